@@ -1,0 +1,570 @@
+// The connection-line file: its writer and its reader.
+//
+// Records, one a line: "*" point attribute, "'" line vertex, "/" route row,
+// "^" vertical row, "~1" to "~5" longitudinal-section settings, and last a line
+// holding the character with code 3. The reader never interprets the last field
+// of a file; that end line is there so that no real record is in its place.
+#include "files/line_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "points/store.h"
+#include "profile/item_names.h"
+#include "runtime/console.h"
+#include "runtime/errors.h"
+#include "runtime/files.h"
+#include "runtime/numtext.h"
+#include "runtime/text.h"
+#include "shell/app.h"
+#include "shell/numeric.h"
+
+namespace {
+
+constexpr int kFile = 1;
+constexpr int kRouteRows = 1000;  // rows 0 to 999 of the route tables
+const std::string kEndLine = "\x03";
+
+std::string ConnectionFilePath(const App& app) {
+  return app.shell.JobFolder + app.settings.ZA + ".SEN";
+}
+
+// ---- Writing ----
+
+bool JoinSameNames(const cad::Lines& l, int i, int j) {
+  const std::string& a0 = l.LinePointName(i - 1);
+  const std::string& a1 = l.LinePointName(i);
+  const std::string& b0 = l.LinePointName(j - 1);
+  const std::string& b1 = l.LinePointName(j);
+  return (b0 == a0 && b1 == a1) || (b0 == a1 && b1 == a0);
+}
+
+// A segment added since the file was read that repeats a loaded one (same
+// layer, same type, same two names in either direction) gets type 9, so that
+// saving a job twice does not write its lines twice.
+void MarkRepeatedSegments(App& app) {
+  cad::Lines& l = app.lines;
+  if (l.LineVertexCount == l.LoadedVertexCount) return;
+  RtPrintStr("", true);
+  RtPrintStr("　保存中　しばらくお待ちください。", true);
+  const int loaded = static_cast<int>(l.LoadedVertexCount);
+  const int count = static_cast<int>(l.LineVertexCount);
+  for (int i = 1; i <= loaded; ++i) {
+    for (int j = loaded + 1; j <= count; ++j) {
+      if (l.LineLayer(j) == l.LineLayer(i) && l.LineType(j) == l.LineType(i) &&
+          JoinSameNames(l, i, j)) {
+        l.LineType(j) = 9;
+      }
+    }
+  }
+}
+
+void WritePointAttributeRecords(App& app) {
+  const points::Store& p = app.points;
+  for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount; ++k) {
+    RtPrintToFile(kFile, "*" + p.PointAttribute(k));
+  }
+}
+
+// A vertex of type 9 followed by another type 9 (or ending the table) starts
+// no segment and ends none: it belongs to no line and is left out.
+bool BelongsToNoSegment(const cad::Lines& l, int k) {
+  const bool nextHasNoSegment = k >= l.LineVertexCount || l.LineType(k + 1) == 9;
+  return l.LineType(k) == 9 && nextHasNoSegment;
+}
+
+void WriteLineVertexRecords(App& app) {
+  const cad::Lines& l = app.lines;
+  if (l.LineVertexCount < 2) return;
+  for (int k = RtWhole(app.job.FirstVertexToSave); k <= l.LineVertexCount; ++k) {
+    if (BelongsToNoSegment(l, k)) continue;
+    RtPrintToFile(kFile, files::LineVertexRecord(app, k));
+  }
+}
+
+// The route value in its 16-character field: the number text, padded or cut.
+std::string RouteValueField(double value) {
+  std::string text = RtStr(value) + std::string(14, ' ');
+  text.resize(16, ' ');
+  return text;
+}
+
+double RouteValueOrZero(const route::State& r, int k) {
+  return k < kRouteRows ? r.RouteValue(k) : 0;
+}
+
+double VerticalEntryOrZero(const route::State& r, int k) {
+  return k < kRouteRows ? r.VerticalTable(k) : 0;
+}
+
+void WriteRouteRows(const route::State& r) {
+  for (int k = 0; k < kRouteRows; ++k) {
+    bool endOfTable = true;
+    for (int m = k; m <= k + 3; ++m) endOfTable = endOfTable && RouteValueOrZero(r, m) == 0;
+    if (endOfTable) return;
+    RtPrintToFile(kFile, "/" + RouteValueField(r.RouteValue(k)) + r.RouteLabel(k));
+  }
+}
+
+void WriteVerticalRows(const route::State& r) {
+  for (int k = 0; k < kRouteRows; ++k) {
+    if (VerticalEntryOrZero(r, k) == 0 && VerticalEntryOrZero(r, k + 1) == 0) return;
+    RtPrintToFile(kFile, "^" + RtNumText(r.VerticalTable(k)));
+  }
+}
+
+std::string NumberList(std::initializer_list<double> values) {
+  std::string text;
+  for (double v : values) text += "," + RtNumText(v);
+  return text;
+}
+
+std::string RowTableList(const RtTable<int16_t>& table) {
+  std::string text;
+  for (int k = 0; k <= 16; ++k) text += "," + RtNumText(table(k));
+  return text;
+}
+
+void WriteProfileSettingsRecords(App& app) {
+  const profile::State& s = app.profile;
+  RtPrintToFile(kFile, "~1" +
+                           NumberList({s.ProfileDatumLevel, s.ProfileDatumY, s.ProfileTickFactor,
+                                       s.ProfileFreeHeight, 0, s.BandCentreY, s.BandOffset,
+                                       s.BandStationX}) +
+                           "," + s.ProfileTypeName +
+                           NumberList({s.ProfileVerticalScale, s.ProfileHorizontalScale,
+                                       app.view.VerticalRatio, s.ProfileMode,
+                                       s.ProfileStartMargin, s.ProfileEndMargin,
+                                       s.ProfileLastRow}));
+  RtPrintToFile(kFile, "~2" + NumberList({s.ProfileSettingsInitialised, s.ProfileStartChainage,
+                                          s.ProfileEndChainage, 0, s.ProfileDatumGap,
+                                          s.ProfileRowSpacing, s.ProfileReservedValue,
+                                          s.ProfileValueTextSize, s.ProfileValueTextWidth,
+                                          s.ProfileScaleTop, s.GradeLineEnd,
+                                          s.ProfileLeaderLength, s.ProfileAuxPointInterval,
+                                          s.OrdinateInterval, s.ProfilePlusStakeNames,
+                                          s.ProfileFlagNumbers}));
+  RtPrintToFile(kFile, "~3" + RowTableList(s.ProfileItemDigits));
+  RtPrintToFile(kFile, "~4" + RowTableList(s.ProfileRowHeight));
+  RtPrintToFile(kFile, "~5" + RowTableList(s.ProfileRowItem));
+}
+
+// ---- Reading ----
+
+// What a read replaces: copies of the tables, filled while the file is read and
+// put in place only when it was read to its end.
+struct LoadedTables {
+  explicit LoadedTables(const App& app)
+      : PointAttribute(app.points.PointAttribute),
+        LinePointNumber(app.lines.LinePointNumber),
+        LinePointName(app.lines.LinePointName),
+        LineLayer(app.lines.LineLayer),
+        LineType(app.lines.LineType),
+        LineArc(app.lines.LineArc),
+        RouteValue(app.route.RouteValue),
+        RouteLabel(app.route.RouteLabel),
+        VerticalTable(app.route.VerticalTable),
+        profile(app.profile),
+        VerticalRatio(app.view.VerticalRatio) {}
+
+  void PutInPlace(App& app) {
+    app.points.PointAttribute = std::move(PointAttribute);
+    app.lines.LinePointNumber = std::move(LinePointNumber);
+    app.lines.LinePointName = std::move(LinePointName);
+    app.lines.LineLayer = std::move(LineLayer);
+    app.lines.LineType = std::move(LineType);
+    app.lines.LineArc = std::move(LineArc);
+    app.lines.LineVertexCount = vertices;
+    app.lines.LoadedVertexCount = vertices;
+    app.route.RouteValue = std::move(RouteValue);
+    app.route.RouteLabel = std::move(RouteLabel);
+    app.route.VerticalTable = std::move(VerticalTable);
+    app.profile = std::move(profile);
+    app.view.VerticalRatio = VerticalRatio;
+  }
+
+  RtTable<std::string> PointAttribute;
+  RtTable<int16_t> LinePointNumber;
+  RtTable<std::string> LinePointName;
+  RtTable<int16_t> LineLayer;
+  RtTable<int16_t> LineType;
+  RtTable<std::string> LineArc;
+  RtTable<double> RouteValue;
+  RtTable<std::string> RouteLabel;
+  RtTable<double> VerticalTable;
+  profile::State profile;
+  double VerticalRatio;
+  // The counters of one read.
+  int attributes = 0;
+  int vertices = 0;
+  int routeRows = 0;
+  int verticalRows = 0;
+};
+
+// The comma fields of one line, as the comma-field input delivers them: blanks
+// before a field skipped, blanks after it dropped, a field that begins with a
+// double quote running to the next one (what follows it up to the comma is
+// dropped). A line gives one field more than it has commas.
+std::vector<std::string> CommaFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    std::string field;
+    if (at < line.size() && line[at] == '"') {
+      const std::size_t close = line.find('"', at + 1);
+      field = line.substr(at + 1, close == std::string_view::npos ? close : close - at - 1);
+      at = close == std::string_view::npos ? line.size() : close + 1;
+      at = std::min(line.find(',', at), line.size());
+    } else {
+      const std::size_t comma = std::min(line.find(',', at), line.size());
+      field = line.substr(at, comma - at);
+      field.erase(field.find_last_not_of(' ') + 1);
+      at = comma;
+    }
+    fields.push_back(std::move(field));
+    if (at >= line.size()) return fields;
+    ++at;  // the comma
+  }
+}
+
+// The file's fields one after the other, with the line each stands on.
+class FieldStream {
+ public:
+  void AddLine(std::string_view line) {
+    for (std::string& field : CommaFields(line)) {
+      fields_.push_back({std::move(field), static_cast<int>(lineCount_) + 1});
+    }
+    ++lineCount_;
+  }
+
+  bool AtEnd() const { return next_ >= fields_.size(); }
+  bool Empty() const { return lineCount_ == 0; }
+  // The line of the field read last; while the file is still being read, the
+  // line being read.
+  int LineOfLast() const {
+    return next_ == 0 ? static_cast<int>(lineCount_) + 1 : fields_[next_ - 1].line;
+  }
+
+  const std::string& Next() {
+    if (AtEnd()) RtRaise(kErrReadPastEnd);
+    return fields_[next_++].text;
+  }
+
+  double NextNumber() { return StrictNumber(Next()); }
+  std::string NextText() { return RtTrim(Next()); }
+  int16_t NextInteger() { return RtInt16(NextNumber()); }
+
+ private:
+  struct Field {
+    std::string text;
+    int line;
+  };
+
+  // A field read as a number must be one: empty is 0, anything that is not a
+  // whole number text (an exponent "E" or "D" allowed) is a type mismatch.
+  static double StrictNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        digits = true;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (text.empty()) return 0;
+    if (!digits) RtRaise(kErrTypeMismatch);
+    std::string number(text.substr(0, i));
+    if (i < text.size()) {
+      const char e = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+      std::size_t j = i + 1;
+      if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+      const std::size_t exponentDigits = j;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      if ((e != 'E' && e != 'D') || j == exponentDigits || j != text.size()) {
+        RtRaise(kErrTypeMismatch);
+      }
+      number += "E" + std::string(text.substr(i + 1));
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) RtRaise(kErrOverflow);
+    return value;
+  }
+
+  std::vector<Field> fields_;
+  std::size_t next_ = 0;
+  std::size_t lineCount_ = 0;
+};
+
+// The lowest point number bearing each name, built on first use.
+class PointNameIndex {
+ public:
+  explicit PointNameIndex(const points::Store& p) : p_(p) {}
+
+  std::optional<int> Find(const std::string& name) {
+    if (!built_) Build();
+    const auto it = numbers_.find(name);
+    if (it == numbers_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  void Build() {
+    for (int k = 1; k <= p_.PointCount; ++k) numbers_.try_emplace(p_.PointName(k), k);
+    built_ = true;
+  }
+
+  const points::Store& p_;
+  std::unordered_map<std::string, int> numbers_;
+  bool built_ = false;
+};
+
+class ConnectionLineReader {
+ public:
+  ConnectionLineReader(App& app, FieldStream& in)
+      : app_(app), in_(in), t_(app), names_(app.points) {}
+
+  // Interprets every field but the last one of the file.
+  void Run() {
+    for (;;) {
+      const std::string record = in_.Next();
+      if (in_.AtEnd()) return;
+      Interpret(record);
+    }
+  }
+
+  LoadedTables& Tables() { return t_; }
+
+ private:
+  void Interpret(const std::string& record) {
+    if (record.empty()) return;
+    switch (record[0]) {
+      case '*': return ReadPointAttribute(record);
+      case '\'': return ReadLineVertex(record);
+      case '/': return ReadRouteRow(record);
+      case '^': return ReadVerticalRow(record);
+      case '~': return ReadProfileSettings(record);
+      default: return;  // no record of ours
+    }
+  }
+
+  void ReadPointAttribute(const std::string& record) {
+    t_.PointAttribute(++t_.attributes) = record.substr(1);
+  }
+
+  static int16_t SmallNumber(std::string_view text) { return RtInt16(RtVal(RtTrim(text))); }
+
+  void ReadLineVertex(const std::string& record) {
+    const int n = ++t_.vertices;
+    t_.LinePointNumber(n) = SmallNumber(RtMid(record, 2, 5));
+    const std::string column7 = RtMid(record, 7, 1);
+    if (column7 == "=") {
+      ReadVertexColumns(n, record, 8, 16, 24, 27, 30);
+    } else if (column7 == " ") {
+      ReadVertexColumns(n, record, 8, 8, 16, 19, 22);
+    }
+    RepairVertexNumber(n);
+  }
+
+  void ReadVertexColumns(int n, const std::string& record, int nameAt, int nameWidth, int typeAt,
+                         int layerAt, int arcAt) {
+    t_.LinePointName(n) = RtTrim(RtMid(record, nameAt, nameWidth));
+    t_.LineType(n) = SmallNumber(RtMid(record, typeAt, 2));
+    const int16_t layer = SmallNumber(RtMid(record, layerAt, 3));
+    t_.LineLayer(n) = layer == 0 ? 1 : layer;
+    t_.LineArc(n) = RtMid(record, arcAt);
+  }
+
+  // The name wins over the stored number: lines follow their points when the
+  // point file was renumbered.
+  void RepairVertexNumber(int n) {
+    const std::string& name = t_.LinePointName(n);
+    if (name == app_.points.PointName(t_.LinePointNumber(n))) return;
+    if (const std::optional<int> number = names_.Find(name)) t_.LinePointNumber(n) = *number;
+  }
+
+  static double TableValue(std::string_view text) { return RoundTo4Decimals(RtVal(text)); }
+
+  void ReadRouteRow(const std::string& record) {
+    const int r = t_.routeRows;
+    t_.RouteValue(r) = TableValue(RtMid(record, 2, 16));
+    t_.RouteLabel(r) = RtTrim(RtMid(record, 18));
+    const std::string& label = t_.RouteLabel(r);
+    if (const int dollar = RtInstr(label, "$"); dollar > 0) {
+      if (const std::optional<int> number = names_.Find(RtTrim(RtMid(label, dollar + 2, 8)))) {
+        t_.RouteValue(r) = *number;
+      }
+    }
+    ++t_.routeRows;
+  }
+
+  void ReadVerticalRow(const std::string& record) {
+    t_.VerticalTable(t_.verticalRows) = TableValue(RtMid(record, 2));
+    ++t_.verticalRows;
+  }
+
+  void ReadProfileSettings(const std::string& record) {
+    const std::string mark = record.substr(0, 2);
+    profile::State& s = t_.profile;
+    if (mark == "~1") {
+      s.ProfileDatumLevel = in_.NextNumber();
+      s.ProfileDatumY = in_.NextNumber();
+      s.ProfileTickFactor = in_.NextNumber();
+      s.ProfileFreeHeight = in_.NextNumber();
+      for (int k = 5; k <= 8; ++k) in_.NextNumber();  // working values, not restored
+      s.ProfileTypeName = in_.NextText();
+      s.ProfileVerticalScale = in_.NextNumber();
+      s.ProfileHorizontalScale = in_.NextNumber();
+      t_.VerticalRatio = in_.NextNumber();
+      s.ProfileMode = in_.NextNumber();
+      s.ProfileStartMargin = in_.NextNumber();
+      s.ProfileEndMargin = in_.NextNumber();
+      s.ProfileLastRow = in_.NextNumber();
+    } else if (mark == "~2") {
+      s.ProfileSettingsInitialised = in_.NextNumber();
+      s.ProfileStartChainage = in_.NextNumber();
+      s.ProfileEndChainage = in_.NextNumber();
+      in_.NextNumber();
+      s.ProfileDatumGap = in_.NextNumber();
+      s.ProfileRowSpacing = in_.NextNumber();
+      in_.NextNumber();
+      s.ProfileValueTextSize = in_.NextNumber();
+      s.ProfileValueTextWidth = in_.NextNumber();
+      s.ProfileScaleTop = in_.NextNumber();
+      in_.NextNumber();
+      s.ProfileLeaderLength = in_.NextNumber();
+      s.ProfileAuxPointInterval = in_.NextNumber();
+      in_.NextNumber();
+      s.ProfilePlusStakeNames = in_.NextNumber();
+      s.ProfileFlagNumbers = in_.NextNumber();
+    } else if (mark == "~3") {
+      ReadRowTable(s.ProfileItemDigits);
+    } else if (mark == "~4") {
+      ReadRowTable(s.ProfileRowHeight);
+    } else if (mark == "~5") {
+      ReadRowTable(s.ProfileRowItem);
+      itemNamesDue_ = true;
+    }
+  }
+
+  void ReadRowTable(RtTable<int16_t>& table) {
+    for (int k = 0; k <= 16; ++k) table(k) = in_.NextInteger();
+  }
+
+ public:
+  bool ItemNamesDue() const { return itemNamesDue_; }
+
+ private:
+  App& app_;
+  FieldStream& in_;
+  LoadedTables t_;
+  PointNameIndex names_;
+  bool itemNamesDue_ = false;
+};
+
+// Every line of the open file 1, which is closed afterwards in every case.
+void ReadAllFields(FieldStream& fields) {
+  try {
+    std::string line;
+    while (!RtEof(kFile)) {
+      RtLineInputVar(kFile, line);
+      fields.AddLine(line);
+    }
+  } catch (const RtError&) {
+    RtClose(kFile);
+    throw;
+  }
+  RtClose(kFile);
+}
+
+void ReportUnreadableFile(const App& app, int line) {
+  RtPrintStr(" " + app.settings.ZA + ".SEN " + RtStr(line).substr(1) + "行目を読めません。", true);
+  RtPrintStr(" 結線データは読込前のままです。", true);
+}
+
+}  // namespace
+
+namespace files {
+
+std::string LineVertexRecord(const App& app, int k) {
+  const cad::Lines& l = app.lines;
+  return RtFormatUsing("'#####=&              & # ## ",
+                       {double(l.LinePointNumber(k)), l.LinePointName(k), double(l.LineType(k)),
+                        double(l.LineLayer(k))}) +
+         l.LineArc(k);
+}
+
+}  // namespace files
+
+void SaveConnectionLineFile(App& app) {
+  if (std::floor(app.job.FileMenuChoice + 0.1) != 1) return;
+  MarkRepeatedSegments(app);
+  // Output goes to a temporary file that replaces the old one when closed.
+  RtOpen(kFile, ConnectionFilePath(app), RtFileMode::Output);
+  WritePointAttributeRecords(app);
+  WriteLineVertexRecords(app);
+  WriteRouteAndProfileRecords(app);
+}
+
+void WriteRouteAndProfileRecords(App& app) {
+  WriteRouteRows(app.route);
+  WriteVerticalRows(app.route);
+  if (app.profile.ProfileSetupPending == 1 || app.profile.ProfileMode == 1) {
+    WriteProfileSettingsRecords(app);
+  }
+  RtPrintToFile(kFile, kEndLine);
+  RtClose(kFile);
+}
+
+void LoadConnectionLineFileUnlessAppending(App& app) {
+  if (app.job.FileMenuChoice == 4) {
+    app.job.ConnectionFileFound = 0;
+    return;
+  }
+  LoadConnectionLineFile(app);
+}
+
+void LoadConnectionLineFile(App& app) {
+  app.job.ConnectionFileFound = 0;
+  if (!RtOpen(kFile, ConnectionFilePath(app), RtFileMode::Input)) return;
+  RtPrintStr("", true);
+  RtPrintStr(" " + app.settings.ZA + app.job.FileExtension +
+                 " 結線データ読込中  しばらくお待ちください。",
+             true);
+  FieldStream fields;
+  try {
+    ReadAllFields(fields);
+  } catch (const RtError&) {
+    ReportUnreadableFile(app, fields.LineOfLast());
+    return;
+  }
+  if (fields.Empty()) {
+    // An empty file holds no lines at all.
+    app.lines.LineVertexCount = 0;
+    app.lines.LoadedVertexCount = 0;
+    return;
+  }
+  ConnectionLineReader reader(app, fields);
+  try {
+    reader.Run();
+  } catch (const RtError&) {
+    ReportUnreadableFile(app, fields.LineOfLast());
+    return;
+  }
+  reader.Tables().PutInPlace(app);
+  if (reader.ItemNamesDue()) SetProfileItemNames(app);
+  app.job.ConnectionFileFound = 1;
+}
