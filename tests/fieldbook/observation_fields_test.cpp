@@ -1,0 +1,56 @@
+// The column texts of a sight, against the record layout's own examples.
+#include "fieldbook/observation_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/app.h"
+
+namespace {
+
+TEST(ColumnWindow, KeepsItsPlaceAroundTheDecimalPointAndLosesLeftmostDigits) {
+  const struct {
+    double value;
+    int before, width;
+    const char* text;
+  } cases[] = {
+      {123.4567, 4, 8, " 123.456"},    // the fourth decimal dropped
+      {12345.678, 4, 8, "2345.678"},   // too wide: the leftmost digit lost
+      {-1234.5, 4, 8, "1234.500"},     // and with it the sign
+      {-999.999, 4, 8, "-999.999"},
+      {0, 4, 8, "   0.000"},
+      {90.1234, 4, 9, "  90.1234"},
+      {45, 4, 9, "  45.0000"},
+      {1.5, 3, 7, "  1.500"},
+      {1.2345, 3, 8, "  1.2345"},
+      {-12.5, 3, 7, "-12.500"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fieldbook::ColumnWindow(c.value, c.before, c.width), c.text) << c.value;
+  }
+}
+
+TEST(FormatObservationFields, TraverseSightMakesTheObservationColumns) {
+  auto app = std::make_unique<App>();
+  fieldbook::State& f = app->fieldbook;
+  f.MeasuredDistance = 123.4567;
+  f.MeasuredVerticalAngle = 90.1234;
+  f.MeasuredHorizontalAngle = 45;
+  f.ObservationTargetHeight = 1.5;
+  FormatObservationFields(*app);
+  // The sight named A1 by the field-book entry: a record of 37 columns.
+  const std::string record =
+      f.DistanceColumn + f.VerticalColumn + f.HorizontalColumn + f.ObservationHeightField + " A1";
+  EXPECT_EQ(record, "' 123.456  90.1234  45.0000  1.500 A1");
+  EXPECT_EQ(record.size(), 37u);
+
+  // The level modes give the height (a staff reading) four decimals.
+  f.FieldBookMode = 1;
+  f.ObservationTargetHeight = 1.2345;
+  FormatObservationFields(*app);
+  EXPECT_EQ(f.ObservationHeightField, "  1.2345");
+}
+
+}  // namespace
