@@ -1,8 +1,10 @@
 #include "core/numeric.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 #include "core/app.h"
@@ -30,7 +32,6 @@ constexpr double kPerThousandthSecond = 2.77777778e-07;
 constexpr double kPerSecond = 0.000277777778;
 
 constexpr double kRoundingGuard = 1e-7;
-constexpr double kArcCosOne = 1.00000000001;
 constexpr int kMaxDecimals = 20;  // 50 × 10^n stays exact up to here
 
 double Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
@@ -123,8 +124,9 @@ double CosDegrees(double x) { return std::cos(x * Pi / 180); }
 double TanDegrees(double x) { return std::tan(x * Pi / 180); }
 
 double ArcCosDegrees(double x) {
-  const double divisor = std::sqrt(std::fabs(kArcCosOne - x * x));
-  return (Pi / 2 - std::atan(RtDivide(x, divisor))) * 180 / Pi;
+  // Converted with the true pi, so that the ends and the axes come out as
+  // whole degrees: 0, 90 and 180 exactly.
+  return std::acos(std::clamp(x, -1.0, 1.0)) * (180 / std::numbers::pi);
 }
 
 double RoundToFactor(double x, double k) { return RoundToStep(x, k, kRoundingGuard); }
@@ -143,6 +145,15 @@ double RoundHeight(const App& app, double x) {
 }
 double RoundTo4Decimals(double x) { return RoundToStep(x, 10000, kRoundingGuard); }
 double RoundTo6Decimals(double x) { return RoundToStep(x, 1000000, 0); }
+
+bool PointListHolds(double value) {
+  // The first values the field "########.####" cannot hold.
+  constexpr double kTooLarge = 1e8, kTooSmall = -1e7;
+  // Far outside (or NaN): not rounded, whose scaling could overflow.
+  if (!(value > 2 * kTooSmall && value < 2 * kTooLarge)) return false;
+  const double written = RoundTo4Decimals(value);
+  return written > kTooSmall && written < kTooLarge;
+}
 
 std::string FormatDecimals(double x, double n) {
   const int decimals = Count(n);

@@ -7,8 +7,7 @@
 // a second; the sign belongs to the whole value. All computation is in decimal
 // degrees.
 //
-// These functions validate nothing. A rounding factor of 0 and the single
-// argument of ArcCosDegrees whose square is 1.00000000001 raise run-time error 11;
+// These functions validate nothing. A rounding factor of 0 raises run-time error 11;
 // a count (decimals, width) below 0 raises error 5, as does more than 20 decimals;
 // an infinite value to format raises error 6 and NaN error 5.
 //
@@ -42,8 +41,10 @@ double DegreesToDms(double x);
 double SinDegrees(double x);
 double CosDegrees(double x);
 double TanDegrees(double x);
-// The angle (0 to 180 degrees) of a cosine; kept away from a zero divisor at
-// |x| = 1, so ArcCosDegrees(1) is 0.00018 rather than 0.
+// The angle (0 to 180 degrees) of a cosine, exact: 1 gives 0, 0 gives 90 and
+// -1 gives 180, so a direction along an axis is not turned. A cosine that
+// rounding has carried a little beyond -1 or 1 counts as -1 or 1 (and so does
+// any value beyond them: 2 gives 0).
 double ArcCosDegrees(double x);
 
 // Rounding to the steps of the settings, read at every call: distances 1/T,
@@ -59,6 +60,12 @@ double RoundToFactor(double x, double k);
 double RoundTo4Decimals(double x);
 // To 0.000001 without the sign guard: halves go up (-0.0000005 gives 0).
 double RoundTo6Decimals(double x);
+
+// Whether the point-list file can hold a coordinate: its field takes the value
+// rounded to 4 decimals with eight places before the point, a minus sign
+// counting as one, so -9999999.9999 to 99999999.9999. NaN and the infinities
+// are not held.
+bool PointListHolds(double value);
 
 // Sign character (blank or "-"), the integer digits, "." and n decimals.
 // n is a count, rounded half away from zero.

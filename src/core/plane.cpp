@@ -1,6 +1,8 @@
 #include "core/plane.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/numeric.h"
 #include "runtime/errors.h"
@@ -15,25 +17,18 @@ constexpr double kOnLineNudge = 1e-8;
 
 double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-// The angle of a cosine, exact at the ends where ArcCosDegrees keeps off its pole.
-double AngleOfCosine(double c) {
-  if (c >= 1) return 0;
-  if (c <= -1) return 180;
-  return ArcCosDegrees(c);
-}
-
 }  // namespace
 
 plane::AlongBase plane::AlongBaseOf(double dx, double dy, double azimuth, double radius) {
   AlongBase a;
   a.distance = std::sqrt(dx * dx + dy * dy);
-  a.angle = AngleOfCosine(dx / (a.distance + kDistanceFloor)) * Sign(dy + kOnLineNudge) - azimuth;
+  a.angle = ArcCosDegrees(dx / (a.distance + kDistanceFloor)) * Sign(dy + kOnLineNudge) - azimuth;
   a.station = CosDegrees(a.angle) * a.distance;
   a.offset = SinDegrees(a.angle) * a.distance;
   if (a.angle == 0 || a.angle == 180 || a.angle == -180) a.offset = 0;
   if (radius != 0) {
     a.distance = std::sqrt(a.station * a.station + a.offset * a.offset) + kDistanceFloor;
-    a.angle = AngleOfCosine(a.station / a.distance) * Sign(a.offset);
+    a.angle = ArcCosDegrees(a.station / a.distance) * Sign(a.offset);
     a.station = Pi * radius * a.angle / 180;
     a.offset = radius - a.distance * Sign(radius);
   }
@@ -59,7 +54,7 @@ plane::OnBase plane::OntoBaseOf(double dx, double dy, double azimuth, double rad
 plane::FromBase plane::FromBaseOf(double station, double offset, double azimuth) {
   FromBase f;
   f.distance = std::sqrt(station * station + offset * offset);
-  f.direction = AngleOfCosine(station / (f.distance + kDistanceFloor)) * Sign(offset + kOnLineNudge) + azimuth;
+  f.direction = ArcCosDegrees(station / (f.distance + kDistanceFloor)) * Sign(offset + kOnLineNudge) + azimuth;
   f.dx = f.distance * CosDegrees(f.direction);
   f.dy = f.distance * SinDegrees(f.direction);
   return f;
@@ -69,7 +64,8 @@ plane::Leg plane::LegOf(double dx, double dy, double floor) {
   Leg leg;
   leg.distance = std::sqrt(dx * dx + dy * dy) + floor;
   leg.direction = ArcCosDegrees(dx / leg.distance);
-  if (dy < 0) leg.direction = 360 - leg.direction;
+  // A leg a hair below +X whose cosine rounds to 1 is along +X: 0, not 360.
+  if (dy < 0 && leg.direction != 0) leg.direction = 360 - leg.direction;
   return leg;
 }
 
@@ -79,11 +75,15 @@ double plane::Slope(double x1, double y1, double x2, double y2) {
 
 namespace {
 
-// Two lines meet only where the sine of their angle reaches this (2 seconds of
-// arc): below it the crossing lies a hundred thousand times the lines' lengths
-// away, and a direction taken along an axis carries up to 0.65 seconds of the
-// program's arccosine, so lines meant to be parallel would still "meet".
-constexpr double kParallelSine = 1e-5;
+// Two lines are parallel when their cross product is no more than what
+// rounding alone leaves of it: each coordinate difference is uncertain by a few
+// units in the last place of the largest coordinate, and a direction turned
+// through the degree functions (with the program's pi) by about 1e-14 radians.
+constexpr double kRoundingUnits = 8;
+constexpr double kDirectionNoise = 1e-14;
+// The sine of half the angle at a corner below which its legs lie on each other
+// (4 seconds of arc).
+constexpr double kDoubledBackSine = 1e-5;
 // The sine below which an angle ADB makes no triangle A-B-D.
 constexpr double kNoAngleSine = 1e-10;
 // A law-of-sines ratio may pass 1 by rounding alone when the triangle is right-angled.
@@ -108,7 +108,11 @@ plane::Crossing plane::CrossingOf(Point a, Point b, Point c, Point d) {
     return crossing;
   }
   const double cross = ux * vy - uy * vx;
-  if (std::fabs(cross) <= kParallelSine * u * v) {
+  const double magnitude = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y),
+                                     std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
+  const double noise = kRoundingUnits * std::numeric_limits<double>::epsilon() * magnitude * (u + v) +
+                       kDirectionNoise * u * v;
+  if (std::fabs(cross) <= noise) {
     crossing.status = Crossing::kParallel;
     return crossing;
   }
@@ -118,6 +122,8 @@ plane::Crossing plane::CrossingOf(Point a, Point b, Point c, Point d) {
   crossing.y = a.y + t * uy;
   crossing.alongFirst = t * u;
   crossing.alongSecond = s * v;
+  // Lines at a hair's angle meet beyond what a job can keep: as good as parallel.
+  if (!PointListHolds(crossing.x) || !PointListHolds(crossing.y)) crossing = {Crossing::kParallel};
   return crossing;
 }
 
@@ -151,7 +157,7 @@ std::optional<plane::Point> plane::ResectionOf(Point a, Point b, Point c, double
 
 std::optional<double> plane::CornerCutDistanceOf(double length, double angleAtB, double deflection) {
   const double halfSine = SinDegrees(angleAtB / 2);
-  if (std::fabs(halfSine) < kParallelSine) return std::nullopt;
+  if (std::fabs(halfSine) < kDoubledBackSine) return std::nullopt;
   const double chord = length > 0 ? length : 2 * -length * SinDegrees(deflection / 2);
   return chord / 2 / halfSine;
 }

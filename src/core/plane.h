@@ -39,7 +39,7 @@ double Slope(double x1, double y1, double x2, double y2);
 // direction less the azimuth (on an arc, θ). A point straight ahead of or behind
 // the base point counts as lying on the +Y side, so its direction is 0 or 180,
 // and a point exactly on the base direction has the angle 0 or 180 exactly and
-// so offset 0 (the program's arccosine would put it 3 mm per km beside it).
+// so offset 0.
 struct AlongBase {
   double station = 0;
   double offset = 0;
@@ -84,8 +84,11 @@ struct Point {
 // millimetres at public-coordinate magnitudes and for lines along either axis.
 // `alongFirst` and `alongSecond` are the signed distances from A and from C to
 // the crossing, negative when it lies behind the start seen towards the second
-// point. A line whose two points coincide has no direction; two lines whose
-// angle has a sine below 1e-5 (2 seconds of arc) count as parallel: neither has a crossing.
+// point. A line whose two points coincide has no direction. Two lines count as
+// parallel, with no crossing, when they are parallel to within what rounding
+// leaves of their coordinates and directions, or when they meet where the
+// point list could not hold the crossing (PointListHolds): lines at the
+// smallest angle still cross wherever a job can keep the point.
 struct Crossing {
   enum Status { kFound, kNoDirection, kParallel } status = kFound;
   double x = 0;

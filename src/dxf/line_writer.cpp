@@ -5,6 +5,7 @@
 #include "cad/state.h"
 #include "core/app.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "dxf/mapping.h"
 #include "dxf/records.h"
 #include "runtime/console.h"
@@ -70,9 +71,8 @@ void WriteLineTexts(App& app, double mx, double my) {
   const points::Store& p = app.points;
   const double start = d.DxfLineStartPoint, end = d.DxfLineEndPoint;
   const double dX = p.PointX(end) - p.PointX(start), dY = p.PointY(end) - p.PointY(start);
-  const double distance = std::sqrt(dX * dX + dY * dY) + kTiny;
-  double direction = ArcCosDegrees(dX / distance);
-  if (dY < 0) direction = 360 - direction;
+  const plane::Leg leg = plane::LegOf(dX, dY, kTiny);
+  const double distance = leg.distance, direction = leg.direction;
   const double rotation = app.lines.DrawingRotation;
   const double angle = dxf::LineTextAngle(direction, DmsToDegrees(rotation));
   const double ax = RotateX(mx, my, rotation), ay = RotateY(mx, my, rotation);

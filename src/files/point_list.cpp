@@ -34,8 +34,7 @@ constexpr size_t kPortNameLength = 8;
 
 constexpr std::string_view kFileNumbers = " ########.#### ########.#### ########.####";
 constexpr std::string_view kPortTemplate = "&      & #######.### #######.### #######.###";
-// One coordinate field of each layout.
-constexpr std::string_view kFileCoordinate = "########.####";
+// One coordinate field of the port layout (the file layout's is PointListHolds').
 constexpr std::string_view kPortCoordinate = "#######.###";
 constexpr std::string_view kCutNameReport = "##### の &              & は &      & で送りました。";
 
@@ -135,16 +134,19 @@ namespace {
 // layout's fields cannot hold (it would be written as "%" and the number, which
 // no reader takes back): the point and the value are named, and the write is
 // error 6.
+bool LayoutHolds(const App& app, bool port, double value) {
+  if (!port) return PointListHolds(value);
+  return RtFormatUsing(kPortCoordinate, {RoundCoordinate(app, value)}).find('%') == std::string::npos;
+}
+
 void CheckSelectedPointsFitLayout(const App& app, bool port) {
-  const std::string_view field = port ? kPortCoordinate : kFileCoordinate;
   const int last = RtWhole(app.points.SelectionLast);
   for (int i = 0; i <= last; ++i) {
     const files::PointListEntry point = EntryOfPoint(app, app.points.SelectionList(i));
     const std::pair<const char*, double> coordinates[] = {
         {"X", point.x}, {"Y", point.y}, {"Z", point.z}};
     for (const auto& [axis, value] : coordinates) {
-      const double written = port ? RoundCoordinate(app, value) : RoundTo4Decimals(value);
-      if (RtFormatUsing(field, {written}).find('%') == std::string::npos) continue;
+      if (LayoutHolds(app, port, value)) continue;
       RtPrintStr("", true);
       RtColor(10);
       RtPrintStr(" 点 " + WithoutLeadingBlanks(point.name) + " の " + axis + "=" + RtStr(value) +

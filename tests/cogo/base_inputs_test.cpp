@@ -76,9 +76,9 @@ TEST_F(BaseInputTest, ThreePointAngle) {
     Answers(std::string("A\nB\n") + c.c + "\n");
     InputThreePointAngle(app);
     EXPECT_EQ(app.input.RawAnswer, "") << c.c;
-    // A leg along an axis keeps the 0.65 seconds of the program's arccosine.
-    EXPECT_NEAR(DmsToDegrees(app.traverse.IncludedAngle), c.included, 2e-4) << c.c;
-    EXPECT_NEAR(DmsToDegrees(app.route.IntersectionAngle), c.turn, 2e-4) << c.c;
+    // Legs along the axes give whole angles.
+    EXPECT_NEAR(DmsToDegrees(app.traverse.IncludedAngle), c.included, 1e-9) << c.c;
+    EXPECT_NEAR(DmsToDegrees(app.route.IntersectionAngle), c.turn, 1e-9) << c.c;
     EXPECT_EQ(app.points.FromPointX, 100) << c.c;  // B
   }
   for (const char* script : {"A\n\n", "A\nB\n\n"}) {

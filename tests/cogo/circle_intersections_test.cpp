@@ -116,8 +116,8 @@ TEST_F(CircleCircleTest, SideAnswersWalkAChainOfTriangles) {
   const double px = -4.8 + 3 * ux - h * uy, py = 6.4 + 3 * uy + h * ux;
   ExpectRegistered(1, px, py, 0, 1e-9);
   // Base (-4.8, 6.4) → that apex, 6 long: the point halfway (touching circles,
-  // where the program's arc cosine of 1 is 0.00018 degrees: 0.01 mm at 3 m).
-  ExpectRegistered(2, (-4.8 + px) / 2, (6.4 + py) / 2, 0, 2e-5);
+  // the arc cosine of 1 exactly 0).
+  ExpectRegistered(2, (-4.8 + px) / 2, (6.4 + py) / 2, 0, 1e-9);
   EXPECT_TRUE(Holds(BufferLines(), "ﾍﾝ=B     AR=      6.000  BR=      6.000"));
 }
 

@@ -29,9 +29,9 @@ TEST_F(CornerTest, CornerCutByChordAndByRadius) {
   EXPECT_NEAR(std::hypot(p.PointX(Registered(0)) - p.PointX(Registered(1)),
                          p.PointY(Registered(0)) - p.PointY(Registered(1))),
               10, 1e-6);
-  // The leg A→B along X keeps the 0.65 seconds of the program's arccosine.
-  EXPECT_NEAR(DmsToDegrees(app.traverse.IncludedAngle), 270, 2e-4);
-  EXPECT_NEAR(DmsToDegrees(app.route.IntersectionAngle), 90, 2e-4);
+  // The legs along the axes give whole angles.
+  EXPECT_NEAR(DmsToDegrees(app.traverse.IncludedAngle), 270, 1e-9);
+  EXPECT_NEAR(DmsToDegrees(app.route.IntersectionAngle), 90, 1e-9);
   const std::vector<std::string> lines = BufferLines();
   EXPECT_TRUE(Holds(lines, " L=     10.000"));
   EXPECT_TRUE(Holds(lines, " L=    -10.000"));
@@ -63,6 +63,21 @@ TEST_F(CornerTest, ContinuousParallel) {
   int widths = 0;
   for (const std::string& l : lines) widths += l == "  W=      5.000";
   EXPECT_EQ(widths, 2);
+}
+
+// A turn of 1.65 seconds at B still makes a corner: the offset corner
+// B + W (n1 + n2) / (1 + n1·n2) of the right-hand normals n1, n2 of the legs.
+TEST_F(CornerTest, ContinuousParallelTurnsAtASmallAngle) {
+  Place({{"A", 0, 0, 0}, {"B", 100, 0, 0}, {"C", 200, 0.0008, 0}});
+  EXPECT_EQ(Run(ContinuousParallel, "A\nB\n5\n\n\nC\n\n\n\n\n\n\nQ\n"), ShowResultMenu);
+  const double length = std::hypot(100, 0.0008);
+  const double n2x = -0.0008 / length, n2y = 100 / length;  // n1 = (0, 1)
+  const double k = 5 / (1 + n2y);
+  ExpectRegistered(0, 0, 5);
+  ExpectRegistered(1, 100 + k * n2x, k * (1 + n2y), 0, 1e-6);
+  ExpectRegistered(2, 200 + 5 * n2x, 0.0008 + 5 * n2y, 0, 1e-6);
+  EXPECT_EQ(RegisteredCount(), 3);
+  EXPECT_FALSE(Printed(U8(u8" ２直線が平行で交点がありません")));
 }
 
 // Width 0 on the first leg registers no start; with ZE 3 every point takes

@@ -88,6 +88,23 @@ TEST_F(IntersectionTest, PublicCoordinatesAndAParallelPair) {
   EXPECT_TRUE(Holds(BufferLines(), "A ->  61.556  C -> 34.333"));
 }
 
+// Lines 1.65 seconds apart cross half way, (50, 0): by four points (kind 4)
+// and by base points and back-sights (kind 5).
+TEST_F(IntersectionTest, LinesAtASmallAngleCross) {
+  Place({{"NA", 0, 0, 0}, {"NB", 100, 0, 0}, {"NC", 0, 0.0004, 0}, {"ND", 100, -0.0004, 0}});
+  app.job.SubmenuChoice = 4;
+  EXPECT_EQ(Run(FourPointIntersection, "NA\nNB\nNC\nND\n\n\nQ\n"), ShowResultMenu);
+  ExpectRegistered(0, 50, 0, 0, 1e-9);
+  app.job.SubmenuChoice = 5;
+  ForgetRegistered();
+  EXPECT_EQ(Run(FourPointParallel, "NA\nNB\n0\nNC\nND\n0\n\n\n\n"), VariousCoordinateMenu);
+  // Each line's direction comes from an arc cosine near 1, good to some 1e-11
+  // radians: at this angle the crossing to 0.1 mm.
+  ExpectRegistered(0, 50, 0, 0, 1e-4);
+  EXPECT_TRUE(Holds(BufferLines(), "NA ->  50  NC -> 50"));
+  EXPECT_FALSE(Printed(U8(u8" ２直線が平行で交点がありません")));
+}
+
 // Line A from (0, 0) north, W = 2; line B from (0, 0) east, W = 3: (-3, 2),
 // whether a direction comes from a back-sight point or is typed; 5.1 makes
 // each base point say that the eccentric reduction is not available yet.

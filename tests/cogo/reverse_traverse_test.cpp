@@ -131,7 +131,7 @@ TEST_F(GuidanceTest, EachTargetShowsItsMoveToThePoint) {
   } cases[] = {
       {"9\n\n0\n\n\n", "H=  180-00-00  l=     1.000"},
       {"14.142135623731\n\n45\n\n\n", "H=   45-00-00  l=    10.000"},
-      {"11\n\n0\n\n\n", "H=  359-59-59  l=     1.000"},
+      {"11\n\n0\n\n\n", "H=    0-00-00  l=     1.000"},
       {"10\n\n0\n\n\n", "H=  270-00-00  l=     0.000"},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "cogo/kind_fixture.h"
 #include "cogo/stake_out.h"
+#include "core/numeric.h"
 #include "points/station_offset.h"
 #include "support/u8.h"
 
@@ -45,11 +46,11 @@ TEST_F(XySetOutTest, StraightBaseLineAgreesWithDotAndCrossProducts) {
   EXPECT_EQ(Run(XySetOut, "A\nE\n0\n\n\n"), MachinePointMenu);
   EXPECT_EQ(c.BaseRadius, 0);
   EXPECT_EQ(c.BaseHeight, 4);
-  // The direction to a back-sight due north comes out 0.00018 degrees east of
-  // it (the program's arccosine at 1): within a millimetre at 50 m.
+  // A back-sight due north gives the direction 0 exactly.
+  EXPECT_EQ(c.BaseAzimuth, 0);
   const auto [x, y] = Convert(50, -3);
-  EXPECT_NEAR(x, 50, 5e-4);
-  EXPECT_NEAR(y, -3, 5e-4);
+  EXPECT_NEAR(x, 50, 1e-9);
+  EXPECT_NEAR(y, -3, 1e-9);
   // Turned by 90-30-00 and with the chainage 12.5 at the base point.
   Run(XySetOut, "A\nE\n0\n90.3\n12.5\n");
   EXPECT_NEAR(c.BaseAzimuth, 90.5, 1e-3);
@@ -73,9 +74,13 @@ TEST_F(XySetOutTest, CircleThroughTheBacksightAgreesWithRadiusTimesAngle) {
   EXPECT_NEAR(x0, arc(100, 0, 100), 1e-3);
   EXPECT_NEAR(y0, 0, 1e-9);
   const auto [x, y] = Convert(0, 90);
-  EXPECT_NEAR(x, 157.080, 1e-3);
-  EXPECT_NEAR(x, arc(0, 90, 100), 1e-6);
+  EXPECT_NEAR(x, 50 * M_PI, 1e-9);  // a quarter circle of radius 100
+  EXPECT_NEAR(x, arc(0, 90, 100), 1e-9);
+  EXPECT_EQ(Format3Decimals(x), " 157.080");  // as printed, not 157.079
   EXPECT_NEAR(y, 10, 1e-9);
+  // The same with the chainage 1000 at the base point.
+  Run(XySetOut, "A\nE\n1\n\n1000\n");
+  EXPECT_EQ(Format3Decimals(Convert(0, 90).first), " 1157.080");
   // Turning left, the angle counts the other way; the answer 2 doubles R.
   Run(XySetOut, "A\nE\n-1\n\n\n");
   EXPECT_NEAR(Convert(0, -90).first, arc(0, -90, -100), 1e-6);

@@ -97,18 +97,22 @@ TEST(Trigonometry, UsesTheProgramsPi) {
   EXPECT_NEAR(tan90, 6.19e14, 0.005e14);
 }
 
-TEST(ArcCosDegrees, KeepsTheDivisorAwayFromZero) {
-  EXPECT_EQ(ArcCosDegrees(1), 0.0001811851709807856);
-  EXPECT_NEAR(ArcCosDegrees(-1), 179.999818814829, 5e-13);
+// The exact arc cosine in degrees: the ends and the axes are whole degrees, a
+// direction along an axis is not turned (the 0.65 seconds a guard against a
+// zero divisor once gave are gone), and rounding a cosine past -1 or 1 is no
+// error.
+TEST(ArcCosDegrees, IsTheExactAngleWithTheEndsWhole) {
+  EXPECT_EQ(ArcCosDegrees(1), 0);
+  EXPECT_EQ(ArcCosDegrees(-1), 180);
   EXPECT_EQ(ArcCosDegrees(0), 90);
-  EXPECT_EQ(ArcCosDegrees(0.5), 60.00000000016537);
-  EXPECT_NEAR(ArcCosDegrees(2), 40.8933946490836, 5e-14);
-}
-
-TEST(ArcCosDegrees, RaisesDivisionByZeroWhereTheSquareMeetsTheConstant) {
-  ASSERT_EQ(1.000000000005 * 1.000000000005, 1.00000000001);
-  EXPECT_EQ(RaisedError([] { ArcCosDegrees(1.000000000005); }), kErrDivisionByZero);
-  EXPECT_EQ(RaisedError([] { ArcCosDegrees(-1.000000000005); }), kErrDivisionByZero);
+  for (double x : {0.5, -0.5, 0.8, -0.6, 0.999999, -0.3, 1e-9}) {
+    EXPECT_NEAR(ArcCosDegrees(x), std::acos(x) * 180 / M_PI, 1e-12) << x;
+  }
+  EXPECT_NEAR(ArcCosDegrees(0.5), 60, 1e-12);
+  EXPECT_NEAR(ArcCosDegrees(std::sqrt(0.5)), 45, 1e-12);
+  // Beyond the ends: the nearest end.
+  for (double x : {1.000000000005, 1 + 1e-15, 2.0}) EXPECT_EQ(ArcCosDegrees(x), 0) << x;
+  for (double x : {-1.000000000005, -1 - 1e-15, -2.0}) EXPECT_EQ(ArcCosDegrees(x), 180) << x;
 }
 
 // ---------------------------------------------------------------------------

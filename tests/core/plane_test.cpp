@@ -28,6 +28,18 @@ TEST(PlaneLeg, DirectionAndDistanceAgreeWithAtan2AndHypot) {
   }
 }
 
+// Along the axes the direction is exact, and a leg a hair off +X on the -Y
+// side, whose cosine rounds to 1, is 0 and never 360.
+TEST(PlaneLeg, LegsAlongTheAxesAreWholeDegrees) {
+  EXPECT_EQ(plane::LegOf(100, 0, 0).direction, 0);
+  EXPECT_EQ(plane::LegOf(0, 100, 0).direction, 90);
+  EXPECT_EQ(plane::LegOf(-100, 0, 0).direction, 180);
+  EXPECT_EQ(plane::LegOf(0, -100, 0).direction, 270);
+  EXPECT_EQ(plane::LegOf(1000, -1e-9, 0).direction, 0);
+  // Off the axis by 1 mm in 1 km: 359.99994 by atan2, to the arccosine's digits there.
+  EXPECT_NEAR(plane::LegOf(1000, -0.001, 0).direction, Bearing(1000, -0.001), 1e-8);
+}
+
 TEST(PlaneLeg, TheFloorIsAddedAndAZeroLegPointsAlongY) {
   const plane::Leg leg = plane::LegOf(0, 0, 1e-20);
   EXPECT_EQ(leg.distance, 1e-20);
@@ -42,8 +54,9 @@ TEST(PlaneSlope, RiseOverRunAndALineAlongYIsDivisionByZero) {
   EXPECT_EQ(RaisedError([] { plane::Slope(3, 1, 3, 9); }), kErrDivisionByZero);
 }
 
-// The program's arccosine keeps 1e-11 off its pole, which costs some parts in
-// 10^11 of the distance away from the X axis.
+// The arccosine loses digits near its ends (the last bit of a cosine near 1 is
+// a large angle there), which costs some parts in 10^11 of the distance close
+// to the base direction.
 double Tolerance(double distance) { return 1e-10 * distance + 1e-12; }
 
 // Station and offset on a straight base line against the rotation of the axes:
@@ -80,7 +93,6 @@ TEST(PlaneAlongBase, WorkedStationsOnALine) {
 }
 
 TEST(PlaneAlongBase, APointOnTheBaseDirectionHasNoOffset) {
-  // The arccosine's guard alone would put these 3 mm per km beside the line.
   for (double az : {0.0, 180.0}) {
     for (double d : {1000.0, -1000.0, 25000.0}) {
       const plane::AlongBase a = plane::AlongBaseOf(d, 0, az, 0);
@@ -210,6 +222,39 @@ TEST(PlaneCrossing, ThePublicCoordinateCaseToTheMillimetreOfTheCrossProduct) {
   EXPECT_NEAR(x.alongSecond, 34.333, 1e-6);
 }
 
+// Lines at a small angle cross wherever the point list can hold the crossing;
+// lines parallel to the last bit of their coordinates, or meeting beyond that
+// limit, do not.
+TEST(PlaneCrossing, LinesAtASmallAngleCrossWhereAJobCanKeepThePoint) {
+  // 1.65 seconds apart, meeting half way: (50, 0).
+  const plane::Crossing x = plane::CrossingOf({0, 0}, {100, 0}, {0, 0.0004}, {100, -0.0004});
+  ASSERT_EQ(x.status, plane::Crossing::kFound);
+  EXPECT_NEAR(x.x, 50, 1e-9);
+  EXPECT_NEAR(x.y, 0, 1e-12);
+  EXPECT_NEAR(x.alongFirst, 50, 1e-9);
+  EXPECT_NEAR(x.alongSecond, std::hypot(50, 0.0004), 1e-9);
+  // The same at public-coordinate magnitudes.
+  const double x0 = -145678.123, y0 = -35012.345;
+  const plane::Crossing p = plane::CrossingOf({x0, y0}, {x0 + 100, y0}, {x0, y0 + 0.0004}, {x0 + 100, y0 - 0.0004});
+  ASSERT_EQ(p.status, plane::Crossing::kFound);
+  EXPECT_NEAR(p.x, x0 + 50, 1e-5);
+  EXPECT_NEAR(p.y, y0, 1e-9);
+  // One second of arc apart, 5 m apart at the start: 5 / tan 1" ahead.
+  const double oneSecond = M_PI / 180 / 3600;
+  const plane::Crossing s = plane::CrossingOf({0, 0}, {100, 0}, {0, 5}, Along({0, 5}, -1.0 / 3600, 100));
+  ASSERT_EQ(s.status, plane::Crossing::kFound);
+  EXPECT_NEAR(s.x, 5 / std::tan(oneSecond), 1e-3);
+  EXPECT_NEAR(s.y, 0, 1e-6);
+  // Crossings at X = 1 / slope: 99 999 990 is held, 100 000 010 is not.
+  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, 1}, {100, 1 - 100 / 99999990.0}).status,
+            plane::Crossing::kFound);
+  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, 1}, {100, 1 - 100 / 100000010.0}).status,
+            plane::Crossing::kParallel);
+  // Behind A the field holds one digit less: -5 000 000 is held, -20 000 000 not.
+  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, -2}, {100, -2 - 4e-5}).status, plane::Crossing::kFound);
+  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, -2}, {100, -2 - 1e-5}).status, plane::Crossing::kParallel);
+}
+
 TEST(PlaneCrossing, ParallelLinesAndLinesWithoutDirectionHaveNone) {
   EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, 5}, {50, 5}).status, plane::Crossing::kParallel);
   EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {200, 0}, {50, 0}).status, plane::Crossing::kParallel);
@@ -218,11 +263,19 @@ TEST(PlaneCrossing, ParallelLinesAndLinesWithoutDirectionHaveNone) {
             plane::Crossing::kParallel);
   EXPECT_EQ(plane::CrossingOf({1, 1}, {1, 1}, {0, 5}, {50, 5}).status, plane::Crossing::kNoDirection);
   EXPECT_EQ(plane::CrossingOf({0, 0}, {1, 1}, {3, 3}, {3, 3}).status, plane::Crossing::kNoDirection);
-  // One second of arc apart is parallel still, ten seconds are not.
-  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, 5}, Along({0, 5}, 1.0 / 3600, 100)).status,
-            plane::Crossing::kParallel);
-  EXPECT_EQ(plane::CrossingOf({0, 0}, {100, 0}, {0, 5}, Along({0, 5}, 10.0 / 3600, 100)).status,
-            plane::Crossing::kFound);
+  // Legs in line, their points placed along 30 degrees from a public
+  // coordinate: on each other but for rounding, which makes no crossing.
+  const plane::Point a{-145678.123, -35012.345};
+  const plane::Point b{a.x + 100 * CosDegrees(30), a.y + 100 * SinDegrees(30)};
+  const plane::Point c{b.x + 250 * CosDegrees(30), b.y + 250 * SinDegrees(30)};
+  EXPECT_EQ(plane::CrossingOf(a, b, b, c).status, plane::Crossing::kParallel);
+  // A direction typed as 270 (one metre along it) against a back-sight due -Y
+  // from the same point: the same line.
+  for (const plane::Point o : {plane::Point{0, 0}, plane::Point{0.5, 0.25}, a}) {
+    EXPECT_EQ(plane::CrossingOf(o, {o.x + CosDegrees(270), o.y + SinDegrees(270)}, o, {o.x, o.y - 50}).status,
+              plane::Crossing::kParallel)
+        << o.x;
+  }
 }
 
 // The point C from A, B, the side A-C and the angle at C: against points placed
@@ -264,12 +317,12 @@ TEST(PlaneSideAndAngle, ASideTooLongForTheBaseMakesNoTriangle) {
   // b·sin H = 150 > c = 100.
   EXPECT_FALSE(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 90));
   EXPECT_FALSE(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 270));
-  // Right-angled at B: exactly the base, still a triangle (to the 0.1 mm by
-  // which the program's arccosine keeps off its pole).
+  // Right-angled at B: exactly the base, still a triangle (the angle at B
+  // from a sine ratio of 1 is as good as the root of its last bit: 5 micrometres).
   const auto c = plane::SideAndAngleOf({0, 0}, 0, 30, 50, std::asin(30.0 / 50) * 180 / M_PI);
   ASSERT_TRUE(c);
-  EXPECT_NEAR(c->x, 30, 2e-4);
-  EXPECT_NEAR(c->y, 40, 2e-4);
+  EXPECT_NEAR(c->x, 30, 5e-6);
+  EXPECT_NEAR(c->y, 40, 5e-6);
 }
 
 // Tienstra's resection: D as the mean of A, B and C weighted by
@@ -351,7 +404,7 @@ TEST(PlaneCornerCut, TangentLengthAndChord) {
   EXPECT_NEAR(*plane::CornerCutDistanceOf(-10, 270, 90), 10, 1e-9);
   EXPECT_EQ(*plane::CornerCutDistanceOf(-10, 180, 0), 0);  // straight on: both at B
   EXPECT_FALSE(plane::CornerCutDistanceOf(10, 0, 180));    // doubling back
-  EXPECT_FALSE(plane::CornerCutDistanceOf(10, 359.99982, 179.99982));  // with an axis leg's arccosine
+  EXPECT_FALSE(plane::CornerCutDistanceOf(10, 359.99982, 179.99982));  // within 4 seconds of doubling back
 }
 
 }  // namespace

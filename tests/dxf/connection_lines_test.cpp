@@ -197,9 +197,8 @@ TEST_F(ConnectionLinesTest, ThePlotOfTheJobsLinesAsEzdxfReadsIt) {
   EXPECT_NEAR(arc[2], 40, 1e-6);
   const double toD1 = std::hypot(arc[5] - 20, arc[6] - 80), toD2 = std::hypot(arc[7] - 20, arc[8] - 80);
   const double toA1 = std::hypot(arc[5] - 20, arc[6] - 20), toA2 = std::hypot(arc[7] - 20, arc[8] - 20);
-  // Within the 0.00018 degrees that the arccosine's guard gives a chord along
-  // the north axis (0.2 micrometres on the paper here).
-  EXPECT_NEAR(std::min(toD1, toD2), 0, 5e-4) << all;
+  // A chord along the north axis has its direction exactly.
+  EXPECT_NEAR(std::min(toD1, toD2), 0, 1e-6) << all;
   // The chord of half a mark: 2 r sin(delta / 2), delta the angle of 0.5 mm.
   EXPECT_NEAR(std::min(toA1, toA2), 2 * 40 * std::sin(0.5 / 40 / 2), 5e-4) << all;
 
@@ -237,12 +236,10 @@ TEST_F(ConnectionLinesTest, AtAVerticalRatioCirclesAndArcsArePolylinesOnTheEllip
     ASSERT_EQ(p[0], 21) << all;
     for (size_t v = 1; v + 1 < p.size(); v += 2) {
       const double dx = (p[v] - ellipses[k].x) / ellipses[k].r, dy = (p[v + 1] - ellipses[k].y) * 2 / ellipses[k].r;
-      // The centre within the arccosine guard of the north chord (see above).
-      EXPECT_NEAR(dx * dx + dy * dy, 1, 5e-5) << k << " vertex " << v;
+      EXPECT_NEAR(dx * dx + dy * dy, 1, 1e-7) << k << " vertex " << v;
     }
   }
-  // The arc's ends lie on D and A (paper 20, 40 and 20, 10), within the
-  // arccosine guard of the north chord.
+  // The arc's ends lie on D and A (paper 20, 40 and 20, 10).
   const std::vector<double>& arc = polylines[1];
   auto nearest = [&](double x, double y) {
     return std::min(std::hypot(arc[1] - x, arc[2] - y), std::hypot(arc[41] - x, arc[42] - y));

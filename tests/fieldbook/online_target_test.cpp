@@ -37,7 +37,7 @@ TEST(Guidance, FromTheStationAtTheOriginToTheDesignPointTenMetresNorth) {
   };
   // Instrument at (0, 0), orientation 0, design point (10, 0).
   for (const Case& c : {Case{9, 0, "  180-00-00", 1.0}, Case{10, 10, "   45-00-00", 10.0},
-                        Case{11, 0, "  359-59-59", 1.0}, Case{10, 0, "  270-00-00", 0.0}}) {
+                        Case{11, 0, "    0-00-00", 1.0}, Case{10, 0, "  270-00-00", 0.0}}) {
     const fieldbook::PlacedTarget sight{c.x, c.y, std::atan2(c.y, c.x) * 180 / M_PI};
     const cogo::GuidanceMove m = cogo::GuideTargetToPoint(sight.x, sight.y, 10, 0, sight.azimuth);
     EXPECT_EQ(FormatAngleOf(*app, m.direction), c.h) << c.x << "," << c.y;

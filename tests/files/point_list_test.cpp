@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "core/numeric.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "runtime/console.h"
@@ -136,6 +138,26 @@ TEST(PointListFileLine, FillsTheFileLayout) {
             "12                      1.2346   -35120.5000        0.0000 ");
   EXPECT_EQ(files::PointListFileLine({"ABCDEFGHIJKLMNOPQRST", 1, 2, 3, "01"}),
             "ABCDEFGHIJKLMNOPQRST        1.0000        2.0000        3.0000 01");
+}
+
+// The limit the point list's field sets, as the writer's own line shows it:
+// held values are written in digits, the others as "%" and the number.
+TEST(PointListHolds, AgreesWithTheFieldOfTheFileLayout) {
+  const double values[] = {0,    99999999.9999,  99999999.99994, 99999999.99995, 1e8,          -9999999.9999,
+                           -9999999.99994, -9999999.99995, -1e7, 123456789.5, -35120.5, 1e-9};
+  for (double v : values) {
+    const bool written = files::PointListFileLine({"A", v, 0, 0, ""}).find('%') == std::string::npos;
+    EXPECT_EQ(PointListHolds(v), written) << v;
+  }
+  EXPECT_TRUE(PointListHolds(99999999.9999));
+  EXPECT_FALSE(PointListHolds(99999999.99995));
+  EXPECT_TRUE(PointListHolds(-9999999.9999));
+  EXPECT_FALSE(PointListHolds(-9999999.99995));
+  EXPECT_FALSE(PointListHolds(1e300));
+  EXPECT_FALSE(PointListHolds(-1e300));
+  EXPECT_FALSE(PointListHolds(std::nan("")));
+  EXPECT_FALSE(PointListHolds(INFINITY));
+  EXPECT_FALSE(PointListHolds(-INFINITY));
 }
 
 TEST(PortCoordinateRecord, CutsNamesToEightBytes) {

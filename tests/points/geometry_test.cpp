@@ -27,11 +27,11 @@ TEST(ComputeDirectionAndDistance, EveryQuadrantAndAxis) {
     double tolerance;
     double distance;
   };
-  // The direction is counted from +X towards +Y. Off the axes it agrees with
-  // atan2; on the X axis the arc cosine keeps its small offset from 0 and 180.
+  // The direction is counted from +X towards +Y, as atan2 gives it; exact on
+  // the axes.
   const std::vector<Case> cases = {
-      {"due +X", 100, 0, 0.000181185, 1e-9, 100},
-      {"due -X", -100, 0, 179.999818814, 1e-9, 100},
+      {"due +X", 100, 0, 0, 0, 100},
+      {"due -X", -100, 0, 180, 0, 100},
       {"due +Y", 0, 100, 90, 1e-12, 100},
       {"due -Y", 0, -100, 270, 1e-12, 100},
       {"+X +Y", 3, 4, std::atan2(4, 3) * 180 / M_PI, 1e-8, 5},
@@ -57,26 +57,17 @@ TEST(ComputeDirectionAndDistance, EveryQuadrantAndAxis) {
   }
 }
 
-TEST(ComputeDirectionAndDistance, TheXAxisValuesToTheDigitsOfTheArcCosine) {
-  App app;
-  points::Store& p = app.points;
-  p.WorkPointX = 250;
-  ComputeDirectionAndDistance(app);
-  EXPECT_EQ(std::floor(p.LegDirection * 1e9), 181185);  // 0.000181185...
-  p.WorkPointX = -250;
-  ComputeDirectionAndDistance(app);
-  EXPECT_EQ(std::floor(p.LegDirection * 1e9), 179999818814);  // 179.999818814...
-}
-
-TEST(ComputeDirectionAndDistance, ALegAHairBelowPlusXIsJustUnder360) {
+TEST(ComputeDirectionAndDistance, ALegAHairBelowPlusXIsJustUnder360OrAlongIt) {
   App app;
   points::Store& p = app.points;
   p.WorkPointX = 1000;
   p.WorkPointY = -0.001;
   ComputeDirectionAndDistance(app);
-  // Near the axis the arc cosine's guard dominates: 359.99981, not 359.99994.
-  EXPECT_GT(p.LegDirection, 359.9998);
-  EXPECT_LT(p.LegDirection, 359.99982);
+  EXPECT_NEAR(p.LegDirection, 360 + std::atan2(-0.001, 1000) * 180 / M_PI, 1e-8);  // 359.99994
+  // So close that the cosine rounds to 1: along +X, 0 rather than 360.
+  p.WorkPointY = -1e-9;
+  ComputeDirectionAndDistance(app);
+  EXPECT_EQ(p.LegDirection, 0);
 }
 
 TEST(ComputeDirectionAndDistance, AZeroLegIsTheSmallAddendAt90Degrees) {

@@ -59,8 +59,8 @@ class LocalPublicTest : public PointQuestionTest {
     app.cogo.BasePointY = 200;
     app.cogo.BaseAzimuth = 90;
   }
-  // Coordinates to 1e-8: the program's arccosine keeps 1e-11 off its pole, which
-  // costs that part of the distance from the base point.
+  // Coordinates to 1e-8: the arccosine loses digits near its ends, which costs
+  // a few parts in 10^11 of the distance from the base point.
   void ExpectPoint(int n, double x, double y, double z, const std::string& name) {
     const points::Store& p = app.points;
     EXPECT_NEAR(p.PointX(n), x, 1e-8) << n;

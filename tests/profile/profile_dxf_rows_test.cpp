@@ -40,7 +40,8 @@ TEST(ProfileRowValuesTest, StepsAndSlopeAreTakenToThePreviousPointRounded) {
     EXPECT_NEAR(s.heightStep, c.heightStep, 1e-9);
     EXPECT_NEAR(s.chainageStep, c.chainageStep, 1e-9);
     EXPECT_NEAR(s.slopeLength, c.slope, 1e-9);
-    EXPECT_NEAR(s.slopeAngle, c.angle, 2e-3);  // the arc cosine keeps off 1 by 0.00018
+    // The floor of 1e-12 under the slope length turns a level step by 0.00002 degrees.
+    EXPECT_NEAR(s.slopeAngle, c.angle, 5e-5);
     EXPECT_NEAR(s.slopePercent, c.percent, std::fabs(c.percent) * 1e-9 + 1e-9);
   }
 }

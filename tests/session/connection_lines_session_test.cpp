@@ -94,14 +94,14 @@ TEST(ConnectionLinesSession, PolylinesArcsChangesAndTheLineFileThroughTheEditor)
       "'    5=C5               9  1 ",       "'    4=C4               0  7 ",
       "'    1=C1               9  1 ",
       "'    3=C3               0  7  20 0",  "'    2=C2               0  7 -20 1",
-      "'    4=C4               9  1 ",       "'    6=C6               0  7 -5.12500000000923 1",
+      "'    4=C4               9  1 ",       "'    6=C6               0  7 -5.125 1",
   };
   EXPECT_EQ(Records(ReadHostFile(io / "copy-0"), '\''), before);
   // At C2 the segments C1-C2 and C3-C2 are gone.
   const std::vector<std::string> after = {
       "'    5=C5               9  1 ",       "'    4=C4               0  7 ",
       "'    1=C1               9  1 ",       "'    3=C3               0  7  20 0",
-      "'    4=C4               9  1 ",       "'    6=C6               0  7 -5.12500000000923 1",
+      "'    4=C4               9  1 ",       "'    6=C6               0  7 -5.125 1",
   };
   EXPECT_EQ(Records(ReadHostFile(io / "copy-1"), '\''), after);
 

@@ -98,20 +98,31 @@ TEST(RouteSession, RouteWithAClothoidAndASimpleCurveIsRegisteredAndSaved) {
 TEST(RouteSession, ClothoidCalculationRegistersItsPoints) {
   const TempFolder data, windows, io;
   // Base point B, direction 0, A 100, R 200: KE and M; L 25 and W 5 there;
-  // Enter at W and L, Q at the next base point; then the job saved.
+  // Enter at W and L; the same clothoid from B with the back point N due
+  // north; Enter at L, Q at the next base point; then the job saved.
   const int status = fixture_points::Run(
-      "3\n3\nB\n\n0\n100\n200\n\n\n\n\n25\n\n\n5\n\n\n\n\nQ\n"
+      "3\n3\nB\n\n0\n100\n200\n\n\n\n\n25\n\n\n5\n\n\n\n\n"
+      "B\nN\n100\n200\n\n\n\n\n\nQ\n"
       "\n5\n4\n1\n!file OUT.PRN\n",
-      {{1000, 2000, "B", "91"}}, data, windows, io);
+      {{1000, 2000, "B", "91"}, {1100, 2000, "N", "91"}}, data, windows, io);
   const std::string transcript = ReadHostFile(io / "out");
   ASSERT_EQ(status, 0) << ReadHostFile(io / "err") << transcript;
   const std::vector<Saved> saved = ReadSaved(ReadHostFile(data / "OUT.PRN"));
-  ASSERT_EQ(saved.size(), 5u) << transcript;
-  const double expected[][2] = {{1000, 2000}, {1049.922, 2002.081}, {1024.987, 2200.521}, {1024.998, 2000.260},
+  ASSERT_EQ(saved.size(), 8u) << transcript;
+  const double expected[][2] = {{1049.922, 2002.081}, {1024.987, 2200.521}, {1024.998, 2000.260},
                                 {1024.841, 2005.258}};
-  for (int k = 0; k < 5; ++k) {
-    EXPECT_NEAR(saved[k].x, expected[k][0], 1e-3) << k;
-    EXPECT_NEAR(saved[k].y, expected[k][1], 1e-3) << k;
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(saved[k + 2].x, expected[k][0], 1e-3) << k;
+    EXPECT_NEAR(saved[k + 2].y, expected[k][1], 1e-3) << k;
+  }
+  // From the back point the direction is north exactly: KE and M as stored,
+  // to the file's four decimals (Simpson's rule on the clothoid gives KE
+  // 1049.92193, 2002.08101 and M, R across the end tangent, 1024.98698,
+  // 2200.52054).
+  const double stored[][2] = {{1049.9219, 2002.0810}, {1024.9870, 2200.5205}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(saved[k + 6].x, stored[k][0], 6e-5) << k;
+    EXPECT_NEAR(saved[k + 6].y, stored[k][1], 6e-5) << k;
   }
   EXPECT_TRUE(Has(transcript, U8(u8"ﾀｳ= 7.0943"))) << transcript;
 }

@@ -47,8 +47,7 @@ class TraverseTest : public KindTest {
 
 class ReverseTraverseTest : public TraverseTest {
  protected:
-  // A runs east to B, B north-east to C, C east to D. (No leg runs due north:
-  // the direction's arc cosine makes that 0.00018 degrees, not 0.)
+  // A runs east to B, B north-east to C, C east to D.
   void SetUp() override {
     KindTest::SetUp();
     Place({{"A", 0, 0, 0}, {"B", 0, 100, 0}, {"C", 100, 200, 0}, {"D", 100, 300, 0}});
