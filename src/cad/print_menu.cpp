@@ -32,22 +32,22 @@ void Warn(std::string_view text) {
   RtPrintStr(text, true);
 }
 
-// "マスメ": the grid interval; Enter leaves no grid. An interval not above 0, or
-// one that would draw more lines than a page can hold, is refused.
+// "マスメ": the grid interval; Enter or 0 leaves no grid. A negative interval,
+// or one that would draw more lines than a page can hold, is refused.
 void AskGridInterval(App& app) {
   cad::Lines& l = app.lines;
   for (;;) {
     RtPrintStr("マスメ[5,10,20,25,50,100,200]", false);
     app.input.GuideNumber = 176;
     InputPointName(app);
-    if (app.input.Answer.empty()) return;
-    const double g = app.input.AnswerValue;
-    if (g > 0 && cad::GridLineCount(g, l.ScaleDenominator, l.PaperWidth, l.PaperHeight) <= kMostGridLines) {
+    const double g = app.input.Answer.empty() ? 0 : app.input.AnswerValue;
+    if (g == 0 ||
+        (g > 0 && cad::GridLineCount(g, l.ScaleDenominator, l.PaperWidth, l.PaperHeight) <= kMostGridLines)) {
       l.GridInterval = g;
       return;
     }
     RtColor(12);
-    RtPrintStr(" マスメの間隔が不適当です（０より大きく、線が多すぎない値）", true);
+    RtPrintStr(" マスメの間隔が不適当です（０でなし、または線が多すぎない正の値）", true);
     RtColor(7);
   }
 }

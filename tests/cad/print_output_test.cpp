@@ -20,7 +20,10 @@
 #include "runtime/printer_state.h"
 #include "runtime/runtime.h"
 #include "runtime/temp_folder.h"
+#include "runtime/console.h"
+#include "runtime/numtext.h"
 #include "support/printed_pages.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -154,6 +157,43 @@ TEST_F(PrintOutputTest, EveryOtherWayOutOfThePrintLeavesNoDocument) {
   EXPECT_EQ(PrintOutput(app).next, Entry{CadMenu});
   EXPECT_TRUE(std::filesystem::exists(Pdf(1)));
   EXPECT_FALSE(std::filesystem::exists(Pdf(2)));
+}
+
+// The grid question of the settings: 0 (like Enter) is no grid; a negative
+// interval and one of more lines than a page can hold (10 (w + h) s / g) are
+// refused and asked again.
+TEST_F(PrintOutputTest, AGridIntervalOfZeroIsNoGrid) {
+  app.lines.CadInitialised = 1;
+  SelectPointsInUse(app);
+  FitDrawingToPaper(app);
+  const cad::Lines& l = app.lines;
+  const double tooFine = 10 * (l.PaperWidth + l.PaperHeight) * l.ScaleDenominator / 2000 / 2;
+  const std::string refusal = U8(u8" マスメの間隔が不適当です");
+  auto refusals = [&] {
+    int count = 0;
+    for (int row = 0; row < rt::kConsoleRows; ++row) count += rt::ConsoleRowText(row).find(refusal) != std::string::npos;
+    return count;
+  };
+  const struct {
+    std::string grid;  // the answers at "マスメ"
+    double interval;
+    int refused;
+  } cases[] = {{"0\n", 0, 0}, {"\n", 0, 0}, {"-5\n" + RtStr(tooFine) + "\n0\n", 0, 2}, {"50\n", 50, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    RtCls();
+    app.lines.GridInterval = 99;
+    app.lines.PrintSettingsGiven = 0;  // as the CAD menu leaves it: the ink is asked
+    EXPECT_EQ(PrintMenu(app).next, Entry{PrintMenuDisplay});
+    // Settings: lines 0, size, heights 0, names, info 0, mark, the grid, frame 0, OK; black ink.
+    rt::LoadScript("1\n0\n\n0\n\n0\n\n" + c.grid + "0\nY\n0\n");
+    EXPECT_EQ(PrintMenuDisplay(app).next, Entry{PrintSettings});
+    EXPECT_EQ(PrintSettings(app).next, Entry{PrintMenuDisplay});
+    EXPECT_EQ(app.lines.GridInterval, c.interval);
+    EXPECT_EQ(refusals(), c.refused);
+    rt::LoadScript("\n");
+    EXPECT_EQ(PrintMenuDisplay(app).next, Entry{CadMenu});
+  }
 }
 
 }  // namespace
