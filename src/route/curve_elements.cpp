@@ -48,10 +48,10 @@ ClothoidElements ClothoidElementsOf(double a, double r, double direction, const 
   e.tangent = c.tangent;
   e.polarDirection = c.polar + direction;
   e.sigma = ArcCosDegrees(c.x / c.chord);
-  const double shift = r * CosDegrees(e.tangent) + std::fabs(e.y) - r;
-  const double centreX = e.x - r * SinDegrees(std::fabs(e.tangent));
-  e.shift = k.distance > 0 ? RoundToFactor(shift, k.distance) : shift;
-  e.centreX = k.coordinate > 0 ? RoundToFactor(centreX, k.coordinate) : centreX;
+  e.exactShift = r * CosDegrees(e.tangent) + std::fabs(e.y) - r;
+  e.exactCentreX = e.x - r * SinDegrees(std::fabs(e.tangent));
+  e.shift = k.distance > 0 ? RoundToFactor(e.exactShift, k.distance) : e.exactShift;
+  e.centreX = k.coordinate > 0 ? RoundToFactor(e.exactCentreX, k.coordinate) : e.exactCentreX;
   e.centreY = e.shift + r;
   const double kk = e.y * TanDegrees(90 - e.tangent);
   e.longTangent = e.x - kk;
@@ -71,10 +71,12 @@ CurveElementsResult CurveElementsOf(double ia, double r, double a1, double a2, d
   if (e.hasExit) e.exit = ClothoidElementsOf(a2 * Sign(180 - included + 0.00000001), r, exitDirection, k);
   double theta = ia;
   if (e.hasEntry || e.hasExit) {
-    const double w = (r + e.exit.shift) * TanDegrees(ia / 2);
-    const double d = e.entry.shift - e.exit.shift;
-    e.tangent1 = e.entry.centreX + w - d / TanDegrees(ia);
-    e.tangent2 = e.exit.centreX + w + d / SinDegrees(ia);
+    // The tangent lengths place the main points: from the unrounded ΔR and XM,
+    // so that what is printed is where the points are put.
+    const double w = (r + e.exit.exactShift) * TanDegrees(ia / 2);
+    const double d = e.entry.exactShift - e.exit.exactShift;
+    e.tangent1 = e.entry.exactCentreX + w - d / TanDegrees(ia);
+    e.tangent2 = e.exit.exactCentreX + w + d / SinDegrees(ia);
     theta = ia - std::fabs(e.entry.tangent) - std::fabs(e.exit.tangent);
     e.totalLength = e.entry.length + e.exit.length + theta * Pi * r / 180;
     if (a1 == a2) {

@@ -32,6 +32,8 @@ struct ClothoidElements {
   double sigma = 0;           // polar angle σ from arccos(X / So), degrees
   double shift = 0;           // ΔR, rounded by T
   double centreX = 0;         // XM, rounded by TN
+  double exactShift = 0;      // ΔR and XM unrounded
+  double exactCentreX = 0;
   double centreY = 0;         // YM = ΔR + R
   double shortTangent = 0;    // TK
   double longTangent = 0;     // TL
@@ -45,7 +47,8 @@ ClothoidElements ClothoidElementsOf(double a, double r, double direction, const 
 struct CurveElementsResult {
   bool hasEntry = false, hasExit = false;
   ClothoidElements entry, exit;  // all 0 when absent
-  double tangent1 = 0, tangent2 = 0, totalLength = 0;  // T1, T2, cL (with clothoids)
+  // T1, T2 (from the unrounded ΔR and XM), cL (with clothoids)
+  double tangent1 = 0, tangent2 = 0, totalLength = 0;
   double centralAngle = 0;  // θ of the arc (IA without clothoids), degrees
   double tangentLength = 0, arcLength = 0, secant = 0;  // TL, CL, SL of the arc
   double longChord = 0, middleOrdinate = 0;

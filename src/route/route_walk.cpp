@@ -195,11 +195,8 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   const RouteNode& ip = w.in.nodes[a.ip];
   const double ia = std::fabs(DmsToDegrees(a.included) - 180);
   const double r = ip.r;
-  // The curve is placed from unrounded ΔR and XM (the report shows them rounded):
-  // their millimetre steps would otherwise move the main points.
-  Rounding exact = w.in.rounding;
-  exact.distance = exact.coordinate = 0;
-  const CurveElementsResult e = CurveElementsOf(ia, r, ip.a1, ip.a2, a.included, a.directionIn, a.directionOut, exact);
+  const CurveElementsResult e =
+      CurveElementsOf(ia, r, ip.a1, ip.a2, a.included, a.directionIn, a.directionOut, w.in.rounding);
   const double t1 = e.tangent1, t2 = e.tangent2, l1 = e.entry.length, l2 = e.exit.length;
   const double lc = e.arcLength, theta = e.centralAngle;
   const double ka1 = a.legIn - t1 + a.originChainage;

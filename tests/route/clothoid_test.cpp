@@ -119,6 +119,18 @@ double TextbookT2(double xm2, double dr1, double dr2, double r, double ia) {
   return xm2 + (r + dr2) * std::tan(t / 2) + (dr1 - dr2) / std::sin(t);
 }
 
+// ΔR and XM of the clothoid of parameter a ending at radius r, unrounded, from
+// the integrated end point.
+std::pair<double, double> IntegratedShiftAndCentreX(double a, double r) {
+  if (a == 0) return {0, 0};
+  const double length = a * a / r, tau = length / 2 / r;
+  const auto [x, y] = Integrated(a, length);
+  return {r * std::cos(tau) + y - r, x - r * std::sin(tau)};
+}
+
+// T1 and T2 come from the unrounded ΔR and XM, as the main points are placed;
+// the printed ΔR and XM are rounded (so T1 of the second curve is 78.102, not
+// the 78.100 of the rounded terms).
 TEST(CurveElements, TheFourWorkedCurves) {
   App app;
   const route::Rounding k;
@@ -126,16 +138,20 @@ TEST(CurveElements, TheFourWorkedCurves) {
     double a1, a2, t1, t2, cl, theta;
   } cases[] = {
       {100, 100, 78.716, 78.716, 154.720, 15 + 40 / 60.0 + 33 / 3600.0},
-      {100, 80, 78.100, 70.260, 145.720, 18 + 15 / 60.0 + 15 / 3600.0},
-      {100, 0, 77.674, 54.632, 129.720, 22 + 50 / 60.0 + 17 / 3600.0},
+      {100, 80, 78.102, 70.258, 145.720, 18 + 15 / 60.0 + 15 / 3600.0},
+      {100, 0, 77.675, 54.631, 129.720, 22 + 50 / 60.0 + 17 / 3600.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a2);
     const route::CurveElementsResult e = route::CurveElementsOf(30, 200, c.a1, c.a2, 210, 0, 0, k);
     EXPECT_NEAR(e.tangent1, c.t1, 5e-4);
     EXPECT_NEAR(e.tangent2, c.t2, 5e-4);
-    EXPECT_NEAR(e.tangent1, TextbookT1(e.entry.centreX, e.entry.shift, e.exit.shift, 200, 30), 1e-9);
-    EXPECT_NEAR(e.tangent2, TextbookT2(e.exit.centreX, e.entry.shift, e.exit.shift, 200, 30), 1e-9);
+    const auto [dr1, xm1] = IntegratedShiftAndCentreX(c.a1, 200);
+    const auto [dr2, xm2] = IntegratedShiftAndCentreX(c.a2, 200);
+    EXPECT_NEAR(e.tangent1, TextbookT1(xm1, dr1, dr2, 200, 30), 1e-7);
+    EXPECT_NEAR(e.tangent2, TextbookT2(xm2, dr1, dr2, 200, 30), 1e-7);
+    EXPECT_NEAR(e.entry.shift, std::round(dr1 * 1000) / 1000, 1e-12);
+    EXPECT_NEAR(e.exit.centreX, std::round(xm2 * 1000) / 1000, 1e-12);
     EXPECT_NEAR(e.totalLength, c.cl, 5e-4);
     EXPECT_NEAR(e.centralAngle, c.theta, 1.0 / 3600);
   }

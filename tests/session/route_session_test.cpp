@@ -30,7 +30,8 @@ TEST(RouteSession, CurveElementsScreenShowsSymmetricAndAsymmetricCurves) {
   ASSERT_EQ(status, 0) << ReadHostFile(io / "err") << transcript;
   EXPECT_TRUE(Has(transcript, "T1=     78.716  T2=     78.716  cL=   154.720")) << transcript;
   EXPECT_TRUE(Has(transcript, "Nc=     7.595")) << transcript;
-  EXPECT_TRUE(Has(transcript, "T1=     78.100  T2=     70.260  cL=   145.720")) << transcript;
+  // T1 and T2 from the unrounded ΔR and XM, as the route places its main points.
+  EXPECT_TRUE(Has(transcript, "T1=     78.102  T2=     70.258  cL=   145.720")) << transcript;
   EXPECT_TRUE(Has(transcript, "XM=     15.997")) << transcript;
 }
 
@@ -90,6 +91,14 @@ TEST(RouteSession, RouteWithAClothoidAndASimpleCurveIsRegisteredAndSaved) {
   EXPECT_NEAR(ec.y, ip2y, 1e-3);
   // The clothoid curve's main points are there; the end point once more.
   for (const char* name : {"KA1-1", "KE1-1", "KE1-2", "KA1-2", "SP.2"}) find(name);
+  // KA1-1 and KA1-2 lie T1 and T2 from IP1 as the report prints them (with the
+  // unrounded ΔR and XM of Simpson's rule: T1 78.10179, T2 70.25809).
+  EXPECT_TRUE(Has(transcript, "T1=     78.102  T2=     70.258")) << transcript;
+  const Saved ka1 = find("KA1-1"), ka2 = find("KA1-2");
+  EXPECT_NEAR(ka1.x, 400 - 78.10179, 6e-5);
+  EXPECT_NEAR(ka1.y, 0, 6e-5);
+  EXPECT_NEAR(ka2.x, 400 + 70.25809 * std::cos(kPi / 6), 6e-5);
+  EXPECT_NEAR(ka2.y, 70.25809 * std::sin(kPi / 6), 6e-5);
   int ends = 0;
   for (const Saved& s : saved) ends += s.name == "E";
   EXPECT_EQ(ends, 2);
