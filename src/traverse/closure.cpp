@@ -88,8 +88,8 @@ void PrintReferenceLabel(App& app, const std::string& label) {
 
 // A reference point of a connecting traverse by its name into the work point
 // (coordinates and height rounded when `rounded`) and its line into the
-// report; a name not in the table is designated by hand. False when the
-// designation was abandoned.
+// report; a name not in the table is designated by hand, and the point input
+// lists the point it takes. False when the designation was abandoned.
 bool TakeReferencePoint(App& app, const std::string& name, bool rounded) {
   traverse::State& t = app.traverse;
   points::Store& p = app.points;
@@ -108,10 +108,7 @@ bool TakeReferencePoint(App& app, const std::string& name, bool rounded) {
   t.ObservationRunning = 1;
   InputExistingPoint(app);
   t.ObservationRunning = 0;
-  if (app.input.RawAnswer == "%") return false;
-  // The designated point is listed as one found by its name would be.
-  CheckPointListMode(app);
-  return true;
+  return app.input.RawAnswer != "%";
 }
 
 // Steps 4 to 9: the tie point, the closing back-sight point and the direction

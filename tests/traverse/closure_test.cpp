@@ -280,6 +280,34 @@ TEST_F(ClosureTest, EdgeCases) {
   EXPECT_NEAR(ValueAfter(ReportLine("   dx="), "dx="), -0.05, 1e-9);
 }
 
+// A tie point and a closing back-sight point not in the table, picked by hand
+// (K2 as 5, BK2 as 6): each listed once in the reference section, in the
+// simple and in the column report, as a station picked by hand is.
+TEST_F(ClosureTest, ReferencePointsPickedByHandAreListedOnce) {
+  for (const char* mode : {"1", "2"}) {
+    SCOPED_TRACE(mode);
+    ForgetRegistered();
+    ForgetTranscript();
+    ResetPrintBuffer(app);
+    app.traverse.PrintModeAsked = 0;
+    Book(Block("3", Station("K1", "BK1", 0), ConnectingSights("K2X", kBK2, "BKX")));
+    Calculate(std::string("1\n\n") + mode + "\n5\n6\n\n");
+    EXPECT_EQ(CountContaining(U8(u8"K2X は、ありません")), 1);
+    EXPECT_EQ(CountContaining(U8(u8"BKX は、ありません")), 1);
+    const std::vector<std::string> lines = BufferLines();
+    int tie = 0, back = 0;
+    for (const std::string& l : lines) {
+      tie += l.find(" K2  ") != std::string::npos && l.find("2120.000") != std::string::npos;
+      back += l.find(" BK2  ") != std::string::npos && l.find("2300.000") != std::string::npos;
+    }
+    EXPECT_EQ(tie, 1);
+    EXPECT_EQ(back, 1);
+    ExpectPoints(Compass(ConnectingSights("K2X", kBK2, "BKX"), kK1, Azimuth(kK1, kBK1), 0, false, true, kK2,
+                         Azimuth(kK2, kBK2)),
+                 false);
+  }
+}
+
 TEST_F(ClosureTest, SideShotsBeforeTheSecondTurnLeaveTheClosingDirection) {
   // A side shot from S1 right after the first turn: the closed traverse still
   // closes on the first turn's own direction.
