@@ -20,7 +20,9 @@ void SaveWorkingState(App& app) {
        p.HorizontalDistance, p.FromPointX, p.FromPointY, p.FromPointZ, p.DesignatedPointZ, t.BackDirection,
        p.SecondLineEndX, p.SecondLineEndY, p.FirstLineStartY});
 
-  t.BackDirection = c.InstrumentOrientation;
+  // The back-sight lies behind the circle's zero, so that the inverse from the
+  // station reads as the circle reading towards the work point.
+  t.BackDirection = c.InstrumentOrientation + 180;
   p.FromPointZ = c.InstrumentStationZ;
   t.TargetHeight = c.SetupInstrumentHeight;
   p.DesignatedPointZ = p.WorkPointZ;

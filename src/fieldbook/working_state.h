@@ -8,9 +8,11 @@ struct App;
 // Keeps a copy of the work point, the leg (direction, distance, included
 // angle), the slope of A-B, the from-point with its height, DesignatedPointZ,
 // BackDirection and the construction points B and C (its Y); then makes the
-// instrument station the from-point: BackDirection and the leg's direction :=
-// InstrumentOrientation, FromPointZ := InstrumentStationZ, TargetHeight :=
-// SetupInstrumentHeight, DesignatedPointZ := WorkPointZ. The work point stays.
+// instrument station the from-point: the leg's direction := InstrumentOrientation,
+// BackDirection := InstrumentOrientation + 180 (the inverse's included angle is
+// then the circle reading towards the work point), FromPointZ :=
+// InstrumentStationZ, TargetHeight := SetupInstrumentHeight, DesignatedPointZ :=
+// WorkPointZ. The work point stays.
 // The copies stack: a save nested inside another is undone by its own restore.
 void SaveWorkingState(App& app);
 

@@ -333,12 +333,13 @@ double DrawableFontSize(double points) { return points < 1 ? 1 : points; }
 void ApplyScreenSize(App& app) {
   const shell::ScreenSizeChoice choice = shell::ApplyScreenSizeRules(
       app.navigator.NavigatorMaxWidth, app.navigator.NavigatorMaxHeight,
-      {9, app.navigator.NavigatorScale, 7, app.view.MouseScaleRatio, app.view.ViewFontSize});
+      {9, app.navigator.NavigatorScale, 7, app.view.ViewFontSize});
   RtSetFontSize(kNav, DrawableFontSize(choice.navigatorFont));
   RtSetFontSize(kView, DrawableFontSize(choice.viewFont));
   app.navigator.NavigatorScale = choice.navigatorScale;
-  app.view.MouseScaleRatio = choice.mouseScaleRatio;
   app.view.ViewFontSize = DrawableFontSize(choice.labelSize);
+  // The view reports the pointer where it draws, on every screen: the mouse
+  // ratio stays 1 unless the user's own calibration (MOX) says otherwise.
   if (app.settings.MOX != 0) app.view.MouseScaleRatio = app.settings.MOX;
 }
 
@@ -435,11 +436,8 @@ Jump StartWithCommandLineFile(App& app) {
 namespace shell {
 namespace {
 
-// The ratio limits and values are single-precision constants.
+// The ratio limit is a single-precision constant.
 const double kRatio14 = double(1.4f);
-const double kRatio148 = double(1.48f);
-const double kRatio16 = double(1.6f);
-const double kRatio17 = double(1.7f);
 
 // A rule of the first group: wide enough, or narrow and high enough.
 bool WideOrHigh(double w, double h, double minWidth, double minHeight) {
@@ -468,29 +466,12 @@ ScreenSizeChoice ApplyScreenSizeRules(double w, double h, ScreenSizeChoice c) {
   if (WideOrHigh(w, h, 1233, 904)) Set(c, 11, w / 817, 9, 9);
   if (WideOrHigh(w, h, 1239, 913)) Set(c, 10, w / 1050, 8, 8);
   if (WideOrHigh(w, h, 1241, 917)) Set(c, 9, w / 1183, 7, 7);
-  if (WideOrHigh(w, h, 1245, 922)) {
-    SetShrinking(c, w);
-    c.mouseScaleRatio = 1;
-  }
+  if (WideOrHigh(w, h, 1245, 922)) SetShrinking(c, w);
   if (WideOrHigh(w, h, 1247, 925)) Set(c, 7, w / 1650, 5, 5);
   if (WideOrHigh(w, h, 1249, 927)) SetShrinking(c, w);
-  if (WideOrHigh(w, h, 1251, 928)) c.mouseScaleRatio = 1;
-  if (h >= 940) {
-    Set(c, 8, w / 1317, 6, 6);
-    c.mouseScaleRatio = 0.9375;
-  }
-  const bool wide = w >= 1273;
-  if (wide && w / h > kRatio14) {
-    Set(c, 10, w / 1050, 8, 8);
-    c.mouseScaleRatio = double(1.06066f);
-  }
-  if (wide && w / h > kRatio148) c.mouseScaleRatio = 1.125;
-  if (wide && w / h > kRatio16) c.mouseScaleRatio = 1.25;
-  if (wide && w / h > kRatio17) c.mouseScaleRatio = double(1.285f);
-  if (w < 1216) {
-    Set(c, 10, double(1.18f), 8, 8);
-    c.mouseScaleRatio = 1;
-  }
+  if (h >= 940) Set(c, 8, w / 1317, 6, 6);
+  if (w >= 1273 && w / h > kRatio14) Set(c, 10, w / 1050, 8, 8);
+  if (w < 1216) Set(c, 10, double(1.18f), 8, 8);
   return c;
 }
 

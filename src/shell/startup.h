@@ -11,12 +11,12 @@ namespace shell {
 
 // What the screen-size rules choose from the maximised navigator's client size:
 // font sizes in points of the navigator and of the dynamic view, the navigator's
-// size factor, the mouse ratio and the size of the view's labels (ViewFontSize).
+// size factor and the size of the view's labels (ViewFontSize). No rule sets the
+// mouse ratio: the view reports the pointer in the units it draws in.
 struct ScreenSizeChoice {
   double navigatorFont = 9;
   double navigatorScale = 1;
   double viewFont = 7;
-  double mouseScaleRatio = 1;
   double labelSize = 7;
 
   bool operator==(const ScreenSizeChoice&) const = default;

@@ -82,7 +82,7 @@ Jump ReceiveCoordinates(App& app) {
   bool stored = false;
   std::string line;
   for (;;) {
-    ReadLinkLine(app, line);
+    ReadLinkField(app, line);
     CheckCommFailure(app);
     RtPrintStr(line, true);
     if (transfer::EndsCoordinateReceive(line)) break;

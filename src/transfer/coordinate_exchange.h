@@ -19,7 +19,8 @@ struct PortPoint {
   bool operator==(const PortPoint&) const = default;
 };
 
-// A received coordinate line: leading blanks off, the name its first 8 bytes
+// A received coordinate line, as the link's input field gives it (cut at its
+// first comma or colon): leading blanks off, the name its first 8 bytes
 // (7 when the 8th would split a double-byte character), X, Y and H the first
 // three blank-separated numbers after it (a missing or non-numeric one is 0).
 // Fits the own send's layout and a peer that writes X right behind the name.

@@ -123,6 +123,10 @@ void ReadLinkLine(App& app, std::string& line) {
   if (!RtLineInputVar(transfer::kTransferPort, line)) app.shell.CommFailureFlag = 1;
 }
 
+void ReadLinkField(App& app, std::string& field) {
+  if (!RtInputVars(transfer::kTransferPort, field)) app.shell.CommFailureFlag = 1;
+}
+
 bool LinkHasMore(bool lines) {
   return RtComAwait(transfer::kTransferPort, transfer::kQuietPeriodMs, lines);
 }

@@ -57,6 +57,11 @@ void CheckCommFailure(App& app);
 // CommFailureFlag and leaves `line` as it was. CheckCommFailure follows.
 void ReadLinkLine(App& app, std::string& line);
 
+// One input field from the link: a line read as above, from its first non-blank
+// character up to its first comma or colon (the rest of the line is dropped),
+// or, with neither, to its end without trailing blanks. A time-out as above.
+void ReadLinkField(App& app, std::string& field);
+
 // True when a byte comes on the link within the quiet period; for a receive of
 // `lines` LF bytes do not count (a line read drops them).
 bool LinkHasMore(bool lines = true);

@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "cogo/kind_fixture.h"
 #include "points/registration.h"
+#include "runtime/serial.h"
+#include "support/pty_peer.h"
 #include "support/u8.h"
 
 namespace {
 
-// The inverse from the station (0, 0) to (30, 40), the included angle taken
-// from the orientation 0 as the back direction.
-const std::string kInverseLine = "               A=   53-07-48  H=  233-07-48  L=     50.000";
+// The inverse from the station (0, 0) to (30, 40) with the circle's zero due
+// north: H is the circle reading towards the point, atan2(40, 30) = 53.1301
+// degrees.
+const std::string kInverseLine = "               A=   53-07-48  H=   53-07-48  L=     50.000";
 
 class ReverseTraverseTest : public KindTest {
  protected:
@@ -141,6 +148,49 @@ TEST_F(GuidanceTest, EachTargetShowsItsMoveToThePoint) {
     Answers(c.answers);
     ReverseTraverseToPoint(app);
     EXPECT_EQ(CountContaining(c.line), 1);
+  }
+}
+
+// "U" follows the instrument's circle: each reading shows, on the line after
+// its "H=", the turn off the design point and the offset across the sight at
+// the design distance, l = 10 m x the turn in radians. The instrument is a peer
+// on a pseudo-terminal (port 7) answering each angle request with V 90 and the
+// next H; a key other than Esc reads again, Esc ends.
+TEST_F(GuidanceTest, TrackingShowsTheTurnOffTheDesignPoint) {
+  const double tenMinutes = 10 * M_PI / (180 * 6);  // 0.029089 m
+  const struct {
+    double orientation;
+    const char* towards;        // the inverse line's circle reading towards D1
+    const char* first, *second;  // reply columns 17-24, ddd.mmss x 10000
+    double offset;              // l of the second reading
+  } cases[] = {
+      {0, "A=    0-00-00  H=    0-00-00", " 0000000", " 0001000", tenMinutes},
+      {30, "A=    0-00-00  H=  330-00-00", " 3300000", " 3295000", -tenMinutes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const std::string angles = "00000000 0900000";
+    PtyPeer peer(std::vector<std::optional<std::string>>{angles + c.first, angles + c.second});
+    setenv("KRN_COM7", peer.device().c_str(), 1);
+    RtComTimeoutCap(300);  // a peer that fails the test costs little
+    app.settings.COX = 7;
+    AtDesignPoint();
+    app.cogo.InstrumentOrientation = c.orientation;
+    ForgetTranscript();
+    // IL= U; f= Enter; a key (read again), Esc; the registration menu Enter.
+    Answers("U\n\nx{NOENTER}\n{ESC}{NOENTER}\n\n");
+    ReverseTraverseToPoint(app);
+    RtComTimeoutCap(0);
+    unsetenv("KRN_COM7");
+    EXPECT_EQ(CountContaining(c.towards), 1);
+    // The offsets as printed, to their 3 decimals.
+    std::vector<double> offsets;
+    for (const std::string& line : Lines()) {
+      if (line.starts_with("h=")) offsets.push_back(std::strtod(line.c_str() + line.find("l=") + 2, nullptr));
+    }
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_NEAR(offsets[0], 0, 5e-4);  // on line
+    EXPECT_NEAR(offsets[1], c.offset, 5e-4);
   }
 }
 

@@ -29,7 +29,7 @@ TEST(WorkingState, TheStationStandsInAndEverythingComesBack) {
   EXPECT_EQ(p.FromPointX, 100);
   EXPECT_EQ(p.FromPointY, 200);
   EXPECT_EQ(p.FromPointZ, 50);
-  EXPECT_EQ(t.BackDirection, 45);
+  EXPECT_EQ(t.BackDirection, 45 + 180);  // the circle reading is the included angle
   EXPECT_EQ(p.LegDirection, 45);
   EXPECT_EQ(t.TargetHeight, 1.5);
   EXPECT_EQ(p.DesignatedPointZ, 3);  // the work point's height

@@ -61,8 +61,16 @@ std::vector<std::string> AllLines(const std::string& file) {
   return lines;
 }
 
-TEST(ConnectionLinesSession, PolylinesArcsChangesAndTheLineFileThroughTheEditor) {
+// Once as the other sessions run (no guide texts: no navigator), once with the
+// guide texts and menu picture the program ships, under which the screen-size
+// rules apply: the palette clicks must land on the cells drawn either way.
+void DrawThroughTheEditor(bool shippedGuideTexts) {
+  SCOPED_TRACE(shippedGuideTexts ? "with the shipped guide texts" : "without guide texts");
   const TempFolder data, windows, io;
+  if (shippedGuideTexts) {
+    WriteHostFile(data / "KRN2000.lst", scripted::ShippedFile("KRN2000.lst"));
+    WriteHostFile(data / "krn2000.svg", scripted::ShippedFile("krn2000.svg"));
+  }
   const std::string out = io.path() + "/";
   // The editor keeps a numbered copy of each file it is given.
   const EditorScript editor(
@@ -114,6 +122,11 @@ TEST(ConnectionLinesSession, PolylinesArcsChangesAndTheLineFileThroughTheEditor)
   EXPECT_EQ(steps, (std::vector<std::string>{" 9 ", " 0 ", " 0 ", "", " 9 ", " 0 ", " 0 ", "",
                                              " 9 ", " 0 ", " 0 ", " 0 ", " 0 ", "", " 9 ",
                                              " 0 ", " 0 ", ""}));
+}
+
+TEST(ConnectionLinesSession, PolylinesArcsChangesAndTheLineFileThroughTheEditor) {
+  DrawThroughTheEditor(false);
+  DrawThroughTheEditor(true);
 }
 
 TEST(ConnectionLinesSession, RepeatedSegmentsOfALineFileAreRemoved) {

@@ -105,7 +105,7 @@ TEST(MainMenuSession, EndWithCancelReturnsToTheMenu) {
 // that line of the main menu holds the rounding of the choice into 16 bits.
 void ExpectLineOfTheDispatch(const std::string& lineNumber) {
   const std::filesystem::path source =
-      std::filesystem::path(__FILE__).parent_path() / "../../src/shell/main_menu.cpp";
+      std::filesystem::path(KRN_TEST_DATA) / "../../src/shell/main_menu.cpp";
   std::ifstream in(source);
   ASSERT_TRUE(in) << source;
   std::string text;

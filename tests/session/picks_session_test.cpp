@@ -19,6 +19,7 @@
 
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
+#include "session/fixture_points.h"
 #include "support/u8.h"
 
 namespace {
@@ -32,9 +33,13 @@ using scripted::SampleJob;
 using scripted::SessionResult;
 using scripted::ShippedFile;
 
-// A session on the sample job, opened from the command line.
+// A session on the sample job, opened from the command line, beside the guide
+// texts and menu picture the program ships (the navigator is shown).
 SessionResult OnTheSampleJob(const std::string& script) {
-  return Krn(script, {"./SAMPLE.PRN"}, SampleJob());
+  Files installed = SampleJob();
+  installed.emplace_back("KRN2000.lst", ShippedFile("KRN2000.lst"));
+  installed.emplace_back("krn2000.svg", ShippedFile("krn2000.svg"));
+  return Krn(script, {"./SAMPLE.PRN"}, installed);
 }
 
 struct Ground {
@@ -253,6 +258,55 @@ TEST_F(PicksSession, APositionPickedForTheCoordinatesAnswersF) {
   // Answered "F": no Y question follows, the range question comes next.
   EXPECT_TRUE(session.HasLine("[5,10,20,30,50,100,200,500,1000]")) << session.transcript;
   EXPECT_FALSE(HasLineStartingWith(session, "Y=?")) << session.transcript;
+}
+
+// With the guide texts and the menu picture the program ships, the navigator
+// is shown and the screen-size rules apply (the headless screen is high enough
+// for rule 9). A click must still land where the view draws, in each window
+// layout of F3: on a point where End's fit puts it (worked out here from the
+// job's extent, not read from the program), and on the palette cell
+// "３点円", drawn from 450 to 490 view units down its strip.
+TEST(ShippedGuideTexts, ClicksLandOnWhatIsDrawnInEveryLayout) {
+  const TempFolder data, windows, io;
+  WriteHostFile(data / "KRN2000.lst", ShippedFile("KRN2000.lst"));
+  WriteHostFile(data / "krn2000.svg", ShippedFile("krn2000.svg"));
+  const std::vector<fixture_points::FixturePoint>& job = fixture_points::kFarJob;
+  // The connection-line editor's point question, with the palette: K1 first.
+  const std::string start = "\n1\nK1\n";
+  std::string layouts;
+  for (int layout = 0; layout < 3; ++layout) {
+    layouts += "{F3}{NOENTER}\n{END}{NOENTER}\n!png view layout" + std::to_string(layout) + ".png\n";
+  }
+  ASSERT_EQ(fixture_points::Run(start + layouts, job, data, windows, io), 0) << ReadHostFile(io / "err");
+
+  // K3 (third point) and K2 (second), away from the palette, each offered at
+  // the prompt (the screen shows it; Escape then empties what the click typed);
+  // Enter after the cell ends the circle that has no line.
+  std::string clicks;
+  for (int layout = 0; layout < 3; ++layout) {
+    const fixture_points::Png picture(data / ("layout" + std::to_string(layout) + ".png"));
+    ASSERT_TRUE(picture.Ok());
+    const fixture_points::FittedView fit(job, picture);
+    clicks += "{F3}{NOENTER}\n{END}{NOENTER}\n";
+    for (int k : {2, 1}) {
+      const double unitsPerPixel = fixture_points::FittedView::kUnitsPerPixel;
+      clicks += "!click view " + At(fit.PixelX(job[k].y) * unitsPerPixel, fit.PixelY(job[k].x) * unitsPerPixel) +
+                "\n!screen\n{ESC}{NOENTER}\n";
+    }
+    clicks += "!click view 40 470\n!state main\n\n";
+  }
+  ASSERT_EQ(fixture_points::Run(start + clicks, job, data, windows, io), 0) << ReadHostFile(io / "err");
+  SessionResult session;
+  session.transcript = ReadHostFile(io / "out");
+  int k3 = 0, k2 = 0, circle = 0;
+  for (const std::string& line : session.Lines()) {
+    k3 += line.starts_with("|NO.? K3 OK?");
+    k2 += line.starts_with("|NO.? K2 OK?");
+    circle += line.starts_with("main caption=") && line.find(U8(u8"(３点円)")) != std::string::npos;
+  }
+  EXPECT_EQ(k3, 3) << session.transcript;
+  EXPECT_EQ(k2, 3) << session.transcript;
+  EXPECT_EQ(circle, 3) << session.transcript;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace shell {
 
 void PrintTo(const ScreenSizeChoice& c, std::ostream* os) {
   *os << "{font " << c.navigatorFont << ", scale " << c.navigatorScale << ", view font "
-      << c.viewFont << ", mouse " << c.mouseScaleRatio << ", label " << c.labelSize << "}";
+      << c.viewFont << ", label " << c.labelSize << "}";
 }
 
 }  // namespace shell
@@ -35,7 +35,7 @@ using shell::ApplyScreenSizeRules;
 using shell::ScreenSizeChoice;
 
 // What start-up has set before the rules: navigator font 9, scale 1, view font
-// 7, mouse ratio 1, label size 7.
+// 7, label size 7.
 const ScreenSizeChoice kBefore{};
 
 struct Case {
@@ -46,47 +46,33 @@ struct Case {
 };
 
 TEST(ScreenSizeRules, TableOfScreens) {
-  const double r1_06066 = double(1.06066f);
   const std::vector<Case> cases = {
-      // Rules 1 to 8 apply, 9 does not, 10 does (1.444), 11 does not.
-      {"worked example 1300 x 900", 1300, 900, {10, 1300.0 / 1050, 8, r1_06066, 8}},
+      // Rules 1 to 7 apply, 9 does not, 10 does (1.444).
+      {"worked example 1300 x 900", 1300, 900, {10, 1300.0 / 1050, 8, 8}},
       // Rule 14 decides every width below 1216.
-      {"narrow and low", 1000, 700, {10, double(1.18f), 8, 1, 8}},
-      {"narrow and high", 1215, 1000, {10, double(1.18f), 8, 1, 8}},
-      {"very narrow and very high", 800, 2000, {10, double(1.18f), 8, 1, 8}},
-      // Ratio limits in single precision: 1.4 passes rule 10, 1.48, 1.6 and
-      // 1.7 do not pass rules 11, 12 and 13.
-      {"ratio exactly 1.4", 1400, 1000, {10, 1400.0 / 1050, 8, r1_06066, 8}},
-      {"ratio exactly 1.48", 1480, 1000, {10, 1480.0 / 1050, 8, r1_06066, 8}},
-      {"ratio exactly 1.6", 1600, 1000, {10, 1600.0 / 1050, 8, 1.125, 8}},
-      {"ratio exactly 1.7", 1700, 1000, {10, 1700.0 / 1050, 8, 1.25, 8}},
-      {"ratio 1.8", 1800, 1000, {10, 1800.0 / 1050, 8, double(1.285f), 8}},
+      {"narrow and low", 1000, 700, {10, double(1.18f), 8, 8}},
+      {"narrow and high", 1215, 1000, {10, double(1.18f), 8, 8}},
+      {"very narrow and very high", 800, 2000, {10, double(1.18f), 8, 8}},
+      // The ratio limit in single precision: 1.4 passes rule 10.
+      {"ratio exactly 1.4", 1400, 1000, {10, 1400.0 / 1050, 8, 8}},
+      {"ratio 1.8", 1800, 1000, {10, 1800.0 / 1050, 8, 8}},
       // Rule 9 without rule 10 (the headless screen's navigator).
-      {"high, ratio below 1.4", 1333, 1040, {8, 1333.0 / 1317, 6, 0.9375, 6}},
-      // Below 1273 the ratio rules never apply.
-      {"ratio 1.59 but narrower than 1273", 1272, 800, {-6, 1272.0 / 3525, -8, 1, -8}},
-      // Rule 1 alone: nothing sets the mouse ratio.
-      {"rule 1 only", 1230, 900, {12, 1230.0 / 650, 10, 1, 10}},
+      {"high, ratio below 1.4", 1333, 1040, {8, 1333.0 / 1317, 6, 6}},
+      // Below 1273 rule 10 never applies.
+      {"ratio 1.59 but narrower than 1273", 1272, 800, {-6, 1272.0 / 3525, -8, -8}},
+      {"rule 1 only", 1230, 900, {12, 1230.0 / 650, 10, 10}},
       // Rules 1 and 9: 1233 is not reached, the height of narrow screens does not count.
-      {"rules 1 and 9", 1220, 2000, {8, 1220.0 / 1317, 6, 0.9375, 6}},
+      {"rules 1 and 9", 1220, 2000, {8, 1220.0 / 1317, 6, 6}},
       // Rule 5 is the last that applies.
-      {"rule 5 last", 1245, 900, {7, 1245.0 / 1500, 5, 1, 5}},
-      // Rule 7 is the last that changes the sizes; rule 8 does not apply.
-      {"rule 7 last", 1250, 900, {5, 1250.0 / 1875, 3, 1, 3}},
+      {"rule 5 last", 1245, 900, {7, 1245.0 / 1500, 5, 5}},
+      // Rule 7 is the last that changes the sizes.
+      {"rule 7 last", 1250, 900, {5, 1250.0 / 1875, 3, 3}},
       // Rule 7 gives sizes of 0 and below from 1255 and 1259 on.
-      {"sizes at 0 and below", 1260, 900, {0, 1260.0 / 2625, -2, 1, -2}},
+      {"sizes at 0 and below", 1260, 900, {0, 1260.0 / 2625, -2, -2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ApplyScreenSizeRules(c.width, c.height, kBefore), c.expected) << c.what;
   }
-}
-
-TEST(ScreenSizeRules, ARuleThatSaysNothingLeavesTheValue) {
-  ScreenSizeChoice before;
-  before.mouseScaleRatio = 1.5;
-  EXPECT_EQ(ApplyScreenSizeRules(1230, 900, before).mouseScaleRatio, 1.5);
-  EXPECT_EQ(ApplyScreenSizeRules(1300, 900, before).mouseScaleRatio, double(1.06066f));
-  EXPECT_EQ(ApplyScreenSizeRules(1000, 900, before).mouseScaleRatio, 1);
 }
 
 // ProgramStart in this process, in a fresh data folder (the current folder) and
@@ -131,6 +117,17 @@ TEST_F(ProgramStartTest, TitleTablesAndDefaults) {
   EXPECT_EQ(app.shell.PlaySoundPrefix, " play " + windows.path() + "/media/");
   EXPECT_EQ(ReadHostFile(data / "PRINTR.DAT"), "");
   EXPECT_EQ(ReadHostFile(data / "K.D"), "");
+}
+
+// On every screen a click lands where the view draws: the rules leave the
+// mouse ratio at 1 (rule 9 here), only the user's calibration changes it.
+TEST_F(ProgramStartTest, TheMouseRatioIsOneUnlessCalibrated) {
+  WriteHostFile(data / "KRN2000.lst", "/2\r\nmenu\r\n");
+  App app;
+  Start(app);
+  EXPECT_EQ(app.navigator.NavigatorMaxHeight, 1040);
+  EXPECT_EQ(app.view.ViewFontSize, 6);  // rule 9 applied
+  EXPECT_EQ(app.view.MouseScaleRatio, 1);
 }
 
 TEST_F(ProgramStartTest, ScreenSizeRulesAndMouseRatioWithTheNavigator) {

@@ -22,8 +22,6 @@ TEST(PortCoordinateLine, NameIsEightBytesAndTheNumbersFollowIt) {
       {"12         1234.568     567.891      12.346 05", {"12      ", 1234.568, 567.891, 12.346}},
       // A peer that writes X right behind the eight columns of the name.
       {"A1      1234.567  567.891 12.3", {"A1      ", 1234.567, 567.891, 12.3}},
-      // Colons and commas are part of the name: nothing is cut there.
-      {"A:1,B       1.5 2.5 3.5", {"A:1,B   ", 1.5, 2.5, 3.5}},
       // Leading blanks go; short lines give 0 for what is missing.
       {"   P7        -12.5", {"P7      ", -12.5, 0, 0}},
       {"P8", {"P8", 0, 0, 0}},
@@ -79,6 +77,27 @@ TEST_F(CoordinateExchangeTest, ReceiveStoresRecordsUpToTheDc2Line) {
   EXPECT_EQ(p.PointCount, 5);
   EXPECT_EQ(p.PointName(1), "007");
   EXPECT_EQ(TimesPlayed("chimes.wav"), 1);
+}
+
+// A line is read as the link's input field: it ends at its first comma or
+// colon, and what follows is no part of the point.
+TEST_F(CoordinateExchangeTest, AReceivedLineEndsAtItsFirstCommaOrColon) {
+  Peer("A1:          12.000      34.000       5.000\r\nGARBLED,1,2\r\nC3       1 2 3 :note,4\r\n\x12\r\n");
+  EXPECT_EQ(Run("2\n\n\n\n", CoordinateCommMenu), EntryOf(Routines().PlotAllPoints));
+  const points::Store& p = app.points;
+  const struct {
+    const char* name;
+    double x, y, z;
+  } stored[] = {{"A1", 0, 0, 0}, {"GARBLED", 0, 0, 0}, {"C3", 1, 2, 3}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(stored[i].name);
+    EXPECT_EQ(p.PointName(i + 1), stored[i].name);
+    EXPECT_EQ(p.PointX(i + 1), stored[i].x);
+    EXPECT_EQ(p.PointY(i + 1), stored[i].y);
+    EXPECT_EQ(p.PointZ(i + 1), stored[i].z);
+  }
+  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(CountContaining("GARBLED,"), 0);  // the console shows the field read
 }
 
 TEST_F(CoordinateExchangeTest, TheOwnSendComesBackAsItWasSent) {

@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The repository: this file lies in tests/ui/.
-const fs::path kRepository = fs::path(__FILE__).parent_path().parent_path().parent_path();
+// The repository: the tests' data folder is tests/data/ (an absolute path, so
+// the test runs from any folder whatever path the compiler was given).
+const fs::path kRepository = fs::path(KRN_TEST_DATA).parent_path().parent_path();
 const fs::path kDataFolder = kRepository / "data";
 
 // The narrowest navigator the screen-size rules make (a 7-point font at scale
