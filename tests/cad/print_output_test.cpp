@@ -171,7 +171,9 @@ TEST_F(PrintOutputTest, AGridIntervalOfZeroIsNoGrid) {
   const std::string refusal = U8(u8" マスメの間隔が不適当です");
   auto refusals = [&] {
     int count = 0;
-    for (int row = 0; row < rt::kConsoleRows; ++row) count += rt::ConsoleRowText(row).find(refusal) != std::string::npos;
+    for (int row = 0; row < rt::kConsoleRows; ++row) {
+      count += rt::ConsoleRowText(row).find(refusal) != std::string::npos;
+    }
     return count;
   };
   const struct {

@@ -39,9 +39,14 @@ TEST_F(LineExtensionTest, DistancesOffsetsAndANewStart) {
 // lands on the whole coordinate (a turn of 0.65 seconds would be 3 mm off).
 TEST_F(LineExtensionTest, BackSightsAlongTheAxesAreNotTurned) {
   const double x0 = -35000, y0 = 99000;
-  Place({{"BP", x0, y0, 0}, {"PN", x0 + 10, y0, 0}, {"PE", x0, y0 + 10, 0}, {"PS", x0 - 10, y0, 0}, {"PW", x0, y0 - 10, 0}});
+  Place({{"BP", x0, y0, 0},
+         {"PN", x0 + 10, y0, 0},
+         {"PE", x0, y0 + 10, 0},
+         {"PS", x0 - 10, y0, 0},
+         {"PW", x0, y0 - 10, 0}});
   // After each point: Enter at "L=" and at the new start: a new base point.
-  EXPECT_EQ(Run(LineExtension, "BP\nPN\n1000\n\n\n\n\nBP\nPE\n1000\n\n\n\n\nBP\nPS\n1000\n\n\n\n\nBP\nPW\n1000\n\n\nQ\n"),
+  EXPECT_EQ(Run(LineExtension,
+                "BP\nPN\n1000\n\n\n\n\nBP\nPE\n1000\n\n\n\n\nBP\nPS\n1000\n\n\n\n\nBP\nPW\n1000\n\n\nQ\n"),
             Routines().RepeatLastCommand);
   ExpectRegistered(0, x0 + 1000, y0, 0, 1e-9);
   ExpectRegistered(1, x0, y0 + 1000, 0, 1e-9);

@@ -89,12 +89,21 @@ TEST_F(IntersectionTest, PublicCoordinatesAndAParallelPair) {
 }
 
 // Lines 1.65 seconds apart cross half way, (50, 0): by four points (kind 4)
-// and by base points and back-sights (kind 5).
+// and by base points and back-sights (kind 5). Lines that would meet 10^9 m
+// away, beyond what the point list holds, are told to be parallel.
 TEST_F(IntersectionTest, LinesAtASmallAngleCross) {
-  Place({{"NA", 0, 0, 0}, {"NB", 100, 0, 0}, {"NC", 0, 0.0004, 0}, {"ND", 100, -0.0004, 0}});
+  Place({{"NA", 0, 0, 0},
+         {"NB", 100, 0, 0},
+         {"NC", 0, 0.0004, 0},
+         {"ND", 100, -0.0004, 0},
+         {"NE", 0, 1, 0},
+         {"NF", 100, 1 - 1e-7, 0}});
   app.job.SubmenuChoice = 4;
-  EXPECT_EQ(Run(FourPointIntersection, "NA\nNB\nNC\nND\n\n\nQ\n"), ShowResultMenu);
+  EXPECT_EQ(Run(FourPointIntersection, "NA\nNB\nNC\nND\n\n\nNE\nNF\nQ\n"), ShowResultMenu);
   ExpectRegistered(0, 50, 0, 0, 1e-9);
+  EXPECT_EQ(RegisteredCount(), 1);
+  EXPECT_TRUE(Printed(U8(u8" ２直線が平行で交点がありません")));
+  ForgetTranscript();
   app.job.SubmenuChoice = 5;
   ForgetRegistered();
   EXPECT_EQ(Run(FourPointParallel, "NA\nNB\n0\nNC\nND\n0\n\n\n\n"), VariousCoordinateMenu);
