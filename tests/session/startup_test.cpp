@@ -109,7 +109,7 @@ TEST(StartupSession, FileOnTheCommandLine) {
   };
   for (const Case& c : cases) {
     const bool messageBox = c.message.starts_with("[message]");
-    // A missing point list is the error the handler reports; Enter goes on.
+    // A file that cannot be read is said once; Enter goes on.
     const std::string script = messageBox ? "!ok\n" : c.message.empty() ? "" : "\n";
     const SessionResult session = Krn(script, {c.argument});
     EXPECT_EQ(session.status, 0) << c.argument << "\n" << session.errors;
@@ -120,6 +120,9 @@ TEST(StartupSession, FileOnTheCommandLine) {
     } else {
       EXPECT_TRUE(session.HasLine(c.message)) << session.transcript;
     }
+    // No error report follows, naming a place in the program.
+    EXPECT_FALSE(HasLineContaining(session, U8(u8"ｴﾗ-"))) << session.transcript;
+    EXPECT_FALSE(HasLineContaining(session, ".cpp")) << session.transcript;
     EXPECT_TRUE(HasLineStartingWith(session, U8(u8"仕事名 =") + c.jobName + " "))
         << c.argument << "\n" << session.transcript;
     EXPECT_TRUE(InOrder(session, {kMenuPrompt})) << c.argument;
@@ -197,7 +200,7 @@ TEST(StartupSession, SettingsFileOfTheDataFolder) {
   EXPECT_EQ(read.status, 0) << read.errors;
   EXPECT_TRUE(HasLineContaining(read, "ZD= 3 ZE= 1 ")) << read.transcript;
   // With a file but no pointer file the defaults hold, though a settings file is there.
-  // (The point list is missing: Enter after the error report reaches the menu.)
+  // (The point list is missing: Enter after its report reaches the menu.)
   const SessionResult defaults = Krn("\n", {"sub/SITE.PRN"}, settings);
   EXPECT_EQ(defaults.status, 0) << defaults.errors;
   EXPECT_TRUE(HasLineContaining(defaults, "ZD= 2 ZE= 0 ")) << defaults.transcript;
