@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The repository: this file lies in tests/ui/.
-const fs::path kRepository = fs::path(__FILE__).parent_path().parent_path().parent_path();
+// The repository: the test data lie in its tests/data (__FILE__ may be relative
+// to the build folder).
+const fs::path kRepository = fs::path(KRN_TEST_DATA).parent_path().parent_path();
 const fs::path kDataFolder = kRepository / "data";
 
 // The narrowest navigator the screen-size rules make (a 7-point font at scale
