@@ -39,8 +39,6 @@ constexpr double kChoiceRead = 3;
 
 // ---- Loading ----
 
-constexpr int kGuideErrorBackToMenu = 235;
-
 // A job file that cannot be read: said once in the main window with the file's
 // name and the reason; after Enter the reading ends at the result menu. Nothing
 // was changed.
@@ -52,9 +50,7 @@ constexpr int kGuideErrorBackToMenu = 235;
   RtPrintStr(" " + name + std::string(reason), true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
   RtColor(7);
-  RtPrintStr(" メニューに戻ります", false);
-  app.input.GuideNumber = kGuideErrorBackToMenu;
-  InputPointName(app);  // waits for Enter; the answer is ignored
+  WaitBeforeTheMenu(app);
   JumpTo(ShowResultMenu);
 }
 

@@ -374,6 +374,13 @@ void InputPointName(App& app) {
   InputText(app);
 }
 
+void WaitBeforeTheMenu(App& app) {
+  constexpr int kGuideErrorBackToMenu = 235;
+  RtPrintStr(" メニューに戻ります", false);
+  app.input.GuideNumber = kGuideErrorBackToMenu;
+  InputPointName(app);
+}
+
 void InputMenuChoice(App& app) {
   app.input.InputMenuChoiceFlag = 1;
   InputText(app);
