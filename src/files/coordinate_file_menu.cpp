@@ -39,10 +39,10 @@ constexpr double kChoiceRead = 3;
 
 // ---- Loading ----
 
-// A job file that cannot be read: said in the main window with the file's name
-// and the reason, then the file-not-open error that the error handler reports;
-// nothing was changed.
-[[noreturn]] void ReportUnreadableJobFile(const App& app, std::string_view reason) {
+// A job file that cannot be read: said once in the main window with the file's
+// name and the reason; after Enter the reading ends at the result menu. Nothing
+// was changed.
+[[noreturn]] void ReportUnreadableJobFile(App& app, std::string_view reason) {
   std::string name = app.settings.ZA + app.job.FileExtension;
   if (name.empty()) name = app.shell.JobFolder;  // a folder named as the file
   RtPrintStr("", true);
@@ -50,12 +50,13 @@ constexpr double kChoiceRead = 3;
   RtPrintStr(" " + name + std::string(reason), true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
   RtColor(7);
-  RtRaise(kErrFileNotOpen);
+  WaitBeforeTheMenu(app);
+  JumpTo(ShowResultMenu);
 }
 
 }  // namespace
 
-void files::OpenJobFileToRead(const App& app) {
+void files::OpenJobFileToRead(App& app) {
   const std::string path = files::JobFilePath(app);
   if (RtFolderExists(path)) ReportUnreadableJobFile(app, " はフォルダです。");
   try {

@@ -189,6 +189,7 @@ std::string ReadLine() {
       continue;
     }
     if (key.size() == 1 && IsControl(static_cast<unsigned char>(key[0]))) continue;
+    if (line.size() + key.size() > rt::kLongestLineInput) continue;
     line += key;
     lengths.push_back(key.size());
     Print(s, key);

@@ -19,6 +19,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <source_location>
@@ -76,7 +77,8 @@ int RtScreenChar(int column, int row);
 // (no "?" is added); RtInputVars then reads one line: typed characters are echoed,
 // Backspace removes the last character (both bytes of a double-byte one), other
 // control keys are ignored, Enter ends the line and the cursor goes to the next
-// row. Events are delivered meanwhile.
+// row. A character that would make the line longer than rt::kLongestLineInput
+// bytes is refused (not echoed). Events are delivered meanwhile.
 // A text field takes the line as typed. A number field takes the number the line
 // holds, blanks around it allowed (an exponent with E or D is understood); an
 // empty line gives 0, anything else is error 13 and a number beyond the range of
@@ -86,6 +88,11 @@ void RtInputVars(std::string& field);
 void RtInputVars(double& value, std::source_location where = std::source_location::current());
 
 namespace rt {
+
+// The longest line a line input takes, in bytes: longer than any answer a
+// question takes (a few rows of the console), short enough that echoing a line
+// typed on without end costs nothing.
+inline constexpr std::size_t kLongestLineInput = 255;
 
 inline constexpr int kConsoleColumns = 63;
 inline constexpr int kConsoleRows = 39;

@@ -8,9 +8,10 @@
 
 namespace {
 
+// The message of an error that no trap takes, which reaches the user as it is.
 std::string Describe(int number, const std::source_location& where) {
-  return "run-time error " + std::to_string(number) + " at " + where.file_name() + ":" +
-         std::to_string(where.line());
+  return "run-time error " + std::to_string(number) + " at " +
+         std::string(rt::SourceFileOf(where)) + ":" + std::to_string(where.line());
 }
 
 ErrorState& State() { return *CurrentRuntime().errors; }
@@ -51,6 +52,14 @@ bool RtDeliverError(const RtError& error) {
   } running(s.trapRunning);
   s.trap(error);
   return true;
+}
+
+std::string_view rt::SourceFileOf(const std::source_location& where) {
+  const std::string_view file = where.file_name();
+  const size_t src = file.rfind("src/");
+  if (src != std::string_view::npos) return file.substr(src + 4);
+  const size_t slash = file.rfind('/');
+  return slash == std::string_view::npos ? file : file.substr(slash + 1);
 }
 
 double RtDivide(double a, double b, std::source_location where) {

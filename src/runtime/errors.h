@@ -9,6 +9,7 @@
 #include <source_location>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Error numbers the program relies on.
 enum RtErrorNumber : int {
@@ -71,6 +72,12 @@ void RtOnErrorGoto(RtErrorTrap trap);
 // disarmed while it runs, so an error inside it is not trapped again. Returns false
 // when no trap is armed: the caller then treats the error as fatal.
 bool RtDeliverError(const RtError& error);
+
+namespace rt {
+// The source file of a place as the program shows it: from its subsystem folder
+// on ("files/point_list.cpp"), never the folder the program was built in.
+std::string_view SourceFileOf(const std::source_location& where);
+}  // namespace rt
 
 // Checked arithmetic the way the program's platform reports it.
 double RtDivide(double a, double b, std::source_location where = std::source_location::current());

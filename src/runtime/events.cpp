@@ -350,29 +350,37 @@ bool RefuseLine(int line, const std::string& message) {
   return true;
 }
 
+// Reads one line from the script source and queues its items (none for a line
+// that is refused). False when the source has ended, or there is none.
+bool ReadLineFromSource(std::string_view waitingFor) {
+  EventState& s = State();
+  if (!s.source.next) return false;
+  std::string text;
+  if (!s.source.next(text, waitingFor)) {
+    s.source = {};
+    return false;
+  }
+  const int line = ++s.sourceLines;
+  std::string_view view = text;
+  if (line == 1 && view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+  std::vector<ScriptItem> items;
+  try {
+    ReadScriptLine(view, line, items);
+  } catch (const rt::ScriptError& e) {
+    if (!s.source.refuse) throw;
+    s.source.refuse(e.what());
+    return true;
+  }
+  s.script.insert(s.script.end(), std::make_move_iterator(items.begin()),
+                  std::make_move_iterator(items.end()));
+  return true;
+}
+
 // Reads lines from the script source while nothing is queued. False when the
 // source has ended (or there is none) and nothing is queued.
 bool ReadFromSource(std::string_view waitingFor) {
   EventState& s = State();
-  while (s.script.empty() && s.source.next) {
-    std::string text;
-    if (!s.source.next(text, waitingFor)) {
-      s.source = {};
-      break;
-    }
-    const int line = ++s.sourceLines;
-    std::string_view view = text;
-    if (line == 1 && view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
-    std::vector<ScriptItem> items;
-    try {
-      ReadScriptLine(view, line, items);
-    } catch (const rt::ScriptError& e) {
-      if (!s.source.refuse) throw;
-      s.source.refuse(e.what());
-      continue;
-    }
-    s.script.insert(s.script.end(), std::make_move_iterator(items.begin()),
-                    std::make_move_iterator(items.end()));
+  while (s.script.empty() && ReadLineFromSource(waitingFor)) {
   }
   return !s.script.empty();
 }
@@ -531,23 +539,23 @@ void CarryOutLookOns() {
   }
 }
 
-// The program asks for input and the script has nothing more.
-void ScriptExhausted() {
-  if (ReadFromSource("a key")) return;
+// The close request at the end of the script; the end itself when it was made.
+void CloseAtTheEnd() {
   EventState& s = State();
   if (s.finalCloseMade) throw RtScriptEnded{};
   s.finalCloseMade = true;
   RequestClose(RtWindowId::Main);
 }
 
-// The next event to deliver: the head of a script. On the desktop, keys typed
-// ahead that the program has not read yet do not hold back the events behind
-// them (function keys, buttons, close requests), except pointer moves.
-std::deque<ScriptItem>::iterator NextEvent(EventState& s) {
-  if (!rt::DesktopActive()) {
-    const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
-    return atHead ? s.script.begin() : s.script.end();
-  }
+// The program asks for input and the script has nothing more.
+void ScriptExhausted() {
+  if (ReadFromSource("a key")) return;
+  CloseAtTheEnd();
+}
+
+// The first event of the script that keys typed ahead, which the program has
+// not read yet, do not hold back: a pointer move stays behind them.
+std::deque<ScriptItem>::iterator EventBehindKeys(EventState& s) {
   bool keyBefore = false;
   for (auto it = s.script.begin(); it != s.script.end(); ++it) {
     if (it->kind == Kind::Key) keyBefore = true;
@@ -556,13 +564,25 @@ std::deque<ScriptItem>::iterator NextEvent(EventState& s) {
   return s.script.end();
 }
 
+// The next event to deliver: the head of a script. On the desktop, and while
+// the program has waited a while on a device that reads no keys, keys typed
+// ahead do not hold back the events behind them (function keys, buttons, close
+// requests).
+std::deque<ScriptItem>::iterator NextEvent(EventState& s, bool pastKeys) {
+  if (!pastKeys && !rt::DesktopActive()) {
+    const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
+    return atHead ? s.script.begin() : s.script.end();
+  }
+  return EventBehindKeys(s);
+}
+
 // Delivers a held event or the next event of the script, unless an event was
 // delivered since the last key poll. True when one was delivered.
-bool DeliverOne() {
+bool DeliverOne(bool pastKeys = false) {
   EventState& s = State();
   if (s.pausing || s.quiet) return false;
   if (DeliverHeld(s.keys) || DeliverHeld(s.mouse)) return true;
-  const auto next = NextEvent(s);
+  const auto next = NextEvent(s, pastKeys);
   if (next == s.script.end()) return false;
   const ScriptItem item = std::move(*next);
   s.script.erase(next);
@@ -628,8 +648,13 @@ void RtDoEventsWhileWaiting(bool scriptMayEnd) {
   s.quiet = false;
   rt::DesktopPumpEvents();
   CarryOutLookOns();
-  if (DeliverOne()) return;
-  if (scriptMayEnd && s.script.empty() && !rt::DesktopActive()) ScriptExhausted();
+  if (DeliverOne(scriptMayEnd)) return;
+  if (!scriptMayEnd || rt::DesktopActive()) return;
+  // No event is queued, and the keys that are cannot end the wait: the source
+  // is read on, and at its end the keys are dropped with the wait.
+  if (ReadLineFromSource("a key")) return;
+  s.script.clear();
+  CloseAtTheEnd();
 }
 
 void RtOnKeyGosub(int key, RtEventHandler handler, std::source_location where) {

@@ -70,10 +70,13 @@ void RtDoEvents();
 
 // For a program that waits on something other than the keyboard (a device):
 // delivers the next pending event as RtDoEvents does, also right after another,
-// leaving typed keys queued for the next question. With `scriptMayEnd` and
-// nothing queued, a script reads its source on, or at its end closes the main
-// window as it would at a question, so that a run never waits for an event
-// that cannot come; the caller passes it once the device has been quiet a while.
+// leaving typed keys queued for the next question. The caller passes
+// `scriptMayEnd` once the device has been quiet a while; then keys typed ahead,
+// which the wait does not read, no longer hold back a script's events behind
+// them (F2 leaves the wait whatever was typed before it), and with no event
+// queued a script reads its source on, or at its end drops the keys left and
+// closes the main window as it would at a question, so that a run never waits
+// for an event that cannot come.
 void RtDoEventsWhileWaiting(bool scriptMayEnd);
 
 using RtEventHandler = std::function<void()>;
@@ -138,9 +141,9 @@ class ScriptError : public std::runtime_error {
 // Where the script's lines come from when they are read as the program needs
 // them (a person typing at a terminal) instead of being queued beforehand with
 // LoadScript. `next` fills in the next line (UTF-8, without its line end) and
-// returns false at the end of the input; it is called only when nothing is
-// queued and the program waits for something: "a key", "a message box", "an open
-// dialog" or "a save dialog". When `refuse` is set, a line that cannot be run (not
+// returns false at the end of the input; it is called when the program waits
+// for something and nothing is queued (or, in a device's quiet wait, no event
+// is): "a key", "a message box", "an open dialog" or "a save dialog". When `refuse` is set, a line that cannot be run (not
 // understood, or an answer out of step with the program) is handed to it with the
 // reason and dropped, instead of stopping the run.
 // Before a line is read for the answer of a message box or dialog, `show`, when

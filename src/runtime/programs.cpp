@@ -113,8 +113,8 @@ std::string TranscriptLine(std::string_view program, std::string_view parameter)
 }  // namespace
 
 void RtShell(std::string_view program, std::string_view parameter, bool wait, int showCommand,
-             rt::ProgramRole role) {
-  if (parameter.size() > rt::kMaxShellParameter) RtRaise(kErrIllegalArgument);
+             rt::ProgramRole role, std::source_location where) {
+  if (parameter.size() > rt::kMaxShellParameter) RtRaise(kErrIllegalArgument, where);
   Runtime& runtime = CurrentRuntime();
   ProgramState& state = *runtime.programs;
   rt::CollectEnded(state.running);
@@ -124,12 +124,12 @@ void RtShell(std::string_view program, std::string_view parameter, bool wait, in
   if (runtime.headless && !IsConfigured(resolved)) return;
 
   std::vector<std::string> command = rt::HostCommandFor(program, resolved);
-  if (command.empty()) RtRaise(kErrProgramNotFound);
+  if (command.empty()) RtRaise(kErrProgramNotFound, where);
   if (std::string hostParameter = rt::HostParameter(parameter, resolved); !hostParameter.empty()) {
     command.push_back(std::move(hostParameter));
   }
   const pid_t pid = rt::StartProcess(command, false);
-  if (pid < 0) RtRaise(kErrProgramNotFound);
+  if (pid < 0) RtRaise(kErrProgramNotFound, where);
   state.calls.back().hostCommand = command;
   if (wait) {
     rt::WaitForProcess(pid);

@@ -19,6 +19,7 @@
 
 #include <sys/types.h>
 
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,8 @@ enum class ProgramRole {
 // error 5). Waits for it to end when `wait` is set. `showCommand` is recorded only.
 // A program that cannot be started is error 53.
 void RtShell(std::string_view program, std::string_view parameter, bool wait,
-             int showCommand = 8, rt::ProgramRole role = rt::ProgramRole::kByName);
+             int showCommand = 8, rt::ProgramRole role = rt::ProgramRole::kByName,
+             std::source_location where = std::source_location::current());
 
 namespace rt {
 

@@ -21,15 +21,6 @@ int ExplainingGuideNumber(int errorNumber) {
   return errorNumber < 999 ? errorNumber + 900 : errorNumber;
 }
 
-// The source file of a place, from its subsystem folder on ("shell/main_menu.cpp").
-std::string_view SourceFile(const std::source_location& where) {
-  std::string_view file = where.file_name();
-  const size_t src = file.rfind("src/");
-  if (src != std::string_view::npos) return file.substr(src + 4);
-  const size_t slash = file.rfind('/');
-  return slash == std::string_view::npos ? file : file.substr(slash + 1);
-}
-
 // Prints a guide text line by line: its stored lines end in a line feed and a
 // carriage return. A number outside the table has no text, which prints nothing.
 void PrintGuideText(const App& app, int number) {
@@ -57,7 +48,7 @@ void Report(App& app, const RtError& error) {
   const double number = error.number();
   // The file of the failing step on a line of its own, so that the report's
   // own lines keep their layout.
-  RtPrintStr(std::string(SourceFile(error.where())), true);
+  RtPrintStr(std::string(rt::SourceFileOf(error.where())), true);
   if (app.navigator.NavigatorOff == 1) {
     RtPrintUsingNum("####### ﾃﾞ ##### ﾉ ｴﾗ- ﾒｲﾝﾆﾓﾄﾞﾘﾏｽ", {line, number}, false);
     return;

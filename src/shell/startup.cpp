@@ -94,9 +94,16 @@ void SetJobAndDataFolders(App& app) {
   app.shell.DataFolder = app.shell.JobFolder;
 }
 
-// Takes the data folder from the pointer file and makes it current. False when
-// there is no pointer file.
-bool ReadPointerFile(App& app) {
+// A folder the program can make its work files in.
+bool IsWritableFolder(const std::string& folder) {
+  return RtFolderExists(folder) && !RtIsReadOnlyFolder(folder);
+}
+
+// Takes the data folder from the pointer file and makes it current. A folder
+// that is gone or cannot be written is not taken: it goes into `refused`, and
+// the current folder stays the data folder, as in a start without a file on the
+// command line. False when there is no pointer file.
+bool ReadPointerFile(App& app, std::string& refused) {
   if (!RtOpen(kPointerFileNumber, RtWindowsFolder() + std::string(kPointerFileName),
               RtFileMode::Input)) {
     return false;
@@ -105,6 +112,10 @@ bool ReadPointerFile(App& app) {
   RtLineInputVar(kPointerFileNumber, folder);
   RtClose(kPointerFileNumber);
   if (!folder.empty() && !IsSeparator(folder.back())) folder += '/';
+  if (!folder.empty() && !IsWritableFolder(folder)) {
+    refused = folder;
+    return true;
+  }
   app.shell.DataFolder = folder;
   RtChdir(folder);
   return true;
@@ -163,9 +174,9 @@ void StartupErrorTrap(App& app, TrappedSteps steps) {
 
 }  // namespace
 
-std::vector<std::string> shell::FindFoldersAndSettings(App& app) {
+shell::FoldersFound shell::FindFoldersAndSettings(App& app) {
   const bool commandLineEmpty = app.shell.CommandLine.empty();
-  std::vector<std::string> refused;
+  FoldersFound found;
   try {
     PrepareSound(app);
     app.shell.VersionText = std::string(shell::kVersionText);
@@ -173,14 +184,16 @@ std::vector<std::string> shell::FindFoldersAndSettings(App& app) {
     if (commandLineEmpty) WritePointerFile(app);
     RememberStartFolder(app);
     SetJobAndDataFolders(app);
-    if ((commandLineEmpty || ReadPointerFile(app)) && ReadSettingsFile(app, refused)) {
-      return refused;
+    if ((commandLineEmpty || ReadPointerFile(app, found.refusedDataFolder)) &&
+        ReadSettingsFile(app, found.refusedSettings)) {
+      return found;
     }
     UseDefaultSettings(app);
   } catch (const RtError&) {
     StartupErrorTrap(app, TrappedSteps::FoldersAndSettings);
+    found.refusedSettings.clear();
   }
-  return {};
+  return found;
 }
 
 namespace {
@@ -221,7 +234,10 @@ void RunStartupSteps(App& app, std::initializer_list<StartupStep> steps) {
 
 // ---- Work files and title ----
 
+// A data folder that cannot be written gets no work files; that is said once
+// the title is shown.
 void RecreateWorkFiles(App& app) {
+  if (!IsWritableFolder(app.shell.DataFolder)) return;
   try {
     RtOpen(1, app.shell.DataFolder + std::string(kPrintBufferName), RtFileMode::Output);
     RtOpen(2, app.shell.DataFolder + std::string(kParcelWorkFileName), RtFileMode::Output);
@@ -247,6 +263,23 @@ void UnquoteCommandLine(App& app) {
   std::string& line = app.shell.CommandLine;
   if (line.size() < 2 || line.front() != '"' || line.back() != '"') return;
   line = line.substr(1, line.size() - 2);
+}
+
+// The data folder that the pointer file named and that could not be taken, and
+// a data folder that cannot be written: named in one message, with where the
+// program goes on.
+void ReportDataFolder(const App& app, const std::string& refused) {
+  const std::string& folder = app.shell.DataFolder;
+  const bool writable = IsWritableFolder(folder);
+  if (refused.empty() && writable) return;
+  std::string text;
+  if (!refused.empty()) {
+    text = std::string(kPointerFileName) + " のデータフォルダ " + refused +
+           (RtFolderExists(refused) ? " には書き込めません。" : " がありません。") + "\r\n";
+  }
+  text += writable ? folder + " をデータフォルダにして続けます。"
+                   : folder + " には書き込めません。作業ファイルを作れません。";
+  RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
 }
 
 void ShowCapacity(App& app) {
@@ -496,13 +529,15 @@ void Form3QueryClose(App&, int16_t& cancel) { cancel = 1; }
 
 Jump ProgramStart(App& app) {
   BindCloseRequest(app, kMain, MainFormQueryClose);
-  const std::vector<std::string> refused = shell::FindFoldersAndSettings(app);
+  const shell::FoldersFound found = shell::FindFoldersAndSettings(app);
   LoadGuideTextsTrapped(app);
   MakePrinterObject(app);
   ArmMainErrorHandler(app);
   RunStartupSteps(app, {RecreateWorkFiles, ShowTitle, UnquoteCommandLine, ShowCapacity});
-  // With the title on the screen: the settings that were not taken.
-  ReportRefusedSettings(kSettingsFileName, refused);
+  // With the title on the screen: the data folder and the settings that were
+  // not taken.
+  ReportDataFolder(app, found.refusedDataFolder);
+  ReportRefusedSettings(kSettingsFileName, found.refusedSettings);
   RunStartupSteps(app, {DimensionTables, SetViewDefaults, MakeDynamicView, MakeNavigator,
                         CaptionTheView, NextWindowLayout, NameAllPoints, SetStartScale,
                         RestoreTopmost});

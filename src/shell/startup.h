@@ -28,14 +28,21 @@ struct ScreenSizeChoice {
 // are returned as the rules give them, also when they come out at 0 or below.
 ScreenSizeChoice ApplyScreenSizeRules(double width, double height, ScreenSizeChoice choice);
 
+// What the first steps of start-up did not take, said once the title is shown.
+struct FoldersFound {
+  std::vector<std::string> refusedSettings;  // the settings file's values not taken
+  std::string refusedDataFolder;  // the pointer file's folder, gone or not writable
+};
+
 // The first steps of start-up, up to the settings: the program, job and data
 // folders, the pointer file KRN2000.INI in the Windows folder (written when the
 // command line is empty, else read: its line names the data folder, which
-// becomes current) and the settings file KRN2000.DEF of the data folder. A
-// missing pointer or settings file gives the default settings; a failure on the
-// way leaves the current folder as the data folder, with the default settings.
-// Returns the settings file's values that were not taken.
-std::vector<std::string> FindFoldersAndSettings(App& app);
+// becomes current, unless it is gone or cannot be written: then the current
+// folder stays the data folder) and the settings file KRN2000.DEF of the data
+// folder. A missing pointer or settings file gives the default settings; a
+// failure on the way leaves the current folder as the data folder, with the
+// default settings.
+FoldersFound FindFoldersAndSettings(App& app);
 
 }  // namespace shell
 

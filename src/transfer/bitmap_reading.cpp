@@ -1,12 +1,14 @@
 #include "transfer/bitmap_reading.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "core/app.h"
 #include "core/routines.h"
 #include "files/file_dialogs.h"
 #include "runtime/console.h"
+#include "runtime/errors.h"
 #include "runtime/graphics.h"
 #include "runtime/windows.h"
 #include "transfer/link.h"
@@ -46,8 +48,24 @@ void FitBackgroundPicture(App& app) {
   RedrawView(app);
 }
 
-// The picture of the file chosen in the open dialog; false when cancelled or
-// when the file is gone.
+// Why the chosen file gives no picture, and a wait for Enter so that it is read
+// before the menu comes back.
+void ReportNoPicture(App& app, std::initializer_list<std::string> lines) {
+  RtColor(2);
+  for (const std::string& line : lines) RtPrintStr(line, true);
+  RtColor(7);
+  WaitBeforeTheMenu(app);
+}
+
+// The file's name as the messages show it, without its folder.
+std::string NameOfFile(const std::string& path) {
+  const files::JobPath parts = files::SplitJobPath(path);
+  return parts.name + parts.extension;
+}
+
+// The picture of the file chosen in the open dialog; false when cancelled, or
+// when the file is gone, holds no picture the runtime reads, or may not be read
+// (each said with a wait for Enter).
 bool LoadBackgroundPicture(App& app) {
   ui::ViewState& v = app.view;
   v.BitmapPicture = RtBitmap();
@@ -55,13 +73,21 @@ bool LoadBackgroundPicture(App& app) {
   app.input.ViewRedrawPending = 1;
   const std::string path = ChooseSideFile(app, ShowOpenFileDialog, ".BMP");
   if (path.empty()) return false;
-  if (!RtLoadPicture(v.BitmapPicture, path)) {
-    RtColor(2);
-    RtPrintStr(" 画像ファイルがありません", true);
-    RtColor(7);
-    return false;
+  try {
+    if (RtLoadPicture(v.BitmapPicture, path)) return true;
+    ReportNoPicture(app, {" 画像ファイルがありません"});
+  } catch (const RtError& error) {
+    if (error.number() == kErrIllegalArgument) {
+      ReportNoPicture(app, {" " + NameOfFile(path) + " は、このプログラムで読める画像ではありません。",
+                            " BMP・PNG・SVG の画像を選んでください。"});
+    } else if (error.number() == kErrAccessDenied) {
+      ReportNoPicture(app, {" " + NameOfFile(path) + " を読む権限がありません。"});
+    } else {
+      throw;
+    }
   }
-  return true;
+  v.BitmapPicture = RtBitmap();
+  return false;
 }
 
 // Stores a point at each click until an answer that is no click.

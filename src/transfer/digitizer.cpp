@@ -38,8 +38,9 @@ constexpr int kPort = transfer::kTransferPort;
 // The next line from the digitizer, up to its CR (LF dropped). It is taken a
 // byte at a time as the bytes come, so that a silent or unplugged digitizer
 // never holds the program: between looks the events are delivered (F2 leaves),
-// and keys typed meanwhile stay for the next question. A script that has ended
-// ends the run once the digitizer has been quiet for a while.
+// and keys typed meanwhile stay for the next question. Once the digitizer has
+// been quiet for a while, keys typed into the wait no longer hold back a
+// script's F2 behind them, and a script that has ended ends the run.
 std::string ReadDigitizerLine() {
   std::string line;
   int quietMs = 0;

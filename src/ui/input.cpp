@@ -199,6 +199,21 @@ void BlankTypedText(const ui::InputState& in) {
   RtLocate(TypedTextColumn(in), row);
 }
 
+// A typed key joins the typed text, unless the text would grow longer than any
+// question takes: such a key is refused at no cost. The echo prints the typed
+// text again while it fits on the prompt's row; a longer text is echoed key by
+// key where the last key left the cursor, so that it wraps and scrolls once.
+void TypeKey(ui::InputState& in) {
+  if (in.TypedText.size() + in.KeyText.size() > rt::kLongestLineInput) return;
+  in.TypedText += in.KeyText;
+  RtColor(7);
+  if (TypedTextColumn(in) + in.TypedText.size() <= static_cast<size_t>(rt::kConsoleColumns)) {
+    PrintTypedText(in, "");
+  } else {
+    RtPrintStr(in.KeyText, false);
+  }
+}
+
 AfterKey Backspace(App& app) {
   ui::InputState& in = app.input;
   if (!in.TypedText.empty()) {
@@ -231,9 +246,7 @@ AfterKey EditTypedText(App& app) {
       AcceptTypedText(app);
       return AfterKey::PassWithoutKey;
     default:
-      in.TypedText += in.KeyText;
-      RtColor(7);
-      PrintTypedText(in, "");
+      TypeKey(in);
       return AfterKey::NextPass;
   }
 }
@@ -372,6 +385,13 @@ void InputText(App& app) {
 void InputPointName(App& app) {
   app.input.InputPointNameFlag = 1;
   InputText(app);
+}
+
+void WaitBeforeTheMenu(App& app) {
+  constexpr int kGuideErrorBackToMenu = 235;
+  RtPrintStr(" メニューに戻ります", false);
+  app.input.GuideNumber = kGuideErrorBackToMenu;
+  InputPointName(app);
 }
 
 void InputMenuChoice(App& app) {

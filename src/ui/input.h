@@ -15,6 +15,9 @@ void InputDirection(App& app);
 void InputDirectionH(App& app);
 void InputWithMarker(App& app);
 void InputCoordinatePick(App& app);
+// Prints " メニューに戻ります" and waits for Enter (the answer is ignored), so that
+// the lines printed before are read before a menu clears the screen.
+void WaitBeforeTheMenu(App& app);
 // Asks "f=" (the target height of a sight) when the field book records transit
 // observations and the instrument height and vertical answer are known.
 void InputTargetHeightIfNeeded(App& app);

@@ -1,13 +1,19 @@
 // Window layouts, staying on top of other programs, and the function keys.
 #include "ui/layout.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/app.h"
 #include "core/control.h"
 #include "core/routines.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
+#include "runtime/errors.h"
 #include "runtime/graphics.h"
 #include "runtime/programs.h"
+#include "runtime/text.h"
 #include "runtime/windows.h"
 
 namespace {
@@ -160,9 +166,21 @@ void RemoveLastConnectionLine(App& app) {
          RtLineShape::Box, kSolidPen);
 }
 
+// A help viewer that cannot be started is named in a message box; the question
+// that F1 was pressed at goes on.
 void ShowHelpText(App& app) {
   ReleaseTopmost(app);
-  RtShell("EXPLORER.EXE", app.shell.DataFolder + "KRN2000.TXT", false, 8);
+  constexpr std::string_view kViewer = "EXPLORER.EXE";
+  try {
+    RtShell(kViewer, app.shell.DataFolder + "KRN2000.TXT", false, 8);
+  } catch (const RtError& error) {
+    if (error.number() != kErrProgramNotFound) throw;
+    const std::vector<std::string> command = rt::HostCommandFor(kViewer, rt::ProgramRole::kByName);
+    const std::string viewer = command.empty() ? std::string(kViewer) : command.front();
+    RtMessageBox("ヘルプ KRN2000.TXT を表示するプログラム " + rt::Utf8ToCp932(viewer) +
+                     " が見つかりません。",
+                 "ヘルプ", kButtonsOk, kIconWarning, kMain);
+  }
 }
 
 void ForceAbort(App&) {

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/control.h"
 #include "core/numeric.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
+#include "files/result.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/temp_folder.h"
 #include "shell/program.h"
@@ -399,7 +402,16 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
 TEST_F(PointListFileTest, LoadingAMissingFileKeepsTheJob) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
   app.points.PointCount = 1;
-  EXPECT_EQ(RaisedError([&] { LoadCoordinateFile(app); }), 57);
+  // Said once; after Enter the reading ends at the result menu, raising nothing.
+  rt::LoadScript("\n");
+  Entry next = nullptr;
+  try {
+    LoadCoordinateFile(app);
+  } catch (const JumpException& jump) {
+    next = jump.target;
+  }
+  EXPECT_EQ(next, ShowResultMenu);
+  EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN が見つかりません。")));
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
 }
 

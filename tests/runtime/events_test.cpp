@@ -201,6 +201,25 @@ TEST_F(EventsTest, MouseEventsOffAreLostButThePointerMoves) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1:main:16:36", "3:main:16:36"}));
 }
 
+TEST_F(EventsTest, ADeviceWaitQuietAWhileTakesEventsBehindTypedKeysAndEndsWithTheScript) {
+  int pressed = 0;
+  RtOnKeyGosub(2, [&] { ++pressed; });
+  RtKeyOnOff(2, true);
+  rt::LoadScript("Q\n{F2}{NOENTER}\nX{NOENTER}\n");
+  // The keys typed ahead hold the function key back until the device is quiet.
+  RtDoEventsWhileWaiting(false);
+  EXPECT_EQ(pressed, 0);
+  RtDoEventsWhileWaiting(true);
+  EXPECT_EQ(pressed, 1);
+  // The keys stay for the next question.
+  EXPECT_EQ(NextKey(), "Q");
+  EXPECT_EQ(NextKey(), "\r");
+  // With no event left, the keys still queued cannot end the wait: they go
+  // with the end of the script, whose close request ends the program.
+  RtDoEventsWhileWaiting(false);
+  EXPECT_THROW(RtDoEventsWhileWaiting(true), RtScriptEnded);
+}
+
 TEST_F(EventsTest, CloseRequestThatIsCancelledLeavesTheWindow) {
   int asked = 0;
   RtOnCloseRequest(RtWindowId::View, [&](int16_t& cancel) {

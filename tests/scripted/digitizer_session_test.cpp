@@ -1,7 +1,8 @@
 // The digitizer in a whole session: the program's first port is a pseudo-
 // terminal on which a digitizer sends its readings; the points come into the
 // job and are saved with it, and a second reading on the now silent digitizer
-// is left with F2.
+// is left with F2. At a terminal, a silent digitizer is left by F2 or by the end
+// of the input whatever was typed into the reading before.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 
 #include "scripted/job_lines.h"
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "support/pty_stream.h"
 #include "support/u8.h"
 
@@ -19,6 +21,7 @@ using scripted::HasLineContaining;
 using scripted::JobLines;
 using scripted::Krn;
 using scripted::SessionResult;
+using scripted::TerminalSession;
 
 TEST(DigitizerSession, ReadingsAreStoredSavedAndASilentDigitizerIsLeftWithF2) {
   PtyStream digitizer(
@@ -47,6 +50,30 @@ TEST(DigitizerSession, ReadingsAreStoredSavedAndASilentDigitizerIsLeftWithF2) {
   EXPECT_EQ(job[100], "P1                   1234.5670     5678.9010        0.0000 ");
   EXPECT_EQ(job[101], "P2                     10.5000      -20.2500        0.0000 ");
   EXPECT_EQ(job[102], "\x1a");
+}
+
+TEST(DigitizerTerminal, ASilentDigitizerIsLeftByF2OrTheEndOfTheInputWhateverWasTyped) {
+  const PtyStream digitizer;  // never sends
+  setenv("KRN_COM1", digitizer.device().c_str(), 1);
+  TerminalSession session;
+  unsetenv("KRN_COM1");
+  ASSERT_TRUE(session.Started());
+  const std::string menuPrompt = U8(u8"  プログラムＮＯ=? ");
+  // The reading: "X" typed into it (no question reads it) and then F2, which
+  // leaves it; the "X" waits at the main menu's question, where it is rubbed out.
+  for (const char* line : {"8", "7", "", "P1", "101", "X{NOENTER}", "{F2}{NOENTER}", "{BS}8"}) {
+    session.Type(line);
+  }
+  ASSERT_TRUE(session.WaitFor(U8(u8"読取り可能（EXIT=F0)"))) << session.Output();
+  ASSERT_TRUE(session.WaitFor(U8(u8" 強制中止しました"))) << session.Output();
+  ASSERT_TRUE(session.WaitFor(menuPrompt + "X")) << session.Output();
+  // The reading again, "Q" typed into it, and then the end of the input.
+  for (const char* line : {"7", "", "P2", "201", "Q"}) session.Type(line);
+  ASSERT_TRUE(session.WaitFor(U8(u8"読取り可能（EXIT=F0)"))) << session.Output();
+  session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Output() << session.Errors();
+  EXPECT_NE(session.Output().find(U8(u8"[message] 　終了してもいいですか -> OK")), std::string::npos)
+      << session.Output();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The input routine in whole sessions of the program, answering the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,17 @@ TEST(InputSession, FunctionKeyIsBoundDuringTheQuestion) {
   const SessionResult session = Krn("12{F2}{NOENTER}\n");
   EXPECT_EQ(session.status, 0) << session.errors;
   EXPECT_TRUE(InOrder(session, {kMenuPrompt + "? 12", U8(u8" 強制中止しました"), kMenuPrompt + "?"}));
+}
+
+TEST(InputSession, ALineTypedOnWithoutEndIsCutAndEchoedOnce) {
+  // Ten thousand keys at the menu: the answer stops at the longest a question
+  // takes, and the transcript shows its rows once.
+  const SessionResult session = Krn(std::string(10000, 'A') + "\n");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_LT(session.transcript.size(), 20000u);
+  const std::string lines = session.transcript;
+  EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), 'A')), 255u)
+      << session.transcript;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Function keys and the screen pick mode in whole sessions of the program, at
 // the main menu's question.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,19 @@ TEST(KeysSession, F1OpensTheHelpTextAndTheMenuPutsTheWindowsBackOnTop) {
   ASSERT_EQ(main.size(), 2u) << session.transcript;
   EXPECT_TRUE(main[0].ends_with(" topmost=0")) << main[0];  // not waited for: released
   EXPECT_TRUE(main[1].ends_with(" topmost=1")) << main[1];  // the menu's next pass
+}
+
+TEST(KeysSession, F1WithoutAHelpViewerSaysSoAndTheQuestionGoesOn) {
+  setenv("KRN_FILE_VIEWER", "/nonexistent/krn-help-viewer", 1);
+  const SessionResult session = Krn("1{NOENTER}\n{F1}{NOENTER}\n!ok\n2\n");
+  unsetenv("KRN_FILE_VIEWER");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  // No error report: the menu's question, with "1" typed, takes "2" after it.
+  EXPECT_TRUE(InOrder(session, {U8(u8"[message] ヘルプ KRN2000.TXT を表示するプログラム "
+                                   u8"/nonexistent/krn-help-viewer が見つかりません。 -> OK"),
+                                kMenuPrompt + " 12"}))
+      << session.transcript;
+  EXPECT_FALSE(HasLineContaining(session, ".cpp")) << session.transcript;
 }
 
 TEST(KeysSession, ScreenPickAnswersTheMenuWithTheWordOnTheConsole) {

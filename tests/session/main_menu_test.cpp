@@ -104,8 +104,9 @@ TEST(MainMenuSession, EndWithCancelReturnsToTheMenu) {
 // The report of a run-time error names the source line of the failing step:
 // that line of the main menu holds the rounding of the choice into 16 bits.
 void ExpectLineOfTheDispatch(const std::string& lineNumber) {
+  // Found from the test data's folder: __FILE__ may be relative to the build.
   const std::filesystem::path source =
-      std::filesystem::path(KRN_TEST_DATA) / "../../src/shell/main_menu.cpp";
+      std::filesystem::path(KRN_TEST_DATA).parent_path().parent_path() / "src/shell/main_menu.cpp";
   std::ifstream in(source);
   ASSERT_TRUE(in) << source;
   std::string text;
@@ -145,6 +146,22 @@ TEST(MainMenuSession, WithoutGuideTextsTheErrorIsOneShortLine) {
   EXPECT_EQ(lines[at].size(), U8(u8"####### ﾃﾞ ##### ﾉ ｴﾗ- ﾒｲﾝﾆﾓﾄﾞﾘﾏｽ?").size());
   EXPECT_TRUE(InOrder(session,
                       {"shell/main_menu.cpp", lines[at], JobLine(0), kPrompt + "ZE=", JobLine(1)}));
+}
+
+TEST(MainMenuSession, AnErrorThatEndsTheProgramNamesItsPlaceWithoutTheBuildFolder) {
+  // A parcel work file that may not be replaced: start-up reports that it cannot
+  // make it, and the job read from the command line cannot empty it, which is
+  // the access error that ends the program at once.
+  scripted::SessionOptions readOnlyWorkFile;
+  readOnlyWorkFile.readOnly = {"K.D"};
+  const SessionResult session =
+      Krn("\n", {"J.PRN"}, {{"J.PRN", "A1 1 2 3\r\n"}, {"K.D", ""}}, readOnlyWorkFile);
+  EXPECT_EQ(session.status, 1) << session.errors;
+  const std::regex message("krn: run-time error 75 at files/coordinate_file_menu\\.cpp:\\d+\n");
+  EXPECT_TRUE(std::regex_search(session.errors, message, std::regex_constants::match_continuous))
+      << session.errors;
+  EXPECT_TRUE(InOrder(session, {"shell/startup.cpp"})) << session.transcript;
+  EXPECT_EQ(session.transcript.find("src/"), std::string::npos) << session.transcript;
 }
 
 }  // namespace

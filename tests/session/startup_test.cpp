@@ -4,6 +4,7 @@
 // pseudo-terminal as standard input), where the program reads each line as it
 // waits for it, so that the test can look at the folders while it runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -109,7 +110,7 @@ TEST(StartupSession, FileOnTheCommandLine) {
   };
   for (const Case& c : cases) {
     const bool messageBox = c.message.starts_with("[message]");
-    // A missing point list is the error the handler reports; Enter goes on.
+    // A file that cannot be read is said once; Enter goes on.
     const std::string script = messageBox ? "!ok\n" : c.message.empty() ? "" : "\n";
     const SessionResult session = Krn(script, {c.argument});
     EXPECT_EQ(session.status, 0) << c.argument << "\n" << session.errors;
@@ -120,6 +121,9 @@ TEST(StartupSession, FileOnTheCommandLine) {
     } else {
       EXPECT_TRUE(session.HasLine(c.message)) << session.transcript;
     }
+    // No error report follows, naming a place in the program.
+    EXPECT_FALSE(HasLineContaining(session, U8(u8"ｴﾗ-"))) << session.transcript;
+    EXPECT_FALSE(HasLineContaining(session, ".cpp")) << session.transcript;
     EXPECT_TRUE(HasLineStartingWith(session, U8(u8"仕事名 =") + c.jobName + " "))
         << c.argument << "\n" << session.transcript;
     EXPECT_TRUE(InOrder(session, {kMenuPrompt})) << c.argument;
@@ -197,7 +201,7 @@ TEST(StartupSession, SettingsFileOfTheDataFolder) {
   EXPECT_EQ(read.status, 0) << read.errors;
   EXPECT_TRUE(HasLineContaining(read, "ZD= 3 ZE= 1 ")) << read.transcript;
   // With a file but no pointer file the defaults hold, though a settings file is there.
-  // (The point list is missing: Enter after the error report reaches the menu.)
+  // (The point list is missing: Enter after its report reaches the menu.)
   const SessionResult defaults = Krn("\n", {"sub/SITE.PRN"}, settings);
   EXPECT_EQ(defaults.status, 0) << defaults.errors;
   EXPECT_TRUE(HasLineContaining(defaults, "ZD= 2 ZE= 0 ")) << defaults.transcript;
@@ -370,6 +374,34 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
   EXPECT_FALSE(Exists(elsewhere / "PRINTR.DAT"));
   EXPECT_FALSE(Exists(elsewhere / "K.D"));
+}
+
+TEST(StartupTerminal, ADataFolderThatCannotBeWrittenIsNamedAndTheCurrentFolderTakesItsPlace) {
+  // The pointer file names a folder without write permission (read-only even
+  // for root): start-up says so and goes on in the current folder, with its
+  // settings and work files, as without a file on the command line.
+  const TempFolder elsewhere;
+  WriteHostFile(elsewhere / "KRN2000.DEF", "ZD= 3 \r\n");
+  ASSERT_EQ(chmod(elsewhere.path().c_str(), 0555), 0);
+  TerminalSession session({"SITE.PRN"}, {{"SITE.PRN", "S1 1 2 3\r\n"}, {"KRN2000.DEF", "ZD= 4 \r\n"}},
+                          {{"KRN2000.INI", elsewhere.path() + "/\r\n"}});
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitFor("(a message box is waiting")) << session.Output();
+  session.Type("!ok");
+  ASSERT_TRUE(session.WaitFor(U8(u8"[message] KRN2000.INI のデータフォルダ ") + elsewhere.path() +
+                              U8(u8"/ には書き込めません。  ") + session.data.path() +
+                              U8(u8"/ をデータフォルダにして続けます。 -> OK")))
+      << session.Output();
+  ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output();
+  EXPECT_NE(session.Output().find("ZD= 4 "), std::string::npos) << session.Output();
+  EXPECT_NE(session.Output().find("(1/9999)"), std::string::npos) << session.Output();
+  EXPECT_EQ(session.Output().find(".cpp"), std::string::npos) << session.Output();
+  EXPECT_TRUE(Exists(session.data / "K.D"));
+  EXPECT_TRUE(Exists(session.data / "PRINTR.DAT"));
+  EXPECT_FALSE(Exists(elsewhere / "K.D"));
+  session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Errors();
+  chmod(elsewhere.path().c_str(), 0755);
 }
 
 TEST(StartupTerminal, AFileNamedWithoutFolderIsTheOneInTheStartFolder) {

@@ -102,13 +102,17 @@ TEST_F(BitmapReadingTest, CancelInTheDialogReleasesThePicture) {
   EXPECT_TRUE(app.view.BitmapPicture.empty());
 }
 
-TEST_F(BitmapReadingTest, AFileThatIsNoPictureIsAnErrorThatLosesNothing) {
+TEST_F(BitmapReadingTest, AFileThatIsNoPictureIsNamedAndLosesNothing) {
   const std::string path = data_.path() + "/NOTE.BMP";
   WriteHostFile(path, "not a picture\r\n");
   UseNumberedPoints(2);
-  EXPECT_EQ(RaisedError([&] { Run("!file " + path + "\n", BitmapPointReading); }),
-            kErrIllegalArgument);
+  // Said with the file's name; Enter goes back to the menu.
+  EXPECT_EQ(Run("!file " + path + "\n\n", BitmapPointReading),
+            EntryOf(Routines().RepeatLastCommand));
+  EXPECT_EQ(CountContaining(U8(u8" NOTE.BMP は、このプログラムで読める画像ではありません。")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"行でエラー")), 0);
   EXPECT_EQ(app.view.BackgroundPictureLoaded, 0);
+  EXPECT_TRUE(app.view.BitmapPicture.empty());
   EXPECT_EQ(app.points.PointCount, 2);
   ExpectJobKept();
 }

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The repository: the tests' data folder is tests/data/ (an absolute path, so
-// the test runs from any folder whatever path the compiler was given).
+// The repository: the test data lie in its tests/data (__FILE__ may be relative
+// to the build folder).
 const fs::path kRepository = fs::path(KRN_TEST_DATA).parent_path().parent_path();
 const fs::path kDataFolder = kRepository / "data";
 

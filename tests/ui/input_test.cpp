@@ -119,6 +119,42 @@ TEST_F(InputTest, EscapeBlanksFifteenColumnsAfterThePrompt) {
   EXPECT_EQ(app.input.Answer, "7");
 }
 
+TEST_F(InputTest, AnAnswerLongerThanAnyQuestionTakesIsCutOnceAndEchoedOnce) {
+  size_t transcriptBytes = 0;
+  rt::SetTranscriptSink([&](std::string_view line) { transcriptBytes += line.size() + 1; });
+  const size_t longest = rt::kLongestLineInput;
+  struct Case {
+    double style;
+    std::string typed;  // UTF-8
+    std::string answer;  // CP932
+  };
+  const std::string many(3000, 'A');
+  const std::string almost(longest - 1, 'A');
+  const std::vector<Case> cases = {
+      {1, many, std::string(longest, 'A')},
+      {-1, many, std::string(longest, 'A')},
+      // A double-byte character that would pass the end is refused whole.
+      {1, almost + U8(u8"測B"), almost + "B"},
+      {-1, almost + U8(u8"測B"), almost + "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    RtCls();
+    transcriptBytes = 0;
+    app.input.InputStyle = c.style;
+    Ask(c.typed + "\n", InputPointName, 0, 36, "NO=");
+    EXPECT_EQ(app.input.Answer, c.answer);
+    // Echoed once, wrapping and scrolling over the rows below the prompt.
+    size_t shown = 0;
+    for (int row = 0; row < rt::kConsoleRows; ++row) {
+      const std::string text = Row(row);
+      shown += static_cast<size_t>(std::count(text.begin(), text.end(), 'A'));
+    }
+    EXPECT_EQ(shown, static_cast<size_t>(std::count(c.answer.begin(), c.answer.end(), 'A')));
+    EXPECT_LT(transcriptBytes, 2000u);
+  }
+}
+
 TEST_F(InputTest, PlainStyleReadsOneLineWithoutPromptMark) {
   app.input.InputStyle = -1;
   Ask("12\n", InputPointName, 0, 10, "NO=");
