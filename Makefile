@@ -20,15 +20,41 @@ APT_GET = $(SUDO) apt-get -o DPkg::Lock::Timeout=$(APT_WAIT)
 
 # The program opens its three windows when a display is present (DISPLAY or
 # WAYLAND_DISPLAY set), else it runs headless with the terminal as its input. It
-# works in the folder build/run (which gets copies of the files the program
-# ships in data/, never overwriting the user's). ARGS names a file to open at
-# start; without it the program opens the sample job (its copy in build/run).
-# The program alone is built for it, not the tests and benchmarks.
-run: BUILD_TARGETS := --target krn
-run: build
-	@mkdir -p build/run
-	@cp -rn data/. build/run/ 2>/dev/null || true
+# works in the folder build/run. ARGS names a file to open at start; without it
+# the program opens the sample job (its copy in build/run). The program alone is
+# built for it, not the tests and benchmarks. On a built tree it starts at once:
+# the package check runs again only when this Makefile changed since the last
+# one (build/.packages-checked), and CMake configures build/release only when it
+# has not been configured yet (Ninja runs CMake again by itself when a
+# CMakeLists.txt changed).
+run: run-files build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target krn
 	cd build/run && ../release/krn "$(if $(ARGS),$(abspath $(ARGS)),$(CURDIR)/build/run/SAMPLE.PRN)"
+
+# The files the program ships, copied into build/run: a guide text, help text or
+# picture newer in data/ replaces its copy (so an update of the checkout reaches
+# the program), while the sample job is copied only when it is missing, so that
+# what the user saved over it stays.
+RUN_JOB_FILES := SAMPLE.PRN SAMPLE.SEN
+
+.PHONY: run-files
+run-files:
+	@mkdir -p build/run
+	@for f in data/*; do \
+	  case " $(RUN_JOB_FILES) " in \
+	    *" $${f#data/} "*) cp -rn "$$f" build/run/ ;; \
+	    *) cp -ru "$$f" build/run/ ;; \
+	  esac; \
+	done
+
+MAKEFILE := $(abspath $(lastword $(MAKEFILE_LIST)))
+
+build/.packages-checked: $(MAKEFILE)
+	$(CHECK_PACKAGES)
+	@mkdir -p $(@D) && touch $@
+
+build/release/build.ninja: | build/.packages-checked
+	cmake -S $(dir $(MAKEFILE)) -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 test: deps
 	cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRN_SANITIZE=ON
@@ -43,19 +69,24 @@ bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  waited=0; \
-	  until $(APT_GET) update -qq; do \
-	    [ $$waited -lt $(APT_WAIT) ] || exit 1; \
-	    echo "The package lists are busy (another install?): trying again in $(APT_RETRY) s"; \
-	    sleep $(APT_RETRY); waited=$$((waited + $(APT_RETRY))); \
-	  done; \
-	  DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(CHECK_PACKAGES)
+
+# Installs the packages of PACKAGES that are missing.
+define CHECK_PACKAGES
+@missing=$$(for p in $(PACKAGES); do \
+    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+  done); \
+if [ -n "$$missing" ]; then \
+  echo "Installing:" $$missing; \
+  waited=0; \
+  until $(APT_GET) update -qq; do \
+    [ $$waited -lt $(APT_WAIT) ] || exit 1; \
+    echo "The package lists are busy (another install?): trying again in $(APT_RETRY) s"; \
+    sleep $(APT_RETRY); waited=$$((waited + $(APT_RETRY))); \
+  done; \
+  DEBIAN_FRONTEND=noninteractive $(APT_GET) install -y -qq --no-install-recommends $$missing; \
+fi
+endef
 
 # The fuzz targets of the file readers (fuzz/README.md): builds build/fuzz with
 # clang and runs each target for FUZZ_SECONDS seconds, FUZZ_JOBS at once. What

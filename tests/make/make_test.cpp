@@ -1,6 +1,8 @@
 // The commands a new user types at the top of the source tree: `make deps`
 // waits while another install of packages runs instead of failing, and
-// `make run` builds the program alone, not the tests and benchmarks.
+// `make run` builds the program alone, not the tests and benchmarks, checks
+// the packages and configures only on a tree not yet built, and refreshes the
+// shipped files in build/run without touching the user's sample job.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -57,6 +59,48 @@ TEST(Makefile, RunBuildsTheProgramAloneAndBuildEverything) {
     ASSERT_EQ(all.size(), 1u) << target;
     EXPECT_EQ(all[0].find("--target"), std::string::npos) << target << ": " << all[0];
   }
+}
+
+// `make -n TARGET` run with this Makefile in `folder`.
+std::string DryRunIn(const TempFolder& folder, const std::string& target) {
+  return Shell("make -n -f '" + SourceTree() + "/Makefile' -C '" + folder.path() + "' " + target);
+}
+
+TEST(Makefile, RunOnABuiltTreeNeitherChecksPackagesNorConfigures) {
+  const TempFolder fresh;
+  const std::string first = DryRunIn(fresh, "run");
+  EXPECT_NE(first.find("dpkg-query"), std::string::npos) << first;
+  EXPECT_NE(first.find("cmake -S "), std::string::npos) << first;
+
+  const TempFolder built;
+  Shell("mkdir -p '" + built / "build/release" + "' && touch '" + built / "build/.packages-checked" + "' '" +
+        built / "build/release/build.ninja" + "'");
+  const std::string again = DryRunIn(built, "run");
+  EXPECT_EQ(again.find("dpkg-query"), std::string::npos) << again;
+  EXPECT_EQ(again.find("cmake -S "), std::string::npos) << again;
+  EXPECT_NE(again.find("cmake --build build/release "), std::string::npos) << again;
+}
+
+TEST(Makefile, RunRefreshesTheShippedFilesAndKeepsTheSampleJob) {
+  const TempFolder tree;
+  Shell("mkdir -p '" + tree / "data" + "' '" + tree / "build/run" + "'");
+  const auto put = [&](const std::string& name, const std::string& text, const char* date) {
+    WriteHostFile(tree / name, text);
+    Shell(std::string("touch -d '") + date + "' '" + tree / name + "'");
+  };
+  put("build/run/KRN2000.lst", "old guide texts", "2020-01-01");
+  put("build/run/SAMPLE.PRN", "the user's points", "2020-01-01");
+  put("build/run/krn2000.svg", "picture kept", "2030-01-01");
+  put("data/KRN2000.lst", "new guide texts", "2025-01-01");
+  put("data/SAMPLE.PRN", "shipped points", "2025-01-01");
+  put("data/SAMPLE.SEN", "shipped lines", "2025-01-01");
+  put("data/krn2000.svg", "older picture", "2025-01-01");
+  const std::string out = Shell("make -s -f '" + SourceTree() + "/Makefile' -C '" + tree.path() + "' run-files");
+  ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_EQ(ReadHostFile(tree / "build/run/KRN2000.lst"), "new guide texts");
+  EXPECT_EQ(ReadHostFile(tree / "build/run/krn2000.svg"), "picture kept");
+  EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.PRN"), "the user's points");
+  EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.SEN"), "shipped lines");
 }
 
 class MakeDepsTest : public ::testing::Test {
