@@ -113,6 +113,19 @@ struct State {
   std::string ParsedBacksightName;
   // The station's name in the first column of a calculation's sight line.
   std::string ReportStationName;
+  // The field-book calculation keeps no copies of its values: they go by the
+  // names the station set-up and the field book use. The reference azimuth is
+  // the point store's LegDirection, the direct-azimuth flag UnorientedStation,
+  // the station height ObservationStationHeight (StationPointZ for the
+  // report's DZ column), the record's instrument and target heights the field
+  // book's ObservationInstrumentHeight and ObservationTargetHeight, its slope
+  // distance and readings MeasuredDistance, MeasuredVerticalAngle and
+  // MeasuredHorizontalAngle, the sight's azimuth PolarAzimuth, the
+  // from-point's height FromPointZ, the station column's name
+  // ReportStationName, the record's station and back-sight names
+  // ParsedStationName and ParsedBacksightName, the label of the horizontal
+  // reading the shell's HeightLabel, and the next new point's number
+  // NewPointStartNumber.
   // The field-book calculation: its kind (1 continuous, 2 single, 3 manual),
   // what the last station or levelling menu chose (0 pass the records over to
   // the next station or run start; 1 compute; 2 ask a zero direction first;
