@@ -2,15 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <utility>
 
 #include "runtime/console.h"
-#include "runtime/desktop.h"
-#include "runtime/desktop_hooks.h"
+#include "runtime/desktop_dialogs.h"
 #include "runtime/desktop_internal.h"
-#include "runtime/events.h"
-#include "runtime/termination.h"
+#include "runtime/desktop_module.h"
+#include "runtime/desktop_print.h"
+#include "runtime/desktop_sound.h"
 #include "runtime/windows.h"
 
 namespace rt {
@@ -18,13 +16,7 @@ namespace rt {
 namespace {
 
 Desktop* g_desktop = nullptr;
-
-void Report(const char* message) { std::fprintf(stderr, "krn: %s\n", message); }
-
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
+const DesktopHost* g_host = nullptr;
 
 bool SameCell(const ConsoleCell& a, const ConsoleCell& b) {
   return a.byte == b.byte && a.foreground == b.foreground && a.background == b.background &&
@@ -70,19 +62,6 @@ gboolean EndPause(gpointer flag) {
   return G_SOURCE_REMOVE;
 }
 
-int RunProgram(Runtime& runtime, const std::function<int(Runtime&)>& program) {
-  try {
-    return program(runtime);
-  } catch (const RtScriptEnded&) {
-    return 0;  // the main window was let close
-  } catch (const std::exception& e) {
-    Report(e.what());
-  } catch (...) {
-    Report("the program stopped with an unknown failure");
-  }
-  return 1;
-}
-
 }  // namespace
 
 Desktop::Desktop(Runtime& rt) : runtime(rt) {
@@ -92,9 +71,15 @@ Desktop::Desktop(Runtime& rt) : runtime(rt) {
 
 Desktop::~Desktop() { DestroyDesktopWindows(*this); }
 
-Desktop* TheDesktop() { return g_desktop; }
+const DesktopHost& Host() {
+  if (!g_host) {
+    std::fputs("krn: the desktop module was used before the program loaded it\n", stderr);
+    std::abort();
+  }
+  return *g_host;
+}
 
-bool DesktopActive() { return g_desktop != nullptr; }
+Desktop* TheDesktop() { return g_desktop; }
 
 GtkWindow* DesktopWindowOf(RtWindowId id) {
   if (!g_desktop || id == RtWindowId::Printer) return nullptr;
@@ -125,20 +110,22 @@ void ShowChanges(Desktop& desktop) {
   if (stacking) RaiseTopmostWindows(desktop);
 }
 
-void DesktopPumpEvents() {
+void PumpDesktopEvents() {
   if (!g_desktop) return;
   ShowChanges(*g_desktop);
   TakePendingEvents();
 }
 
-void DesktopWaitForEvents() {
+namespace {
+
+void WaitForEvents() {
   if (!g_desktop) return;
   ShowChanges(*g_desktop);
   gtk_main_iteration_do(TRUE);
   TakePendingEvents();
 }
 
-void DesktopWait(int64_t microseconds) {
+void Wait(int64_t microseconds) {
   if (!g_desktop) return;
   ShowChanges(*g_desktop);
   bool over = false;
@@ -147,49 +134,73 @@ void DesktopWait(int64_t microseconds) {
   while (!over) gtk_main_iteration_do(TRUE);
 }
 
-void DesktopPictureChanged(RtWindowId id) {
+void PictureChanged(RtWindowId id) {
   if (!g_desktop || id == RtWindowId::Printer || id == RtWindowId::Main) return;
   g_desktop->windows[static_cast<size_t>(id)].pictureChanged = true;
 }
 
-PixelRect ScreenWorkArea() {
-  if (g_desktop) {
-    GdkDisplay* display = gdk_display_get_default();
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor && gdk_display_get_n_monitors(display) > 0) {
-      monitor = gdk_display_get_monitor(display, 0);
-    }
-    if (monitor) {
-      GdkRectangle area;
-      gdk_monitor_get_workarea(monitor, &area);
-      if (area.width > 0 && area.height > 0) return {area.x, area.y, area.width, area.height};
-    }
+// The desktop's work area; the fixed headless screen when the display tells none.
+PixelRect WorkArea() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  if (monitor) {
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.width > 0 && area.height > 0) return {area.x, area.y, area.width, area.height};
   }
   return {0, 0, kScreenWidth, kScreenHeight};
 }
 
-bool DesktopAvailable() {
-  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return false;
+bool Open() {
   // The program's texts and numbers do not follow the user's locale.
   gtk_disable_setlocale();
   // The program places its windows and keeps two of them on top, which X11
   // (also under Wayland, through Xwayland) lets it do; Wayland alone does not.
   gdk_set_allowed_backends("x11,*");
-  if (gtk_init_check(nullptr, nullptr)) return true;
-  Report("the display cannot be opened; running without windows");
-  return false;
+  return gtk_init_check(nullptr, nullptr);
 }
 
-int RunDesktop(std::function<int(Runtime&)> program) {
-  InstallTerminationHandlers();
-  Runtime runtime;
-  RuntimeScope current(runtime);
-  runtime.headless = false;
-  Desktop desktop(runtime);
-  g_desktop = &desktop;
-  const int status = RunProgram(runtime, program);
-  g_desktop = nullptr;
-  return status;
+// The desktop backend drives `program` until it ends; the windows are taken
+// down however it ends.
+int Run(Runtime& runtime, const std::function<int(Runtime&)>& program) {
+  struct Running {
+    explicit Running(Runtime& runtime) : desktop(runtime) { g_desktop = &desktop; }
+    ~Running() { g_desktop = nullptr; }
+    Desktop desktop;
+  } running(runtime);
+  return program(runtime);
 }
+
+bool SelectPrinter(PrinterState& p) { return ChooseDesktopPrinter(p, DesktopMainWindow()); }
+
+const DesktopModule kModule = {
+    .open = &Open,
+    .run = &Run,
+    .pumpEvents = &PumpDesktopEvents,
+    .waitForEvents = &WaitForEvents,
+    .wait = &Wait,
+    .pictureChanged = &PictureChanged,
+    .screenWorkArea = &WorkArea,
+    .messageBox = &DesktopMessageBox,
+    .fileDialog = &DesktopFileDialog,
+    .selectPrinter = &SelectPrinter,
+    .forgetChosenPrinter = &ForgetChosenPrinter,
+    .sendToPrinter = &SendToDesktopPrinter,
+    .playEventSound = &PlayEventSound,
+};
+
+}  // namespace
 
 }  // namespace rt
+
+// The module's entry: the program hands over its side of the seam and takes
+// the module's.
+extern "C" __attribute__((visibility("default"))) const rt::DesktopModule* krn_desktop_module(
+    const rt::DesktopHost* host) {
+  if (!host || host->version != rt::kDesktopInterfaceVersion) return nullptr;
+  rt::g_host = host;
+  return &rt::kModule;
+}

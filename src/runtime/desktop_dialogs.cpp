@@ -5,10 +5,8 @@
 #include <cctype>
 #include <memory>
 
-#include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
-#include "runtime/text.h"
 
 namespace rt {
 
@@ -61,7 +59,7 @@ void MakeModal(GtkWidget* dialog, RtWindowId owner) {
 
 // Runs a dialog to its answer. What the program changed is shown first.
 int RunDialog(GtkWidget* dialog) {
-  DesktopPumpEvents();
+  PumpDesktopEvents();
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }
 
@@ -100,7 +98,7 @@ void AddFilters(GtkFileChooser* chooser, std::string_view typeList) {
 void Propose(GtkFileChooser* chooser, DesktopDialogKind kind, std::string_view proposedName) {
   GText folder(g_get_current_dir());
   gtk_file_chooser_set_current_folder(chooser, folder.get());
-  const std::string name = Cp932ToUtf8(proposedName);
+  const std::string name = Host().cp932ToUtf8(proposedName);
   if (name.empty()) return;
   if (kind == DesktopDialogKind::Save) {
     gtk_file_chooser_set_current_name(chooser, name.c_str());
@@ -144,7 +142,7 @@ std::vector<DesktopFileType> ParseTypeList(std::string_view typeList) {
   for (;;) {
     const size_t semicolon = typeList.find(';');
     const std::string_view entry = typeList.substr(0, semicolon);
-    if (!Trimmed(entry).empty()) types.push_back({Cp932ToUtf8(entry), EntryPatterns(entry)});
+    if (!Trimmed(entry).empty()) types.push_back({Host().cp932ToUtf8(entry), EntryPatterns(entry)});
     if (semicolon == std::string_view::npos) break;
     typeList.remove_prefix(semicolon + 1);
   }
@@ -153,11 +151,11 @@ std::vector<DesktopFileType> ParseTypeList(std::string_view typeList) {
 
 int DesktopMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                       RtWindowId owner) {
-  const std::string utf8Text = Cp932ToUtf8(text);
+  const std::string utf8Text = Host().cp932ToUtf8(text);
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(icon),
                                           GTK_BUTTONS_NONE, "%s", utf8Text.c_str());
   MakeModal(box, owner);
-  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), Host().cp932ToUtf8(caption).c_str());
   gtk_dialog_add_button(GTK_DIALOG(box), "OK", GTK_RESPONSE_OK);
   if (buttons == kButtonsOkCancel) {
     gtk_dialog_add_button(GTK_DIALOG(box), Utf8(u8"キャンセル"), GTK_RESPONSE_CANCEL);
@@ -174,7 +172,7 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
                               RtWindowId owner) {
   const bool save = kind == DesktopDialogKind::Save;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      Cp932ToUtf8(title).c_str(), nullptr,
+      Host().cp932ToUtf8(title).c_str(), nullptr,
       save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, Utf8(u8"キャンセル"),
       GTK_RESPONSE_CANCEL, save ? Utf8(u8"保存") : Utf8(u8"開く"), GTK_RESPONSE_ACCEPT, nullptr);
   MakeModal(dialog, owner);
@@ -187,8 +185,8 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   std::string chosen(kDialogCancelled);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
     const std::string utf8 = ChosenUtf8(chooser);
-    const std::string cp932 = Utf8ToCp932(utf8);
-    if (!utf8.empty() && Cp932ToUtf8(cp932) == utf8) {
+    const std::string cp932 = Host().utf8ToCp932(utf8);
+    if (!utf8.empty() && Host().cp932ToUtf8(cp932) == utf8) {
       chosen = cp932;
       break;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/desktop_module.h"
 #include "runtime/window_id.h"
 
 namespace rt {
@@ -32,7 +33,6 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
 // RtFileOpenDialog / RtFileSaveDialog on the desktop: the chosen path (CP932) or
 // kDialogCancelled. A name without a Shift-JIS form is refused with a message
 // and the dialog is shown again.
-enum class DesktopDialogKind { Open, Save };
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
                               std::string_view proposedName, std::string_view typeList,
                               RtWindowId owner);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "runtime/desktop_module.h"
 #include "runtime/window_id.h"
 #include "runtime/windows_state.h"
 
@@ -23,5 +24,9 @@ void DesktopWait(int64_t microseconds);
 // The part of the screen that maximised windows cover, in pixels: the desktop's
 // work area, or the fixed headless screen.
 PixelRect ScreenWorkArea();
+
+// The loaded desktop module's operations; only once LoadDesktopModule()
+// succeeded (DesktopActive(), or a printer or sound state the module filled).
+const DesktopModule& DesktopCalls();
 
 }  // namespace rt

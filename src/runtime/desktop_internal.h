@@ -1,5 +1,5 @@
-// Inside the desktop backend only: the real windows standing for the program's
-// three windows, and what the backend's files share.
+// Inside the desktop module only: the real windows standing for the program's
+// three windows, and what the module's files share.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/console_state.h"
+#include "runtime/desktop_module.h"
 #include "runtime/runtime.h"
 #include "runtime/window_id.h"
 #include "runtime/windows_state.h"
@@ -63,8 +64,20 @@ struct Desktop {
   RtWindowId shownActive = RtWindowId::Main;
 };
 
+// The program's side of the seam (desktop_module.h): set when the program
+// loads the module.
+const DesktopHost& Host();
+
 // The desktop backend while it runs, else nullptr.
 Desktop* TheDesktop();
+
+// The main window (the console), the parent of modal dialogs; nullptr when the
+// desktop backend is not running.
+GtkWindow* DesktopMainWindow();
+
+// Shows what the program changed and takes in the window system's pending
+// events without waiting; nothing when the desktop backend is not running.
+void PumpDesktopEvents();
 
 // The real window of a program window; nullptr when the desktop is not active
 // or for the printer.

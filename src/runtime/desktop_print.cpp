@@ -6,10 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "runtime/desktop_internal.h"
 #include "runtime/errors.h"
 #include "runtime/printer_state.h"
-#include "runtime/runtime.h"
-#include "runtime/text.h"
 
 namespace rt {
 
@@ -44,12 +43,12 @@ struct DesktopPrinter {
   Ref<GtkPageSetup> pageSetup;
 };
 
-void DesktopPrinterDeleter::operator()(DesktopPrinter* printer) const { delete printer; }
-
 namespace {
 
-DesktopPrinter& Desktop(PrinterState& p) {
-  if (!p.desktop) p.desktop.reset(new DesktopPrinter);
+void FreeDesktopPrinter(DesktopPrinter* printer) { delete printer; }
+
+DesktopPrinter& DesktopPrinterOf(PrinterState& p) {
+  if (!p.desktop) p.desktop = {new DesktopPrinter, DesktopPrinterDeleter{&FreeDesktopPrinter}};
   return *p.desktop;
 }
 
@@ -85,7 +84,7 @@ Sheet SheetOf(GtkPageSetup* setup) {
 Ref<GtkPrintSettings> InitialSettings(const PrinterState& p) {
   Ref<GtkPrintSettings> settings(gtk_print_settings_new());
   if (!p.printerName.empty()) {
-    gtk_print_settings_set_printer(settings.get(), Cp932ToUtf8(p.printerName).c_str());
+    gtk_print_settings_set_printer(settings.get(), Host().cp932ToUtf8(p.printerName).c_str());
   }
   return settings;
 }
@@ -176,7 +175,7 @@ struct Destination {
 
 Destination DestinationFor(const PrinterState& p, DesktopPrinter& d) {
   if (!d.chosen) {
-    Ref<GtkPrinter> printer = FindPrinter(Cp932ToUtf8(p.printerName));
+    Ref<GtkPrinter> printer = FindPrinter(Host().cp932ToUtf8(p.printerName));
     if (!printer) return {};
     return {std::move(printer), Ref<GtkPrintSettings>(gtk_print_settings_new()),
             DefaultPageSetup()};
@@ -194,7 +193,7 @@ Destination DestinationFor(const PrinterState& p, DesktopPrinter& d) {
 }  // namespace
 
 bool ChooseDesktopPrinter(PrinterState& p, GtkWindow* parent) {
-  DesktopPrinter& d = Desktop(p);
+  DesktopPrinter& d = DesktopPrinterOf(p);
   GtkPrintUnixDialog* dialog = NewPrintDialog(p, d, parent);
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
@@ -217,17 +216,17 @@ void ForgetChosenPrinter(PrinterState& p) {
 
 void SendToDesktopPrinter(PrinterState& p, const std::string& pdfPath, std::string_view title,
                           std::source_location where) {
-  const Destination to = DestinationFor(p, Desktop(p));
+  const Destination to = DestinationFor(p, DesktopPrinterOf(p));
   if (!to.printer) return;
-  const Ref<GtkPrintJob> job(gtk_print_job_new(Cp932ToUtf8(title).c_str(), to.printer.get(),
+  const Ref<GtkPrintJob> job(gtk_print_job_new(Host().cp932ToUtf8(title).c_str(), to.printer.get(),
                                                to.settings.get(), to.pageSetup.get()));
   const std::string error = SendAndWait(job.get(), pdfPath);
   const std::string printerName = gtk_printer_get_name(to.printer.get());
   if (!error.empty()) {
-    RtNote("[printer] " + printerName + ": " + error);
-    RtRaise(kErrDeviceFault, where);
+    Host().note("[printer] " + printerName + ": " + error);
+    Host().raise(kErrDeviceFault, where);
   }
-  RtNote("[printer] " + printerName);
+  Host().note("[printer] " + printerName);
 }
 
 }  // namespace rt

@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/desktop.h"
+
+// GTK's own declaration of its window type, so that a caller handing a parent
+// window to a GTK dialog needs no GTK header here.
+typedef struct _GtkWindow GtkWindow;
 
 struct PrinterState;
 

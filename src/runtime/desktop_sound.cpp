@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "runtime/sound_state.h"
-#include "runtime/text.h"
 
 namespace rt {
 
@@ -58,6 +57,23 @@ void ApplyDesktopSettings(ca_context* context) {
   g_free(theme);
 }
 
+void CloseEventSounds(EventSounds* sounds) {
+  for (int waited = 0; sounds->playing > 0 && waited < kLastSoundWaitMs; waited += kWaitStepMs) {
+    usleep(kWaitStepMs * 1000);
+  }
+  ca_context_destroy(sounds->context);
+  delete sounds;
+}
+
+// Whether two names are the same but for the case of their ASCII letters.
+bool SameAsciiLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
+  }
+  return true;
+}
+
 // The state's connection to the sound service, made at the first use; null when
 // the service cannot be reached.
 EventSounds* Open(SoundState& state) {
@@ -66,7 +82,7 @@ EventSounds* Open(SoundState& state) {
     if (ca_context_create(&context) != CA_SUCCESS) return nullptr;
     ca_context_change_props(context, CA_PROP_APPLICATION_NAME, kApplicationName, nullptr);
     ApplyDesktopSettings(context);
-    state.eventSounds.reset(new EventSounds);
+    state.eventSounds = {new EventSounds, EventSoundsDeleter{&CloseEventSounds}};
     state.eventSounds->context = context;
   }
   return state.eventSounds.get();
@@ -88,17 +104,9 @@ int Play(EventSounds& sounds, std::string_view eventId) {
 
 }  // namespace
 
-void EventSoundsDeleter::operator()(EventSounds* sounds) const {
-  for (int waited = 0; sounds->playing > 0 && waited < kLastSoundWaitMs; waited += kWaitStepMs) {
-    usleep(kWaitStepMs * 1000);
-  }
-  ca_context_destroy(sounds->context);
-  delete sounds;
-}
-
 std::string_view EventSoundId(std::string_view waveFileName) {
   for (const auto& [wave, event] : kEventSounds) {
-    if (rt::EqualsIgnoringCase(waveFileName, wave)) return event;
+    if (SameAsciiLetters(waveFileName, wave)) return event;
   }
   return {};
 }

@@ -67,7 +67,7 @@ void QueueText(const char* utf8) {
     const std::string character(p, static_cast<size_t>(g_utf8_next_char(p) - p));
     const gunichar c = g_utf8_get_char(p);
     if (c < 0x20 || c == 0x7F) continue;
-    const std::string bytes = Utf8ToCp932(character);
+    const std::string bytes = Host().utf8ToCp932(character);
     if (bytes == "?" && character != "?") continue;
     QueueKey(bytes);
   }
@@ -76,8 +76,8 @@ void QueueText(const char* utf8) {
 // The pointer over a window, from the window's pixels into its units.
 void SetPointer(const DesktopWindow& window, double px, double py) {
   PointerState& pointer = Events().pointer[Index(window.id)];
-  pointer.x = PixelsToUnits(window.id, std::floor(px));
-  pointer.y = PixelsToUnits(window.id, std::floor(py));
+  pointer.x = Host().pixelsToUnits(window.id, std::floor(px));
+  pointer.y = Host().pixelsToUnits(window.id, std::floor(py));
 }
 
 // A pointer event at the pointer's place: a move, or a double-click, which
@@ -240,13 +240,13 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
   }
   WindowRecord& record = RecordOf(window);
   const bool sameSize =
-      event->width == ClientPixelWidth(window.id) && event->height == ClientPixelHeight(window.id);
+      event->width == Host().clientPixelWidth(window.id) && event->height == Host().clientPixelHeight(window.id);
   if (sameSize) return FALSE;
   record.outer.width = event->width + kFrameWidth;
   record.outer.height = event->height + kFrameHeight;
   if (!record.maximised) record.normal = record.outer;
   window.applied.outer = record.outer;
-  if (window.id != RtWindowId::Main) ResizeWindowSurface(window.id);
+  if (window.id != RtWindowId::Main) Host().resizeWindowSurface(window.id);
   window.pictureChanged = true;
   return FALSE;
 }
@@ -312,7 +312,7 @@ gboolean DrawMainWindow(GtkWidget*, cairo_t* cr, gpointer) {
   if (!desktop) return FALSE;
   SetColour(cr, PaletteRgb(0));
   cairo_paint(cr);
-  DrawConsole(cr);
+  Host().drawConsole(cr);
   const ConsoleState& console = *desktop->runtime.console;
   DrawTextCursor(cr, console);
   DrawPreedit(cr, console, desktop->preedit);
@@ -428,7 +428,7 @@ void OnWindowRealized(GtkWidget* widget, gpointer data) {
 #else
   return;
 #endif
-  std::string hint = "krn-" + std::string(RtWindowName(Window(data).id));
+  std::string hint = "krn-" + std::string(Host().windowName(Window(data).id));
   hint += '\0';
   hint += "Krn";
   hint += '\0';
@@ -446,7 +446,7 @@ void BuildWindow(DesktopWindow& window) {
   gtk_widget_set_can_focus(area, TRUE);
   gtk_container_add(GTK_CONTAINER(window.window), area);
   gtk_widget_grab_focus(area);
-  gtk_window_set_role(GTK_WINDOW(window.window), std::string(RtWindowName(window.id)).c_str());
+  gtk_window_set_role(GTK_WINDOW(window.window), std::string(Host().windowName(window.id)).c_str());
   gpointer data = &window;
   Connect(window.window, "delete-event", G_CALLBACK(OnDelete), data);
   Connect(window.window, "key-press-event", G_CALLBACK(OnKey), data);
@@ -502,7 +502,7 @@ void ApplyWindowRecord(Desktop&, DesktopWindow& window, const WindowRecord& reco
   AppliedWindow& applied = window.applied;
   const bool first = !applied.valid;
   if (first || applied.caption != record.caption) {
-    gtk_window_set_title(GTK_WINDOW(window.window), Cp932ToUtf8(record.caption).c_str());
+    gtk_window_set_title(GTK_WINDOW(window.window), Host().cp932ToUtf8(record.caption).c_str());
   }
   if (first || applied.topmost != record.topmost) {
     gtk_window_set_keep_above(GTK_WINDOW(window.window), record.topmost);

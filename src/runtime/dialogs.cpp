@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "runtime/desktop.h"
-#include "runtime/desktop_dialogs.h"
+#include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
 #include "runtime/runtime.h"
@@ -60,7 +60,7 @@ fs::path ChosenPath(DialogKind kind, const Answer& answer, std::string_view prop
 // The desktop's file chooser in place of the script's answer.
 std::string DesktopChoice(DialogKind kind, std::string_view title, std::string_view proposedName,
                           std::string_view typeList, RtWindowId owner, const std::string& note) {
-  const std::string chosen = rt::DesktopFileDialog(
+  const std::string chosen = rt::DesktopCalls().fileDialog(
       kind == DialogKind::Open ? rt::DesktopDialogKind::Open : rt::DesktopDialogKind::Save, title,
       proposedName, typeList, owner);
   RtNote(note + (chosen == kDialogCancelled ? std::string("cancel") : rt::Cp932ToUtf8(chosen)));
@@ -94,7 +94,7 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
   if (icon < kIconNone || icon > kIconWarning) RtRaise(kErrIllegalArgument, where);
   bool cancel = false;
   if (rt::DesktopActive()) {
-    cancel = rt::DesktopMessageBox(text, caption, buttons, icon, owner) == 1;
+    cancel = rt::DesktopCalls().messageBox(text, caption, buttons, icon, owner) == 1;
   } else {
     const Answer answer = rt::TakeScriptAnswer("a message box", "[message] " + NoteText(text));
     if (answer.kind == Answer::Kind::File) {

@@ -103,8 +103,7 @@ SurfacePtr WindowPicture(RtWindowId id) {
   // The client area of the picture behind the window (which may be larger).
   cairo_surface_t* picture = WindowSurface(id);
   cairo_surface_flush(picture);
-  SurfacePtr image(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, ClientPixelWidth(id), ClientPixelHeight(id)));
+  SurfacePtr image = NewImageSurface(CAIRO_FORMAT_RGB24, ClientPixelWidth(id), ClientPixelHeight(id));
   cairo_t* cr = cairo_create(image.get());
   cairo_set_source_surface(cr, picture, 0, 0);
   cairo_paint(cr);
@@ -1655,8 +1654,8 @@ RtBitmap RtCopyWindowToBitmap(RtWindowId id, double x, double y, double width, d
   if (w < 1 || h < 1 || w > 4 * rt::kScreenWidth || h > 4 * rt::kScreenHeight)
     RtRaise(kErrIllegalArgument, where);
   SurfacePtr picture = ClientPicture(id);
-  SurfacePtr copy(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h)));
+  SurfacePtr copy =
+      rt::NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
   CairoPtr cr(cairo_create(copy.get()));
   SetSource(cr.get(), rt::StateFor(id).background);
   cairo_paint(cr.get());

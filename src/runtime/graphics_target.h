@@ -62,6 +62,11 @@ DrawTarget SettingsTargetFor(RtWindowId id, std::source_location where);
 
 // Logical units of the target per screen pixel (1/96 inch).
 double WindowUnitsPerPixel(RtWindowId id);
+// A new image surface. The pixels of a large one are asked to lie on huge
+// pages: a window-sized picture is then filled through a few page faults instead
+// of a thousand, which were most of what a start-up spent.
+SurfacePtr NewImageSurface(cairo_format_t format, int width, int height);
+
 // The picture behind the view or the navigator, made at the client size on
 // first use.
 cairo_surface_t* WindowSurface(RtWindowId id);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/folders.h"
+#include "runtime/graphics_target.h"
 
 namespace rt {
 
@@ -81,8 +82,8 @@ SurfacePtr ReadCachedPicture(std::string_view bytes) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
   const size_t row = size_t{width} * 4;
   if (bytes.size() - kHeaderSize != row * height) return nullptr;
-  SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                                static_cast<int>(height)));
+  SurfacePtr picture =
+      NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   unsigned char* pixels = cairo_image_surface_get_data(picture.get());
   const int stride = cairo_image_surface_get_stride(picture.get());

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runtime/desktop.h"
-#include "runtime/desktop_print.h"
+#include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/folders.h"
 #include "runtime/graphics_target.h"
@@ -98,7 +98,7 @@ std::string HostFolder(const PrinterState& p) {
 // On the desktop a printed document goes to the bound printer as well.
 void SendToPrinter(PrinterState& p, const std::string& pdfPath, std::string_view title,
                    std::source_location where) {
-  if (p.desktop || rt::DesktopActive()) rt::SendToDesktopPrinter(p, pdfPath, title, where);
+  if (p.desktop || rt::DesktopActive()) rt::DesktopCalls().sendToPrinter(p, pdfPath, title, where);
 }
 
 // Writes a finished PDF as the next "print-NNN.pdf", names it in the transcript and
@@ -196,13 +196,14 @@ void SetPrinterFolder(std::string_view folder) { Printer().folder = folder; }
 bool RtPrinterSetup(std::string_view printerName, std::source_location) {
   PrinterState& p = Printer();
   p.printerName = printerName;
-  rt::ForgetChosenPrinter(p);
+  p.sheet = rt::Sheet();
+  if (p.desktop) rt::DesktopCalls().forgetChosenPrinter(p);
   return true;
 }
 
 bool RtSelectPrinter(std::source_location) {
   if (!rt::DesktopActive()) return true;
-  return rt::ChooseDesktopPrinter(Printer(), rt::DesktopMainWindow());
+  return rt::DesktopCalls().selectPrinter(Printer());
 }
 
 double RtDeviceCaps(int index) {

@@ -24,10 +24,12 @@ struct Sheet {
 };
 
 // The printer and page the desktop's print dialog or printer set-up bound
-// (desktop_print.cpp); absent headless.
+// (desktop_print.cpp); absent headless. The desktop module that makes one also
+// gives the routine that frees it.
 struct DesktopPrinter;
 struct DesktopPrinterDeleter {
-  void operator()(DesktopPrinter* printer) const;
+  void (*free)(DesktopPrinter* printer) = nullptr;
+  void operator()(DesktopPrinter* printer) const { free(printer); }
 };
 
 }  // namespace rt

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/desktop.h"
-#include "runtime/desktop_sound.h"
+#include "runtime/desktop_hooks.h"
 #include "runtime/folders.h"
 #include "runtime/programs.h"
 #include "runtime/runtime.h"
@@ -76,7 +76,7 @@ std::vector<std::string> PlayerCommand(const std::string& file) {
 // On the desktop a wave is its event sound of the user's sound theme; otherwise,
 // and when the desktop cannot play that, the wave file itself.
 void Play(SoundState& state, const std::string& hostPath, std::string_view name) {
-  if (rt::DesktopActive() && rt::PlayEventSound(state, name)) return;
+  if (rt::DesktopActive() && rt::DesktopCalls().playEventSound(state, name)) return;
   const std::string file = ExistingFile(hostPath);
   if (file.empty()) return;
   const std::vector<std::string> command = PlayerCommand(file);

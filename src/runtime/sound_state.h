@@ -7,10 +7,12 @@
 #include <vector>
 
 namespace rt {
-// The desktop's sound service (desktop_sound.cpp).
+// The desktop's sound service (desktop_sound.cpp). The desktop module that
+// opens it also gives the routine that closes it.
 struct EventSounds;
 struct EventSoundsDeleter {
-  void operator()(EventSounds* sounds) const;
+  void (*close)(EventSounds* sounds) = nullptr;
+  void operator()(EventSounds* sounds) const { close(sounds); }
 };
 }  // namespace rt
 

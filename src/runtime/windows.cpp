@@ -1,7 +1,10 @@
 #include "runtime/windows.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "runtime/desktop_hooks.h"
@@ -148,11 +151,25 @@ double WindowUnitsPerPixel(RtWindowId id) {
 // size of that moment: start-up moves and maximises the windows several times
 // before anything is drawn, and each picture made early would be filled and
 // copied at every step.
+SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
+  SurfacePtr surface(cairo_image_surface_create(format, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return surface;
+  // Only whole huge pages inside the pixels; the kernel gives them at the first
+  // touch where it has them, and small pages otherwise.
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const auto data = reinterpret_cast<uintptr_t>(cairo_image_surface_get_data(surface.get()));
+  const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(surface.get())) *
+                      static_cast<size_t>(cairo_image_surface_get_height(surface.get()));
+  const uintptr_t begin = (data + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (data + size) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  return surface;
+}
+
 cairo_surface_t* WindowSurface(RtWindowId id) {
   WindowRecord& w = Record(id, std::source_location::current());
   if (!w.surface) {
-    w.surface.reset(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, ClientWidth(w.outer), ClientHeight(w.outer)));
+    w.surface = NewImageSurface(CAIRO_FORMAT_RGB24, ClientWidth(w.outer), ClientHeight(w.outer));
     const RgbFractions bg = Fractions(w.gfx.background);
     cairo_t* cr = cairo_create(w.surface.get());
     cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
@@ -172,7 +189,7 @@ void ResizeWindowSurface(RtWindowId id) {
   if (oldWidth >= width && oldHeight >= height) return;
   width = std::max(width, oldWidth);
   height = std::max(height, oldHeight);
-  SurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  SurfacePtr fresh = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(fresh.get());
   // The old picture is copied as it is; only the strips it does not cover get
   // the background, so no pixel is written twice.

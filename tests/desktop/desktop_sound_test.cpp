@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "process_fixture.h"
 #include "runtime/desktop.h"
+#include "runtime/process_fixture.h"
 #include "runtime/programs.h"
 #include "runtime/runtime.h"
 #include "runtime/sound.h"

@@ -4,13 +4,17 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "runtime/desktop.h"
 #include "runtime/desktop_dialogs.h"
+#include "runtime/desktop_internal.h"
 #include "runtime/desktop_keys.h"
 #include "runtime/events.h"
+#include "runtime/temp_folder.h"
+#include "support/printed_pages.h"
 #include "support/u8.h"
 
 namespace {
@@ -105,10 +109,45 @@ TEST(DesktopTypeList, OddListsGiveNoBrokenEntries) {
   EXPECT_TRUE(Matches(types[2].patterns, "x.b"));
 }
 
+// The module's routines call back into the program through the table the
+// program hands over when it loads the module: the tests load it as krn does.
+class ModuleLoaded : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_TRUE(rt::LoadDesktopModule()); }
+};
+const auto* const kModuleLoaded = ::testing::AddGlobalTestEnvironment(new ModuleLoaded);
+
 TEST(DesktopBackend, IsNotActiveHeadless) {
   EXPECT_FALSE(rt::DesktopActive());
   EXPECT_EQ(rt::DesktopMainWindow(), nullptr);
   rt::DesktopPumpEvents();  // does nothing
+}
+
+// A display is named but no window can open: the program says why on standard
+// error and runs without windows on its terminal (here an empty one, which ends
+// it at once). The module is looked for beside the program's file, so krn
+// linked into a folder of its own has none.
+TEST(DesktopStart, WithoutTheModuleOrTheDisplayTheProgramSaysWhyAndRunsWithoutWindows) {
+  TempFolder folder;
+  const std::string alone = folder / "krn";
+  std::error_code linked;
+  std::filesystem::create_hard_link(KRN_BINARY, alone, linked);
+  if (linked) std::filesystem::copy_file(KRN_BINARY, alone);
+  const struct {
+    std::string program;
+    std::string said;
+  } cases[] = {
+      {KRN_BINARY, "krn: the display cannot be opened; running without windows\n"},
+      {alone, "krn: the desktop module cannot be loaded (" + (folder / "libkrn_desktop.so") +
+                  " is missing); running without windows\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string status = CommandOutput(
+        "cd '" + folder.path() + "' && DISPLAY=:65000 WAYLAND_DISPLAY= KRN_WINDOWS_DIR='" +
+        folder.path() + "' '" + c.program + "' </dev/null >/dev/null 2>said.txt; echo $?");
+    EXPECT_EQ(status, "0\n") << c.program;
+    EXPECT_EQ(ReadHostFile(folder / "said.txt"), c.said) << c.program;
+  }
 }
 
 }  // namespace

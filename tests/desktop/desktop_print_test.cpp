@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/desktop.h"
+#include "runtime/desktop_internal.h"
 #include "runtime/errors.h"
 #include "runtime/graphics.h"
 #include "runtime/printer.h"
@@ -18,7 +19,7 @@
 #include "runtime/runtime.h"
 #include "support/printed_pages.h"
 #include "support/raised_error.h"
-#include "temp_folder.h"
+#include "runtime/temp_folder.h"
 #include "test_display.h"
 
 namespace {
