@@ -226,11 +226,11 @@ class PointListFileTest : public ::testing::Test {
     ReadPointList(a);
   }
 
-  // Runs a load that is to end by a jump (a refused read waits for Enter, given
-  // here) and gives where it goes; a read that went through gives its entry.
+  // Runs a load on the answers of `script` (a refused read waits for Enter)
+  // and gives where it goes on: the entry it returns or jumps to.
   template <class Load>
-  static Entry LoadEnds(App&, Load load) {
-    rt::LoadScript("\n");
+  static Entry LoadEnds(const std::string& script, Load load) {
+    rt::LoadScript(script);
     try {
       return load().next;
     } catch (const JumpException& jump) {
@@ -389,7 +389,7 @@ TEST_F(PointListFileTest, LoadingABadFileKeepsTheJobAndTheParcels) {
   WriteHostFile(folder / "K.D", "D00, 1,\r\n");
   WriteHostFile(JobPath(), "P1 1 2 3\r\nP2 4 5 6\r\nBROKEN\r\n");
   app.job.FileMenuChoice = 3;
-  EXPECT_EQ(LoadEnds(app, [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
+  EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
   EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN の 3 行目: 点名のあとに座標がありません")));
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
   EXPECT_EQ(app.points.PointX(2), 0);
@@ -420,7 +420,7 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
     Put(a, 1, {"OLD", 7, 8, 9, "91"});
     a.points.PointCount = 1;
     WriteHostFile(JobPath(), "P1 1 2 3\r\n" + std::string(c.bad) + "\r\n");
-    EXPECT_EQ(LoadEnds(a, [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
+    EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
     EXPECT_TRUE(ConsoleShows(U8(c.message)));
     EXPECT_EQ(Get(a, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
     // The job did not come from that file: a save over it will ask first.
@@ -442,14 +442,7 @@ TEST_F(PointListFileTest, ARefusedReadIsToldOnceAndKeepsTheJobsName) {
     app.points.PointCount = 1;
     app.job.FileMenuChoice = open == OpenCoordinateFile ? 3 : 4;
     RtCls();
-    rt::LoadScript("!file " + bad + "\n\n");
-    Entry next = nullptr;
-    try {
-      open(app);
-    } catch (const JumpException& jump) {
-      next = jump.target;
-    }
-    EXPECT_EQ(next, ShowResultMenu);
+    EXPECT_EQ(LoadEnds("!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(u8" BAD.PRN の 2 行目: 座標が数値ではありません")), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
     EXPECT_EQ(app.settings.ZA, "JOB");
@@ -485,14 +478,8 @@ TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
     app.job.FileMenuChoice = 3;
     app.job.FileExtension = ".SIM";
     RtCls();
-    rt::LoadScript("!file " + path + "\n\n");
-    Entry next = nullptr;
-    try {
-      ChooseAndReadSimaFile(app);
-    } catch (const JumpException& jump) {
-      next = jump.target;
-    }
-    EXPECT_EQ(next, ShowResultMenu);
+    EXPECT_EQ(LoadEnds("!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
+              ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(c.message)), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
     EXPECT_EQ(app.settings.ZA, "JOB");
@@ -506,14 +493,7 @@ TEST_F(PointListFileTest, LoadingAMissingFileKeepsTheJob) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
   app.points.PointCount = 1;
   // Said once; after Enter the reading ends at the result menu, raising nothing.
-  rt::LoadScript("\n");
-  Entry next = nullptr;
-  try {
-    LoadCoordinateFile(app);
-  } catch (const JumpException& jump) {
-    next = jump.target;
-  }
-  EXPECT_EQ(next, ShowResultMenu);
+  EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
   EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN が見つかりません。")));
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
 }

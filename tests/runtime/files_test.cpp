@@ -204,18 +204,24 @@ TEST_F(FilesTest, FailedAppendCutsTheFileBackToWhatItHeld) {
   EXPECT_EQ(ReadHostFile(path), old);
 }
 
+// In a child: starts writing `path` and ends in the middle of it, by _exit (no
+// close, no destructors: as a crash) or killed outright. The child's status.
+int DieWhileWriting(const std::string& path, bool killed) {
+  return RunInChild([&] {
+    Runtime rt;
+    RuntimeScope scope(rt);
+    RtOpen(1, path, RtFileMode::Output);
+    for (int i = 0; i < 5000; ++i) RtPrintToFile(1, "half-written line");
+    if (killed) kill(getpid(), SIGKILL);
+    _exit(0);
+    return 1;
+  });
+}
+
 TEST_F(FilesTest, CrashWhileWritingLeavesTheOldFile) {
   const std::string path = dir / "JOB.PRN";
   WriteHostFile(path, "OLD\r\n");
-  EXPECT_EQ(RunInChild([&] {
-              Runtime rt;
-              RuntimeScope scope(rt);
-              RtOpen(1, path, RtFileMode::Output);
-              for (int i = 0; i < 5000; ++i) RtPrintToFile(1, "half-written line");
-              _exit(0);  // no close, no destructors: as a crash
-              return 1;
-            }),
-            0);
+  EXPECT_EQ(DieWhileWriting(path, false), 0);
   EXPECT_EQ(ReadHostFile(path), "OLD\r\n");
 }
 
@@ -234,15 +240,7 @@ void MakeAMinuteOld(const std::string& path) {
 TEST_F(FilesTest, TheNextSaveSweepsTheTemporaryFileOfAKilledSave) {
   const std::string path = dir / "JOB.PRN";
   WriteHostFile(path, "OLD\r\n");
-  EXPECT_EQ(RunInChild([&] {
-              Runtime rt;
-              RuntimeScope scope(rt);
-              RtOpen(1, path, RtFileMode::Output);
-              for (int i = 0; i < 5000; ++i) RtPrintToFile(1, "half-written line");
-              kill(getpid(), SIGKILL);
-              return 1;
-            }),
-            -1);
+  EXPECT_EQ(DieWhileWriting(path, true), -1);
   std::vector<std::string> left = Entries();
   std::erase(left, "JOB.PRN");
   ASSERT_EQ(left.size(), 1u);
