@@ -438,11 +438,13 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
     }
   }
 
-  const std::string target = files::JobFilePath(app);
+  // The file being written, for the report of a refused save.
+  std::string writing = files::JobFilePath(app, ".SEN");
   try {
     // The SIMA file and its connection-line file replace the old ones together.
     RtFileGroup together;
     SaveConnectionLineFile(app);
+    writing = files::JobFilePath(app);
     ChoosePoints(app);
     std::vector<std::string> records = {files::SimaJobRecord(app.settings.ZA), "A00,"};
     const int last = RtWhole(p.SelectionLast);
@@ -467,7 +469,7 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
     before.RestoreAfterRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     CloseAllAndReopenPrintBuffer(app);
-    files::ReportRefusedSave(app, error.number(), target);
+    files::ReportRefusedSave(app, error.number(), writing);
     return {CoordinateManagementMenu};
   }
   ReportDroppedVertices(parcels.warnings);
