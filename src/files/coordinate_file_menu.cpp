@@ -37,12 +37,11 @@ constexpr double kChoiceWrite = 1;
 constexpr double kChoiceBlockWrite = 2;
 constexpr double kChoiceRead = 3;
 
+}  // namespace
+
 // ---- Loading ----
 
-// A job file that cannot be read: said once in the main window with the file's
-// name and the reason; after Enter the reading ends at the result menu. Nothing
-// was changed.
-[[noreturn]] void ReportUnreadableJobFile(App& app, std::string_view reason) {
+[[noreturn]] void files::RefuseJobFile(const App& app, std::string_view reason) {
   std::string name = app.settings.ZA + app.job.FileExtension;
   if (name.empty()) name = app.shell.JobFolder;  // a folder named as the file
   RtPrintStr("", true);
@@ -50,22 +49,25 @@ constexpr double kChoiceRead = 3;
   RtPrintStr(" " + name + std::string(reason), true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
   RtColor(7);
+  throw files::JobReadRefused{};
+}
+
+[[noreturn]] void files::EndRefusedRead(App& app, const KeptJobPath& before) {
+  before.Restore(app);
   WaitBeforeTheMenu(app);
   JumpTo(ShowResultMenu);
 }
 
-}  // namespace
-
 void files::OpenJobFileToRead(App& app) {
   const std::string path = files::JobFilePath(app);
-  if (RtFolderExists(path)) ReportUnreadableJobFile(app, " はフォルダです。");
+  if (RtFolderExists(path)) files::RefuseJobFile(app, " はフォルダです。");
   try {
     if (RtOpen(kJobFile, path, RtFileMode::Input)) return;
   } catch (const RtError& error) {
     if (error.number() != kErrAccessDenied) throw;
-    ReportUnreadableJobFile(app, " を読む権限がありません。");
+    files::RefuseJobFile(app, " を読む権限がありません。");
   }
-  ReportUnreadableJobFile(app, " が見つかりません。");
+  files::RefuseJobFile(app, " が見つかりません。");
 }
 
 namespace {
@@ -73,23 +75,31 @@ namespace {
 using files::OpenJobFileToRead;
 
 // The job loading. The file is read whole before anything of the job in memory
-// changes, so a missing or bad file leaves the points, the lines and the parcel
-// work file as they were; only then are the parcels dropped, the tables cleared
-// (when the read replaces the job) and the points stored.
-Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
-  OpenJobFileToRead(app);
+// changes, so a missing or bad file leaves the points, the lines, the parcel
+// work file and the job's path (as it was `before` the dialog) as they were;
+// only then are the parcels dropped, the tables cleared (when the read replaces
+// the job) and the points stored.
+Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool emptyParcels) {
   const std::string path = files::JobFilePath(app);
   files::JobFiles& job = app.job;
   const double firstNumber = job.FileMenuChoice == kChoiceRead ? 1 : app.points.PointCount + 1;
   const double vertexCountBefore = clearFirst ? 0 : app.lines.LineVertexCount;
   files::PointListRead read;
   try {
-    read = files::ReadPointListEntries(app);
-    files::CheckPointListFits(app, read, firstNumber, vertexCountBefore,
-                              job.ConnectionFileFound == 0);
+    OpenJobFileToRead(app);
+    try {
+      read = files::ReadPointListEntries(app);
+      files::CheckPointListFits(app, read, firstNumber, vertexCountBefore,
+                                job.ConnectionFileFound == 0);
+    } catch (...) {
+      // The job in memory stays, and did not come from this file.
+      files::RememberUnreadFile(app, path);
+      throw;
+    }
+  } catch (const files::JobReadRefused&) {
+    files::EndRefusedRead(app, before);
   } catch (const RtError&) {
-    // The job in memory stays, and did not come from this file.
-    files::RememberUnreadFile(app, path);
+    before.Restore(app);
     throw;
   }
   files::ForgetUnreadFile(app, path);
@@ -116,14 +126,16 @@ std::string FileNameOf(const std::string& path) {
 // connection-line file: a read-only .SEN beside it, which a full save would
 // rewrite too, is refused before either file is written, like a read-only point
 // file. False when the dialog was cancelled.
-bool ChooseFileToSave(App& app) {
+bool ChooseFileToSave(App& app, const files::KeptJobPath& before) {
   for (;;) {
     ShowSaveFileDialog(app);
     if (app.job.ChosenFilePath.empty()) return false;
     if (!files::SavesConnectionLineFile(app) || !RtIsReadOnly(files::JobFilePath(app, ".SEN"))) {
       return true;
     }
-    files::ReportRefusedFile(files::ReadOnlyMessage(app.settings.ZA + ".SEN "));
+    const std::string refusal = files::ReadOnlyMessage(app.settings.ZA + ".SEN ");
+    before.RestoreAfterRefusedSave(app);  // no empty point file of that name stays
+    files::ReportRefusedFile(refusal);
   }
 }
 
@@ -151,13 +163,15 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
   return false;
 }
 
-// Errors of a save that the system refused: the files stay as they were and the
-// job in memory is kept, so the user hears why and goes on.
-bool IsRefusedSave(int errorNumber) {
+}  // namespace
+
+bool files::IsRefusedSave(int errorNumber) {
   return errorNumber == kErrDiskFull || errorNumber == kErrAccessDenied ||
          errorNumber == kErrPathNotFound || errorNumber == kErrBadFileName ||
          errorNumber == kErrOverflow;
 }
+
+namespace {
 
 std::string WriteFailureReason(int errorNumber) {
   switch (errorNumber) {
@@ -170,9 +184,9 @@ std::string WriteFailureReason(int errorNumber) {
   }
 }
 
-// Says which file could not be written and why (a coordinate too wide for the
-// file was named where it was found), and waits for Enter.
-void ReportRefusedSave(App& app, int errorNumber, const std::string& path) {
+}  // namespace
+
+void files::ReportRefusedSave(App& app, int errorNumber, const std::string& path) {
   RtPrintStr("", true);
   RtColor(10);
   if (errorNumber != kErrOverflow) {
@@ -184,6 +198,8 @@ void ReportRefusedSave(App& app, int errorNumber, const std::string& path) {
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);  // waits for Enter; the answer is ignored
 }
+
+namespace {
 
 Jump DispatchFileMenu(double choice) {
   switch (RtWhole(choice)) {
@@ -217,10 +233,14 @@ Jump CoordinateFileMenu(App& app) {
 }
 
 Jump WriteCoordinateFile(App& app) {
-  if (!ChooseFileToSave(app)) return {CoordinateManagementMenu};
+  const files::KeptJobPath before(app);
+  if (!ChooseFileToSave(app, before)) return {CoordinateManagementMenu};
   std::vector<std::string> targets = {files::JobFilePath(app)};
   if (files::SavesConnectionLineFile(app)) targets.push_back(files::JobFilePath(app, ".SEN"));
-  if (!MayOverwriteUnreadFiles(app, targets)) return {CoordinateManagementMenu};
+  if (!MayOverwriteUnreadFiles(app, targets)) {
+    before.RestoreAfterRefusedSave(app);
+    return {CoordinateManagementMenu};
+  }
   std::string writing = targets.front();
   try {
     // The point file and its connection-line file replace the old ones together,
@@ -233,8 +253,10 @@ Jump WriteCoordinateFile(App& app) {
     SaveConnectionLineFile(app);
     together.Commit();
   } catch (const RtError& error) {
-    if (!IsRefusedSave(error.number())) throw;
-    ReportRefusedSave(app, error.number(), writing);
+    // Nothing was saved: the job keeps its name and no new file stays behind.
+    before.RestoreAfterRefusedSave(app);
+    if (!files::IsRefusedSave(error.number())) throw;
+    files::ReportRefusedSave(app, error.number(), writing);
     return {CoordinateManagementMenu};
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);
@@ -257,18 +279,20 @@ void SelectBlockAndOpenOutput(App& app) {
 }
 
 Jump OpenCoordinateFile(App& app) {
+  const files::KeptJobPath before(app);
   ShowOpenFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return LoadJob(app, true, true);
+  return LoadJob(app, before, true, true);
 }
 
 Jump AppendCoordinateFile(App& app) {
+  const files::KeptJobPath before(app);
   ShowOpenFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return LoadJob(app, false, false);
+  return LoadJob(app, before, false, false);
 }
 
-Jump LoadCoordinateFile(App& app) { return LoadJob(app, false, true); }
+Jump LoadCoordinateFile(App& app) { return LoadJob(app, files::KeptJobPath(app), false, true); }
 
 void ClearAllData(App& app) {
   points::Store& p = app.points;

@@ -2,6 +2,9 @@
 // file with its connection-line file (.SEN) beside it and opened again from them.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "core/control.h"
 
 struct App;
@@ -49,10 +52,30 @@ Jump LoadCoordinateFile(App& app);
 void ClearAllData(App& app);
 
 namespace files {
+
+class KeptJobPath;
 // Opens the job file in hand (JobFolder + ZA + FileExtension) as file 1 for
 // reading, or says why it cannot be read (missing, a folder, not readable) with
-// its name and, after Enter, goes to the result menu; nothing was changed.
+// its name and throws JobReadRefused (point_list.h); nothing was changed.
 void OpenJobFileToRead(App& app);
+
+// A job file that cannot be read: said once in the main window, " " + the
+// file's name + `reason` and that the job was left as it was; throws
+// JobReadRefused (point_list.h).
+[[noreturn]] void RefuseJobFile(const App& app, std::string_view reason);
+
+// Ends a job read that was refused and told: the job path as it was `before`
+// the dialog, a wait for Enter, then the result menu.
+[[noreturn]] void EndRefusedRead(App& app, const KeptJobPath& before);
+
+// Errors of a save that the system refused (a full disk or file size limit, no
+// permission, a missing folder, a bad name, a coordinate too wide for the
+// file): the files stay as they were and the job in memory is kept, so the user
+// hears why and goes on.
+bool IsRefusedSave(int errorNumber);
+// Says which file could not be written and why (a coordinate too wide for the
+// file was named where it was found), that the save stopped, and waits for Enter.
+void ReportRefusedSave(App& app, int errorNumber, const std::string& path);
 
 // The parcels of the previous job are gone: the parcel work file "K.D" is made
 // anew, empty.

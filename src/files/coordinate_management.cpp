@@ -37,31 +37,14 @@ constexpr double kLastChoice = 9999;
 // report loading and the file manager never change the job.
 class KeepJobPath {
  public:
-  explicit KeepJobPath(App& app)
-      : app_(app),
-        name_(app.settings.ZA),
-        folder_(app.shell.JobFolder),
-        extension_(app.job.FileExtension),
-        workingFolder_(RtCurDir()) {}
+  explicit KeepJobPath(App& app) : app_(app), kept_(app) {}
   KeepJobPath(const KeepJobPath&) = delete;
   KeepJobPath& operator=(const KeepJobPath&) = delete;
-  ~KeepJobPath() {
-    app_.settings.ZA = name_;
-    app_.shell.JobFolder = folder_;
-    app_.job.FileExtension = extension_;
-    try {
-      RtChdir(workingFolder_);
-    } catch (const RtError&) {
-      // A working folder removed meanwhile: the job's path still names the job.
-    }
-  }
+  ~KeepJobPath() { kept_.Restore(app_); }
 
  private:
   App& app_;
-  std::string name_;
-  std::string folder_;
-  std::string extension_;
-  std::string workingFolder_;
+  files::KeptJobPath kept_;
 };
 
 void PrintMenu(const App& app) {

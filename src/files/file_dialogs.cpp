@@ -11,6 +11,7 @@
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/text.h"
@@ -131,6 +132,36 @@ void RememberUnreadFile(App& app, const std::string& path) {
 void ForgetUnreadFile(App& app, const std::string& path) {
   std::erase_if(app.job.UnreadFiles,
                 [&path](const std::string& unread) { return RtSameFile(unread, path); });
+}
+
+KeptJobPath::KeptJobPath(const App& app)
+    : folder_(app.shell.JobFolder),
+      name_(app.settings.ZA),
+      extension_(app.job.FileExtension),
+      workingFolder_(RtCurDir()) {}
+
+void KeptJobPath::Restore(App& app) const {
+  app.shell.JobFolder = folder_;
+  app.settings.ZA = name_;
+  app.job.FileExtension = extension_;
+  try {
+    RtChdir(workingFolder_);
+  } catch (const RtError&) {
+    // A working folder removed meanwhile: the job's path still names the job.
+  }
+}
+
+void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
+  const std::string& chosen = app.job.ChosenFilePath;
+  if (app.job.ChosenFileCreated && !chosen.empty() && RtIsEmptyFile(chosen)) {
+    try {
+      RtKill(chosen);
+    } catch (const RtError&) {
+      // It holds nothing: left behind, it loses nothing.
+    }
+  }
+  app.job.ChosenFileCreated = false;
+  Restore(app);
 }
 
 }  // namespace files

@@ -353,6 +353,19 @@ class PointNameIndex {
   bool built_ = false;
 };
 
+// A record beyond what its table holds: the table and how many entries it
+// takes, to tell the user which table is full rather than that a line cannot
+// be read.
+struct FullTable {
+  std::string table;
+  int capacity = 0;
+};
+
+// Stops the read when `used` entries already fill a table of `capacity`.
+void CheckRoom(int used, int capacity, std::string_view table) {
+  if (used >= capacity) throw FullTable{std::string(table), capacity};
+}
+
 class ConnectionLineReader {
  public:
   ConnectionLineReader(App& app, FieldStream& in)
@@ -398,6 +411,7 @@ class ConnectionLineReader {
   }
 
   void ReadPointAttribute(std::string_view record) {
+    CheckRoom(t_.attributes, t_.PointAttribute.Bound(), "点の属性の表");
     t_.PointAttribute(++t_.attributes) = record.substr(1);
   }
 
@@ -414,6 +428,7 @@ class ConnectionLineReader {
   // and a layer of at most two digits. The number's own range (the point table,
   // 16 bits) is checked by its use.
   void ReadLineVertex(std::string_view record) {
+    CheckRoom(t_.vertices, t_.LinePointNumber.Bound(), "結線の表");
     const int n = ++t_.vertices;
     const double number = RtStrictVal(RtMid(record, 2, 5));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
@@ -451,6 +466,7 @@ class ConnectionLineReader {
   static double TableValue(std::string_view text) { return RoundTo4Decimals(RtVal(text)); }
 
   void ReadRouteRow(std::string_view record) {
+    CheckRoom(t_.routeRows, t_.RouteValue.Bound() + 1, "路線の表");
     const int r = t_.routeRows;
     t_.RouteValue(r) = TableValue(RtMid(record, 2, 16));
     t_.RouteLabel(r) = RtTrim(RtMid(record, 18));
@@ -464,6 +480,7 @@ class ConnectionLineReader {
   }
 
   void ReadVerticalRow(std::string_view record) {
+    CheckRoom(t_.verticalRows, t_.VerticalTable.Bound() + 1, "縦断の表");
     t_.VerticalTable(t_.verticalRows) = TableValue(RtMid(record, 2));
     ++t_.verticalRows;
   }
@@ -545,19 +562,28 @@ void ReadAllFields(FieldStream& fields) {
   RtClose(kFile);
 }
 
-// `line` 0: the file cannot be opened at all.
-void ReportUnreadableFile(const App& app, int line) {
+// Why the line `line` of the file `name` stopped its read (`line` 0: the file
+// cannot be opened at all), and that `kept` is as it was.
+void ReportRefusedLine(const std::string& name, int line, std::string_view kept,
+                       const FullTable* full = nullptr) {
   const std::string where = line > 0 ? " " + RtStr(line).substr(1) + "行目" : " ";
-  RtPrintStr(" " + app.settings.ZA + ".SEN" + where + "を読めません。", true);
-  RtPrintStr(" 結線データは読込前のままです。", true);
+  if (full) {
+    RtPrintStr(" " + name + where + ": " + full->table + "がいっぱいです(" +
+                   rt::Digits(full->capacity) + " まで)。",
+               true);
+  } else {
+    RtPrintStr(" " + name + where + "を読めません。", true);
+  }
+  RtPrintStr(" " + std::string(kept) + "は読込前のままです。", true);
 }
 
-// `line` 0: the file cannot be opened at all.
-void ReportUnreadableRouteFile(const std::string& path, int line) {
+void ReportUnreadableFile(const App& app, int line, const FullTable* full = nullptr) {
+  ReportRefusedLine(app.settings.ZA + ".SEN", line, "結線データ", full);
+}
+
+void ReportUnreadableRouteFile(const std::string& path, int line, const FullTable* full = nullptr) {
   const files::JobPath parts = files::SplitJobPath(path);
-  const std::string where = line > 0 ? " " + RtStr(line).substr(1) + "行目" : " ";
-  RtPrintStr(" " + parts.name + parts.extension + where + "を読めません。", true);
-  RtPrintStr(" 路線データは読込前のままです。", true);
+  ReportRefusedLine(parts.name + parts.extension, line, "路線データ", full);
 }
 
 }  // namespace
@@ -643,6 +669,10 @@ void LoadConnectionLineFile(App& app) {
     ReportUnreadableFile(app, fields.LineOfLast());
     files::RememberUnreadFile(app, path);
     return;
+  } catch (const FullTable& full) {
+    ReportUnreadableFile(app, fields.LineOfLast(), &full);
+    files::RememberUnreadFile(app, path);
+    return;
   }
   reader.Tables().PutInPlace(app);
   if (reader.ItemNamesDue()) Call(Routines().SetProfileItemNames, app);
@@ -674,6 +704,9 @@ bool LoadRouteFile(App& app, const std::string& path) {
     reader.RunRouteFile();
   } catch (const RtError&) {
     ReportUnreadableRouteFile(path, fields.LineOfLast());
+    return false;
+  } catch (const FullTable& full) {
+    ReportUnreadableRouteFile(path, fields.LineOfLast(), &full);
     return false;
   }
   reader.Tables().PutRouteTablesInPlace(app);

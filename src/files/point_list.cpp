@@ -65,10 +65,6 @@ std::string_view TakeField(std::string_view& rest) {
   return field;
 }
 
-// A coordinate text as a number; a missing field is 0. A text that is not a
-// number is error 13 and one beyond the range of a double error 6: the line is
-// refused rather than read as some other number.
-double CoordinateOfText(std::string_view text) { return RtStrictVal(text); }
 
 std::string AttributeOfText(std::string_view text) {
   if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
@@ -119,7 +115,16 @@ void ReportBadLine(const App& app, int lineNumber, int errorNumber) {
 [[noreturn]] void files::RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber) {
   ReportBadLine(app, lineNumber, errorNumber);
   RtCloseAll();
-  RtRaise(errorNumber);
+  throw JobReadRefused{errorNumber};
+}
+
+// A missing field is 0. A text that is not a number, or a number the file's
+// field cannot hold (a save would stop on it), refuses the line rather than
+// being read as some other number.
+double files::JobFileCoordinate(std::string_view text) {
+  const double value = RtStrictVal(text);
+  if (!PointListHolds(value)) RtRaise(kErrOverflow);
+  return value;
 }
 
 namespace {
@@ -227,9 +232,9 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
   const std::string_view x = TakeField(rest);
   const std::string_view y = TakeField(rest);
   const std::string_view z = TakeField(rest);
-  entry.x = CoordinateOfText(x);
-  entry.y = CoordinateOfText(y);
-  entry.z = CoordinateOfText(z);
+  entry.x = files::JobFileCoordinate(x);
+  entry.y = files::JobFileCoordinate(y);
+  entry.z = files::JobFileCoordinate(z);
   entry.attribute = AttributeOfText(rest);
   return entry;
 }
@@ -339,8 +344,12 @@ void WriteSelectedPoints(App& app) {
 }
 
 void ReadPointList(App& app) {
-  const files::PointListRead read = files::ReadPointListEntries(app);
-  files::StorePointList(app, read);
+  try {
+    const files::PointListRead read = files::ReadPointListEntries(app);
+    files::StorePointList(app, read);
+  } catch (const files::JobReadRefused& refused) {
+    RtRaise(refused.errorNumber);
+  }
 }
 
 void ShowLoadingMessage(App& app) {

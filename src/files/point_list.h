@@ -24,7 +24,7 @@ void WriteSelectedPoints(App& app);
 // number stored. With ConnectionFileFound 0 the attributes give line vertices.
 // The whole file is read before anything is stored: a bad line is reported in
 // the main window with the file and the line number and raised as its run-time
-// error, and the tables stay as they were.
+// error (5, 6, 9, 13), and the tables stay as they were.
 void ReadPointList(App& app);
 
 // " " + ZA + FileExtension + " データ読込中  しばらくお待ちください。" after an empty line.
@@ -32,10 +32,24 @@ void ShowLoadingMessage(App& app);
 
 namespace files {
 
+// Thrown once the read of a job file was refused and the reason told in the
+// main window. Its reader catches it, puts the job path back as it was before
+// the dialog and ends at the result menu after Enter (EndRefusedRead): told
+// once, the job in memory and its name kept.
+struct JobReadRefused {
+  int errorNumber = 0;
+};
+
 // Tells in the main window which line of the job file in hand stopped its read
 // and why (by the error: 5, 6, 9, 13, 54 a file cut short), and that the job
-// was left as it was; closes every file and raises the error.
+// was left as it was; closes every file and throws JobReadRefused.
 [[noreturn]] void RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber);
+
+// A coordinate field of a job file as a number: the text must be a number and
+// nothing else (exponents read; empty is 0), error 13 otherwise, and one the
+// point-list file could not hold (PointListHolds) is error 6: a job is never
+// loaded with a value that no save can write.
+double JobFileCoordinate(std::string_view text);
 
 // One point of a point-list file.
 struct PointListEntry {
@@ -61,7 +75,7 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line);
 // One data line read in the given mode, however long. A line without a
 // separator after the name is error 5 (illegal argument); an X, Y or Z field
 // that is not a number ("nan", "0x10", "1,5", "12abc") is error 13, and a number
-// beyond the range of a double ("1e400") error 6.
+// the file cannot hold (beyond PointListHolds, "1e9") error 6.
 PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode);
 
 // A name longer than 8 bytes cut for the port: the print-buffer line "##### の
@@ -90,11 +104,12 @@ struct PointListRead {
 };
 
 // The first stage of ReadPointList: reads file 1 to its end and closes every
-// open file. A bad line is reported (file name and line number) and raised;
-// nothing is stored.
+// open file. A bad line is reported (file name and line number) and
+// JobReadRefused thrown; nothing is stored.
 PointListRead ReadPointListEntries(App& app);
 
-// The second stage: raises error 9, after reporting the line, when the points
+// The second stage: refuses the read (error 9, JobReadRefused) after reporting
+// the line when the points
 // from ListPointNumber on or their line vertices would not fit, before anything
 // is stored; else stores them and sets PointCount.
 void StorePointList(App& app, const PointListRead& read);

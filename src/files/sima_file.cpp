@@ -252,26 +252,39 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     }
     const std::string code = fields.empty() ? std::string() : fields.front();
     auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string(); };
-    auto take = [&](const std::string& name, double x, double y, double z) {
-      read.points.points.push_back({name, x, y, z, ""});
+    // The coordinates are read as the point-list file's are: a field that is no
+    // number, or one that no save could write, refuses the file at this line.
+    auto take = [&](const std::string& name, const std::string& x, const std::string& y,
+                    const std::string& z) {
+      try {
+        read.points.points.push_back({name, JobFileCoordinate(x), JobFileCoordinate(y),
+                                      JobFileCoordinate(z), ""});
+      } catch (const RtError& error) {
+        read.badLine = lineNumber;
+        read.badError = error.number();
+        return false;
+      }
       read.points.lineNumbers.push_back(lineNumber);
+      return true;
+    };
+    auto cut = [&] {
+      read.badLine = lineNumber;
+      read.badError = kErrReadPastEnd;
     };
     if (code == "A01") {
       if (fields.size() < 6) {
-        if (endOfData) return read;
-        read.badLine = lineNumber;
+        if (!endOfData) cut();
         return read;
       }
-      take(fields[2], RtVal(fields[3]), RtVal(fields[4]), RtVal(fields[5]));
+      if (!take(fields[2], fields[3], fields[4], fields[5])) return read;
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
       const size_t needed = code == "H01" ? 5 : 4;
       if (fields.size() < needed) {
-        if (endOfData) return read;
-        read.badLine = lineNumber;
+        if (!endOfData) cut();
         return read;
       }
-      take(fields[1], RtVal(fields[3]), RtVal(fields[2]), RtVal(field(4)));
+      if (!take(fields[1], fields[3], fields[2], field(4))) return read;
     } else if (code == "A00") {
       inPoints = true;
     } else if (code == "A99" || code == "I99") {
@@ -285,6 +298,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   } else if (inPoints) {
     // The file ends inside its points: it was cut short.
     read.badLine = static_cast<int>(lines.size());
+    read.badError = kErrReadPastEnd;
   }
   return read;
 }
@@ -400,13 +414,11 @@ Jump SimaFileMenu(App& app) {
   }
 }
 
-Jump WriteSimaFile(App& app) {
-  ShowSaveFileDialog(app);
-  if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return WriteSimaJobFiles(app);
-}
+namespace {
 
-Jump WriteSimaJobFiles(App& app) {
+// WriteSimaFile after its dialog: the files of JobFolder + ZA. A refused save
+// puts the job's path back as it was `before` the dialog.
+Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
   const double choice = app.job.SubmenuChoice;
   const bool withParcels = !IsCoordinatesOnly(choice) && choice != 2;
   const points::Store& p = app.points;
@@ -420,20 +432,29 @@ Jump WriteSimaJobFiles(App& app) {
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(FileLines(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
                                          names);
-    if (parcels.badLine != 0) return RefuseParcelFile(app, parcels.badLine);
+    if (parcels.badLine != 0) {
+      before.RestoreAfterRefusedSave(app);
+      return RefuseParcelFile(app, parcels.badLine);
+    }
   }
 
-  {
+  // The file being written, for the report of a refused save.
+  std::string writing = files::JobFilePath(app, ".SEN");
+  try {
     // The SIMA file and its connection-line file replace the old ones together.
     RtFileGroup together;
     SaveConnectionLineFile(app);
+    writing = files::JobFilePath(app);
     ChoosePoints(app);
     std::vector<std::string> records = {files::SimaJobRecord(app.settings.ZA), "A00,"};
     const int last = RtWhole(p.SelectionLast);
     for (int k = 0; k <= last; ++k) {
       const double n = p.SelectionList(k);
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
-      if (record.empty()) return RefusePoint(app, n);  // the group drops the .SEN
+      if (record.empty()) {
+        before.RestoreAfterRefusedSave(app);
+        return RefusePoint(app, n);  // the group drops the .SEN
+      }
       records.push_back(std::move(record));
     }
     records.emplace_back("A99,");
@@ -443,6 +464,13 @@ Jump WriteSimaJobFiles(App& app) {
     for (const std::string& line : parcels.lines) RtPrintToFile(kJobFile, line);
     RtClose(kJobFile);
     together.Commit();
+  } catch (const RtError& error) {
+    // Nothing was saved: the job keeps its name and no new file stays behind.
+    before.RestoreAfterRefusedSave(app);
+    if (!files::IsRefusedSave(error.number())) throw;
+    CloseAllAndReopenPrintBuffer(app);
+    files::ReportRefusedSave(app, error.number(), writing);
+    return {CoordinateManagementMenu};
   }
   ReportDroppedVertices(parcels.warnings);
   RtCloseAll();
@@ -453,43 +481,9 @@ Jump WriteSimaJobFiles(App& app) {
   return {CoordinateManagementMenu};
 }
 
-Jump ChooseAndReadSimaFile(App& app) {
-  files::JobFiles& job = app.job;
-  const std::string jobName = app.settings.ZA;
-  const std::string jobFolder = app.shell.JobFolder;
-  const std::string extension = job.FileExtension;
-  const std::string workingFolder = RtCurDir();
-  ShowOpenFileDialog(app);
-  if (job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  // An appending read keeps the job's name: its later saves go to its own files.
-  if (RtWhole(job.FileMenuChoice) == 4) job.KeptJobName = jobName;
-  try {
-    return ReadSimaFile(app);
-  } catch (const RtError&) {
-    // A file that could not be read leaves the job as it was, its name included.
-    app.settings.ZA = jobName;
-    app.shell.JobFolder = jobFolder;
-    job.FileExtension = extension;
-    try {
-      RtChdir(workingFolder);
-    } catch (const RtError&) {
-      // A working folder removed meanwhile: the job's path still names the job.
-    }
-    throw;
-  }
-}
-
-Jump ReadSimaFile(App& app) {
-  files::JobFiles& job = app.job;
-  // The rounded choice: 3.2 reads like 3, so no menu answer reaches the plain
-  // read with a ListPointNumber left from some earlier read.
-  const double choice = std::isfinite(job.FileMenuChoice) ? std::round(job.FileMenuChoice) : 0;
-  const bool fresh = choice == 3;
-  const bool appending = choice == 4;
-  if (fresh || appending) job.FileMenuChoice = choice;  // the connection-line read agrees
-  const std::string path = files::JobFilePath(app);
-
-  // The whole file first: nothing of the job changes before it is read.
+// The whole SIMA file in hand, read and checked before anything of the job
+// changes; a file that cannot be taken is told (JobReadRefused).
+files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
   files::OpenJobFileToRead(app);
   std::vector<std::string> lines;
   std::string line;
@@ -498,19 +492,44 @@ Jump ReadSimaFile(App& app) {
     lines.push_back(line);
   }
   RtClose(kJobFile);
-  const files::SimaRead read = files::ParseSimaLines(lines);
-  if (read.badLine != 0) {
-    files::RememberUnreadFile(app, path);
-    files::RaiseBadJobFileLine(app, read.badLine, kErrReadPastEnd);
-  }
-  const double firstNumber = fresh ? 1 : appending ? app.points.PointCount + 1 : job.ListPointNumber;
+  files::SimaRead read = files::ParseSimaLines(lines);
+  const std::string path = files::JobFilePath(app);
   try {
+    if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError);
+    // Read in place of the job, a file without points would leave none.
+    if (fresh && read.points.points.empty()) {
+      files::RefuseJobFile(app, " には点のレコード(A01,H01,I02)がありません。");
+    }
     files::CheckPointListFits(app, read.points, firstNumber, 0, false);
-  } catch (const RtError&) {
+  } catch (const files::JobReadRefused&) {
     files::RememberUnreadFile(app, path);
     throw;
   }
   files::ForgetUnreadFile(app, path);
+  return read;
+}
+
+Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
+  files::JobFiles& job = app.job;
+  // The rounded choice: 3.2 reads like 3, so no menu answer reaches the plain
+  // read with a ListPointNumber left from some earlier read.
+  const double choice = std::isfinite(job.FileMenuChoice) ? std::round(job.FileMenuChoice) : 0;
+  const bool fresh = choice == 3;
+  const bool appending = choice == 4;
+  if (fresh || appending) job.FileMenuChoice = choice;  // the connection-line read agrees
+  const double firstNumber = fresh ? 1 : appending ? app.points.PointCount + 1 : job.ListPointNumber;
+
+  // The whole file first: nothing of the job, its name included, changes before
+  // it is read.
+  files::SimaRead read;
+  try {
+    read = ReadWholeSimaFile(app, fresh, firstNumber);
+  } catch (const files::JobReadRefused&) {
+    files::EndRefusedRead(app, before);
+  } catch (const RtError&) {
+    before.Restore(app);
+    throw;
+  }
 
   ShowLoadingMessage(app);
   const std::string parcelPath = DataFile(app, core::kParcelWorkFileName);
@@ -539,3 +558,27 @@ Jump ReadSimaFile(App& app) {
   LoadConnectionLineFileUnlessAppending(app);
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
+
+}  // namespace
+
+Jump WriteSimaJobFiles(App& app) { return WriteSimaJobFiles(app, files::KeptJobPath(app)); }
+
+Jump WriteSimaFile(App& app) {
+  const files::KeptJobPath before(app);
+  ShowSaveFileDialog(app);
+  if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
+  return WriteSimaJobFiles(app, before);
+}
+
+Jump ChooseAndReadSimaFile(App& app) {
+  files::JobFiles& job = app.job;
+  const files::KeptJobPath before(app);
+  const std::string jobName = app.settings.ZA;
+  ShowOpenFileDialog(app);
+  if (job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
+  // An appending read keeps the job's name: its later saves go to its own files.
+  if (RtWhole(job.FileMenuChoice) == 4) job.KeptJobName = jobName;
+  return ReadSimaJob(app, before);
+}
+
+Jump ReadSimaFile(App& app) { return ReadSimaJob(app, files::KeptJobPath(app)); }

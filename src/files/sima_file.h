@@ -23,10 +23,13 @@ Jump SimaFileMenu(App& app);
 // choice 1 the parcels of "K.D" as a SIMA file, the connection-line file beside
 // it for choices 1 and 1.1, and the copy of "K.csv" beside it. The parcels are
 // checked before anything is written: a "D00" line that cannot be cut is
-// reported and every file stays as it was. Ends in the coordinate management
-// menu with every file closed and the print buffer open for appending again.
+// reported and every file stays as it was. A refused save (that line, a
+// coordinate too wide for its field, a full disk) is told once, leaves no new
+// file and keeps the job's name. Ends in the coordinate management menu with
+// every file closed and the print buffer open for appending again.
 Jump WriteSimaFile(App& app);
-// WriteSimaFile after its dialog: the files of JobFolder + ZA.
+// WriteSimaFile after its dialog: the files of JobFolder + ZA (a refused save
+// keeps the path as it stands).
 Jump WriteSimaJobFiles(App& app);
 
 // The open dialog (job name kept for an appending read), then ReadSimaFile; a
@@ -37,9 +40,11 @@ Jump ChooseAndReadSimaFile(App& app);
 // mode: 3 replaces the job (tables, "K.D", "K.csv"), 4 appends after PointCount
 // (the job keeps its name, its "K.csv" and its connection lines); anything else
 // is the plain read of the start-up, from ListPointNumber on. The file is read
-// whole first: a missing, unreadable or cut file, and points past the table's
-// end, are reported with the file and line and the job stays as it was. Ends in
-// the plot of all points.
+// whole first: a missing, unreadable or cut file, a coordinate that is no
+// number or that the point-list file could not hold, and points past the
+// table's end, are reported once with the file and line, and so is a file
+// without point records read in place of the job; the job then stays as it was,
+// its name included. Ends in the plot of all points.
 Jump ReadSimaFile(App& app);
 
 namespace files {
@@ -86,6 +91,8 @@ struct SimaRead {
   std::vector<std::string> parcelLines;  // every line after "A99" or "I99"
   int badLine = 0;                       // a record cut short, or the file's last line
                                          // when it ends inside the points; 0 when whole
+  int badError = 0;                      // why badLine is refused: 54 cut short, 13 a
+                                         // coordinate that is no number, 6 one too wide
 };
 
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);

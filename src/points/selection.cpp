@@ -17,6 +17,7 @@
 #include "points/sorting.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -251,6 +252,17 @@ struct ListFileCloser {
   ~ListFileCloser() { RtClose(kListFile); }
 };
 
+// The number a field of a list file begins with; one beyond the range of a
+// double (hundreds of digits) is no point number either, and is skipped like one.
+double ListFieldValue(std::string_view field) {
+  try {
+    return RtVal(field);
+  } catch (const RtError& error) {
+    if (error.number() != kErrOverflow) throw;
+    return 0;
+  }
+}
+
 // The selection replaced by the numbers of a result point list: the first field
 // of each line (up to a comma or the line end). The chosen file is read; the job
 // folder, the job name and the working folder stay as they were. Values that
@@ -271,7 +283,7 @@ void ReadSelectionListFile(App& app) {
     std::string field;
     RtInputVars(kListFile, field);
     if (field.empty()) continue;
-    const double value = RtVal(field);
+    const double value = ListFieldValue(field);
     if (!IsTableNumber(app, value)) {
       ++skipped;
       continue;

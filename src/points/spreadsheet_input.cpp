@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
+#include "core/numeric.h"
 #include "core/constants.h"
 #include "core/point_names.h"
 #include "core/routines.h"
@@ -103,30 +105,43 @@ class CsvRows {
 
 std::string CellOf(const Row& row, size_t k) { return k < row.cells.size() ? row.cells[k] : ""; }
 
-bool IsPassedOver(const Row& row) {
-  if (RtTrim(CellOf(row, 0)) == "点名") return true;  // the header
-  const std::string& first = row.cells.front();
-  if (!first.empty() && static_cast<unsigned char>(first[0]) < 32) return true;
+// The cells of a point row: name, X, Y, Z and attribute, the named columns of
+// the header. A last row with fewer was cut as the file was saved.
+constexpr size_t kPointColumns = 5;
+
+bool IsHeader(const Row& row) { return RtTrim(CellOf(row, 0)) == "点名"; }
+
+bool IsBlank(const Row& row) {
   for (const std::string& cell : row.cells) {
     if (!RtTrim(cell).empty()) return false;
   }
   return true;
 }
 
+bool IsPassedOver(const Row& row) {
+  if (IsHeader(row)) return true;
+  const std::string& first = row.cells.front();
+  if (!first.empty() && static_cast<unsigned char>(first[0]) < 32) return true;
+  return IsBlank(row);
+}
+
 // A coordinate cell: blanks around it and the overflow mark "%" of a field too
-// wide for its template are passed over; empty is 0; anything but a number is
-// refused.
-std::optional<double> CoordinateOf(const std::string& cell) {
+// wide for its template are passed over; empty is 0. Anything but a number is
+// refused, and so is a number that no save of the job could write
+// (PointListHolds): the error, or "" for a coordinate.
+std::string CoordinateOf(const std::string& cell, double& value) {
   std::string text = RtTrim(cell);
   if (!text.empty() && text[0] == '%') text.erase(0, 1);
-  if (text.empty()) return 0.0;
+  value = 0;
+  if (text.empty()) return "";
   try {
     const rt::NumberScan scan = rt::ScanNumber(text, true);
-    if (scan.found && scan.end == text.size()) return scan.value;
+    if (!scan.found || scan.end != text.size()) return "の座標が数値ではありません。";
+    value = scan.value;
   } catch (const RtError&) {
-    // Beyond the range of a double: no coordinate.
+    return "の座標が大きすぎます。";  // beyond the range of a double
   }
-  return std::nullopt;
+  return PointListHolds(value) ? "" : "の座標が大きすぎます。";
 }
 
 std::string AttributeOf(const std::string& cell) {
@@ -241,30 +256,42 @@ std::string SpreadsheetPointLine(const std::string& name, double x, double y, do
 
 SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
   SpreadsheetRead read;
+  auto refuseWhole = [&read](int line, const std::string& why) {
+    read.points.clear();
+    read.error = why;
+    read.errorLine = line;
+    return read;
+  };
+  auto refuse = [&](int line, const std::string& why) {
+    return refuseWhole(line, "の" + rt::Digits(line) + "行目" + why);
+  };
   CsvRows rows(bytes);
-  while (const std::optional<Row> row = rows.Next()) {
+  // The header comes first: a file without it (emptied, or cut before it was
+  // written whole) is not the one the round trip wrote.
+  std::optional<Row> row = rows.Next();
+  while (row && IsBlank(*row)) row = rows.Next();
+  if (!row || !IsHeader(*row)) return refuse(row ? row->line : 1, "に見出しの行がありません。");
+  int lastLine = 0;
+  size_t lastCells = kPointColumns;
+  while ((row = rows.Next())) {
     if (IsPassedOver(*row)) continue;
     if (static_cast<int>(read.points.size()) >= capacity) {
-      read.error = "の行が多すぎます。" + rt::Digits(capacity) + " 点までです。";
-      read.errorLine = row->line;
-      return read;
+      return refuseWhole(row->line, "の行が多すぎます。" + rt::Digits(capacity) + " 点までです。");
     }
     SpreadsheetPoint point;
     point.name = TrimTrailingBlanks(CellOf(*row, 0));
-    const std::optional<double> x = CoordinateOf(CellOf(*row, 1));
-    const std::optional<double> y = CoordinateOf(CellOf(*row, 2));
-    const std::optional<double> z = CoordinateOf(CellOf(*row, 3));
-    if (!x || !y || !z) {
-      read.error = "の" + rt::Digits(row->line) + "行目の座標が数値ではありません。";
-      read.errorLine = row->line;
-      return read;
+    for (const auto& [cell, value] : {std::pair{1, &point.x}, {2, &point.y}, {3, &point.z}}) {
+      const std::string why = CoordinateOf(CellOf(*row, cell), *value);
+      if (!why.empty()) return refuse(row->line, why);
     }
-    point.x = *x;
-    point.y = *y;
-    point.z = *z;
     point.attribute = AttributeOf(CellOf(*row, 4));
     read.points.push_back(std::move(point));
+    lastLine = row->line;
+    lastCells = row->cells.size();
   }
+  // A last row with fewer cells than a point has: the file ends in the middle
+  // of it, and the rest of the table is missing too.
+  if (lastCells < kPointColumns) return refuse(lastLine, "が途中で切れています。");
   return read;
 }
 
@@ -279,6 +306,11 @@ Jump InputPointsBySpreadsheet(App& app) {
   const points::SpreadsheetRead read =
       points::ReadSpreadsheetPoints(*bytes, static_cast<int>(app.points.PointCapacity));
   if (!read.error.empty()) return RefuseRoundTrip(app, read.error);
+  // Every row gone from a table that had points: taken as a file emptied by
+  // mistake (points are deleted by the block deletion), not as an empty job.
+  if (read.points.empty() && app.points.PointCount > 0) {
+    return RefuseRoundTrip(app, "に点の行がありません。");
+  }
   ReplacePoints(app, read.points);
   ReattachLineVertices(app);
   RtKill(path);

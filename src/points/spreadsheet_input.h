@@ -57,8 +57,11 @@ struct SpreadsheetRead {
 // cells are name, X, Y, Z and attribute: an empty cell is an empty name (the
 // number's default name then), a coordinate 0 or an empty attribute, so nothing
 // moves; a coordinate must be a number (the "%" of a field too wide for its
-// template is passed over); an attribute loses a leading "'" and keeps at most
-// 50 bytes after it. At most `capacity` rows.
+// template is passed over) that a save could write (PointListHolds); an
+// attribute loses a leading "'" and keeps at most 50 bytes after it. At most
+// `capacity` rows. Refused, with the line: a file whose first row with text is
+// not the header (an empty file too), and one whose last point row has fewer
+// cells than a point's five (the file was cut in the middle of that row).
 SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity);
 
 }  // namespace points

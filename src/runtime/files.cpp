@@ -2,7 +2,9 @@
 
 #include "runtime/numtext.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -115,6 +118,66 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A held temporary file that was renamed or removed: no longer the
+// termination handler's, nor locked.
+void Release(const HeldFile& file) {
+  rt::ForgetTemporary(file.registration);
+  if (file.lock >= 0) close(file.lock);
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files.
+//
+// A writer that replaces its target writes "." + the target's name + ".krn-"
+// and six letters or digits beside it, and holds an exclusive lock on it (flock)
+// until it is renamed or removed. One that a killed run left behind (SIGKILL,
+// a power cut) is swept by the next save of the same target: it is one of
+// ours, this user's, not locked (the writer that made it is gone), and not made
+// within the last seconds (a writer locks its file just after making it).
+
+constexpr std::string_view kTemporaryMark = ".krn-";
+constexpr std::size_t kTemporaryLetters = 6;  // what mkostemp puts for "XXXXXX"
+constexpr std::size_t kLongestNamePart = 200;
+constexpr time_t kFreshTemporarySeconds = 10;
+
+std::string TemporaryPrefix(const std::string& targetName) {
+  return "." + targetName.substr(0, kLongestNamePart) + std::string(kTemporaryMark);
+}
+
+bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kTemporaryLetters || !entry.starts_with(prefix)) return false;
+  for (char c : entry.substr(prefix.size())) {
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
+// The stale temporary `path`, opened as `fd`, is removed when nobody holds it
+// and it is still the file that was opened.
+void RemoveIfStale(const std::string& path, const Fd& fd) {
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
+  if (time(nullptr) - st.st_mtime < kFreshTemporarySeconds) return;
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // a writer at work, or no locks here
+  struct stat now {};
+  if (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return;
+  unlink(path.c_str());
+}
+
+void SweepStaleTemporaries(const std::string& folder, const std::string& targetName) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix(targetName);
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+    const std::string path = (folder == "/" ? "" : folder) + "/" + entry->d_name;
+    const Fd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.valid()) RemoveIfStale(path, fd);
+  }
+  closedir(dir);
+}
+
 // ---------------------------------------------------------------------------
 // Channels.
 
@@ -215,10 +278,10 @@ class OutputFile final : public RtChannel {
     if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
       const int error = errno;
       unlink(held.temp.c_str());
-      rt::ForgetTemporary(held.registration);
+      Release(held);
       RtRaise(WriteErrorNumber(error));
     }
-    rt::ForgetTemporary(held.registration);
+    Release(held);
     SyncFolder(FolderOf(held.target));
   }
 
@@ -238,8 +301,13 @@ class OutputFile final : public RtChannel {
   HeldFile Finish() {
     Flush();
     if (fsync(fd_.get()) != 0) Fail(errno);
-    if (int error = fd_.Reset()) Fail(error);
-    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_};
+    // A second descriptor of the same open file keeps its lock once it is closed.
+    const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
+    if (int error = fd_.Reset()) {
+      if (lock >= 0) close(lock);
+      Fail(error);
+    }
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock};
     tempPath_.clear();
     registration_ = -1;
     return held;
@@ -314,7 +382,8 @@ std::unique_ptr<RtChannel> OpenReplacing(std::string target) {
   if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
   const std::string name = NameOf(target);
   target = (folderPath == "/" ? "" : folderPath) + "/" + name;
-  std::string temp = (folderPath == "/" ? "" : folderPath) + "/." + name.substr(0, 200) + ".krn-XXXXXX";
+  SweepStaleTemporaries(folderPath, name);
+  std::string temp = (folderPath == "/" ? "" : folderPath) + "/" + TemporaryPrefix(name) + "XXXXXX";
   int fd = -1;
   int registration = -1;
   {
@@ -323,6 +392,8 @@ std::unique_ptr<RtChannel> OpenReplacing(std::string target) {
     fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd >= 0) registration = rt::RegisterTemporary(temp);
   }
+  // Held while it is written and until it is renamed: no other run sweeps it.
+  if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
   if (fd < 0) RtRaise(WriteErrorNumber(errno));
   if (exists) {  // the new file takes the old one's place with its owner and permissions
     [[maybe_unused]] int ignored = fchown(fd, st.st_uid, st.st_gid);
@@ -487,7 +558,7 @@ FileTable::~FileTable() {
 void FileTable::DropHeld() {
   for (const HeldFile& file : held) {
     unlink(file.temp.c_str());
-    rt::ForgetTemporary(file.registration);
+    Release(file);
   }
   held.clear();
 }
@@ -681,6 +752,11 @@ bool RtFileExists(std::string_view path) {
   return stat(rt::HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool RtIsEmptyFile(std::string_view path) {
+  struct stat st {};
+  return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 bool RtFolderExists(std::string_view path) {
   struct stat st {};
   return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -750,7 +826,7 @@ void RtFileGroup::Commit(std::source_location where) {
     for (const HeldFile& file : files) {
       if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;
       if (error != 0) unlink(file.temp.c_str());
-      rt::ForgetTemporary(file.registration);
+      Release(file);
     }
   }
   for (const HeldFile& file : files) SyncFolder(FolderOf(file.target));

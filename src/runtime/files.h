@@ -113,6 +113,8 @@ class RtFileGroup {
 // A file (anything but a folder) of that path exists.
 bool RtFileExists(std::string_view path);
 bool RtFolderExists(std::string_view path);
+// A regular file of that path exists and holds no byte.
+bool RtIsEmptyFile(std::string_view path);
 // A file of that path exists and may not be written: it has no write permission
 // bits at all (the read-only attribute), or this process may not write it.
 bool RtIsReadOnly(std::string_view path);

@@ -15,6 +15,9 @@ struct HeldFile {
   std::string temp;
   std::string target;
   int registration = -1;
+  // A descriptor that keeps the temporary file's lock (another run's sweep
+  // passes over a locked one) until it is renamed or removed; -1 when none.
+  int lock = -1;
 };
 
 // One open channel behind a file number. The file operations (line and field

@@ -398,6 +398,12 @@ TEST_F(LineFileTest, AttributesRouteRowsAndLongTexts) {
   EXPECT_EQ(app.route.RouteLabel(2), "R");  // a re-read leaves later rows as they were
 }
 
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 TEST_F(LineFileTest, ABadFileLeavesTheJobAsItWas) {
   for (int k = 1; k <= 2; ++k) SetPoint(app, k, "P" + std::to_string(k));
   AddVertex(app, 1, 9, 2);
@@ -418,6 +424,13 @@ TEST_F(LineFileTest, ABadFileLeavesTheJobAsItWas) {
        u8"JOB.SEN 2行目を読めません。"},
       {"a row entry beyond 16 bits", "*new\r\n~3,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,40000\r\n\x03\r\n",
        u8"JOB.SEN 2行目を読めません。"},
+      // More records than their table holds: the table is named.
+      {"vertices beyond the line table", "*new\r\n" + Repeated("'    1=P1               0  1 \r\n", 19999) + "\x03\r\n",
+       u8"JOB.SEN 20000行目: 結線の表がいっぱいです(19998 まで)。"},
+      {"attributes beyond the point table", Repeated("*a\r\n", 10000) + "\x03\r\n",
+       u8"JOB.SEN 10000行目: 点の属性の表がいっぱいです(9999 まで)。"},
+      {"route rows beyond the route table", "*new\r\n" + Repeated("/1\r\n", 1001) + "\x03\r\n",
+       u8"JOB.SEN 1002行目: 路線の表がいっぱいです(1000 まで)。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

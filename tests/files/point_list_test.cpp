@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
+#include "files/sima_file.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
 #include "runtime/files.h"
+#include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "shell/program.h"
 #include "support/raised_error.h"
@@ -92,7 +95,7 @@ TEST(ParsePointListLine, ReadsEveryFormOfLine) {
 // some other number (0, or the digits it begins with).
 TEST(ParsePointListLine, ACoordinateThatIsNoNumberIsABadLine) {
   struct Case {
-    const char* line;
+    std::string line;
     PointListDelimiter mode;
     int error;
   };
@@ -102,6 +105,10 @@ TEST(ParsePointListLine, ACoordinateThatIsNoNumberIsABadLine) {
       {"P1 1 2 -INF", PointListDelimiter::Blanks, kErrTypeMismatch},
       {"P1 0x10 2 3", PointListDelimiter::Blanks, kErrTypeMismatch},
       {"P1 1e400 2 3", PointListDelimiter::Blanks, kErrOverflow},
+      // A double, but more than the file's field holds: no save could write it.
+      {"P1 2 1" + std::string(306, '0') + " 3", PointListDelimiter::Blanks, kErrOverflow},
+      {"P1 100000000 2 3", PointListDelimiter::Blanks, kErrOverflow},
+      {"P1 1 2 -1E7", PointListDelimiter::Blanks, kErrOverflow},
       // What an overflowing field of the writer looked like.
       {"P1               %123456789.5000        2.0000        3.0000 91", PointListDelimiter::Blanks,
        kErrTypeMismatch},
@@ -217,6 +224,26 @@ class PointListFileTest : public ::testing::Test {
     ASSERT_TRUE(RtOpen(1, path, RtFileMode::Input));
     a.job.ListPointNumber = first;
     ReadPointList(a);
+  }
+
+  // Runs a load on the answers of `script` (a refused read waits for Enter)
+  // and gives where it goes on: the entry it returns or jumps to.
+  template <class Load>
+  static Entry LoadEnds(const std::string& script, Load load) {
+    rt::LoadScript(script);
+    try {
+      return load().next;
+    } catch (const JumpException& jump) {
+      return jump.target;
+    }
+  }
+
+  static int ConsoleCount(const std::string& utf8) {
+    int count = 0;
+    for (int row = 0; row < rt::kConsoleRows; ++row) {
+      if (rt::ConsoleRowText(row).find(utf8) != std::string::npos) ++count;
+    }
+    return count;
   }
 
   static bool ConsoleShows(const std::string& utf8) {
@@ -362,7 +389,8 @@ TEST_F(PointListFileTest, LoadingABadFileKeepsTheJobAndTheParcels) {
   WriteHostFile(folder / "K.D", "D00, 1,\r\n");
   WriteHostFile(JobPath(), "P1 1 2 3\r\nP2 4 5 6\r\nBROKEN\r\n");
   app.job.FileMenuChoice = 3;
-  EXPECT_EQ(RaisedError([&] { LoadCoordinateFile(app); }), 5);
+  EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
+  EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN の 3 行目: 点名のあとに座標がありません")));
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
   EXPECT_EQ(app.points.PointX(2), 0);
   EXPECT_EQ(app.lines.LineVertexCount, 1);
@@ -379,6 +407,7 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
       {"P2 nan 5 6", u8" JOB.PRN の 2 行目: 座標が数値ではありません"},
       {"P2 4 0x10 6", u8" JOB.PRN の 2 行目: 座標が数値ではありません"},
       {"P2 4 5 1e400", u8" JOB.PRN の 2 行目: 数値が大きすぎます"},
+      {"P2 4 5 1e306", u8" JOB.PRN の 2 行目: 数値が大きすぎます"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
@@ -391,7 +420,7 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
     Put(a, 1, {"OLD", 7, 8, 9, "91"});
     a.points.PointCount = 1;
     WriteHostFile(JobPath(), "P1 1 2 3\r\n" + std::string(c.bad) + "\r\n");
-    EXPECT_NE(RaisedError([&] { LoadCoordinateFile(a); }), 0);
+    EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
     EXPECT_TRUE(ConsoleShows(U8(c.message)));
     EXPECT_EQ(Get(a, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
     // The job did not come from that file: a save over it will ask first.
@@ -399,18 +428,72 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
   }
 }
 
+// A read refused in the open dialog's road: told once, no run-time error after
+// it, and the job keeps its name and folder, so its next save does not go over
+// the file that could not be read.
+TEST_F(PointListFileTest, ARefusedReadIsToldOnceAndKeepsTheJobsName) {
+  const std::string other = folder / "sub";
+  std::filesystem::create_directory(other);
+  const std::string bad = other + "/BAD.PRN";
+  WriteHostFile(bad, "P1 1 2 3\r\nP2 abc 5 6\r\n");
+  const std::string workingFolder = RtCurDir();
+  for (const Entry open : {OpenCoordinateFile, AppendCoordinateFile}) {
+    Put(app, 1, {"OLD", 7, 8, 9, "91"});
+    app.points.PointCount = 1;
+    app.job.FileMenuChoice = open == OpenCoordinateFile ? 3 : 4;
+    RtCls();
+    EXPECT_EQ(LoadEnds("!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
+    EXPECT_EQ(ConsoleCount(U8(u8" BAD.PRN の 2 行目: 座標が数値ではありません")), 1);
+    EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
+    EXPECT_EQ(app.settings.ZA, "JOB");
+    EXPECT_EQ(app.shell.JobFolder, folder.path() + "/");
+    EXPECT_EQ(app.job.FileExtension, ".PRN");
+    EXPECT_EQ(RtCurDir(), workingFolder);
+    EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
+    EXPECT_EQ(ReadHostFile(bad), "P1 1 2 3\r\nP2 abc 5 6\r\n");
+  }
+}
+
+// The SIMA reader refuses the same way: told once with the file and the line,
+// or, read in place of the job, a file without points; the job and its name stay.
+TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
+  struct Case {
+    std::string bytes;
+    const char8_t* message;
+  };
+  const Case cases[] = {
+      {"", u8" NEW.SIM には点のレコード(A01,H01,I02)がありません。"},
+      {"G00,1,NEW,\r\nA00,\r\nA99,\r\n", u8" NEW.SIM には点のレコード(A01,H01,I02)がありません。"},
+      {"A00,\r\nA01,1,N1,1.5E2,1.0,0,\r\nA01,2,N2,1e8,1.0,0,\r\nA99,\r\n",
+       u8" NEW.SIM の 3 行目: 数値が大きすぎます"},
+      {"A00,\r\nA01,1,N1,nan,1.0,0,\r\nA99,\r\n", u8" NEW.SIM の 2 行目: 座標が数値ではありません"},
+  };
+  const std::string path = folder / "NEW.SIM";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Put(app, 1, {"OLD", 7, 8, 9, "91"});
+    app.points.PointCount = 1;
+    WriteHostFile(path, c.bytes);
+    WriteHostFile(folder / "K.D", "D00, 1,\r\n");
+    app.job.FileMenuChoice = 3;
+    app.job.FileExtension = ".SIM";
+    RtCls();
+    EXPECT_EQ(LoadEnds("!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
+              ShowResultMenu);
+    EXPECT_EQ(ConsoleCount(U8(c.message)), 1);
+    EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
+    EXPECT_EQ(app.settings.ZA, "JOB");
+    EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
+    EXPECT_EQ(app.points.PointCount, 1);
+    EXPECT_EQ(ReadHostFile(folder / "K.D"), "D00, 1,\r\n");
+  }
+}
+
 TEST_F(PointListFileTest, LoadingAMissingFileKeepsTheJob) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
   app.points.PointCount = 1;
   // Said once; after Enter the reading ends at the result menu, raising nothing.
-  rt::LoadScript("\n");
-  Entry next = nullptr;
-  try {
-    LoadCoordinateFile(app);
-  } catch (const JumpException& jump) {
-    next = jump.target;
-  }
-  EXPECT_EQ(next, ShowResultMenu);
+  EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
   EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN が見つかりません。")));
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/errors.h"
 #include "support/sima_records.h"
 
 namespace {
@@ -217,6 +218,47 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
     }
     EXPECT_EQ(read.parcelLines, c.parcelLines) << c.what;
   }
+}
+
+// A coordinate field is read as the point-list file's are: its whole text as a
+// number, exponents included; a field that holds no number, or a value no save
+// could write, refuses the file at its line.
+TEST(ParseSimaLines, CoordinatesAreReadWholeOrTheFileIsRefusedAtTheirLine) {
+  struct Case {
+    std::string x;
+    double value;  // when read
+    int error;     // 0 when read
+  };
+  const Case cases[] = {
+      {"1.5E2", 150, 0},
+      {"1e7", 10000000, 0},
+      {"-2.5d1", -25, 0},
+      {"", 0, 0},
+      {"1e8", 0, kErrOverflow},  // 100000000: beyond the point-list file's field
+      {"1" + std::string(306, '0'), 0, kErrOverflow},
+      {"1e400", 0, kErrOverflow},
+      {"nan", 0, kErrTypeMismatch},
+      {"inf", 0, kErrTypeMismatch},
+      {"\x82\x50\x82\x51", 0, kErrTypeMismatch},  // full-width 12
+      {"12abc", 0, kErrTypeMismatch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const SimaRead read = ParseSimaLines({"A00,", "A01,1,P0,1,2,3,", "A01,2,N1," + c.x + ",1.0,0,", "A99,"});
+    if (c.error != 0) {
+      EXPECT_EQ(read.badLine, 3);
+      EXPECT_EQ(read.badError, c.error);
+      continue;
+    }
+    EXPECT_EQ(read.badLine, 0);
+    ASSERT_EQ(read.points.points.size(), 2u);
+    EXPECT_EQ(read.points.points[1].x, c.value);
+    EXPECT_EQ(read.points.points[1].y, 1);
+  }
+  // A section point's fields too.
+  const SimaRead section = ParseSimaLines({"H01,NO.1,12.5,abc,3,1,"});
+  EXPECT_EQ(section.badLine, 1);
+  EXPECT_EQ(section.badError, kErrTypeMismatch);
 }
 
 TEST(ParseSimaLines, ThePointsWrittenReadBackAndPassTheIndependentReader) {

@@ -135,9 +135,11 @@ TEST_F(SelectionTest, AResultPointListReplacesTheSelection) {
 }
 
 TEST_F(SelectionTest, ValuesThatAreNoPointNumberAreSkipped) {
-  const std::string odd = ListFile("ODD.DD", " 0\r\n 10000\r\n 4   B1\r\nABC\r\n-3\r\n 2,X\r\n");
+  // A number of 500 digits is beyond any double: skipped too, not an error.
+  const std::string odd = ListFile("ODD.DD", " 0\r\n 10000\r\n 4   B1\r\nABC\r\n-3\r\n" +
+                                                 std::string(500, '7') + "\r\n 2,X\r\n");
   EXPECT_EQ(Select("F\n!file " + odd + "\n\n"), (List{4, 2}));
-  EXPECT_TRUE(Printed(U8(u8" 点番(1～9999)でない値 5 個を読み飛ばしました")));
+  EXPECT_TRUE(Printed(U8(u8" 点番(1～9999)でない値 6 個を読み飛ばしました")));
 }
 
 TEST_F(SelectionTest, ACancelledFileDialogLeavesForTheLastCommandsMenu) {

@@ -147,6 +147,14 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
       {"printf 'P1,12abc,3,4\\r\\n' >> \"$1\"", u8" x.csv の6行目の座標が数値ではありません。", true},
       {"i=0; while [ $i -lt 9996 ]; do echo 'P,1,2,3'; i=$((i+1)); done >> \"$1\"",
        u8" x.csv の行が多すぎます。9999 点までです。", true},
+      // Saved cut short: 72 bytes of header, 54 of point 1, then "A B,  -98765.4"
+      // (two cells of five); emptied; cut down to its header.
+      {"head -c 140 \"$1\" > cut && mv cut \"$1\"", u8" x.csv の3行目が途中で切れています。", true},
+      {": > \"$1\"", u8" x.csv の1行目に見出しの行がありません。", true},
+      {"head -c 72 \"$1\" > cut && mv cut \"$1\"", u8" x.csv に点の行がありません。", true},
+      {"tail -n +2 \"$1\" > cut && mv cut \"$1\"", u8" x.csv の1行目に見出しの行がありません。", true},
+      // A coordinate of 307 digits: a double, but no save could write it.
+      {"printf 'P1,1%0306d,3,4,\\r\\n' 0 >> \"$1\"", u8" x.csv の6行目の座標が大きすぎます。", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spreadsheet);
@@ -179,7 +187,7 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
   };
   const Case cases[] = {
       {"N,1,2,3,'91\r\n", {{"N", 1, 2, 3, "91"}}},
-      {"N,1,2\n", {{"N", 1, 2, 0, ""}}},                  // Z and attribute missing
+      {"N,1,2\nM,3,4,5,\n", {{"N", 1, 2, 0, ""}, {"M", 3, 4, 5, ""}}},  // Z and attribute missing
       {"N,,2,,91\r\n", {{"N", 0, 2, 0, "91"}}},           // emptied cells move nothing
       {",1,2,3,\r\n", {{"", 1, 2, 3, ""}}},               // the number's default name then
       {"\"A, B\",\"1\",2,3,\"x\"\"y\"\r\n", {{"A, B", 1, 2, 3, "x\"y"}}},
@@ -191,7 +199,7 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"", {}},
   };
   for (const Case& c : cases) {
-    const points::SpreadsheetRead read = ReadSpreadsheetPoints(c.bytes, 9999);
+    const points::SpreadsheetRead read = ReadSpreadsheetPoints(kHeader + c.bytes, 9999);
     EXPECT_EQ(read.error, "") << c.bytes;
     EXPECT_EQ(read.points, c.points) << c.bytes;
   }
@@ -204,9 +212,36 @@ TEST_F(SpreadsheetTest, TheReaderRefusesANumberItCannotReadAndTooManyRows) {
     EXPECT_NE(read.error, "") << cell;
     EXPECT_EQ(read.errorLine, 3) << cell;
   }
-  const points::SpreadsheetRead read = ReadSpreadsheetPoints("A,1,2,3\r\nB,1,2,3\r\nC,1,2,3\r\n", 2);
+  const points::SpreadsheetRead read =
+      ReadSpreadsheetPoints(kHeader + std::string("A,1,2,3\r\nB,1,2,3\r\nC,1,2,3\r\n"), 2);
   EXPECT_NE(read.error, "");
-  EXPECT_EQ(read.errorLine, 3);
+  EXPECT_EQ(read.errorLine, 4);
+}
+
+TEST_F(SpreadsheetTest, TheReaderRefusesAFileWithoutItsHeaderOrCutInItsLastRow) {
+  struct Case {
+    std::string bytes;
+    int errorLine;
+  };
+  const Case cases[] = {
+      {"", 1},
+      {"\r\n,,\r\n", 1},                                  // blank rows, no header
+      {"P,1,2,3,\r\n", 1},                                  // rows without the header
+      {"P,1,2,3,\r\n" + std::string(kHeader), 1},          // the header not first
+      {std::string(kHeader) + "P,1,2,3,\r\nK11,12.5", 3},  // cut after two cells
+      {std::string(kHeader) + "P,1,2,3,\r\nK11,12.5,3\r\n\r\n", 3},
+      {std::string(kHeader) + "P,1,2,3,\r\nK11,\"1", 3},    // cut inside a quoted cell
+  };
+  for (const Case& c : cases) {
+    const points::SpreadsheetRead read = ReadSpreadsheetPoints(c.bytes, 9999);
+    EXPECT_NE(read.error, "") << c.bytes;
+    EXPECT_EQ(read.errorLine, c.errorLine) << c.bytes;
+    EXPECT_TRUE(read.points.empty()) << c.bytes;
+  }
+  // The header alone is an empty table, as the writer writes one.
+  const points::SpreadsheetRead empty = ReadSpreadsheetPoints(kHeader, 9999);
+  EXPECT_EQ(empty.error, "");
+  EXPECT_TRUE(empty.points.empty());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(RouteFileTest, FilesThatCannotBeReadChangeNothing) {
   } cases[] = {
       {"missing", "", u8"ROUTE.RSN がありません。"},
       {"binary garbage", "/ 1              \x01\x02\r\n\x03\r\n", u8"ROUTE.RSN 1行目を読めません。"},
-      {"more than 1000 rows", std::string(), u8"ROUTE.RSN 1001行目を読めません。"},
+      {"more than 1000 rows", std::string(), u8"ROUTE.RSN 1001行目: 路線の表がいっぱいです(1000 まで)。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -203,19 +204,76 @@ TEST_F(FilesTest, FailedAppendCutsTheFileBackToWhatItHeld) {
   EXPECT_EQ(ReadHostFile(path), old);
 }
 
+// In a child: starts writing `path` and ends in the middle of it, by _exit (no
+// close, no destructors: as a crash) or killed outright. The child's status.
+int DieWhileWriting(const std::string& path, bool killed) {
+  return RunInChild([&] {
+    Runtime rt;
+    RuntimeScope scope(rt);
+    RtOpen(1, path, RtFileMode::Output);
+    for (int i = 0; i < 5000; ++i) RtPrintToFile(1, "half-written line");
+    if (killed) kill(getpid(), SIGKILL);
+    _exit(0);
+    return 1;
+  });
+}
+
 TEST_F(FilesTest, CrashWhileWritingLeavesTheOldFile) {
   const std::string path = dir / "JOB.PRN";
   WriteHostFile(path, "OLD\r\n");
-  EXPECT_EQ(RunInChild([&] {
-              Runtime rt;
-              RuntimeScope scope(rt);
-              RtOpen(1, path, RtFileMode::Output);
-              for (int i = 0; i < 5000; ++i) RtPrintToFile(1, "half-written line");
-              _exit(0);  // no close, no destructors: as a crash
-              return 1;
-            }),
-            0);
+  EXPECT_EQ(DieWhileWriting(path, false), 0);
   EXPECT_EQ(ReadHostFile(path), "OLD\r\n");
+}
+
+// Sets a file's modification time a minute back.
+void MakeAMinuteOld(const std::string& path) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 60;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// A save killed outright leaves its hidden temporary file; the next save of the
+// same target sweeps it, and nothing else: not a writer's file still at work
+// (locked), not one made just now, not another target's or another program's.
+TEST_F(FilesTest, TheNextSaveSweepsTheTemporaryFileOfAKilledSave) {
+  const std::string path = dir / "JOB.PRN";
+  WriteHostFile(path, "OLD\r\n");
+  EXPECT_EQ(DieWhileWriting(path, true), -1);
+  std::vector<std::string> left = Entries();
+  std::erase(left, "JOB.PRN");
+  ASSERT_EQ(left.size(), 1u);
+  const std::string killed = left.front();
+  EXPECT_TRUE(killed.starts_with(".JOB.PRN.krn-") && killed.size() == 19) << killed;
+  MakeAMinuteOld(dir / killed);
+
+  const std::vector<std::string> others = {".JOB.PRN.krn-ab", ".OTHER.PRN.krn-AbCdEf", "JOB.PRN.krn-AbCdEf",
+                                           ".JOB.PRN.krn-AbCdEf.bak", ".JOB.PRN.krn-Ab-dEf"};
+  for (const std::string& name : others) {
+    WriteHostFile(dir / name, "x");
+    MakeAMinuteOld(dir / name);
+  }
+  const std::string fresh = ".JOB.PRN.krn-Fresh1";  // made a moment ago: maybe not locked yet
+  WriteHostFile(dir / fresh, "x");
+  // A writer of the same target still at work, its file as old as the killed one.
+  ASSERT_TRUE(RtOpen(2, path, RtFileMode::Output));
+  RtPrintToFile(2, "LATER");
+  std::string working;
+  for (const std::string& name : Entries()) {
+    if (name.starts_with(".JOB.PRN.krn-") && name != killed && name != fresh && name.size() == 19) working = name;
+  }
+  ASSERT_FALSE(working.empty());
+  MakeAMinuteOld(dir / working);
+
+  WriteLines(path, {"NEW"});
+  EXPECT_EQ(ReadHostFile(path), "NEW\r\n");
+  EXPECT_FALSE(fs::exists(dir / killed));
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(dir / fresh));
+  EXPECT_TRUE(fs::exists(dir / working));
+  RtClose(2);
+  EXPECT_EQ(ReadHostFile(path), "LATER\r\n");
 }
 
 TEST_F(FilesTest, OpenFilesAreCommittedWhenTheRuntimeEnds) {

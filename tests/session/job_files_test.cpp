@@ -176,6 +176,57 @@ TEST(PairCommitSession, AWriteBeyondTheFileSizeLimitReplacesNeitherFileAndKeepsT
   EXPECT_EQ(session.File("PART.PRN").substr(0, 3), "P1 ");
 }
 
+// How many lines of the transcript hold `text`.
+int LinesContaining(const SessionResult& session, const std::string& text) {
+  int count = 0;
+  for (const std::string& line : session.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+// A save refused under a new name: no empty file of that name is left, and the
+// job keeps its name (its next save goes to its own files).
+TEST(RefusedSaveSession, ARefusedSaveUnderANewNameLeavesNoFileAndKeepsTheJobsName) {
+  const SessionResult session =
+      Krn("5\n4\n1\n!file NEW.PRN\n\n", {"./JOB.PRN"}, ManyLinesJob(), FileSizeLimit(12000));
+  ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_EQ(LinesContaining(session, U8(u8" 保存を中止しました。ファイルは元のままです。")), 1)
+      << session.transcript;
+  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "NEW.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "NEW.SEN"));
+  EXPECT_EQ(TemporaryFiles(session), std::vector<std::string>{});
+  EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =NEW")), 0) << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8"仕事名 =JOB "))) << session.transcript;
+}
+
+TEST(RefusedSaveSession, ASimaSaveRefusedForItsParcelsLeavesNoFileAndKeepsTheJobsName) {
+  // Read as the job, its parcel lines go to the parcel work file as they are.
+  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\n";
+  const SessionResult session = Krn("5\n5\n1\n!file OUT.SIM\n\n", {"./JOB.SIM"}, {{"JOB.SIM", sima}});
+  ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_EQ(LinesContaining(session, U8(u8" 保存を中止しました。ファイルは元のままです。")), 1)
+      << session.transcript;
+  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "OUT.SIM"));
+  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "OUT.SEN"));
+  EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =OUT")), 0) << session.transcript;
+  EXPECT_EQ(session.File("JOB.SIM"), sima);
+}
+
+// A read refused after the dialog: told once, and the job keeps its name, so
+// the next save writes its points to its own file, not over the one refused.
+TEST(RefusedReadSession, ABadFileIsToldOnceAndTheNextSaveKeepsIt) {
+  const std::string bad = "P1 1 2 3\r\nP2 abc 5 6\r\n";
+  Files job = SampleJob();
+  job.emplace_back("BAD.PRN", bad);
+  const SessionResult session = Krn("5\n4\n3\n!file BAD.PRN\n\n5\n4\n1\n!ok\n", {"./SAMPLE.PRN"}, job);
+  ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_EQ(LinesContaining(session, U8(u8" BAD.PRN の 2 行目: 座標が数値ではありません")), 1)
+      << session.transcript;
+  EXPECT_EQ(LinesContaining(session, U8(u8"行でエラー")), 0) << session.transcript;
+  EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =BAD")), 0) << session.transcript;
+  EXPECT_EQ(session.File("BAD.PRN"), bad);
+  EXPECT_EQ(session.File("SAMPLE.PRN"), job.front().second);
+}
+
 // ---- A line file that could not be read is not overwritten unasked ----
 
 TEST(UnreadLineFileSession, ASaveAsksBeforeItOverwritesTheFileAndNoKeepsBoth) {
@@ -206,14 +257,21 @@ TEST(UnreadLineFileSession, AnotherNameIsSavedWithoutAsking) {
 
 // ---- Numbers the file layout cannot hold ----
 
-TEST(NumberSession, ACoordinateTooWideForTheLayoutIsRefusedBeforeAnythingIsWritten) {
-  const std::string big = "P1 123456789.5 2 3 91\r\nP2 4 5 6 01\r\n";
-  const SessionResult session = Krn("5\n4\n1\n!ok\n\n", {"./BIG.PRN"}, {{"BIG.PRN", big}});
-  ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
-  EXPECT_TRUE(HasLineContaining(session, U8(u8" 点 P1 の X= 123456789.5 はファイルの桁数に入りません。")))
-      << session.transcript;
-  EXPECT_EQ(session.File("BIG.PRN"), big);
-  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "BIG.SEN"));
+// A number no save could write is refused as the file is read, with its line:
+// the job never holds it, and the save that follows asks before it overwrites
+// the file (Enter keeps it).
+TEST(NumberSession, ACoordinateTheLayoutCannotHoldIsRefusedWhenRead) {
+  for (const std::string& x : {std::string("123456789.5"), "1" + std::string(306, '0')}) {
+    const std::string big = "P1 " + x + " 2 3 91\r\nP2 4 5 6 01\r\n";
+    const SessionResult session = Krn("\n5\n4\n1\n!ok\n\n", {"./BIG.PRN"}, {{"BIG.PRN", big}});
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    EXPECT_EQ(LinesContaining(session, U8(u8" BIG.PRN の 1 行目: 数値が大きすぎます")), 1)
+        << session.transcript;
+    EXPECT_EQ(LinesContaining(session, U8(u8"行でエラー")), 0) << session.transcript;
+    EXPECT_TRUE(HasLineContaining(session, U8(u8"上書きしますか[Y,N] N"))) << session.transcript;
+    EXPECT_EQ(session.File("BIG.PRN"), big);
+    EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "BIG.SEN"));
+  }
 }
 
 // ---- An empty job ----
