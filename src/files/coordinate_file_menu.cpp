@@ -17,6 +17,7 @@
 #include "files/line_file.h"
 #include "files/point_list.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/selection.h"
 #include "points/table.h"
 #include "runtime/console.h"
@@ -101,6 +102,12 @@ Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
   files::StorePointList(app, read);
   ShowLoadingMessage(app);
   LoadConnectionLineFileUnlessAppending(app);
+  if (emptyParcels) {
+    // A read in place of the job: the job is what the file holds, with the
+    // names as the plot after this normalises them.
+    NormalizePointNames(app);
+    files::MarkJobSaved(app, path);
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
 
@@ -218,9 +225,16 @@ Jump CoordinateFileMenu(App& app) {
 
 Jump WriteCoordinateFile(App& app) {
   if (!ChooseFileToSave(app)) return {CoordinateManagementMenu};
+  return files::WriteJobPointFiles(app) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
+}
+
+bool files::ChoosePointFileToSave(App& app) { return ChooseFileToSave(app); }
+
+bool files::WriteJobPointFiles(App& app) {
   std::vector<std::string> targets = {files::JobFilePath(app)};
-  if (files::SavesConnectionLineFile(app)) targets.push_back(files::JobFilePath(app, ".SEN"));
-  if (!MayOverwriteUnreadFiles(app, targets)) return {CoordinateManagementMenu};
+  const bool whole = files::SavesConnectionLineFile(app);
+  if (whole) targets.push_back(files::JobFilePath(app, ".SEN"));
+  if (!MayOverwriteUnreadFiles(app, targets)) return false;
   std::string writing = targets.front();
   try {
     // The point file and its connection-line file replace the old ones together,
@@ -235,10 +249,12 @@ Jump WriteCoordinateFile(App& app) {
   } catch (const RtError& error) {
     if (!IsRefusedSave(error.number())) throw;
     ReportRefusedSave(app, error.number(), writing);
-    return {CoordinateManagementMenu};
+    return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);
-  return {ShowResultMenu};
+  // A block is not the job; the whole write is, lines included.
+  if (whole) files::MarkJobSaved(app, targets.front());
+  return true;
 }
 
 void ChoosePointsAndOpenOutput(App& app) {
@@ -291,6 +307,8 @@ void ClearAllData(App& app) {
   // only vertices above the ones that came from the line file.
   lines.LoadedVertexCount = 0;
   for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
+  // A new job: no file holds it yet (a read that follows marks its own file).
+  files::ForgetJobFile(app);
 }
 
 namespace files {

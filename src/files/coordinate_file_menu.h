@@ -49,6 +49,14 @@ Jump LoadCoordinateFile(App& app);
 void ClearAllData(App& app);
 
 namespace files {
+// The save dialog of WriteCoordinateFile, until a file is chosen that can be
+// saved with its connection-line file; false when it was cancelled.
+bool ChoosePointFileToSave(App& app);
+// WriteCoordinateFile after its dialog, for the file in hand (JobFolder + ZA +
+// FileExtension): true when written. A save that was refused has been told
+// (and waited for); other run-time errors are raised.
+bool WriteJobPointFiles(App& app);
+
 // Opens the job file in hand (JobFolder + ZA + FileExtension) as file 1 for
 // reading, or says why it cannot be read (missing, a folder, not readable) with
 // its name and, after Enter, goes to the result menu; nothing was changed.

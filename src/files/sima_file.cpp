@@ -9,12 +9,14 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/point_names.h"
 #include "core/routines.h"
 #include "files/coordinate_file_menu.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/selection.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -333,7 +335,7 @@ void ReportDroppedVertices(const std::vector<files::SimaVertexWarning>& warnings
 }
 
 // Says which line of "K.D" stopped the write; the files stay as they were.
-Jump RefuseParcelFile(App& app, int lineNumber) {
+void RefuseParcelFile(App& app, int lineNumber) {
   RtPrintStr("", true);
   RtColor(10);
   RtPrintStr(" " + std::string(core::kParcelWorkFileName) + " の" + RtNumText(lineNumber) +
@@ -343,11 +345,10 @@ Jump RefuseParcelFile(App& app, int lineNumber) {
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);  // waits for Enter
-  return {CoordinateManagementMenu};
 }
 
 // Names the point whose coordinate does not fit the record; nothing is written.
-Jump RefusePoint(App& app, double number) {
+void RefusePoint(App& app, double number) {
   const points::Store& p = app.points;
   RtPrintStr("", true);
   RtColor(10);
@@ -356,7 +357,6 @@ Jump RefusePoint(App& app, double number) {
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);
-  return {CoordinateManagementMenu};
 }
 
 // Every point 1 to PointCount, or the block chosen for choice 2 (nothing chosen
@@ -407,6 +407,11 @@ Jump WriteSimaFile(App& app) {
 }
 
 Jump WriteSimaJobFiles(App& app) {
+  files::WriteSimaJob(app);
+  return {CoordinateManagementMenu};
+}
+
+bool files::WriteSimaJob(App& app) {
   const double choice = app.job.SubmenuChoice;
   const bool withParcels = !IsCoordinatesOnly(choice) && choice != 2;
   const points::Store& p = app.points;
@@ -420,7 +425,10 @@ Jump WriteSimaJobFiles(App& app) {
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(FileLines(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
                                          names);
-    if (parcels.badLine != 0) return RefuseParcelFile(app, parcels.badLine);
+    if (parcels.badLine != 0) {
+      RefuseParcelFile(app, parcels.badLine);
+      return false;
+    }
   }
 
   {
@@ -433,7 +441,10 @@ Jump WriteSimaJobFiles(App& app) {
     for (int k = 0; k <= last; ++k) {
       const double n = p.SelectionList(k);
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
-      if (record.empty()) return RefusePoint(app, n);  // the group drops the .SEN
+      if (record.empty()) {
+        RefusePoint(app, n);  // the group drops the .SEN
+        return false;
+      }
       records.push_back(std::move(record));
     }
     records.emplace_back("A99,");
@@ -450,7 +461,11 @@ Jump WriteSimaJobFiles(App& app) {
   RtFileCopy(DataFile(app, core::kSurveyCsvName), files::JobFilePath(app, ".csv"));
   files::ForgetUnreadFile(app, files::JobFilePath(app));
   CloseAllAndReopenPrintBuffer(app);
-  return {CoordinateManagementMenu};
+  // The whole job went into the file (a block is not the job), with the
+  // parcels unless the choice left them out.
+  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
+  if (withParcels) files::MarkParcelsSaved(app);
+  return true;
 }
 
 Jump ChooseAndReadSimaFile(App& app) {
@@ -537,5 +552,12 @@ Jump ReadSimaFile(App& app) {
   app.shell.ScaleFactor = 1;
   CloseAllAndReopenPrintBuffer(app);
   LoadConnectionLineFileUnlessAppending(app);
+  if (!appending) {
+    // The job and the parcels are what the file holds, the names as the plot
+    // after this normalises them.
+    NormalizePointNames(app);
+    files::MarkJobSaved(app, path);
+    files::MarkParcelsSaved(app);
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }

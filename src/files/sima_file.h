@@ -29,6 +29,12 @@ Jump WriteSimaFile(App& app);
 // WriteSimaFile after its dialog: the files of JobFolder + ZA.
 Jump WriteSimaJobFiles(App& app);
 
+namespace files {
+// WriteSimaJobFiles without its jump: true when the files were written. A
+// refused save has been told (and waited for); run-time errors are raised.
+bool WriteSimaJob(App& app);
+}  // namespace files
+
 // The open dialog (job name kept for an appending read), then ReadSimaFile; a
 // cancelled dialog changes nothing and goes back to the menu.
 Jump ChooseAndReadSimaFile(App& app);
