@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "core/app.h"
@@ -50,10 +51,16 @@ int HighestUsedPoint(const App& app) {
   return 0;
 }
 
+// What "K.D" holds; nothing when it is missing or not a file that can be read.
 std::string ParcelFileBytes(const App& app) {
-  std::ifstream in(rt::HostPath(app.shell.DataFolder + std::string(core::kParcelWorkFileName)),
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string path = rt::HostPath(app.shell.DataFolder + std::string(core::kParcelWorkFileName));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 bool HoldsOnlyLineEnds(std::string_view bytes) {
