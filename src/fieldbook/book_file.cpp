@@ -10,6 +10,7 @@
 #include "fieldbook/records.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
+#include "files/unsaved.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -164,6 +165,9 @@ void WriteFieldBookFile(App& app) {
     throw;
   }
   f.ZJ = 0;
+  // The book is kept (also by the input loop's "krnb.y"), but not by the editor
+  // copy, which lives only while the editor has it.
+  if (!editorCopy) files::MarkFieldBookSaved(app);
   PlaySound(app, "ding.wav");
 }
 
@@ -187,6 +191,8 @@ bool ReadFieldBookFile(App& app, bool append) {
     f.FieldBookAttribute(index) = read.attribute;
   }
   f.FieldBookCount = first + static_cast<double>(lines.size() - 1);
+  // A book read whole is what its file holds; one appended to is not.
+  if (!append && !editorCopy) files::MarkFieldBookSaved(app);
   PlaySound(app, "notify.wav");
   return true;
 }

@@ -17,6 +17,7 @@
 #include "files/line_file.h"
 #include "files/point_list.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/selection.h"
 #include "points/table.h"
 #include "runtime/console.h"
@@ -111,6 +112,12 @@ Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool e
   files::StorePointList(app, read);
   ShowLoadingMessage(app);
   LoadConnectionLineFileUnlessAppending(app);
+  if (emptyParcels) {
+    // A read in place of the job: the job is what the file holds, with the
+    // names as the plot after this normalises them.
+    NormalizePointNames(app);
+    files::MarkJobSaved(app, path);
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
 
@@ -235,11 +242,18 @@ Jump CoordinateFileMenu(App& app) {
 Jump WriteCoordinateFile(App& app) {
   const files::KeptJobPath before(app);
   if (!ChooseFileToSave(app, before)) return {CoordinateManagementMenu};
+  return files::WriteJobPointFiles(app, before) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
+}
+
+bool files::ChoosePointFileToSave(App& app, const KeptJobPath& before) { return ChooseFileToSave(app, before); }
+
+bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
   std::vector<std::string> targets = {files::JobFilePath(app)};
-  if (files::SavesConnectionLineFile(app)) targets.push_back(files::JobFilePath(app, ".SEN"));
+  const bool whole = files::SavesConnectionLineFile(app);
+  if (whole) targets.push_back(files::JobFilePath(app, ".SEN"));
   if (!MayOverwriteUnreadFiles(app, targets)) {
     before.RestoreAfterRefusedSave(app);
-    return {CoordinateManagementMenu};
+    return false;
   }
   std::string writing = targets.front();
   try {
@@ -257,10 +271,12 @@ Jump WriteCoordinateFile(App& app) {
     before.RestoreAfterRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     files::ReportRefusedSave(app, error.number(), writing);
-    return {CoordinateManagementMenu};
+    return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);
-  return {ShowResultMenu};
+  // A block is not the job; the whole write is, lines included.
+  if (whole) files::MarkJobSaved(app, targets.front());
+  return true;
 }
 
 void ChoosePointsAndOpenOutput(App& app) {
@@ -315,6 +331,8 @@ void ClearAllData(App& app) {
   // only vertices above the ones that came from the line file.
   lines.LoadedVertexCount = 0;
   for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
+  // A new job: no file holds it yet (a read that follows marks its own file).
+  files::ForgetJobFile(app);
 }
 
 namespace files {

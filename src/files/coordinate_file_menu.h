@@ -54,6 +54,16 @@ void ClearAllData(App& app);
 namespace files {
 
 class KeptJobPath;
+
+// The save dialog of WriteCoordinateFile, until a file is chosen that can be
+// saved with its connection-line file; false when it was cancelled.
+bool ChoosePointFileToSave(App& app, const KeptJobPath& before);
+// WriteCoordinateFile after its dialog, for the file in hand (JobFolder + ZA +
+// FileExtension): true when written. A save that was refused has been told
+// (and waited for), and the job's path is put back as it was `before` the
+// dialog; other run-time errors are raised.
+bool WriteJobPointFiles(App& app, const KeptJobPath& before);
+
 // Opens the job file in hand (JobFolder + ZA + FileExtension) as file 1 for
 // reading, or says why it cannot be read (missing, a folder, not readable) with
 // its name and throws JobReadRefused (point_list.h); nothing was changed.

@@ -9,12 +9,14 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/point_names.h"
 #include "core/routines.h"
 #include "files/coordinate_file_menu.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/selection.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -347,7 +349,7 @@ void ReportDroppedVertices(const std::vector<files::SimaVertexWarning>& warnings
 }
 
 // Says which line of "K.D" stopped the write; the files stay as they were.
-Jump RefuseParcelFile(App& app, int lineNumber) {
+void RefuseParcelFile(App& app, int lineNumber) {
   RtPrintStr("", true);
   RtColor(10);
   RtPrintStr(" " + std::string(core::kParcelWorkFileName) + " の" + RtNumText(lineNumber) +
@@ -357,11 +359,10 @@ Jump RefuseParcelFile(App& app, int lineNumber) {
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);  // waits for Enter
-  return {CoordinateManagementMenu};
 }
 
 // Names the point whose coordinate does not fit the record; nothing is written.
-Jump RefusePoint(App& app, double number) {
+void RefusePoint(App& app, double number) {
   const points::Store& p = app.points;
   RtPrintStr("", true);
   RtColor(10);
@@ -370,7 +371,6 @@ Jump RefusePoint(App& app, double number) {
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);
-  return {CoordinateManagementMenu};
 }
 
 // Every point 1 to PointCount, or the block chosen for choice 2 (nothing chosen
@@ -414,11 +414,7 @@ Jump SimaFileMenu(App& app) {
   }
 }
 
-namespace {
-
-// WriteSimaFile after its dialog: the files of JobFolder + ZA. A refused save
-// puts the job's path back as it was `before` the dialog.
-Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
+bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   const double choice = app.job.SubmenuChoice;
   const bool withParcels = !IsCoordinatesOnly(choice) && choice != 2;
   const points::Store& p = app.points;
@@ -434,7 +430,8 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
                                          names);
     if (parcels.badLine != 0) {
       before.RestoreAfterRefusedSave(app);
-      return RefuseParcelFile(app, parcels.badLine);
+      RefuseParcelFile(app, parcels.badLine);
+      return false;
     }
   }
 
@@ -453,7 +450,8 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
       if (record.empty()) {
         before.RestoreAfterRefusedSave(app);
-        return RefusePoint(app, n);  // the group drops the .SEN
+        RefusePoint(app, n);  // the group drops the .SEN
+        return false;
       }
       records.push_back(std::move(record));
     }
@@ -470,7 +468,7 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
     if (!files::IsRefusedSave(error.number())) throw;
     CloseAllAndReopenPrintBuffer(app);
     files::ReportRefusedSave(app, error.number(), writing);
-    return {CoordinateManagementMenu};
+    return false;
   }
   ReportDroppedVertices(parcels.warnings);
   RtCloseAll();
@@ -478,8 +476,14 @@ Jump WriteSimaJobFiles(App& app, const files::KeptJobPath& before) {
   RtFileCopy(DataFile(app, core::kSurveyCsvName), files::JobFilePath(app, ".csv"));
   files::ForgetUnreadFile(app, files::JobFilePath(app));
   CloseAllAndReopenPrintBuffer(app);
-  return {CoordinateManagementMenu};
+  // The whole job went into the file (a block is not the job), with the
+  // parcels unless the choice left them out.
+  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
+  if (withParcels) files::MarkParcelsSaved(app);
+  return true;
 }
+
+namespace {
 
 // The whole SIMA file in hand, read and checked before anything of the job
 // changes; a file that cannot be taken is told (JobReadRefused).
@@ -556,18 +560,29 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
   app.shell.ScaleFactor = 1;
   CloseAllAndReopenPrintBuffer(app);
   LoadConnectionLineFileUnlessAppending(app);
+  if (!appending) {
+    // The job and the parcels are what the file holds, the names as the plot
+    // after this normalises them.
+    NormalizePointNames(app);
+    files::MarkJobSaved(app, files::JobFilePath(app));
+    files::MarkParcelsSaved(app);
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
 
 }  // namespace
 
-Jump WriteSimaJobFiles(App& app) { return WriteSimaJobFiles(app, files::KeptJobPath(app)); }
+Jump WriteSimaJobFiles(App& app) {
+  files::WriteSimaJob(app, files::KeptJobPath(app));
+  return {CoordinateManagementMenu};
+}
 
 Jump WriteSimaFile(App& app) {
   const files::KeptJobPath before(app);
   ShowSaveFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return WriteSimaJobFiles(app, before);
+  files::WriteSimaJob(app, before);
+  return {CoordinateManagementMenu};
 }
 
 Jump ChooseAndReadSimaFile(App& app) {

@@ -32,6 +32,14 @@ Jump WriteSimaFile(App& app);
 // keeps the path as it stands).
 Jump WriteSimaJobFiles(App& app);
 
+namespace files {
+class KeptJobPath;
+// WriteSimaJobFiles without its jump: true when the files were written. A
+// refused save has been told (and waited for), and the job's path is put back
+// as it was `before` the dialog; run-time errors are raised.
+bool WriteSimaJob(App& app, const KeptJobPath& before);
+}  // namespace files
+
 // The open dialog (job name kept for an appending read), then ReadSimaFile; a
 // cancelled dialog changes nothing and goes back to the menu.
 Jump ChooseAndReadSimaFile(App& app);

@@ -1,6 +1,7 @@
 // The print buffer, the result menu and the job's file path.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ struct JobFiles {
   // come from them, so a save asks before it overwrites one. A file leaves the
   // list when it is read whole or the user lets a save overwrite it.
   std::vector<std::string> UnreadFiles;
+
+  // What was last written to a file or read whole from one, as fingerprints
+  // (files/unsaved.h; 0 before any), so that the end of the program can tell
+  // which changes live only in memory or in the work files: the job's points
+  // and lines with the job file that holds them ("" when no file does: a new
+  // job), the parcel work file "K.D" as a SIMA file holds it, and the field book.
+  uint64_t SavedJobMark = 0;
+  std::string SavedJobFile;
+  uint64_t SavedParcelMark = 0;
+  uint64_t SavedFieldBookMark = 0;
 };
 
 }  // namespace files

@@ -749,6 +749,8 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
   return answer;
 }
 
+bool rt::InputHasEnded() { return State().finalCloseMade; }
+
 std::string rt::WaitForKey() {
   EventState& s = State();
   for (;;) {

@@ -182,4 +182,9 @@ ScriptAnswer TakeScriptAnswer(std::string_view what, std::string_view shows = {}
 // lines that look on until a key comes. Follows the end-of-script rule above.
 std::string WaitForKey();
 
+// True once the script, or the terminal's input, has ended and the main window
+// has had its close request for it: nobody is left to answer a question, and
+// the program ends whatever its handler decides. Never on the desktop.
+bool InputHasEnded();
+
 }  // namespace rt

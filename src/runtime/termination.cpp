@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -15,6 +16,12 @@ char gPaths[kSlots][PATH_MAX];
 volatile sig_atomic_t gInUse[kSlots];
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+
+// The note in two buffers: the program fills the one the handler does not read,
+// then switches, so the handler always finds a whole text.
+constexpr size_t kNoteSize = 512;
+char gNotes[2][kNoteSize];
+volatile sig_atomic_t gNoteIndex = 0;
 
 const char* SignalName(int signal) {
   switch (signal) {
@@ -46,6 +53,7 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
   WriteText("; files being written were removed, saved files are as they were\n");
+  WriteText(gNotes[gNoteIndex]);
   _exit(128 + signal);
 }
 
@@ -68,6 +76,15 @@ void InstallTerminationHandlers() {
     if ((signal == SIGINT || signal == SIGHUP) && StartedIgnored(signal)) continue;
     sigaction(signal, &action, nullptr);
   }
+}
+
+void SetTerminationNote(std::string_view text) {
+  const sig_atomic_t next = 1 - gNoteIndex;
+  const size_t length = std::min(text.size(), kNoteSize - 1);
+  std::memcpy(gNotes[next], text.data(), length);
+  gNotes[next][length] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gNoteIndex = next;
 }
 
 int RegisterTemporary(const std::string& hostPath) {

@@ -4,7 +4,8 @@
 // graphics_target.h) is registered here while it exists. SIGTERM, SIGINT and
 // SIGHUP, and a SIGXFSZ sent by another process, end the program at once: the
 // handler removes every registered temporary file, says on standard error which
-// signal ended the program, and exits with status 128 + the signal's number. The
+// signal ended the program (and the program's note, SetTerminationNote), and
+// exits with status 128 + the signal's number. The
 // targets keep what they held, since only a finished file is renamed over one.
 //
 // A SIGXFSZ that the kernel raises for the program's own write (a file past the
@@ -16,12 +17,18 @@
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 
 namespace rt {
 
 // Installs the handlers. SIGINT and SIGHUP stay ignored when the program was
 // started with them ignored (in the background, under nohup).
 void InstallTerminationHandlers();
+
+// A line the handler writes on standard error after its own when a signal ends
+// the program (the program's note of what is lost with it, ending in a line
+// end); "" for none. Kept in fixed memory: a longer text is cut.
+void SetTerminationNote(std::string_view text);
 
 // Registers a temporary file by its host path (a relative path is taken from the
 // current folder now). Returns its slot, or -1 when the path is too long or every

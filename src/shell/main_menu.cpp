@@ -141,6 +141,7 @@ Jump MainMenu(App& app) {
   RtCls(RtWindowId::View);
   FindHighestUsedPoint(app);
   ResetPassState(app);
+  UpdateTerminationNote(app);
   RestoreNavigatorPicture(app);
   EndSimpleInput(app);
   ShowStatusHeader(app);
@@ -199,7 +200,7 @@ void RemoveWorkFiles(App& app) {
 Jump EndProgram(App& app) {
   const int button = RtMessageBox("終了します", "測量ケルノ", kButtonsOkCancel, kIconInformation,
                                   RtWindowId::Main);
-  if (button != 0) return {ShowResultMenu};
+  if (button != 0 || !MayEndProgram(app)) return {ShowResultMenu};
   RtCloseAll();
   RemoveWorkFiles(app);
   PlaySound(app, "tada.wav");

@@ -18,6 +18,14 @@ Jump RepeatLastCommand(App& app);
 Jump EndProgram(App& app);
 // Removes the work files that live only while the program runs.
 void RemoveWorkFiles(App& app);
+// Asked by command 11 and the main window's close request once the end is
+// confirmed: true when nothing that no file holds would be lost, or the user
+// ends without saving, or the job was saved as asked; false to go back where
+// the user was. When nobody can answer (the input ended) it says on standard
+// error which changes are dropped, and lets the program end.
+bool MayEndProgram(App& app);
+// Gives the termination-signal handler the line that names the unsaved changes.
+void UpdateTerminationNote(const App& app);
 Jump SearchPointArea(App& app);
 Jump PlotAllPoints(App& app);
 Jump NormalizeNamesThenPlot(App& app);

@@ -516,6 +516,10 @@ void MainFormQueryClose(App& app, int16_t& cancel) {
   cancel = static_cast<int16_t>(RtMessageBox("　終了してもいいですか", kProgramCaption,
                                              kButtonsOkCancel, kIconQuestion, kMain));
   if (cancel != 0) return;
+  if (!MayEndProgram(app)) {
+    cancel = 1;
+    return;
+  }
   RtCloseAll();
   RemoveWorkFiles(app);
   ExitProgram(0);

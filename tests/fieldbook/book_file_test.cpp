@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "fieldbook/book.h"
 #include "fieldbook/records.h"
+#include "files/unsaved.h"
 #include "runtime/temp_folder.h"
 
 namespace {
@@ -61,6 +62,26 @@ TEST(FieldBookFile, WritesPaddedLinesAndReadsThemBack) {
   EXPECT_EQ(r.f().FieldBookRecord(3), kLevel + "        12A(X)");
   EXPECT_EQ(r.f().FieldBookAttribute(3), "");
   EXPECT_EQ(r.f().FieldBookRecord(4), fieldbook::TurningRecord(kSight, 1.45));
+}
+
+TEST(FieldBookFile, ABookWrittenOrReadWholeIsKeptButNotThroughTheEditorCopy) {
+  Book b;
+  const auto unsaved = [&b] { return files::FindUnsavedChanges(*b.app).fieldBook; };
+  b.Add(kSight, "98");
+  EXPECT_TRUE(unsaved());
+  b.Write("krnb.y");  // the input loop's own save keeps it too
+  EXPECT_FALSE(unsaved());
+  b.Add(kLevel);
+  EXPECT_TRUE(unsaved());
+  b.app->job.ChosenFilePath = b.app->shell.DataFolder + "T.D";
+  WriteFieldBookFile(*b.app);
+  ASSERT_TRUE(ReadFieldBookFile(*b.app, false));
+  EXPECT_TRUE(unsaved());
+  b.Write("JOB.Y");
+  ASSERT_TRUE(b.Read("krnb.y", true));  // appended: in no one file
+  EXPECT_TRUE(unsaved());
+  ASSERT_TRUE(b.Read("JOB.Y", false));
+  EXPECT_FALSE(unsaved());
 }
 
 TEST(FieldBookFile, AppendKeepsTheBookAndABadFileChangesNothing) {

@@ -103,6 +103,24 @@ TEST(Termination, ASignalRemovesTheFilesBeingWrittenAndSaysWhy) {
   }
 }
 
+TEST(Termination, TheProgramsNoteOfUnsavedChangesFollowsTheSignalsLine) {
+  TempFolder dir;
+  const Ended noted = SignalWhileWriting(dir, SIGTERM, [] {
+    rt::SetTerminationNote("an older note\n");
+    rt::SetTerminationNote("krn: unsaved changes dropped: the field book\n");
+  });
+  EXPECT_EQ(noted.status, 128 + SIGTERM);
+  EXPECT_EQ(noted.errors,
+            "krn: ended by SIGTERM; files being written were removed, saved files are as they were\n"
+            "krn: unsaved changes dropped: the field book\n");
+  // Everything saved again: nothing more is said.
+  const Ended cleared = SignalWhileWriting(dir, SIGTERM, [] {
+    rt::SetTerminationNote("krn: unsaved changes dropped: the field book\n");
+    rt::SetTerminationNote("");
+  });
+  EXPECT_EQ(cleared.errors.find("unsaved"), std::string::npos) << cleared.errors;
+}
+
 // The kernel's SIGXFSZ for the program's own write past the file size limit
 // ends nothing: the write fails as on a full disk, and the program goes on.
 TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {

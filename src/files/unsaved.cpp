@@ -1,0 +1,185 @@
+#include "files/unsaved.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "core/app.h"
+#include "core/constants.h"
+#include "core/point_names.h"
+#include "runtime/folders.h"
+#include "runtime/numtext.h"
+#include "runtime/text.h"
+
+namespace {
+
+// FNV-1a over the fields, each closed by its length so that no two different
+// tables run together into the same bytes.
+class Hash {
+ public:
+  void Add(std::string_view bytes) {
+    for (const char c : bytes) Byte(static_cast<unsigned char>(c));
+    Number(bytes.size());
+  }
+  void Add(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Number(bits);
+  }
+  // Never 0, which stands for nothing to keep.
+  uint64_t Value() const { return value_ | 1; }
+
+ private:
+  void Byte(unsigned char byte) {
+    value_ ^= byte;
+    value_ *= 0x100000001b3ULL;
+  }
+  void Number(uint64_t n) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(n >> (8 * i)));
+  }
+  uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+int HighestUsedPoint(const App& app) {
+  const points::Store& p = app.points;
+  for (int i = std::min(RtWhole(p.PointCapacity), p.PointX.Bound()); i >= 1; --i) {
+    if (!IsFreePoint(app, i)) return i;
+  }
+  return 0;
+}
+
+// What "K.D" holds; nothing when it is missing or not a file that can be read.
+std::string ParcelFileBytes(const App& app) {
+  const std::string path = rt::HostPath(app.shell.DataFolder + std::string(core::kParcelWorkFileName));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "";
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+bool HoldsOnlyLineEnds(std::string_view bytes) {
+  return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+namespace files {
+
+UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved) {
+  return {now.job != 0 && now.job != saved.job, now.parcels != 0 && now.parcels != saved.parcels,
+          now.fieldBook != 0 && now.fieldBook != saved.fieldBook};
+}
+
+uint64_t JobFingerprint(const App& app) {
+  const points::Store& p = app.points;
+  const cad::Lines& l = app.lines;
+  const int highest = HighestUsedPoint(app);
+  const int vertices = std::clamp(RtWhole(l.LineVertexCount), 0, l.LineType.Bound());
+  if (highest == 0 && vertices == 0) return 0;
+  Hash hash;
+  hash.Add(static_cast<double>(highest));
+  for (int i = 1; i <= highest; ++i) {
+    hash.Add(p.PointName(i));
+    hash.Add(p.PointX(i));
+    hash.Add(p.PointY(i));
+    hash.Add(p.PointZ(i));
+    hash.Add(p.PointAttribute(i));
+  }
+  hash.Add(static_cast<double>(vertices));
+  for (int v = 1; v <= vertices; ++v) {
+    hash.Add(l.LinePointNumber(v));
+    hash.Add(l.LinePointName(v));
+    // Every main-menu pass makes vertex 1 a polyline start.
+    hash.Add(v == 1 ? 9.0 : l.LineType(v));
+    hash.Add(l.LineLayer(v));
+    hash.Add(l.LineArc(v));
+  }
+  return hash.Value();
+}
+
+uint64_t ParcelFingerprint(const App& app) {
+  const std::string bytes = ParcelFileBytes(app);
+  if (HoldsOnlyLineEnds(bytes)) return 0;
+  Hash hash;
+  hash.Add(bytes);
+  return hash.Value();
+}
+
+uint64_t FieldBookFingerprint(const App& app) {
+  const fieldbook::State& f = app.fieldbook;
+  const int count = std::clamp(RtWhole(f.FieldBookCount), 0, f.FieldBookRecord.Bound());
+  if (count == 0) return 0;
+  Hash hash;
+  hash.Add(static_cast<double>(count));
+  for (int i = 1; i <= count; ++i) {
+    hash.Add(f.FieldBookRecord(i));
+    hash.Add(f.FieldBookAttribute(i));
+  }
+  return hash.Value();
+}
+
+Fingerprints FingerprintsOf(const App& app) {
+  return {JobFingerprint(app), ParcelFingerprint(app), FieldBookFingerprint(app)};
+}
+
+UnsavedChanges FindUnsavedChanges(const App& app) {
+  const JobFiles& job = app.job;
+  return UnsavedOf(FingerprintsOf(app),
+                   {job.SavedJobMark, job.SavedParcelMark, job.SavedFieldBookMark});
+}
+
+void MarkJobSaved(App& app, const std::string& jobFile) {
+  app.job.SavedJobMark = JobFingerprint(app);
+  app.job.SavedJobFile = jobFile;
+}
+
+void ForgetJobFile(App& app) {
+  app.job.SavedJobMark = 0;
+  app.job.SavedJobFile.clear();
+}
+
+void MarkParcelsSaved(App& app) { app.job.SavedParcelMark = ParcelFingerprint(app); }
+
+void MarkFieldBookSaved(App& app) { app.job.SavedFieldBookMark = FieldBookFingerprint(app); }
+
+std::string UnsavedQuestionText(const UnsavedChanges& unsaved) {
+  std::vector<std::string> items;
+  if (unsaved.job) items.emplace_back("座標・結線");
+  if (unsaved.parcels) items.emplace_back("画地");
+  if (unsaved.fieldBook) items.emplace_back("野帳");
+  std::string text = "保存していない変更があります：";
+  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : "、") + items[i];
+  text += "\n";
+  if (unsaved.parcels) text += "画地はSIMAファイル(座標管理 5)にだけ保存されます\n";
+  if (unsaved.fieldBook) text += "野帳は野帳ファイル(電子野帳 6)にだけ保存されます\n";
+  return text + "保存せずに終了しますか";
+}
+
+std::string SaveJobQuestionText(std::string_view fileName, bool withParcels) {
+  const std::string what = withParcels ? "座標・結線・画地を " : "座標・結線を ";
+  if (fileName.empty()) return what + "ファイルに保存して終了しますか（ファイル名を指定します）";
+  return what + std::string(fileName) + " に保存して終了しますか";
+}
+
+std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
+  std::vector<std::string_view> items;
+  if (unsaved.job) items.emplace_back("the job's points and lines");
+  if (unsaved.parcels) items.emplace_back("the parcels");
+  if (unsaved.fieldBook) items.emplace_back("the field book");
+  if (items.empty()) return "";
+  std::string note = "unsaved changes dropped: ";
+  for (size_t i = 0; i < items.size(); ++i) note += std::string(i == 0 ? "" : ", ") + std::string(items[i]);
+  return note;
+}
+
+bool IsSimaJobFile(std::string_view path) {
+  return path.size() >= 4 && RtUcase(path.substr(path.size() - 4)) == ".SIM";
+}
+
+}  // namespace files

@@ -1,0 +1,111 @@
+// Ending the program with changes that no file holds: command 11 and the main
+// window's close box ask before they drop them, the save they offer, and the
+// note on standard error when the script ends with changes unsaved.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scripted/session.h"
+#include "support/u8.h"
+
+namespace {
+
+using scripted::InOrder;
+using scripted::Krn;
+using scripted::SampleJob;
+using scripted::SessionResult;
+
+const std::string kPrompt = U8(u8"  プログラムＮＯ=? ");
+const std::string kEnd = U8(u8"[message] 終了します -> OK");
+const std::string kUnsaved = U8(u8"[message] 保存していない変更があります：座標・結線 保存せずに終了しますか -> ");
+const std::string kSaveSample = U8(u8"[message] 座標・結線を SAMPLE.PRN に保存して終了しますか -> ");
+const std::string kDropped = "krn: the input ended; unsaved changes dropped: the job's points and lines";
+
+// Coordinate input (5, 1, mode 5) of point 43, NEW1, into the sample job, back
+// at the main menu.
+const std::string kAddNew1 = "5\n1\n5\n43\nNEW1\n-35000\n-12400\n10\nQ\n\nQ\n\n";
+
+SessionResult RunOnSample(const std::string& script) {
+  const std::string path = "SAMPLE.PRN";
+  return Krn(script, {path}, SampleJob());
+}
+
+bool HasNew1(const SessionResult& session) {
+  return session.File("SAMPLE.PRN").find("NEW1 ") != std::string::npos;
+}
+
+TEST(ExitQuestionSession, CommandElevenAsksBeforeAPointTypedInIsDropped) {
+  struct Case {
+    const char* what;
+    std::string answers;          // after 11 and its OK
+    std::string unsavedAnswer;    // the first question's
+    std::string saveAnswer;       // the second's ("" when not asked)
+    bool saved;
+    bool backAtTheMenu;
+  };
+  const Case cases[] = {
+      {"end without saving", "!ok\n", "OK", "", false, false},
+      {"save and end", "!cancel\n!ok\n", "Cancel", "OK", true, false},
+      {"go back", "!cancel\n!cancel\nZE=\n", "Cancel", "Cancel", false, true},
+  };
+  for (const Case& c : cases) {
+    const SessionResult session = RunOnSample(kAddNew1 + "11\n!ok\n" + c.answers);
+    EXPECT_EQ(session.status, 0) << c.what << session.errors;
+    std::vector<std::string> expected = {kPrompt + "11", kEnd, kUnsaved + c.unsavedAnswer};
+    if (!c.saveAnswer.empty()) expected.push_back(kSaveSample + c.saveAnswer);
+    if (c.backAtTheMenu) expected.push_back(kPrompt + "ZE=");
+    if (!c.backAtTheMenu) expected.push_back("[sound] tada.wav");
+    EXPECT_TRUE(InOrder(session, expected)) << c.what << "\n" << session.transcript;
+    EXPECT_EQ(HasNew1(session), c.saved) << c.what;
+    // Gone back, the user still has the point; the script's end drops it and says so.
+    EXPECT_EQ(session.errors.find(kDropped) != std::string::npos, c.backAtTheMenu)
+        << c.what << session.errors;
+  }
+}
+
+TEST(ExitQuestionSession, NothingIsAskedWhenTheJobIsAsItWasReadOrSaved) {
+  // Read and left alone; then changed and saved through the coordinate-file
+  // menu (5, 4, 1): both end at the one question "終了します".
+  const std::string save = "5\n4\n1\n!ok\n";
+  for (const std::string& before : {std::string(), kAddNew1 + save}) {
+    const SessionResult session = RunOnSample(before + "11\n!ok\n");
+    EXPECT_EQ(session.status, 0) << session.errors;
+    EXPECT_TRUE(InOrder(session, {kPrompt + "11", kEnd, "[sound] tada.wav"})) << session.transcript;
+    EXPECT_EQ(session.transcript.find(U8(u8"保存していない")), std::string::npos) << session.transcript;
+    EXPECT_EQ(session.errors.find("unsaved"), std::string::npos) << session.errors;
+  }
+}
+
+TEST(ExitQuestionSession, TheCloseBoxAsksTooAndItsCancelGoesOnWhereTheUserWas) {
+  const SessionResult session =
+      RunOnSample(kAddNew1 + "!close main\n!ok\n!cancel\n!cancel\nZE=\n!close main\n!ok\n!ok\n");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  const std::string close = U8(u8"[message] 　終了してもいいですか -> OK");
+  EXPECT_TRUE(InOrder(session, {close, kUnsaved + "Cancel", kSaveSample + "Cancel", kPrompt + "ZE=",
+                                close, kUnsaved + "OK"}))
+      << session.transcript;
+  EXPECT_FALSE(HasNew1(session));
+  EXPECT_EQ(session.errors.find("unsaved"), std::string::npos) << session.errors;
+}
+
+TEST(ExitQuestionSession, AJobWithoutAFileIsSavedToAFileChosenInTheSaveDialog) {
+  // No file on the command line: coordinate input of point 1 into a new job.
+  const std::string addPoint = "5\n1\n5\n1\nP1\n100\n200\n0\nQ\n\nQ\n\n";
+  const SessionResult session = Krn(addPoint + "11\n!ok\n!cancel\n!ok\n!file NEW.PRN\n");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_TRUE(InOrder(session, {kEnd, kUnsaved + "Cancel",
+                                U8(u8"[message] 座標・結線を ファイルに保存して終了しますか（ファイル名を指定します） -> OK"),
+                                U8(u8"[save] ﾌｧｲﾙ書込 -> ") + session.dataFolder->path() + "/NEW.PRN",
+                                "[sound] tada.wav"}))
+      << session.transcript;
+  EXPECT_NE(session.File("NEW.PRN").find("P1 "), std::string::npos) << session.File("NEW.PRN");
+}
+
+TEST(ExitQuestionSession, TheEndOfTheScriptSaysWhatItDrops) {
+  const SessionResult session = RunOnSample(kAddNew1);
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_NE(session.errors.find(kDropped + "\n"), std::string::npos) << session.errors;
+  EXPECT_FALSE(HasNew1(session));
+}
+
+}  // namespace
