@@ -19,6 +19,7 @@
 #include "files/result.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
@@ -69,6 +70,35 @@ std::string DrawingBytes(const std::string& path) {
   return bytes;
 }
 
+// A drawing that lacks its end: anything but a finished drawing ("EOF" last).
+bool Unfinished(const std::string& path) {
+  return !path.empty() && RtFileExists(path) && !DrawingBytes(path).ends_with("EOF\r\n");
+}
+
+// The title, "ENDSEC" and "EOF" appended to the drawing; file 6 closed.
+void WriteDrawingEnd(App& app) {
+  const dxf::State& d = app.dxf;
+  RtClose(dxf::kDrawingFile);
+  RtOpen(dxf::kDrawingFile, d.DrawingPath, RtFileMode::Append);
+  const std::string angle = FormatAngleOf(app, DmsToDegrees(app.lines.DrawingRotation));
+  const std::string title = dxf::TitleTextOf(RtFormatDate(""), app.settings.ZA, app.lines.ScaleDenominator,
+                                             app.view.PlotOriginX, app.view.PlotOriginY, angle);
+  dxf::TextRecord t;
+  t.layer = "タイトル";
+  t.fixedX = "0";
+  t.fixedY = "5";
+  t.height = d.TextSize;
+  t.text = title;
+  dxf::Sink out;
+  dxf::WriteText(out, t);
+  out.Group("  0", "ENDSEC");
+  out.Group("  0", "EOF");
+  out.WriteToDrawing();
+  RtClose(dxf::kDrawingFile);
+}
+
+Jump AskDxfMenuChoice(App& app);
+
 Jump GuardedSetUp(App& app) { return dxf::WhileDrawing(app, SetUpDxfDrawing); }
 Jump GuardedAddPlot(App& app) { return dxf::WhileDrawing(app, AddPlotToDxf); }
 Jump GuardedLaunchCad(App& app) { return dxf::WhileDrawing(app, LaunchCad); }
@@ -104,9 +134,25 @@ std::string CadProgramFor(const std::string& vx) {
 Jump WhileDrawing(App& app, Jump (*step)(App&)) {
   try {
     return step(app);
+  } catch (const ProgramExit&) {
+    FinishDrawingAtProgramEnd(app);
+    throw;
+  } catch (const RtScriptEnded&) {
+    FinishDrawingAtProgramEnd(app);
+    throw;
   } catch (...) {
     CloseUnfinishedDrawing(app);
     throw;
+  }
+}
+
+void FinishDrawingAtProgramEnd(App& app) {
+  try {
+    RtClose(kDrawingFile);
+    if (Unfinished(app.dxf.DrawingPath)) WriteDrawingEnd(app);
+    RtKill(WorkingCopyPath(app));
+  } catch (const RtError&) {
+    // Nobody is left to tell; the drawing stays as far as it was written.
   }
 }
 
@@ -114,9 +160,7 @@ void CloseUnfinishedDrawing(App& app) {
   const std::string& path = app.dxf.DrawingPath;
   try {
     RtClose(kDrawingFile);
-    if (path.empty() || !RtFileExists(path)) return;
-    const std::string bytes = DrawingBytes(path);
-    if (bytes.ends_with("EOF\r\n")) return;
+    if (!Unfinished(path)) return;
     RtOpen(kDrawingFile, path, RtFileMode::Append);
     Sink out;
     out.Group("  0", "ENDSEC");
@@ -199,29 +243,17 @@ void PlotDxfWithDefaults(App& app) {
 }
 
 void FinishDxfFile(App& app) {
-  const dxf::State& d = app.dxf;
   PlotDxfWithDefaults(app);
   RtClose(dxf::kDrawingFile);
-  RtFileCopy(d.DrawingPath, WorkingCopyPath(app));
-  RtOpen(dxf::kDrawingFile, d.DrawingPath, RtFileMode::Append);
-  const std::string angle = FormatAngleOf(app, DmsToDegrees(app.lines.DrawingRotation));
-  const std::string title = dxf::TitleTextOf(RtFormatDate(""), app.settings.ZA, app.lines.ScaleDenominator,
-                                             app.view.PlotOriginX, app.view.PlotOriginY, angle);
-  dxf::TextRecord t;
-  t.layer = "タイトル";
-  t.fixedX = "0";
-  t.fixedY = "5";
-  t.height = d.TextSize;
-  t.text = title;
-  dxf::Sink out;
-  dxf::WriteText(out, t);
-  out.Group("  0", "ENDSEC");
-  out.Group("  0", "EOF");
-  out.WriteToDrawing();
-  RtClose(dxf::kDrawingFile);
+  RtFileCopy(app.dxf.DrawingPath, WorkingCopyPath(app));
+  WriteDrawingEnd(app);
 }
 
-Jump ReturnToDxfMenu(App& app) {
+Jump ReturnToDxfMenu(App& app) { return dxf::WhileDrawing(app, AskDxfMenuChoice); }
+
+namespace {
+
+Jump AskDxfMenuChoice(App& app) {
   dxf::State& d = app.dxf;
   d.DxfMenuChoice = 0;
   d.LineWriterAsked = 0;
@@ -239,6 +271,8 @@ Jump ReturnToDxfMenu(App& app) {
     default: return {GuardedExit};
   }
 }
+
+}  // namespace
 
 Jump LaunchCad(App& app) {
   dxf::State& d = app.dxf;

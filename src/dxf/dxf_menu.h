@@ -41,8 +41,15 @@ namespace dxf {
 // Runs a step of the DXF menu: when an error or a jump leaves it, the drawing
 // is closed with the end of its ENTITIES section and "EOF" (without a title)
 // before the error handler or the jump's target goes on, so that no drawing
-// is left on disk that a DXF reader refuses.
+// is left on disk that a DXF reader refuses. When the program ends meanwhile
+// (the main window closed, the end of the script), the drawing is finished as
+// the menu's exit finishes it (FinishDrawingAtProgramEnd).
 Jump WhileDrawing(App& app, Jump (*step)(App&));
+// The program ends inside the DXF menu: an unfinished drawing gets its title,
+// "ENDSEC" and "EOF", and "K.DXF" goes, as at the menu's exit. No default plot
+// is made, since no question can be asked on the way out. File 6 is closed; a
+// failure leaves the drawing as far as it was written.
+void FinishDrawingAtProgramEnd(App& app);
 // Ends an unfinished drawing with "ENDSEC" and "EOF" and closes file 6; a
 // drawing already finished, or missing, is left as it is.
 void CloseUnfinishedDrawing(App& app);

@@ -131,4 +131,43 @@ TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF")));
 }
 
+// The program ended inside the DXF output (the script runs out, and the closed
+// main window is answered OK): the drawing is finished as the menu's exit
+// finishes it, once, and "K.DXF" goes.
+TEST(DxfSession, TheProgramEndingInsideTheDxfMenuFinishesTheDrawing) {
+  const CadScript cad(false);
+  const std::string choiceOne = "1\n" + std::string(12, '\n');  // every answer by default
+  enum class Drawing { kPlotted, kAsTheCadProgramGotIt, kHeadAndTitle };
+  struct Case {
+    const char* where;
+    std::string script;
+    Drawing expected;
+  };
+  const Case cases[] = {
+      {"at the menu after choice 1's plot", kToDxfMenu + choiceOne, Drawing::kPlotted},
+      {"at the menu after the CAD program", kToDxfMenu + "4\n", Drawing::kAsTheCadProgramGotIt},
+      // No default plot on the way out: it may ask questions.
+      {"at a question of choice 1, nothing plotted", kToDxfMenu + "1\n\n\n", Drawing::kHeadAndTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const SessionResult session = Krn(c.script, {"./PLAN.PRN"}, PlanJob());
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    EXPECT_TRUE(session.HasLine(U8(u8"[message] 　終了してもいいですか -> OK"))) << session.transcript;
+    const std::string drawing = session.File("KOJI1.DXF");
+    switch (c.expected) {
+      case Drawing::kPlotted: EXPECT_TRUE(Finished(drawing)); break;
+      case Drawing::kAsTheCadProgramGotIt:
+        EXPECT_TRUE(Finished(drawing));
+        EXPECT_EQ(drawing, session.File("seen-0.dxf"));
+        break;
+      case Drawing::kHeadAndTitle: EXPECT_EQ(drawing, Head() + TitleAndEnd()); break;
+    }
+    EXPECT_FALSE(Exists(*session.dataFolder / "K.DXF"));
+    const std::vector<std::string> read = dxf_reader::Read(*session.dataFolder / "KOJI1.DXF");
+    EXPECT_EQ(dxf_reader::With(read, "read-errors"), std::vector<std::string>{"0"}) << Joined(read);
+    EXPECT_EQ(dxf_reader::With(read, "audit-errors"), std::vector<std::string>{"0"}) << Joined(read);
+  }
+}
+
 }  // namespace
