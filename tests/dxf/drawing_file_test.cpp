@@ -90,16 +90,21 @@ bool DrawingOpen() {
   }
 }
 
-TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
-  const TempFolder folder;
-  App app;
-  ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
+// The drawing KOJI1 in `folder` (also the data folder) on A1 paper at 1:500.
+void DrawKoji1(App& app, const TempFolder& folder) {
   app.shell.DataFolder = folder / "";
   app.settings.ZA = "KOJI1";
   app.dxf.DrawingPath = folder / "KOJI1.DXF";
   app.lines.PaperWidth = 0.841;
   app.lines.PaperHeight = 0.594;
   app.lines.ScaleDenominator = 500;
+}
+
+TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
+  const TempFolder folder;
+  App app;
+  ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
+  DrawKoji1(app, folder);
   app.view.PlotOriginX = -1234.5;
   app.view.PlotOriginY = 567.25;
   app.settings.VX = "/bin/true";  // a program of this host; headless, it is only recorded
@@ -188,12 +193,7 @@ TEST(DxfDrawingFile, TheProgramEndingInAStepFinishesTheDrawing) {
   const TempFolder folder;
   App app;
   ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
-  app.shell.DataFolder = folder / "";
-  app.settings.ZA = "KOJI1";
-  app.dxf.DrawingPath = folder / "KOJI1.DXF";
-  app.lines.PaperWidth = 0.841;
-  app.lines.PaperHeight = 0.594;
-  app.lines.ScaleDenominator = 500;
+  DrawKoji1(app, folder);
   app.dxf.DxfPlotted = 1;
   CreateDxfFile(app);
   WriteHostFile(folder / "K.DXF", "left by a finish");
