@@ -19,6 +19,7 @@
 #include "files/result.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
@@ -69,6 +70,68 @@ std::string DrawingBytes(const std::string& path) {
   return bytes;
 }
 
+// A drawing that lacks its end: anything but a finished drawing ("EOF" last).
+bool Unfinished(const std::string& path) {
+  return !path.empty() && RtFileExists(path) && !DrawingBytes(path).ends_with("EOF\r\n");
+}
+
+// The file the passes write: the scratch file while the DXF menu builds the
+// drawing, else the drawing itself.
+const std::string& OpenDrawingPath(const dxf::State& d) {
+  return d.ScratchPath.empty() ? d.DrawingPath : d.ScratchPath;
+}
+
+// The drawing does not hold the open drawing's end yet: while a scratch file
+// is built, unless the drawing stands finished for the CAD program.
+bool DrawingLacksItsEnd(const dxf::State& d) {
+  return d.ScratchPath.empty() ? Unfinished(d.DrawingPath) : d.DxfFinished == 0;
+}
+
+void DropScratch(dxf::State& d) {
+  if (d.ScratchPath.empty()) return;
+  RtDropScratch(d.ScratchPath);
+  d.ScratchPath.clear();
+}
+
+// A file written whole through file 6: it replaces what the path held only
+// once it is complete.
+void ReplaceDrawing(const std::string& path, const std::string& bytes) {
+  RtClose(dxf::kDrawingFile);
+  RtOpen(dxf::kDrawingFile, path, RtFileMode::Output);
+  RtPrintToFile(dxf::kDrawingFile, bytes, false);
+  RtClose(dxf::kDrawingFile);
+}
+
+// The drawing made of the open drawing and `end`; nothing is written while the
+// open drawing holds not even its head. File 6 closed.
+void WriteDrawingWith(App& app, const std::string& end) {
+  RtClose(dxf::kDrawingFile);
+  const std::string open = DrawingBytes(OpenDrawingPath(app.dxf));
+  if (!open.empty()) ReplaceDrawing(app.dxf.DrawingPath, open + end);
+}
+
+// "ENDSEC" and "EOF", after the title when `title` is set.
+std::string EndText(App& app, bool title) {
+  dxf::Sink out;
+  if (title) {
+    const std::string angle = FormatAngleOf(app, DmsToDegrees(app.lines.DrawingRotation));
+    const std::string titleText = dxf::TitleTextOf(RtFormatDate(""), app.settings.ZA, app.lines.ScaleDenominator,
+                                                   app.view.PlotOriginX, app.view.PlotOriginY, angle);
+    dxf::TextRecord t;
+    t.layer = "タイトル";
+    t.fixedX = "0";
+    t.fixedY = "5";
+    t.height = app.dxf.TextSize;
+    t.text = titleText;
+    dxf::WriteText(out, t);
+  }
+  out.Group("  0", "ENDSEC");
+  out.Group("  0", "EOF");
+  return out.Text();
+}
+
+Jump AskDxfMenuChoice(App& app);
+
 Jump GuardedSetUp(App& app) { return dxf::WhileDrawing(app, SetUpDxfDrawing); }
 Jump GuardedAddPlot(App& app) { return dxf::WhileDrawing(app, AddPlotToDxf); }
 Jump GuardedLaunchCad(App& app) { return dxf::WhileDrawing(app, LaunchCad); }
@@ -104,28 +167,37 @@ std::string CadProgramFor(const std::string& vx) {
 Jump WhileDrawing(App& app, Jump (*step)(App&)) {
   try {
     return step(app);
+  } catch (const ProgramExit&) {
+    FinishDrawingAtProgramEnd(app);
+    throw;
+  } catch (const RtScriptEnded&) {
+    FinishDrawingAtProgramEnd(app);
+    throw;
   } catch (...) {
     CloseUnfinishedDrawing(app);
     throw;
   }
 }
 
-void CloseUnfinishedDrawing(App& app) {
-  const std::string& path = app.dxf.DrawingPath;
+void FinishDrawingAtProgramEnd(App& app) {
   try {
     RtClose(kDrawingFile);
-    if (path.empty() || !RtFileExists(path)) return;
-    const std::string bytes = DrawingBytes(path);
-    if (bytes.ends_with("EOF\r\n")) return;
-    RtOpen(kDrawingFile, path, RtFileMode::Append);
-    Sink out;
-    out.Group("  0", "ENDSEC");
-    out.Group("  0", "EOF");
-    out.WriteToDrawing();
+    if (DrawingLacksItsEnd(app.dxf)) WriteDrawingWith(app, EndText(app, true));
+    RtKill(WorkingCopyPath(app));
+  } catch (const RtError&) {
+    // Nobody is left to tell; the drawing stays as far as it was written.
+  }
+  DropScratch(app.dxf);
+}
+
+void CloseUnfinishedDrawing(App& app) {
+  try {
     RtClose(kDrawingFile);
+    if (DrawingLacksItsEnd(app.dxf)) WriteDrawingWith(app, EndText(app, false));
   } catch (const RtError&) {
     // The error on the way out is the one to report; the drawing stays as it is.
   }
+  DropScratch(app.dxf);
 }
 
 std::string CadCopyPath(std::string_view drawingPath) {
@@ -139,6 +211,7 @@ Jump ShowDxfMenu(App& app) {
   dxf::State& d = app.dxf;
   // A pass left through a jump may have left the drawing open.
   RtClose(dxf::kDrawingFile);
+  DropScratch(d);
   d.DxfFinished = 0;
   KeptJobPath kept(app);
   app.job.FileExtension = ".DXF";
@@ -150,6 +223,10 @@ Jump ShowDxfMenu(App& app) {
   // The one path of the drawing, as chosen (with the extension typed).
   d.DrawingPath = files::JobFilePath(app);
   kept.Restore();
+  // The drawing is built beside itself and written when it is finished; until
+  // then it stays as it was, and the empty file the dialog made goes again.
+  d.ScratchPath = RtMakeScratch(d.DrawingPath);
+  if (app.job.ChosenFileCreated) RtKill(d.DrawingPath);
   CreateDxfFile(app);
   d.UseRegisteredLines = 1;
   d.GridIntervalAsked = 0;
@@ -159,14 +236,14 @@ Jump ShowDxfMenu(App& app) {
 void CreateDxfFile(App& app) {
   RtClose(dxf::kDrawingFile);
   // Output mode replaces the drawing only once the head is written whole.
-  RtOpen(dxf::kDrawingFile, app.dxf.DrawingPath, RtFileMode::Output);
+  RtOpen(dxf::kDrawingFile, OpenDrawingPath(app.dxf), RtFileMode::Output);
   WriteDxfHead(app);
   RtClose(dxf::kDrawingFile);
 }
 
 void ReopenDxfForAppend(App& app) {
   RtClose(dxf::kDrawingFile);
-  RtOpen(dxf::kDrawingFile, app.dxf.DrawingPath, RtFileMode::Append);
+  RtOpen(dxf::kDrawingFile, OpenDrawingPath(app.dxf), RtFileMode::Append);
 }
 
 void PlotDxfWithDefaults(App& app) {
@@ -199,29 +276,17 @@ void PlotDxfWithDefaults(App& app) {
 }
 
 void FinishDxfFile(App& app) {
-  const dxf::State& d = app.dxf;
   PlotDxfWithDefaults(app);
   RtClose(dxf::kDrawingFile);
-  RtFileCopy(d.DrawingPath, WorkingCopyPath(app));
-  RtOpen(dxf::kDrawingFile, d.DrawingPath, RtFileMode::Append);
-  const std::string angle = FormatAngleOf(app, DmsToDegrees(app.lines.DrawingRotation));
-  const std::string title = dxf::TitleTextOf(RtFormatDate(""), app.settings.ZA, app.lines.ScaleDenominator,
-                                             app.view.PlotOriginX, app.view.PlotOriginY, angle);
-  dxf::TextRecord t;
-  t.layer = "タイトル";
-  t.fixedX = "0";
-  t.fixedY = "5";
-  t.height = d.TextSize;
-  t.text = title;
-  dxf::Sink out;
-  dxf::WriteText(out, t);
-  out.Group("  0", "ENDSEC");
-  out.Group("  0", "EOF");
-  out.WriteToDrawing();
-  RtClose(dxf::kDrawingFile);
+  RtFileCopy(OpenDrawingPath(app.dxf), WorkingCopyPath(app));
+  WriteDrawingWith(app, EndText(app, true));
 }
 
-Jump ReturnToDxfMenu(App& app) {
+Jump ReturnToDxfMenu(App& app) { return dxf::WhileDrawing(app, AskDxfMenuChoice); }
+
+namespace {
+
+Jump AskDxfMenuChoice(App& app) {
   dxf::State& d = app.dxf;
   d.DxfMenuChoice = 0;
   d.LineWriterAsked = 0;
@@ -239,6 +304,8 @@ Jump ReturnToDxfMenu(App& app) {
     default: return {GuardedExit};
   }
 }
+
+}  // namespace
 
 Jump LaunchCad(App& app) {
   dxf::State& d = app.dxf;
@@ -258,8 +325,10 @@ Jump LaunchCad(App& app) {
     program = chosen;
   }
   if (d.DxfFinished == 0) {
-    d.DxfFinished = 1;
+    // Marked once it stands finished: a way out during the finish (its default
+    // plot asks questions) still finds the drawing to be ended.
     FinishDxfFile(app);
+    d.DxfFinished = 1;
   }
   app.input.GuideNumber = kGuideCadRunning;
   ShowGuide(app);
@@ -277,8 +346,12 @@ Jump LaunchCad(App& app) {
     RtFileCopy(d.DrawingPath, copy);
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }
-  RtFileCopy(WorkingCopyPath(app), d.DrawingPath);
-  RtOpen(dxf::kDrawingFile, d.DrawingPath, RtFileMode::Append);
+  if (d.ScratchPath.empty()) {
+    RtFileCopy(WorkingCopyPath(app), d.DrawingPath);  // the open drawing back in its place
+  } else if (shown != finished) {
+    ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
+  }
+  RtOpen(dxf::kDrawingFile, OpenDrawingPath(d), RtFileMode::Append);
   d.DxfFinished = 0;
   return {ReturnToDxfMenu};
 }
@@ -286,5 +359,6 @@ Jump LaunchCad(App& app) {
 Jump ExitDxfMenu(App& app) {
   if (app.dxf.DxfFinished == 0) FinishDxfFile(app);
   RtKill(WorkingCopyPath(app));
+  DropScratch(app.dxf);
   return {ShowResultMenu};
 }

@@ -13,7 +13,10 @@ struct App;
 // CAD-menu choice 6: the drawing chosen in the save dialog and made with its
 // head, then the DXF menu. A cancelled dialog goes back to the last command's
 // menu. The drawing's name does not become the job's: the job keeps its name,
-// folder and extension.
+// folder and extension. The open drawing is built in a scratch file beside the
+// drawing (dxf::State::ScratchPath); the drawing itself is written whole when
+// it is finished or closed, so on disk it is always a complete drawing, or the
+// file that was there before.
 Jump ShowDxfMenu(App& app);
 // " 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 "; Enter, 0, anything outside
 // 1-4 (negative answers included) finish the drawing and leave.
@@ -25,12 +28,13 @@ Jump LaunchCad(App& app);
 // deleted, the result menu.
 Jump ExitDxfMenu(App& app);
 
-// The drawing made anew with the head only (file 6 closed before and after).
+// The open drawing made anew with the head only (file 6 closed before and after).
 void CreateDxfFile(App& app);
-// File 6 open for append on the drawing.
+// File 6 open for append on the open drawing.
 void ReopenDxfForAppend(App& app);
 // The default plot when nothing was plotted since the CAD menu, "K.DXF" made a
-// copy of the open drawing, then the title, "ENDSEC" and "EOF"; file 6 closed.
+// copy of the open drawing, then the drawing written as the open drawing with
+// the title, "ENDSEC" and "EOF"; file 6 closed.
 void FinishDxfFile(App& app);
 // The plot with the plan defaults, when nothing was plotted since the CAD
 // menu was shown.
@@ -41,10 +45,18 @@ namespace dxf {
 // Runs a step of the DXF menu: when an error or a jump leaves it, the drawing
 // is closed with the end of its ENTITIES section and "EOF" (without a title)
 // before the error handler or the jump's target goes on, so that no drawing
-// is left on disk that a DXF reader refuses.
+// is left on disk that a DXF reader refuses. When the program ends meanwhile
+// (the main window closed, the end of the script), the drawing is finished as
+// the menu's exit finishes it (FinishDrawingAtProgramEnd).
 Jump WhileDrawing(App& app, Jump (*step)(App&));
+// The program ends inside the DXF menu: an unfinished drawing gets its title,
+// "ENDSEC" and "EOF", and "K.DXF" goes, as at the menu's exit. No default plot
+// is made, since no question can be asked on the way out. File 6 is closed; a
+// failure leaves the drawing as far as it was written.
+void FinishDrawingAtProgramEnd(App& app);
 // Ends an unfinished drawing with "ENDSEC" and "EOF" and closes file 6; a
-// drawing already finished, or missing, is left as it is.
+// drawing already finished, or missing, is left as it is. The DXF output is
+// being left: its scratch file goes.
 void CloseUnfinishedDrawing(App& app);
 
 // The DXF menu's choice of an answer: rounded half away from zero; 0 for every

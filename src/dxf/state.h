@@ -35,6 +35,11 @@ struct State {
   // nothing that later changes the job's folder, name or extension can send a
   // pass of the drawing to another file. Empty while no drawing was chosen.
   std::string DrawingPath;
+  // The open drawing while the DXF menu builds it: a scratch file beside the
+  // drawing (RtMakeScratch), so that the drawing itself changes only when it is
+  // finished or closed, whole, and a signal leaves it as it was. Empty: the
+  // passes write the drawing itself.
+  std::string ScratchPath;
   // 1 while the drawing handed to the CAD program stands finished.
   double DxfFinished = 0;
   double DxfMenuChoice = 0;

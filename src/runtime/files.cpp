@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "runtime/runtime.h"
 #include "runtime/serial.h"
 #include "runtime/termination.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -357,18 +359,17 @@ class OutputFile final : public RtChannel {
 // ---------------------------------------------------------------------------
 // Opening.
 
-// A writer that replaces the (host) target when closed. The target must not be
-// read-only; its folder must exist.
-std::unique_ptr<RtChannel> OpenReplacing(std::string target) {
-  struct stat st {};
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
-  if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
-  if (exists && !S_ISREG(st.st_mode)) {  // a device or pipe is written as it is
-    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) RtRaise(kErrAccessDenied);
-    return std::make_unique<OutputFile>(fd, 0, false);
-  }
+// A new temporary file in the folder of the (host) target, registered with the
+// termination handler: its descriptor and path, and the target with its link
+// and folder resolved. The folder must exist and take new files.
+struct Temporary {
+  int fd = -1;
+  std::string path;
+  int registration = -1;
+  std::string target;
+};
+
+Temporary MakeTemporaryBeside(std::string target) {
   // Resolve a symbolic link so that the file it points to is replaced, not the link.
   if (char* real = realpath(target.c_str(), nullptr)) {
     target = real;
@@ -381,27 +382,43 @@ std::unique_ptr<RtChannel> OpenReplacing(std::string target) {
   // The new file is made in the folder, so a folder that takes none refuses it.
   if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
   const std::string name = NameOf(target);
-  target = (folderPath == "/" ? "" : folderPath) + "/" + name;
+  Temporary t;
+  t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
   SweepStaleTemporaries(folderPath, name);
-  std::string temp = (folderPath == "/" ? "" : folderPath) + "/" + TemporaryPrefix(name) + "XXXXXX";
-  int fd = -1;
-  int registration = -1;
+  t.path = (folderPath == "/" ? "" : folderPath) + "/" + TemporaryPrefix(name) + "XXXXXX";
   {
     // A signal between the two would leave the file unknown to its handler.
     const rt::HoldTerminationSignals hold;
-    fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd >= 0) registration = rt::RegisterTemporary(temp);
+    t.fd = mkostemp(t.path.data(), O_CLOEXEC);
+    if (t.fd >= 0) t.registration = rt::RegisterTemporary(t.path);
   }
-  // Held while it is written and until it is renamed: no other run sweeps it.
-  if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
-  if (fd < 0) RtRaise(WriteErrorNumber(errno));
+  // Held while it is written and until it is renamed or dropped: no other
+  // run sweeps it.
+  if (t.fd >= 0) flock(t.fd, LOCK_EX | LOCK_NB);
+  if (t.fd < 0) RtRaise(WriteErrorNumber(errno));
+  return t;
+}
+
+// A writer that replaces the (host) target when closed. The target must not be
+// read-only; its folder must exist.
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target) {
+  struct stat st {};
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
+  if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  if (exists && !S_ISREG(st.st_mode)) {  // a device or pipe is written as it is
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) RtRaise(kErrAccessDenied);
+    return std::make_unique<OutputFile>(fd, 0, false);
+  }
+  Temporary t = MakeTemporaryBeside(target);
   if (exists) {  // the new file takes the old one's place with its owner and permissions
-    [[maybe_unused]] int ignored = fchown(fd, st.st_uid, st.st_gid);
-    fchmod(fd, st.st_mode & 07777);
+    [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
+    fchmod(t.fd, st.st_mode & 07777);
   } else {
-    fchmod(fd, NewFileMode());
+    fchmod(t.fd, NewFileMode());
   }
-  return std::make_unique<OutputFile>(fd, std::move(temp), registration, std::move(target));
+  return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target));
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
@@ -553,6 +570,10 @@ FileTable::~FileTable() {
     }
   }
   DropHeld();
+  for (const HeldFile& file : scratch) {
+    unlink(file.temp.c_str());
+    Release(file);
+  }
 }
 
 void FileTable::DropHeld() {
@@ -745,6 +766,26 @@ bool RtFileCopy(std::string_view from, std::string_view to, std::source_location
     writer->Close();
     return true;
   });
+}
+
+std::string RtMakeScratch(std::string_view target, std::source_location where) {
+  const std::string host = rt::HostPath(target);
+  if (host.empty() || host.back() == '/') RtRaise(kErrBadFileName, where);
+  Temporary t = AtCaller(where, [&] { return MakeTemporaryBeside(host); });
+  // Its descriptor keeps the lock while the drawing is built in it, so that a
+  // save of the target does not sweep it as a killed writer's leftover.
+  CurrentRuntime().files->scratch.push_back({t.path, t.target, t.registration, t.fd});
+  return rt::Utf8ToCp932(t.path);
+}
+
+void RtDropScratch(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  std::vector<HeldFile>& scratch = CurrentRuntime().files->scratch;
+  const auto it = std::find_if(scratch.begin(), scratch.end(), [&](const HeldFile& f) { return f.temp == host; });
+  if (it == scratch.end()) return;
+  unlink(it->temp.c_str());
+  Release(*it);
+  scratch.erase(it);
 }
 
 bool RtFileExists(std::string_view path) {

@@ -110,6 +110,19 @@ class RtFileGroup {
   FileTable* table_;
 };
 
+// A scratch file: a new empty file beside `target` (in its folder, under a
+// hidden name of its own) for a file built in steps, opened and closed again and
+// again in any mode, whose content goes to the target only once it is complete.
+// A termination signal removes it, as it removes the temporary file of a writer
+// (termination.h), so the target keeps what it held; RtDropScratch removes it,
+// and so does the end of the run. Returns its path. A folder that takes no new
+// file is error 75, a missing one error 76.
+std::string RtMakeScratch(std::string_view target,
+                          std::source_location where = std::source_location::current());
+// Removes a scratch file of RtMakeScratch; any other path, or one dropped
+// already, is passed over.
+void RtDropScratch(std::string_view path);
+
 // A file (anything but a folder) of that path exists.
 bool RtFileExists(std::string_view path);
 bool RtFolderExists(std::string_view path);

@@ -81,6 +81,9 @@ struct FileTable {
   // be renamed.
   bool grouping = false;
   std::vector<HeldFile> held;
+  // The scratch files made by RtMakeScratch and not yet dropped (target: the
+  // file each was made beside); removed at the end of the run.
+  std::vector<HeldFile> scratch;
 
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};

@@ -13,6 +13,7 @@
 #include "files/result.h"
 #include "runtime/clock.h"
 #include "runtime/errors.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/temp_folder.h"
 #include "support/dxf_golden.h"
@@ -89,16 +90,21 @@ bool DrawingOpen() {
   }
 }
 
-TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
-  const TempFolder folder;
-  App app;
-  ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
+// The drawing KOJI1 in `folder` (also the data folder) on A1 paper at 1:500.
+void DrawKoji1(App& app, const TempFolder& folder) {
   app.shell.DataFolder = folder / "";
   app.settings.ZA = "KOJI1";
   app.dxf.DrawingPath = folder / "KOJI1.DXF";
   app.lines.PaperWidth = 0.841;
   app.lines.PaperHeight = 0.594;
   app.lines.ScaleDenominator = 500;
+}
+
+TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
+  const TempFolder folder;
+  App app;
+  ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
+  DrawKoji1(app, folder);
   app.view.PlotOriginX = -1234.5;
   app.view.PlotOriginY = 567.25;
   app.settings.VX = "/bin/true";  // a program of this host; headless, it is only recorded
@@ -179,6 +185,36 @@ TEST(DxfDrawingFile, AnErrorInAStepEndsTheDrawingSoThatReadersTakeIt) {
   // A finished drawing is left as it is.
   dxf::CloseUnfinishedDrawing(app);
   EXPECT_EQ(LineCount(ReadHostFile(app.dxf.DrawingPath)), 628 + 8 + 4);
+}
+
+// The program ending inside a step (the script run out, the main window
+// closed): the drawing gets its title and end as at the menu's exit, once.
+TEST(DxfDrawingFile, TheProgramEndingInAStepFinishesTheDrawing) {
+  const TempFolder folder;
+  App app;
+  ASSERT_TRUE(rt::SetClock("2004-04-15T10:00:00"));
+  DrawKoji1(app, folder);
+  app.dxf.DxfPlotted = 1;
+  CreateDxfFile(app);
+  WriteHostFile(folder / "K.DXF", "left by a finish");
+  const auto scriptEnds = [](App&) -> Jump {
+    RtPrintToFile(dxf::kDrawingFile, "  0\r\nPOINT\r\n  8\r\n1\r\n 10\r\n 1 \r\n 20\r\n 2 \r\n", false);
+    throw RtScriptEnded{};
+  };
+  const auto windowCloses = [](App&) -> Jump { ExitProgram(0); };
+  ReopenDxfForAppend(app);
+  EXPECT_THROW(dxf::WhileDrawing(app, scriptEnds), RtScriptEnded);
+  EXPECT_FALSE(DrawingOpen());
+  const std::string finished = ReadHostFile(app.dxf.DrawingPath);
+  const std::string head = dxf_golden::Head(" 841 ", " 594 ", false);
+  EXPECT_TRUE(finished.starts_with(head + "  0\r\nPOINT\r\n  8\r\n1\r\n 10\r\n 1 \r\n 20\r\n 2 \r\n"
+                                          "  0\r\nTEXT\r\n  8\r\nタイトル\r\n"));
+  EXPECT_NE(finished.find("０４／０４／１５　Ｊｏｂ＝ＫＯＪＩ１"), std::string::npos);
+  EXPECT_TRUE(finished.ends_with("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+  EXPECT_FALSE(RtFileExists(folder / "K.DXF"));
+  // A finished drawing is left as it is.
+  EXPECT_THROW(dxf::WhileDrawing(app, windowCloses), ProgramExit);
+  EXPECT_EQ(ReadHostFile(app.dxf.DrawingPath), finished);
 }
 
 TEST(DxfDrawingFile, TheDefaultPlotSetsThePlanOrSectionDefaultsOnce) {

@@ -684,6 +684,37 @@ TEST_F(FilesTest, FileCopyReplacesTheTargetAndPassesOverAMissingSource) {
   EXPECT_EQ(RaisedError([&] { RtFileCopy(from, dir / "no/x"); }), kErrPathNotFound);
 }
 
+// A file built in steps beside its target, which stays as it was; the scratch
+// goes when dropped or when the run ends.
+TEST_F(FilesTest, AScratchFileIsBuiltBesideItsTargetAndGoesWhenDroppedOrAtTheEnd) {
+  const std::string target = dir / "図面.DXF";  // the program's own text
+  WriteHostFile(rt::HostPath(target), "the drawing of before");
+  const std::string scratch = RtMakeScratch(target);
+  EXPECT_EQ(fs::path(rt::HostPath(scratch)).parent_path(), fs::path(dir.path()));
+  EXPECT_TRUE(fs::path(rt::HostPath(scratch)).filename().string().starts_with(rt::HostPath(".図面.DXF.")));
+  EXPECT_EQ(ReadHostFile(rt::HostPath(scratch)), "");
+  WriteLines(scratch, {"head"});
+  ASSERT_TRUE(RtOpen(1, scratch, RtFileMode::Append));
+  RtPrintToFile(1, "entities");
+  RtClose(1);
+  EXPECT_EQ(ReadHostFile(rt::HostPath(scratch)), "head\r\nentities\r\n");
+  EXPECT_EQ(ReadHostFile(rt::HostPath(target)), "the drawing of before");
+  RtDropScratch(scratch);
+  RtDropScratch(scratch);  // dropped already
+  RtDropScratch(target);   // no scratch file
+  EXPECT_EQ(Entries(), std::vector<std::string>{rt::HostPath("図面.DXF")});
+
+  std::string left;
+  {
+    Runtime rt;
+    RuntimeScope inner(rt);
+    left = rt::HostPath(RtMakeScratch(target));
+    EXPECT_TRUE(fs::exists(left));
+  }
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(RaisedError([&] { RtMakeScratch(dir / "no/x"); }), kErrPathNotFound);
+}
+
 TEST_F(FilesTest, ExistenceTests) {
   WriteHostFile(dir / "f", "");
   EXPECT_TRUE(RtFileExists(dir / "f"));

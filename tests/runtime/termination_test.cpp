@@ -92,6 +92,10 @@ TEST(Termination, ASignalRemovesTheFilesBeingWrittenAndSaysWhy) {
       RtPrintToFile(1, "new lines");
       RtOpen(5, dir / "PRINTR.DAT", RtFileMode::Output);
       RtPrintToFile(5, std::string(100000, 'r'));  // past the buffer: on disk
+      // A drawing built beside its target, which it has not reached yet.
+      RtOpen(6, RtMakeScratch(dir / "JOB.PRN"), RtFileMode::Append);
+      RtPrintToFile(6, "open drawing");
+      RtClose(6);
     });
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.status, 128 + c.signal);

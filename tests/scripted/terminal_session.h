@@ -75,6 +75,11 @@ class TerminalSession {
     EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
+  // Sends the program a signal.
+  void Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
   // Ctrl-D at the start of a line: the end of the input.
   void EndInput() { EXPECT_EQ(write(master_, "\x04", 1), 1); }
 

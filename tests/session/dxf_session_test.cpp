@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "runtime/text.h"
 #include "scripted/dxf_plan_job.h"
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "support/dxf_golden.h"
 #include "support/dxf_reader.h"
 #include "support/u8.h"
@@ -129,6 +133,90 @@ TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {
   EXPECT_TRUE(scripted::HasLineContaining(session, "ding.wav")) << session.transcript;
   EXPECT_FALSE(scripted::HasLineContaining(session, "[program]")) << session.transcript;
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF")));
+}
+
+// The program ended inside the DXF output (the script runs out, and the closed
+// main window is answered OK): the drawing is finished as the menu's exit
+// finishes it, once, and "K.DXF" goes.
+TEST(DxfSession, TheProgramEndingInsideTheDxfMenuFinishesTheDrawing) {
+  const CadScript cad(false);
+  const std::string choiceOne = "1\n" + std::string(12, '\n');  // every answer by default
+  enum class Drawing { kPlotted, kAsTheCadProgramGotIt, kHeadAndTitle };
+  struct Case {
+    const char* where;
+    std::string script;
+    Drawing expected;
+  };
+  const Case cases[] = {
+      {"at the menu after choice 1's plot", kToDxfMenu + choiceOne, Drawing::kPlotted},
+      {"at the menu after the CAD program", kToDxfMenu + "4\n", Drawing::kAsTheCadProgramGotIt},
+      // No default plot on the way out: it may ask questions.
+      {"at a question of choice 1, nothing plotted", kToDxfMenu + "1\n\n\n", Drawing::kHeadAndTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const SessionResult session = Krn(c.script, {"./PLAN.PRN"}, PlanJob());
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    EXPECT_TRUE(session.HasLine(U8(u8"[message] 　終了してもいいですか -> OK"))) << session.transcript;
+    const std::string drawing = session.File("KOJI1.DXF");
+    switch (c.expected) {
+      case Drawing::kPlotted: EXPECT_TRUE(Finished(drawing)); break;
+      case Drawing::kAsTheCadProgramGotIt:
+        EXPECT_TRUE(Finished(drawing));
+        EXPECT_EQ(drawing, session.File("seen-0.dxf"));
+        break;
+      case Drawing::kHeadAndTitle: EXPECT_EQ(drawing, Head() + TitleAndEnd()); break;
+    }
+    EXPECT_FALSE(Exists(*session.dataFolder / "K.DXF"));
+    const std::vector<std::string> read = dxf_reader::Read(*session.dataFolder / "KOJI1.DXF");
+    EXPECT_EQ(dxf_reader::With(read, "read-errors"), std::vector<std::string>{"0"}) << Joined(read);
+    EXPECT_EQ(dxf_reader::With(read, "audit-errors"), std::vector<std::string>{"0"}) << Joined(read);
+  }
+}
+
+// A signal while the DXF menu builds the drawing (the program waits at the
+// menu after a plot): the drawing on disk is the one that was there before,
+// and nothing is left beside it.
+TEST(DxfSession, ASignalInsideTheDxfMenuLeavesTheDrawingThatWasThereBefore) {
+  const CadScript cad(false);
+  const std::string choiceOne = "1\n" + std::string(12, '\n');
+  enum class Before { kEarlierFile, kNone, kAsTheCadProgramGotIt };
+  struct Case {
+    const char* where;
+    std::string script;
+    int plots;  // " 出力しています" before the menu that the signal comes at
+    Before before;
+  };
+  const Case cases[] = {
+      {"an earlier drawing of that name", kToDxfMenu + choiceOne, 1, Before::kEarlierFile},
+      {"no drawing of that name", kToDxfMenu + choiceOne, 1, Before::kNone},
+      {"plotted anew after the CAD program", kToDxfMenu + "4\n" + choiceOne, 2, Before::kAsTheCadProgramGotIt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    scripted::Files files = PlanJob();
+    if (c.before == Before::kEarlierFile) files.push_back({"KOJI1.DXF", "an earlier drawing"});
+    scripted::TerminalSession session({"./PLAN.PRN"}, files);
+    ASSERT_TRUE(session.Started());
+    std::istringstream lines(c.script);
+    for (std::string line; std::getline(lines, line);) session.Type(line);
+    for (int k = 0; k < c.plots; ++k) ASSERT_TRUE(session.WaitFor(U8(u8" 出力しています"))) << session.Output();
+    ASSERT_TRUE(session.WaitFor(U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ?"))) << session.Output();
+    session.Signal(SIGTERM);
+    EXPECT_EQ(session.Finish(), 128 + SIGTERM) << session.Errors();
+    const std::string drawing = session.data / "KOJI1.DXF";
+    switch (c.before) {
+      case Before::kEarlierFile: EXPECT_EQ(ReadHostFile(drawing), "an earlier drawing"); break;
+      case Before::kNone: EXPECT_FALSE(Exists(drawing)); break;
+      case Before::kAsTheCadProgramGotIt:
+        EXPECT_TRUE(Finished(ReadHostFile(drawing)));
+        EXPECT_EQ(ReadHostFile(drawing), ReadHostFile(session.data / "seen-0.dxf"));
+        break;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(session.data.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    }
+  }
 }
 
 }  // namespace
