@@ -82,7 +82,7 @@ void WholeScript(std::string_view script) {
   }
   std::erase_if(CurrentRuntime().events->script,
                 [](const ScriptItem& item) { return item.kind == Kind::Png; });
-  rt::SetScriptSource({nullptr, Refuse});
+  rt::SetScriptSource({nullptr, Refuse, nullptr});
   BindEverything();
   PlayOut();
 }
@@ -100,7 +100,7 @@ void LineByLine(std::string_view script) {
                            if (!IsPngLine(line)) return true;
                          }
                        },
-                       Refuse});
+                       Refuse, nullptr});
   BindEverything();
   PlayOut();
 }

@@ -87,6 +87,7 @@ struct FileTable {
 
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};
-  // Upper bound of a port's receive time-out in ms (RtComTimeoutCap); 0 = none.
-  int comTimeoutCapMs = 0;
+  // Upper bound of a port's waits in ms (RtComTimeoutCap, else KRN_COM_TIMEOUT_CAP,
+  // read at the first wait); 0 = none, -1 = not read yet.
+  int comTimeoutCapMs = -1;
 };

@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -216,6 +218,35 @@ void RtComSpeed(int index, int baud, std::source_location where) {
 
 void RtComTimeoutCap(int ms) { CurrentRuntime().files->comTimeoutCapMs = ms < 0 ? 0 : ms; }
 
+namespace {
+
+// The cap: set by RtComTimeoutCap, else read once from KRN_COM_TIMEOUT_CAP (a
+// whole number of milliseconds; anything else is named and gives no cap).
+int TimeoutCap() {
+  int& cap = CurrentRuntime().files->comTimeoutCapMs;
+  if (cap >= 0) return cap;
+  cap = 0;
+  const char* text = std::getenv("KRN_COM_TIMEOUT_CAP");
+  if (text == nullptr || *text == '\0') return cap;
+  const std::string_view value(text);
+  int ms = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
+  if (error != std::errc() || end != value.data() + value.size() || ms < 0) {
+    std::fprintf(stderr, "KRN_COM_TIMEOUT_CAP=\"%s\" is not a number of milliseconds; "
+                 "the ports wait their full time-outs\n", text);
+    return cap;
+  }
+  cap = ms;
+  return cap;
+}
+
+}  // namespace
+
+int RtComCappedWait(int ms) {
+  const int cap = TimeoutCap();
+  return cap > 0 && ms > cap ? cap : ms;
+}
+
 std::string RtComDevice(int index) {
   const std::string variable = "KRN_COM" + std::to_string(index + 1);
   if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
@@ -230,8 +261,7 @@ bool RtComAwait(int n, int ms, bool skipLineFeeds, std::source_location where) {
     RtRaise(kErrFileNotOpen, where);
   }
   RtChannel& channel = *table.channels[static_cast<std::size_t>(n)];
-  const int cap = table.comTimeoutCapMs;
-  if (cap > 0 && ms > cap) ms = cap;
+  ms = RtComCappedWait(ms);
   if (auto* port = dynamic_cast<SerialChannel*>(&channel)) return port->Await(ms < 0 ? 0 : ms, skipLineFeeds);
   return !channel.AtEnd();
 }
@@ -295,7 +325,7 @@ bool OpenCom(int n, std::string_view name, std::source_location where) {
     RtRaise(kErrDeviceUnavailable, where);
   }
   int timeout = format.receiveTimeoutMs;
-  const int cap = CurrentRuntime().files->comTimeoutCapMs;
+  const int cap = TimeoutCap();
   if (cap > 0 && (timeout == 0 || timeout > cap)) timeout = cap;
   auto channel = std::make_unique<SerialChannel>(fd, timeout == 0 ? -1 : timeout,
                                                  format.sendTimeoutMs);

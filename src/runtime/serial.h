@@ -44,8 +44,14 @@
 void RtComSpeed(int index, int baud, std::source_location where = std::source_location::current());
 
 // Caps the receive time-out of the ports opened from now on (0: no cap), so that
-// a test's silent peer costs little.
+// a test's silent peer costs little. Until it is called, the environment
+// variable KRN_COM_TIMEOUT_CAP (milliseconds) sets the cap, so that a test can
+// give it to a whole program.
 void RtComTimeoutCap(int ms);
+
+// `ms` bounded by the cap: what a wait of `ms` on a port lasts at most. A wait
+// counted in polls (a quiet period) uses it as its length.
+int RtComCappedWait(int ms);
 
 // The device of port `index`.
 std::string RtComDevice(int index);
@@ -55,7 +61,7 @@ std::string RtComDevice(int index);
 // taken and passed over (line reads drop them anyway), so that the LF after a
 // line's CR is not taken for more to come. On any other open number: RtEof's
 // opposite.
-// RtComTimeoutCap bounds the wait as it bounds the time-out.
+// The cap bounds the wait as it bounds the time-out.
 bool RtComAwait(int n, int ms, bool skipLineFeeds = false,
                 std::source_location where = std::source_location::current());
 

@@ -771,7 +771,9 @@ void UnderXvfb(void (*drive)(const fs::path& shots)) {
   const std::string name = std::string(test->test_suite_name()) + "." + test->name();
   const fs::path shots = fs::absolute("desktop-screenshots");
   fs::create_directories(shots);
-  const std::string command = "env " + std::string(kInsideXvfb) + "='" + shots.string() + "' " +
+  // The run inside is the one test alone, whichever shard of the tests this is.
+  const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " +
+                              std::string(kInsideXvfb) + "='" + shots.string() + "' " +
                               xvfbRun + " -a -s '-screen 0 1280x1024x24 -nolisten tcp' " +
                               fs::canonical("/proc/self/exe").string() +
                               " --gtest_filter=" + name + " 2>&1";

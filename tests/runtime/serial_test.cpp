@@ -99,6 +99,47 @@ TEST_F(SerialTest, TheCapShortensALongTimeOut) {
   EXPECT_LT(NowMs() - start, 5000);
 }
 
+TEST(SerialEnvironment, KrnComTimeoutCapBoundsTheWaitsUntilTheCapIsSet) {
+  const struct {
+    const char* value;  // nullptr: unset
+    int wait;           // what a wait of 2000 ms becomes
+  } cases[] = {{nullptr, 2000}, {"", 2000},    {"300", 300},  {"0", 2000},
+               {"5000", 2000},  {"-5", 2000},  {"3x", 2000}, {"ms", 2000}};
+  for (const auto& c : cases) {
+    if (c.value) {
+      setenv("KRN_COM_TIMEOUT_CAP", c.value, 1);
+    } else {
+      unsetenv("KRN_COM_TIMEOUT_CAP");
+    }
+    Runtime fresh;
+    RuntimeScope scope(fresh);
+    EXPECT_EQ(RtComCappedWait(2000), c.wait) << (c.value ? c.value : "unset");
+    EXPECT_EQ(RtComCappedWait(100), 100) << (c.value ? c.value : "unset");
+  }
+  // The program's own cap wins over the environment's.
+  setenv("KRN_COM_TIMEOUT_CAP", "300", 1);
+  Runtime fresh;
+  RuntimeScope scope(fresh);
+  RtComTimeoutCap(0);
+  EXPECT_EQ(RtComCappedWait(2000), 2000);
+  unsetenv("KRN_COM_TIMEOUT_CAP");
+}
+
+TEST_F(SerialTest, TheEnvironmentsCapShortensTheReceiveTimeOut) {
+  PtyPeer peer;  // never answers
+  Use(peer);
+  setenv("KRN_COM_TIMEOUT_CAP", "100", 1);
+  Runtime fresh;
+  RuntimeScope scope(fresh);
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD20000)", RtFileMode::Input));
+  unsetenv("KRN_COM_TIMEOUT_CAP");
+  const double start = NowMs();
+  std::string line;
+  EXPECT_FALSE(RtLineInputVar(3, line));
+  EXPECT_LT(NowMs() - start, 5000);
+  RtClose(3);
+}
+
 TEST_F(SerialTest, ReadsAWholeLineWithItsComma) {
   PtyPeer peer({"12.345,6"});
   Use(peer);

@@ -1,6 +1,7 @@
 // Scripted sessions: runs a program headless ("PROGRAM --headless [ARGS]") on a
 // script, in a fresh temporary data folder (its current folder) with a fresh
-// Windows folder (KRN_WINDOWS_DIR) and a fixed clock (KRN_CLOCK), and collects
+// Windows folder (KRN_WINDOWS_DIR), a fixed clock (KRN_CLOCK) and short waits
+// on its serial ports (KRN_COM_TIMEOUT_CAP), and collects
 // its exit status, its transcript and what it wrote on standard error. The data
 // folder lives as long as the result, so that the files written can be checked.
 // Also the checks the session tests share on a transcript.
@@ -27,6 +28,12 @@ namespace scripted {
 
 // The fixed start time of every session.
 inline constexpr const char* kSessionClock = "2026-12-10T09:30:00";
+
+// The longest a session's port waits, in ms, for a reply, a record or the quiet
+// that ends a receive: a peer on a pseudo-terminal answers at once, so a silent
+// one costs this instead of the real time-out. 0 keeps the real time-outs, for
+// the one session that waits each of them out.
+inline constexpr int kSessionPortWaitMs = 1000;
 
 // Files to put into a folder before a session: (name, bytes).
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -56,16 +63,22 @@ struct SessionResult {
   std::string File(const std::string& name) const { return ReadHostFile(*dataFolder / name); }
 };
 
-// The environment of the session: ours, with the Windows folder and the clock set.
-inline std::vector<std::string> SessionEnvironment(const std::string& windowsFolder) {
+// The environment of the session: ours, with the Windows folder, the clock and
+// the cap of the port waits set.
+inline std::vector<std::string> SessionEnvironment(const std::string& windowsFolder,
+                                                   int portWaitMs = kSessionPortWaitMs) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.starts_with("KRN_WINDOWS_DIR=") || entry.starts_with("KRN_CLOCK=")) continue;
+    if (entry.starts_with("KRN_WINDOWS_DIR=") || entry.starts_with("KRN_CLOCK=") ||
+        entry.starts_with("KRN_COM_TIMEOUT_CAP=")) {
+      continue;
+    }
     env.push_back(entry);
   }
   env.push_back("KRN_WINDOWS_DIR=" + windowsFolder);
   env.push_back(std::string("KRN_CLOCK=") + kSessionClock);
+  env.push_back("KRN_COM_TIMEOUT_CAP=" + std::to_string(portWaitMs));
   return env;
 }
 
@@ -88,6 +101,7 @@ struct Launch {
   std::string output;         // file for its standard output
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
+  int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
 };
 
 // What a session's data folder and process get besides their files.
@@ -100,6 +114,8 @@ struct SessionOptions {
   // The largest file the program may write, in bytes; -1 for no limit. Its
   // standard output counts too, so the limit must leave room for the transcript.
   long fileSizeLimit = -1;
+  // The longest wait on a port in ms (kSessionPortWaitMs); 0 for the real waits.
+  int portWaitMs = kSessionPortWaitMs;
 };
 
 // Starts the program of `launch`; its process id, or -1 when it could not be
@@ -109,7 +125,7 @@ inline pid_t StartHeadless(const Launch& launch) {
   std::vector<std::string> argv = {launch.program};
   if (launch.headless) argv.push_back("--headless");
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
-  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder);
+  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaitMs);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);
 
@@ -159,7 +175,8 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .input = scriptFd,
                                    .output = io / "out",
                                    .errors = io / "err",
-                                   .fileSizeLimit = options.fileSizeLimit});
+                                   .fileSizeLimit = options.fileSizeLimit,
+                                   .portWaitMs = options.portWaitMs});
   if (scriptFd >= 0) close(scriptFd);
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {

@@ -37,7 +37,10 @@ TEST(TransferSession, SimaInThenSimaAndCoordinatesOutThenASilentPeer) {
       // Coordinate receive from a peer that sends nothing more.
       "2\n2\n\n\n\n"
       // The transfer menu once more, left for the result menu.
-      "\n");
+      "\n",
+      // The silent peer costs the link's real time-out of 15 s: the one session
+      // that waits it out.
+      {}, {}, {.portWaitMs = 0});
   unsetenv("KRN_COM1");
 
   const std::string sima =
