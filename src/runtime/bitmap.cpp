@@ -1,5 +1,6 @@
 // Bitmaps: pictures loaded from PNG, BMP or SVG files and copies of windows.
 
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 #include <sys/stat.h>
 
@@ -185,6 +186,42 @@ void DropError(GError*& error) {
   error = nullptr;
 }
 
+// The SVG library is loaded when the first SVG picture must be drawn, not with
+// the program: it brings a dozen libraries of its own, and a start whose menu
+// picture comes from the picture cache never needs it.
+struct SvgLibrary {
+  decltype(&rsvg_handle_new_from_data) newFromData = nullptr;
+  decltype(&rsvg_handle_set_dpi) setDpi = nullptr;
+  decltype(&rsvg_handle_get_intrinsic_size_in_pixels) intrinsicSizeInPixels = nullptr;
+  decltype(&rsvg_handle_get_intrinsic_dimensions) intrinsicDimensions = nullptr;
+  decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// The library's functions; null when it cannot be loaded (no SVG picture is
+// then drawn, as for a document it cannot read).
+const SvgLibrary* Svg() {
+  static const std::optional<SvgLibrary> library = []() -> std::optional<SvgLibrary> {
+    void* handle = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return std::nullopt;
+    SvgLibrary f;
+    if (Bind(handle, "rsvg_handle_new_from_data", f.newFromData) &&
+        Bind(handle, "rsvg_handle_set_dpi", f.setDpi) &&
+        Bind(handle, "rsvg_handle_get_intrinsic_size_in_pixels", f.intrinsicSizeInPixels) &&
+        Bind(handle, "rsvg_handle_get_intrinsic_dimensions", f.intrinsicDimensions) &&
+        Bind(handle, "rsvg_handle_render_document", f.renderDocument)) {
+      return f;
+    }
+    return std::nullopt;
+  }();
+  return library ? &*library : nullptr;
+}
+
 struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -196,17 +233,17 @@ constexpr double kSvgDpi = 96;
 
 // The size an SVG document gives itself, in whole pixels: its width and height,
 // or, when it names none (or only percentages), its view box taken as pixels.
-std::optional<std::pair<int, int>> SvgPixelSize(RsvgHandle* svg) {
+std::optional<std::pair<int, int>> SvgPixelSize(const SvgLibrary& lib, RsvgHandle* svg) {
   double width = 0;
   double height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(svg, &width, &height)) {
+  if (!lib.intrinsicSizeInPixels(svg, &width, &height)) {
     gboolean hasWidth = FALSE;
     gboolean hasHeight = FALSE;
     gboolean hasViewBox = FALSE;
     RsvgLength ignoredWidth;
     RsvgLength ignoredHeight;
     RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(svg, &hasWidth, &ignoredWidth, &hasHeight, &ignoredHeight,
+    lib.intrinsicDimensions(svg, &hasWidth, &ignoredWidth, &hasHeight, &ignoredHeight,
                                          &hasViewBox, &viewBox);
     if (!hasViewBox) return std::nullopt;
     width = viewBox.width;
@@ -221,14 +258,15 @@ std::optional<std::pair<int, int>> SvgPixelSize(RsvgHandle* svg) {
 // SVG document that can be drawn. The document is read from memory with no base
 // folder, so it cannot pull in other files.
 SurfacePtr ReadSvg(std::string_view b) {
-  if (b.empty()) return nullptr;
+  const SvgLibrary* lib = b.empty() ? nullptr : Svg();
+  if (!lib) return nullptr;
   GError* error = nullptr;
   SvgPtr svg(
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(b.data()), b.size(), &error));
+      lib->newFromData(reinterpret_cast<const guint8*>(b.data()), b.size(), &error));
   DropError(error);
   if (!svg) return nullptr;
-  rsvg_handle_set_dpi(svg.get(), kSvgDpi);
-  const std::optional<std::pair<int, int>> size = SvgPixelSize(svg.get());
+  lib->setDpi(svg.get(), kSvgDpi);
+  const std::optional<std::pair<int, int>> size = SvgPixelSize(*lib, svg.get());
   if (!size) return nullptr;
   const auto [width, height] = *size;
   SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
@@ -237,7 +275,7 @@ SurfacePtr ReadSvg(std::string_view b) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-  const bool drawn = rsvg_handle_render_document(svg.get(), cr, &viewport, &error);
+  const bool drawn = lib->renderDocument(svg.get(), cr, &viewport, &error);
   cairo_destroy(cr);
   DropError(error);
   return drawn ? std::move(image) : nullptr;

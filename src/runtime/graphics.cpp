@@ -1657,10 +1657,18 @@ RtBitmap RtCopyWindowToBitmap(RtWindowId id, double x, double y, double width, d
   SurfacePtr copy =
       rt::NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
   CairoPtr cr(cairo_create(copy.get()));
-  SetSource(cr.get(), rt::StateFor(id).background);
-  cairo_paint(cr.get());
-  cairo_set_source_surface(cr.get(), picture.get(), -std::round(x / perPixel),
-                           -std::round(y / perPixel));
+  const double left = -std::round(x / perPixel);
+  const double top = -std::round(y / perPixel);
+  // The background shows only where the copy reaches beyond the client area:
+  // a copy the picture covers whole is written once.
+  const bool covered = (id == RtWindowId::View || id == RtWindowId::Nav) && left <= 0 &&
+                       top <= 0 && left + rt::ClientPixelWidth(id) >= w &&
+                       top + rt::ClientPixelHeight(id) >= h;
+  if (!covered) {
+    SetSource(cr.get(), rt::StateFor(id).background);
+    cairo_paint(cr.get());
+  }
+  cairo_set_source_surface(cr.get(), picture.get(), left, top);
   cairo_paint(cr.get());
   cr.reset();
   return rt::MakeBitmap(std::move(copy));

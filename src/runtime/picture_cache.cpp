@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -62,8 +64,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
 std::string PictureCachePath(std::string_view document) {
   uint64_t hash = Fnv1a(0xcbf29ce484222325ULL, document);
   char version[64];
-  std::snprintf(version, sizeof version, "|%u.%u.%u|96dpi|%zu", rsvg_major_version,
-                rsvg_minor_version, rsvg_micro_version, document.size());
+  std::snprintf(version, sizeof version, "|%u.%u.%u|96dpi|%zu", LIBRSVG_MAJOR_VERSION,
+                LIBRSVG_MINOR_VERSION, LIBRSVG_MICRO_VERSION, document.size());
   hash = Fnv1a(hash, version);
   char name[40];
   std::snprintf(name, sizeof name, "%s%016llx.raw", kPrefix.data(),
@@ -71,45 +73,88 @@ std::string PictureCachePath(std::string_view document) {
   return CacheFolder() + "/" + name;
 }
 
-SurfacePtr ReadCachedPicture(std::string_view bytes) {
+namespace {
+
+// The width and height a cache file's bytes hold, or nothing when they are not
+// a whole cache file.
+std::optional<std::pair<int, int>> CachedPictureSize(std::string_view bytes) {
   if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    return nullptr;
+    return std::nullopt;
   }
   uint32_t width = 0, height = 0;
   std::memcpy(&width, bytes.data() + sizeof kMagic, sizeof width);
   std::memcpy(&height, bytes.data() + sizeof kMagic + sizeof width, sizeof height);
   constexpr uint32_t kMaxSide = kMaxPictureSide;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
   const size_t row = size_t{width} * 4;
-  if (bytes.size() - kHeaderSize != row * height) return nullptr;
-  SurfacePtr picture =
-      NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
+  if (bytes.size() - kHeaderSize != row * height) return std::nullopt;
+  return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// A mapping of a cache file, unmapped when the picture made on it goes.
+struct Mapping {
+  void* address;
+  size_t size;
+};
+const cairo_user_data_key_t kMappingKey{};
+
+void Unmap(void* data) {
+  auto* mapping = static_cast<Mapping*>(data);
+  munmap(mapping->address, mapping->size);
+  delete mapping;
+}
+
+}  // namespace
+
+SurfacePtr ReadCachedPicture(std::string_view bytes) {
+  const std::optional<std::pair<int, int>> size = CachedPictureSize(bytes);
+  if (!size) return nullptr;
+  const auto [width, height] = *size;
+  SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   unsigned char* pixels = cairo_image_surface_get_data(picture.get());
   const int stride = cairo_image_surface_get_stride(picture.get());
-  for (uint32_t y = 0; y < height; ++y) {
-    std::memcpy(pixels + size_t{y} * static_cast<size_t>(stride),
-                bytes.data() + kHeaderSize + size_t{y} * row, row);
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                bytes.data() + kHeaderSize + static_cast<size_t>(y) * row, row);
   }
   cairo_surface_mark_dirty(picture.get());
   return picture;
 }
 
 SurfacePtr LoadCachedPicture(const std::string& path) {
-  // Mapped rather than read: the pixels are copied once, into the picture.
+  // The picture's pixels are the file's own pages, mapped privately: nothing is
+  // copied or cleared, and drawing on the picture never reaches the file (the
+  // cache replaces a file by renaming over it, so a mapped one never shrinks).
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
-  SurfacePtr picture;
+  void* address = MAP_FAILED;
+  size_t size = 0;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const size_t size = static_cast<size_t>(st.st_size);
-    void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (bytes != MAP_FAILED) {
-      picture = ReadCachedPicture({static_cast<const char*>(bytes), size});
-      munmap(bytes, size);
-    }
+    size = static_cast<size_t>(st.st_size);
+    address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
   }
   close(fd);
+  if (address == MAP_FAILED) return nullptr;
+  const std::string_view bytes(static_cast<const char*>(address), size);
+  const std::optional<std::pair<int, int>> pictureSize = CachedPictureSize(bytes);
+  if (!pictureSize || cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, pictureSize->first) !=
+                          pictureSize->first * 4) {
+    munmap(address, size);
+    return nullptr;
+  }
+  auto* pixels = static_cast<unsigned char*>(address) + kHeaderSize;
+  SurfacePtr picture(cairo_image_surface_create_for_data(
+      pixels, CAIRO_FORMAT_RGB24, pictureSize->first, pictureSize->second, pictureSize->first * 4));
+  auto* mapping = new Mapping{address, size};
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(picture.get(), &kMappingKey, mapping, Unmap) !=
+          CAIRO_STATUS_SUCCESS) {
+    Unmap(mapping);
+    return nullptr;
+  }
   return picture;
 }
 
