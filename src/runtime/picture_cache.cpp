@@ -1,7 +1,6 @@
 #include "runtime/picture_cache.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <librsvg/rsvg.h>
 #include <unistd.h>
@@ -75,39 +74,62 @@ std::string PictureCachePath(std::string_view document) {
 
 namespace {
 
-// The width and height a cache file's bytes hold, or nothing when they are not
-// a whole cache file.
-std::optional<std::pair<int, int>> CachedPictureSize(std::string_view bytes) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+// The width and height a cache file holds, from its first bytes `head` and its
+// whole size, or nothing when it is not a whole cache file.
+std::optional<std::pair<int, int>> CachedPictureSize(std::string_view head, size_t fileSize) {
+  if (head.size() < kHeaderSize || std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) {
     return std::nullopt;
   }
   uint32_t width = 0, height = 0;
-  std::memcpy(&width, bytes.data() + sizeof kMagic, sizeof width);
-  std::memcpy(&height, bytes.data() + sizeof kMagic + sizeof width, sizeof height);
+  std::memcpy(&width, head.data() + sizeof kMagic, sizeof width);
+  std::memcpy(&height, head.data() + sizeof kMagic + sizeof width, sizeof height);
   constexpr uint32_t kMaxSide = kMaxPictureSide;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return std::nullopt;
   const size_t row = size_t{width} * 4;
-  if (bytes.size() - kHeaderSize != row * height) return std::nullopt;
+  if (fileSize < kHeaderSize || fileSize - kHeaderSize != row * height) return std::nullopt;
   return std::pair{static_cast<int>(width), static_cast<int>(height)};
 }
 
-// A mapping of a cache file, unmapped when the picture made on it goes.
-struct Mapping {
-  void* address;
-  size_t size;
-};
-const cairo_user_data_key_t kMappingKey{};
+// Reads `size` bytes at `offset` whole; false on an error or a file that ends
+// sooner (one cut while it is read).
+bool ReadAllAt(int fd, void* data, size_t size, off_t offset) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = pread(fd, p, size, offset);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
 
-void Unmap(void* data) {
-  auto* mapping = static_cast<Mapping*>(data);
-  munmap(mapping->address, mapping->size);
-  delete mapping;
+// The pixels of a cache file whose header said `width` x `height`, read into a
+// new picture row by row where its rows are wider than the file's.
+SurfacePtr ReadPixels(int fd, int width, int height) {
+  SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  unsigned char* pixels = cairo_image_surface_get_data(picture.get());
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(picture.get()));
+  const size_t row = static_cast<size_t>(width) * 4;
+  bool read = true;
+  if (stride == row) {
+    read = ReadAllAt(fd, pixels, row * static_cast<size_t>(height), kHeaderSize);
+  } else {
+    for (int y = 0; read && y < height; ++y) {
+      read = ReadAllAt(fd, pixels + static_cast<size_t>(y) * stride, row,
+                       static_cast<off_t>(kHeaderSize + static_cast<size_t>(y) * row));
+    }
+  }
+  if (!read) return nullptr;
+  cairo_surface_mark_dirty(picture.get());
+  return picture;
 }
 
 }  // namespace
 
 SurfacePtr ReadCachedPicture(std::string_view bytes) {
-  const std::optional<std::pair<int, int>> size = CachedPictureSize(bytes);
+  const std::optional<std::pair<int, int>> size = CachedPictureSize(bytes, bytes.size());
   if (!size) return nullptr;
   const auto [width, height] = *size;
   SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
@@ -124,37 +146,21 @@ SurfacePtr ReadCachedPicture(std::string_view bytes) {
 }
 
 SurfacePtr LoadCachedPicture(const std::string& path) {
-  // The picture's pixels are the file's own pages, mapped privately: nothing is
-  // copied or cleared, and drawing on the picture never reaches the file (the
-  // cache replaces a file by renaming over it, so a mapped one never shrinks).
+  // The pixels are read straight into a fresh picture: no copy between, and
+  // nothing left mapped from a file another program could cut short.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  SurfacePtr picture;
   struct stat st {};
-  void* address = MAP_FAILED;
-  size_t size = 0;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    size = static_cast<size_t>(st.st_size);
-    address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  char header[kHeaderSize];
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAllAt(fd, header, sizeof header, 0)) {
+    // The header is checked against the file's size, so the pixels' size is
+    // known good before anything is made.
+    const std::optional<std::pair<int, int>> size =
+        CachedPictureSize(std::string_view(header, sizeof header), static_cast<size_t>(st.st_size));
+    if (size) picture = ReadPixels(fd, size->first, size->second);
   }
   close(fd);
-  if (address == MAP_FAILED) return nullptr;
-  const std::string_view bytes(static_cast<const char*>(address), size);
-  const std::optional<std::pair<int, int>> pictureSize = CachedPictureSize(bytes);
-  if (!pictureSize || cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, pictureSize->first) !=
-                          pictureSize->first * 4) {
-    munmap(address, size);
-    return nullptr;
-  }
-  auto* pixels = static_cast<unsigned char*>(address) + kHeaderSize;
-  SurfacePtr picture(cairo_image_surface_create_for_data(
-      pixels, CAIRO_FORMAT_RGB24, pictureSize->first, pictureSize->second, pictureSize->first * 4));
-  auto* mapping = new Mapping{address, size};
-  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(picture.get(), &kMappingKey, mapping, Unmap) !=
-          CAIRO_STATUS_SUCCESS) {
-    Unmap(mapping);
-    return nullptr;
-  }
   return picture;
 }
 

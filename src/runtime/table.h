@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/huge_pages.h"
 
 template <typename T>
 class RtTable {
@@ -50,5 +51,5 @@ class RtTable {
     return cells_[static_cast<size_t>(i)];
   }
 
-  std::vector<T> cells_;
+  std::vector<T, rt::TableAllocator<T>> cells_;
 };

@@ -1,7 +1,5 @@
 #include "runtime/windows.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_target.h"
+#include "runtime/huge_pages.h"
 #include "runtime/printer_state.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
@@ -151,30 +150,65 @@ double WindowUnitsPerPixel(RtWindowId id) {
 // size of that moment: start-up moves and maximises the windows several times
 // before anything is drawn, and each picture made early would be filled and
 // copied at every step.
-SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
-  SurfacePtr surface(cairo_image_surface_create(format, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return surface;
-  // Only whole huge pages inside the pixels; the kernel gives them at the first
-  // touch where it has them, and small pages otherwise.
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  const auto data = reinterpret_cast<uintptr_t>(cairo_image_surface_get_data(surface.get()));
-  const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(surface.get())) *
-                      static_cast<size_t>(cairo_image_surface_get_height(surface.get()));
-  const uintptr_t begin = (data + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (data + size) & ~(kHugePage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+namespace {
+
+// The mapping under a picture's pixels, handed back when cairo lets go of it.
+struct PixelMapping {
+  void* address;
+  size_t length;
+};
+const cairo_user_data_key_t kPixelMappingKey{};
+
+void UnmapPixels(void* data) {
+  auto* mapping = static_cast<PixelMapping*>(data);
+  UnmapHugePages(mapping->address, mapping->length);
+  delete mapping;
+}
+
+// An image surface over fresh zeroed huge pages of its own; null when the
+// system gives no such mapping.
+SurfacePtr MappedImageSurface(cairo_format_t format, int width, int height, int stride) {
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  void* pixels = MapOnHugePages(bytes);
+  if (!pixels) return nullptr;
+  auto* mapping = new PixelMapping{pixels, bytes};
+  SurfacePtr surface(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                         format, width, height, stride));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface.get(), &kPixelMappingKey, mapping, UnmapPixels) !=
+          CAIRO_STATUS_SUCCESS) {
+    surface.reset();
+    UnmapPixels(mapping);
+    return nullptr;
+  }
   return surface;
+}
+
+}  // namespace
+
+// A picture of a megabyte or more lies on huge pages of its own (fresh pages
+// are zero, as cairo's own are); a smaller one is cairo's.
+SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
+  const int stride = cairo_format_stride_for_width(format, width);
+  if (width > 0 && height > 0 && stride > 0 &&
+      static_cast<size_t>(stride) * static_cast<size_t>(height) >= kHugePageBytes / 2) {
+    if (SurfacePtr surface = MappedImageSurface(format, width, height, stride)) return surface;
+  }
+  return SurfacePtr(cairo_image_surface_create(format, width, height));
 }
 
 cairo_surface_t* WindowSurface(RtWindowId id) {
   WindowRecord& w = Record(id, std::source_location::current());
   if (!w.surface) {
     w.surface = NewImageSurface(CAIRO_FORMAT_RGB24, ClientWidth(w.outer), ClientHeight(w.outer));
-    const RgbFractions bg = Fractions(w.gfx.background);
-    cairo_t* cr = cairo_create(w.surface.get());
-    cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    // A new picture is black already; any other background is painted.
+    if (w.gfx.background != 0) {
+      const RgbFractions bg = Fractions(w.gfx.background);
+      cairo_t* cr = cairo_create(w.surface.get());
+      cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+    }
   }
   return w.surface.get();
 }

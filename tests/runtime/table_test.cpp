@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "runtime/runtime.h"
@@ -46,6 +48,54 @@ TEST(RtTable, ErrorNamesTheCallersLine) {
     EXPECT_EQ(static_cast<int>(e.where().line()), line);
   }
   EXPECT_NE(line, 0);
+}
+
+// Big tables live on huge pages, and a table dimensioned again at its size
+// takes its old block back: the block must come back cleared, and a second
+// big table alive at once must get a block of its own.
+TEST(RtTable, BigTablesDimensionedAgainStartCleared) {
+  Runtime rt;
+  RuntimeScope scope(rt);
+  constexpr int kBound = 20000;  // 640 KB of texts
+  RtTable<std::string> names(kBound);
+  RtTable<std::string> other(kBound);
+  names(kBound) = std::string(100, 'x');  // a text that lives on the heap
+  other(0) = "B";
+  names.Dimension(kBound);
+  EXPECT_EQ(names(kBound), "");
+  EXPECT_EQ(other(0), "B");
+  for (int round = 0; round < 3; ++round) {
+    RtTable<double> x(kBound);
+    EXPECT_EQ(x(kBound / 2), 0);
+    x(kBound / 2) = round + 1;
+  }
+}
+
+TEST(HugePages, AMappingStartsOnAHugePageAndIsZero) {
+  const size_t bytes = rt::kHugePageBytes + 4096;
+  auto* p = static_cast<unsigned char*>(rt::MapOnHugePages(bytes));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % rt::kHugePageBytes, 0u);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[bytes - 1], 0);
+  std::memset(p, 0xAB, bytes);
+  rt::UnmapHugePages(p, bytes);
+}
+
+TEST(HugePages, TableBlocksOfOneSizeAreTakenBack) {
+  const size_t big = rt::kTableBlockBytes * 3;
+  void* first = rt::AllocateTableBlock(big);
+  void* second = rt::AllocateTableBlock(big);
+  EXPECT_NE(first, second);
+  std::memset(first, 1, big);
+  std::memset(second, 2, big);
+  rt::FreeTableBlock(first, big);
+  EXPECT_EQ(rt::AllocateTableBlock(big), first);
+  // A small block is the heap's, freed to it.
+  void* small = rt::AllocateTableBlock(64);
+  rt::FreeTableBlock(small, 64);
+  rt::FreeTableBlock(first, big);
+  rt::FreeTableBlock(second, big);
 }
 
 }  // namespace

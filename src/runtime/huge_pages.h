@@ -1,0 +1,46 @@
+// Memory on huge pages for the program's large blocks: the window pictures and
+// the big tables. The kernel gives fresh memory page by page at its first touch;
+// a start-up that fills some megabytes of tables and pictures spends most of its
+// time in those page faults, and a few huge-page faults take their place.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace rt {
+
+inline constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// A zeroed mapping of `bytes` rounded up to whole huge pages, starting on a huge
+// page and asked to be given in huge pages where the system has them; null when
+// the system gives no mapping. Handed back with UnmapHugePages(address, bytes).
+void* MapOnHugePages(size_t bytes);
+void UnmapHugePages(void* address, size_t bytes);
+
+// Storage of a table block: blocks of kTableBlockBytes or more lie on huge pages
+// of one shared region, and a freed block is kept for the next block of its
+// size (a table is dimensioned again at the size it had); smaller blocks, and
+// any block once the region is spent, come from the heap.
+inline constexpr size_t kTableBlockBytes = size_t{64} << 10;
+void* AllocateTableBlock(size_t bytes);
+void FreeTableBlock(void* block, size_t bytes) noexcept;
+
+// The allocator of the program's tables (RtTable).
+template <typename T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <typename U>
+  TableAllocator(const TableAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateTableBlock(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { FreeTableBlock(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const TableAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace rt
