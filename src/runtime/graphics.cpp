@@ -63,10 +63,10 @@ DrawTarget SettingsTargetFor(RtWindowId id, std::source_location where) {
   return t;
 }
 
-DrawTarget TargetFor(RtWindowId id, std::source_location where) {
+DrawTarget TargetFor(RtWindowId id, std::source_location where, const PixelRect& cover) {
   DrawTarget t = SettingsTargetFor(id, where);
   if (id == RtWindowId::Printer) return t;
-  t.surface = WindowSurface(id);
+  t.surface = WindowSurface(id, cover);
   DesktopPictureChanged(id);  // a real window shows the picture again
   return t;
 }
@@ -1371,13 +1371,31 @@ SurfacePtr ClientPicture(RtWindowId id) {
                                                        rt::ClientPixelHeight(id)));
 }
 
-// Draws the part (sx, sy, sw, sh) of the image, in its pixels, into the device
+// The part (sx, sy, sw, sh) of an image, in its pixels, drawn into the device
 // rectangle (x, y, w, h).
-void PaintImage(const DrawTarget& t, cairo_surface_t* image, double x, double y, double w, double h,
-                double sx, double sy, double sw, double sh) {
-  if (!t.surface || !AllFinite({x, y, w, h, sx, sy, sw, sh})) return;
-  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-  if (std::fabs(x) + w > kGuard || std::fabs(y) + h > kGuard) return;
+struct ImagePart {
+  double x, y, w, h;
+  double sx, sy, sw, sh;
+  // False when nothing is drawn: a value beyond reason or an empty part.
+  bool Drawable() const {
+    if (!AllFinite({x, y, w, h, sx, sy, sw, sh})) return false;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    return std::fabs(x) + w <= kGuard && std::fabs(y) + h <= kGuard;
+  }
+};
+
+// The device pixels that drawing an opaque image's part covers whole, on a
+// target in pixels; empty otherwise. Its edges are whole pixels there, and the
+// padded image leaves nothing of the rectangle unpainted.
+rt::PixelRect OpaqueCover(const DrawTarget& t, cairo_surface_t* image, const ImagePart& p) {
+  if (!t.pixels || !p.Drawable() || cairo_image_surface_get_format(image) != CAIRO_FORMAT_RGB24) return {};
+  // Drawable() keeps every value within kGuard, far inside an int.
+  return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
+}
+
+void PaintImage(const DrawTarget& t, cairo_surface_t* image, const ImagePart& p) {
+  if (!t.surface || !p.Drawable()) return;
+  const auto [x, y, w, h, sx, sy, sw, sh] = p;
   t.MarkDrawn();
   CairoPtr cr(cairo_create(t.surface));
   cairo_rectangle(cr.get(), x, y, w, h);
@@ -1633,15 +1651,25 @@ void RtDrawBitmap(RtWindowId id, const RtBitmap& bitmap, double x, double y, dou
 void RtDrawBitmapPart(RtWindowId id, const RtBitmap& bitmap, double x, double y, double width,
                       double height, double sx, double sy, double sw, double sh,
                       std::source_location where) {
-  const DrawTarget t = rt::TargetFor(id, where);
-  if (bitmap.empty()) return;
+  if (bitmap.empty()) {
+    rt::TargetFor(id, where);
+    return;
+  }
+  // Where the part goes is known before the picture is made: a picture made
+  // for a bitmap that covers it is not painted with the background first.
+  const DrawTarget s = rt::SettingsTargetFor(id, where);
   const double perPixel = rt::WindowUnitsPerPixel(id);
-  const double left = SnapX(t, x);
-  const double top = SnapY(t, y);
-  const double w = t.pixels ? std::round(width * t.unit) : width * t.unit;
-  const double h = t.pixels ? std::round(height * t.unit) : height * t.unit;
-  PaintImage(t, rt::BitmapSurface(bitmap), left, top, w, h, sx / perPixel, sy / perPixel,
-             sw / perPixel, sh / perPixel);
+  const ImagePart part{SnapX(s, x),
+                       SnapY(s, y),
+                       s.pixels ? std::round(width * s.unit) : width * s.unit,
+                       s.pixels ? std::round(height * s.unit) : height * s.unit,
+                       sx / perPixel,
+                       sy / perPixel,
+                       sw / perPixel,
+                       sh / perPixel};
+  cairo_surface_t* image = rt::BitmapSurface(bitmap);
+  const DrawTarget t = rt::TargetFor(id, where, OpaqueCover(s, image, part));
+  PaintImage(t, image, part);
 }
 
 RtBitmap RtCopyWindowToBitmap(RtWindowId id, double x, double y, double width, double height,

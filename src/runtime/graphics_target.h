@@ -13,6 +13,7 @@
 #include "runtime/graphics.h"
 #include "runtime/graphics_state.h"
 #include "runtime/window_id.h"
+#include "runtime/windows_state.h"
 
 namespace rt {
 
@@ -57,7 +58,9 @@ GraphicsState& StateFor(RtWindowId id);
 // window is error 5. Only what draws needs the window's picture: a setting of
 // the pen, font or position takes the target without making one (its surface
 // then stays null until something draws).
-DrawTarget TargetFor(RtWindowId id, std::source_location where);
+// `cover` is what the drawing about to be done paints over with opaque pixels,
+// in device pixels: a picture made for it gets the background only around it.
+DrawTarget TargetFor(RtWindowId id, std::source_location where, const PixelRect& cover = {});
 DrawTarget SettingsTargetFor(RtWindowId id, std::source_location where);
 
 // Logical units of the target per screen pixel (1/96 inch).
@@ -68,8 +71,8 @@ double WindowUnitsPerPixel(RtWindowId id);
 SurfacePtr NewImageSurface(cairo_format_t format, int width, int height);
 
 // The picture behind the view or the navigator, made at the client size on
-// first use.
-cairo_surface_t* WindowSurface(RtWindowId id);
+// first use with the background everywhere but `cover` (see TargetFor).
+cairo_surface_t* WindowSurface(RtWindowId id, const PixelRect& cover = {});
 // Called when a window's client size changes: the picture is made anew at the
 // new size, keeping what fits.
 void ResizeWindowSurface(RtWindowId id);

@@ -75,6 +75,7 @@ class TableRegion {
     if (!begin_ || static_cast<size_t>(begin_ + kRegionBytes - next_) < bytes) return nullptr;
     void* block = next_;
     next_ += bytes;
+    PopulatePages(block, bytes);  // a table is filled as soon as it is made
     MarkInUse(block, bytes);
     return block;
   }
@@ -124,6 +125,16 @@ void* MapOnHugePages(size_t bytes) {
   madvise(address, length, MADV_HUGEPAGE);
   MarkFree(static_cast<char*>(address) + bytes, length - bytes);
   return address;
+}
+
+void PopulatePages([[maybe_unused]] void* address, [[maybe_unused]] size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr uintptr_t kPage = 4096;
+  const auto begin = reinterpret_cast<uintptr_t>(address) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(address) + bytes + kPage - 1) & ~(kPage - 1);
+  // An older kernel refuses the advice, and the pages come at first touch.
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
 }
 
 void UnmapHugePages(void* address, size_t bytes) {

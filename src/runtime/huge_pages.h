@@ -16,6 +16,9 @@ inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 // the system gives no mapping. Handed back with UnmapHugePages(address, bytes).
 void* MapOnHugePages(size_t bytes);
 void UnmapHugePages(void* address, size_t bytes);
+// Gives the pages of memory about to be written all at once, in one call, not
+// one page fault each (where there are no huge pages, a fault per 4 KB).
+void PopulatePages(void* address, size_t bytes);
 
 // Storage of a table block: blocks of kTableBlockBytes or more lie on huge pages
 // of one shared region, and a freed block is kept for the next block of its

@@ -152,6 +152,25 @@ double WindowUnitsPerPixel(RtWindowId id) {
 // copied at every step.
 namespace {
 
+// Paints `rgb` over the whole picture but the rectangle `keep`.
+void PaintAround(cairo_surface_t* picture, uint32_t rgb, const PixelRect& keep) {
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  const int left = std::clamp(keep.left, 0, width);
+  const int top = std::clamp(keep.top, 0, height);
+  const int right = std::clamp(keep.left + keep.width, left, width);
+  const int bottom = std::clamp(keep.top + keep.height, top, height);
+  const RgbFractions bg = Fractions(rgb);
+  cairo_t* cr = cairo_create(picture);
+  cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
+  cairo_rectangle(cr, 0, 0, width, top);
+  cairo_rectangle(cr, 0, bottom, width, height - bottom);
+  cairo_rectangle(cr, 0, top, left, bottom - top);
+  cairo_rectangle(cr, right, top, width - right, bottom - top);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
 // The mapping under a picture's pixels, handed back when cairo lets go of it.
 struct PixelMapping {
   void* address;
@@ -171,6 +190,7 @@ SurfacePtr MappedImageSurface(cairo_format_t format, int width, int height, int 
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
   void* pixels = MapOnHugePages(bytes);
   if (!pixels) return nullptr;
+  PopulatePages(pixels, bytes);
   auto* mapping = new PixelMapping{pixels, bytes};
   SurfacePtr surface(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
                                                          format, width, height, stride));
@@ -197,18 +217,13 @@ SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
   return SurfacePtr(cairo_image_surface_create(format, width, height));
 }
 
-cairo_surface_t* WindowSurface(RtWindowId id) {
+cairo_surface_t* WindowSurface(RtWindowId id, const PixelRect& cover) {
   WindowRecord& w = Record(id, std::source_location::current());
   if (!w.surface) {
     w.surface = NewImageSurface(CAIRO_FORMAT_RGB24, ClientWidth(w.outer), ClientHeight(w.outer));
-    // A new picture is black already; any other background is painted.
-    if (w.gfx.background != 0) {
-      const RgbFractions bg = Fractions(w.gfx.background);
-      cairo_t* cr = cairo_create(w.surface.get());
-      cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-    }
+    // A new picture is black already; any other background is painted where
+    // the drawing to come leaves it showing.
+    if (w.gfx.background != 0) PaintAround(w.surface.get(), w.gfx.background, cover);
   }
   return w.surface.get();
 }
@@ -231,12 +246,8 @@ void ResizeWindowSurface(RtWindowId id) {
   cairo_set_source_surface(cr, w.surface.get(), 0, 0);
   cairo_rectangle(cr, 0, 0, oldWidth, oldHeight);
   cairo_fill(cr);
-  const RgbFractions bg = Fractions(w.gfx.background);
-  cairo_set_source_rgb(cr, bg.red, bg.green, bg.blue);
-  cairo_rectangle(cr, oldWidth, 0, width - oldWidth, height);
-  cairo_rectangle(cr, 0, oldHeight, oldWidth, height - oldHeight);
-  cairo_fill(cr);
   cairo_destroy(cr);
+  PaintAround(fresh.get(), w.gfx.background, {0, 0, oldWidth, oldHeight});
   w.surface = std::move(fresh);
 }
 

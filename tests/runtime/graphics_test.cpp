@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -439,6 +440,35 @@ TEST_F(GraphicsTest, LoadsBmpAndPngPictures) {
   rt::ClearWindowGraphics(kNav);
   RtDrawBitmap(kNav, png, 0, 0);
   EXPECT_EQ(Pixel(kNav, 3, 3), rt::PaletteRgb(10));
+}
+
+// The first drawing into the navigator is a bitmap: its picture is made with
+// the background around the bitmap only, and nowhere is left unpainted.
+TEST_F(GraphicsTest, ABitmapDrawnFirstHasTheBackgroundAroundIt) {
+  TempFolder folder;
+  WriteHostFile(folder / "pic.bmp", SmallBmp());
+  RtBitmap bmp;
+  ASSERT_TRUE(RtLoadPicture(bmp, folder / "pic.bmp"));
+  RtDrawBitmap(kNav, bmp, 10, 20);
+  EXPECT_EQ(Pixel(kNav, 10, 20), 0x0000FFu);
+  EXPECT_EQ(Pixel(kNav, 11, 20), kBlack);
+  EXPECT_EQ(Pixel(kNav, 10, 21), 0xFF0000u);
+  for (const auto& [x, y] : {std::pair{0, 0}, {9, 20}, {12, 20}, {10, 19}, {10, 22}, {399, 299}}) {
+    EXPECT_EQ(Pixel(kNav, x, y), kWhite) << x << "," << y;
+  }
+  EXPECT_EQ(CountOther(kNav, 0, 0, 400, 20, kWhite), 0);
+  EXPECT_EQ(CountOther(kNav, 0, 22, 400, 300, kWhite), 0);
+  // Half off a fresh picture: the part inside is the bitmap's.
+  const RtBitmap copy = RtCopyWindowToBitmap(kNav, 10, 20, 2, 2);
+  Runtime fresh;
+  RuntimeScope freshScope(fresh);
+  RtSetScaleMode(kNav, 1);
+  RtSetWindowSize(kNav, 400 + rt::kFrameWidth, 300 + rt::kFrameHeight);
+  RtDrawBitmap(kNav, copy, 398, 299);
+  EXPECT_EQ(Pixel(kNav, 398, 299), 0x0000FFu);
+  EXPECT_EQ(Pixel(kNav, 399, 299), kBlack);
+  EXPECT_EQ(CountOther(kNav, 0, 0, 400, 299, kWhite), 0);
+  EXPECT_EQ(CountOther(kNav, 0, 299, 398, 300, kWhite), 0);
 }
 
 TEST_F(GraphicsTest, MissingOrBrokenPictures) {
