@@ -104,24 +104,27 @@ bool ReadAllAt(int fd, void* data, size_t size, off_t offset) {
   return true;
 }
 
-// The pixels of a cache file whose header said `width` x `height`, read into a
-// new picture row by row where its rows are wider than the file's.
-SurfacePtr ReadPixels(int fd, int width, int height) {
+// A new picture of `width` x `height` whose pixels `read(destination, offset,
+// length)` gives from the cache file's bytes at `offset`: all at once where the
+// picture's rows are as wide as the file's, else row by row. Null when a read
+// fails.
+template <typename Read>
+SurfacePtr PictureFromPixels(int width, int height, Read read) {
   SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   unsigned char* pixels = cairo_image_surface_get_data(picture.get());
   const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(picture.get()));
   const size_t row = static_cast<size_t>(width) * 4;
-  bool read = true;
+  bool whole = true;
   if (stride == row) {
-    read = ReadAllAt(fd, pixels, row * static_cast<size_t>(height), kHeaderSize);
+    whole = read(pixels, kHeaderSize, row * static_cast<size_t>(height));
   } else {
-    for (int y = 0; read && y < height; ++y) {
-      read = ReadAllAt(fd, pixels + static_cast<size_t>(y) * stride, row,
-                       static_cast<off_t>(kHeaderSize + static_cast<size_t>(y) * row));
+    for (int y = 0; whole && y < height; ++y) {
+      whole = read(pixels + static_cast<size_t>(y) * stride,
+                   kHeaderSize + static_cast<size_t>(y) * row, row);
     }
   }
-  if (!read) return nullptr;
+  if (!whole) return nullptr;
   cairo_surface_mark_dirty(picture.get());
   return picture;
 }
@@ -131,18 +134,11 @@ SurfacePtr ReadPixels(int fd, int width, int height) {
 SurfacePtr ReadCachedPicture(std::string_view bytes) {
   const std::optional<std::pair<int, int>> size = CachedPictureSize(bytes, bytes.size());
   if (!size) return nullptr;
-  const auto [width, height] = *size;
-  SurfacePtr picture = NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  unsigned char* pixels = cairo_image_surface_get_data(picture.get());
-  const int stride = cairo_image_surface_get_stride(picture.get());
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                bytes.data() + kHeaderSize + static_cast<size_t>(y) * row, row);
-  }
-  cairo_surface_mark_dirty(picture.get());
-  return picture;
+  return PictureFromPixels(size->first, size->second,
+                           [&](unsigned char* to, size_t offset, size_t length) {
+                             std::memcpy(to, bytes.data() + offset, length);
+                             return true;
+                           });
 }
 
 SurfacePtr LoadCachedPicture(const std::string& path) {
@@ -158,7 +154,12 @@ SurfacePtr LoadCachedPicture(const std::string& path) {
     // known good before anything is made.
     const std::optional<std::pair<int, int>> size =
         CachedPictureSize(std::string_view(header, sizeof header), static_cast<size_t>(st.st_size));
-    if (size) picture = ReadPixels(fd, size->first, size->second);
+    if (size) {
+      picture = PictureFromPixels(size->first, size->second,
+                                  [fd](unsigned char* to, size_t offset, size_t length) {
+                                    return ReadAllAt(fd, to, length, static_cast<off_t>(offset));
+                                  });
+    }
   }
   close(fd);
   return picture;

@@ -143,13 +143,6 @@ double WindowUnitsPerPixel(RtWindowId id) {
   return 1.0 / (kScreenDpi * InchesPerUnit(g.scaleMode, deviceDpi));
 }
 
-// The picture behind a window never shrinks: what was drawn outside a smaller
-// client area is still there when the window grows again, as a window that keeps
-// its own picture behaves. Only the client area is ever shown or written out.
-// A picture is made when something first draws in it or reads it, at the client
-// size of that moment: start-up moves and maximises the windows several times
-// before anything is drawn, and each picture made early would be filled and
-// copied at every step.
 namespace {
 
 // Paints `rgb` over the whole picture but the rectangle `keep`.
@@ -217,6 +210,13 @@ SurfacePtr NewImageSurface(cairo_format_t format, int width, int height) {
   return SurfacePtr(cairo_image_surface_create(format, width, height));
 }
 
+// The picture behind a window never shrinks: what was drawn outside a smaller
+// client area is still there when the window grows again, as a window that keeps
+// its own picture behaves. Only the client area is ever shown or written out.
+// A picture is made when something first draws in it or reads it, at the client
+// size of that moment: start-up moves and maximises the windows several times
+// before anything is drawn, and each picture made early would be filled and
+// copied at every step.
 cairo_surface_t* WindowSurface(RtWindowId id, const PixelRect& cover) {
   WindowRecord& w = Record(id, std::source_location::current());
   if (!w.surface) {

@@ -50,9 +50,9 @@ TEST(RtTable, ErrorNamesTheCallersLine) {
   EXPECT_NE(line, 0);
 }
 
-// Big tables live on huge pages, and a table dimensioned again at its size
-// takes its old block back: the block must come back cleared, and a second
-// big table alive at once must get a block of its own.
+// Big tables live on huge pages, and a new table of a freed table's size takes
+// its block back: a table must start cleared whether dimensioned again or made
+// on a block taken back, and a second big table alive at once keeps its own.
 TEST(RtTable, BigTablesDimensionedAgainStartCleared) {
   Runtime rt;
   RuntimeScope scope(rt);
