@@ -56,10 +56,13 @@ build/.packages-checked: $(MAKEFILE)
 build/release/build.ninja: | build/.packages-checked
 	cmake -S $(dir $(MAKEFILE)) -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The packages include Xvfb and the tools of the desktop tests, so here a desktop
+# test that finds no display server fails instead of being skipped
+# (KRN_REQUIRE_DISPLAY, tests/desktop/test_display.h).
 test: deps
 	cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRN_SANITIZE=ON
 	cmake --build build/check -j $(JOBS)
-	ctest --test-dir build/check --output-on-failure -j $(JOBS)
+	KRN_REQUIRE_DISPLAY=1 ctest --test-dir build/check --output-on-failure -j $(JOBS)
 
 build: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -16,6 +16,7 @@
 #include "runtime/temp_folder.h"
 #include "support/printed_pages.h"
 #include "support/u8.h"
+#include "test_display.h"
 
 namespace {
 
@@ -148,6 +149,21 @@ TEST(DesktopStart, WithoutTheModuleOrTheDisplayTheProgramSaysWhyAndRunsWithoutWi
     EXPECT_EQ(status, "0\n") << c.program;
     EXPECT_EQ(ReadHostFile(folder / "said.txt"), c.said) << c.program;
   }
+}
+
+// Where no display server can be started (no Xvfb on the PATH, no DISPLAY), a
+// test that needs one is skipped and its program ends with the status ctest
+// reads as skipped; with KRN_REQUIRE_DISPLAY set, as `make test` sets it, the
+// test fails instead.
+TEST(DesktopTests, WithoutADisplayServerATestIsSkippedOrFailsWhereRequired) {
+  const TempFolder emptyPath;
+  const std::string environment =
+      "unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX DISPLAY WAYLAND_DISPLAY KRN_REQUIRE_DISPLAY; PATH='" +
+      emptyPath.path() + "' ";
+  const std::string self = "'" + std::filesystem::canonical("/proc/self/exe").string() +
+                           "' --gtest_filter='DesktopPrintTest.*' >/dev/null 2>&1; echo $?";
+  EXPECT_EQ(CommandOutput(environment + self), std::to_string(testing_support::kSkippedStatus) + "\n");
+  EXPECT_EQ(CommandOutput(environment + "KRN_REQUIRE_DISPLAY=1 " + self), "1\n");
 }
 
 }  // namespace

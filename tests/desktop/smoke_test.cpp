@@ -33,6 +33,7 @@
 #include "runtime/dialogs.h"
 #include "runtime/temp_folder.h"
 #include "support/u8.h"
+#include "test_display.h"
 
 namespace {
 
@@ -763,7 +764,7 @@ void UnderXvfb(void (*drive)(const fs::path& shots)) {
     return;
   }
   const std::string xvfbRun = FindProgram("xvfb-run");
-  if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  KRN_SKIP_UNLESS(!xvfbRun.empty(), "xvfb-run is not installed");
   for (const char* tool : {"xdotool", "import"}) {
     ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is not installed";
   }

@@ -61,6 +61,17 @@ TEST(Makefile, RunBuildsTheProgramAloneAndBuildEverything) {
   }
 }
 
+// `make test` installs Xvfb, so there a desktop test without a display server
+// fails rather than being skipped.
+TEST(Makefile, TestRequiresTheDisplayServerItInstalls) {
+  std::vector<std::string> runs;
+  for (const std::string& line : Lines(Shell("make -n -C '" + SourceTree() + "' test"))) {
+    if (line.find("ctest ") != std::string::npos) runs.push_back(line);
+  }
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].starts_with("KRN_REQUIRE_DISPLAY=1 ctest ")) << runs[0];
+}
+
 // `make -n TARGET` run with this Makefile in `folder`.
 std::string DryRunIn(const TempFolder& folder, const std::string& target) {
   return Shell("make -n -f '" + SourceTree() + "/Makefile' -C '" + folder.path() + "' " + target);
