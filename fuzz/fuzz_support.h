@@ -226,6 +226,13 @@ inline bool SameToDecimals(double first, double again, int decimals) {
   return std::fabs(again - first) <= halfPlace + 2e-7 + 4e-16 * std::fabs(first);
 }
 
+// Point `i` of `p` for a message: name, X, Y, Z and attribute.
+inline std::string PointText(const points::Store& p, int i) {
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, " %.10g %.10g %.10g ", p.PointX(i), p.PointY(i), p.PointZ(i));
+  return LineAround(p.PointName(i) + numbers + p.PointAttribute(i), 0);
+}
+
 // The points of two jobs, the second read back from what the first wrote, are
 // the same as far as the file holds them: as many, names (cut to `nameBytes`)
 // and attributes alike, X and Y to `xyDecimals` places and Z to `zDecimals`.
@@ -244,9 +251,8 @@ inline void SamePointsAgain(const std::string& what, const App& first, const App
                       SameToDecimals(a.PointY(i), b.PointY(i), xyDecimals) &&
                       SameToDecimals(a.PointZ(i), b.PointZ(i), zDecimals);
     if (!same) {
-      Violated(what + ": point " + std::to_string(i) + " read back differs: " +
-               LineAround(a.PointName(i) + " " + a.PointAttribute(i), 0) + " became " +
-               LineAround(b.PointName(i) + " " + b.PointAttribute(i), 0));
+      Violated(what + ": point " + std::to_string(i) + " read back differs: " + PointText(a, i) + " became " +
+               PointText(b, i));
     }
   }
 }

@@ -2,8 +2,8 @@
 // the job reads it (its parcel lines go to the parcel work file), then written
 // again with its parcels as the menu's full write would write it. That file is
 // read into a fresh job and written once more: the job read back holds the
-// points read first (X and Y to the file's 6 decimals, Z to 4), and the two
-// writes are the same file.
+// points read first (names up to 115 bytes, X and Y to the file's 6 decimals, Z
+// to 4), and the two writes are the same file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +15,8 @@
 
 namespace {
 
-// A name of any length is written whole.
-constexpr int kWholeName = 1 << 30;
+// The longest name the file holds: its field of 16 bytes and 99 behind it.
+constexpr int kLongestName = 115;
 
 // Reads JOB.SIM of the scratch folder in place of the job.
 void Read(App& app) {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     App again;
     std::string rewritten;
     fuzz::MustSucceed("the SIMA file the program wrote", [&] { Read(again); });
-    fuzz::SamePointsAgain("the SIMA file", app, again, kWholeName, 6, 4);
+    fuzz::SamePointsAgain("the SIMA file", app, again, kLongestName, 6, 4);
     fuzz::MustSucceed("the write of a SIMA file the program wrote", [&] {
       rewritten = Write(again);
       if (rewritten.empty()) throw 0;
