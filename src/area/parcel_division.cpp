@@ -307,6 +307,8 @@ Jump DivideParcelByDistance(App& app) {
   app.input.PickOffsetMode = 0;
   a.DivisionCutOffset = app.input.AnswerValue;
   if (app.input.Answer.empty()) return {ParcelDivisionMenu};
+  // A parcel without area (all its vertices in line) has nothing to cut off.
+  if (a.DivisionParcelArea <= 0) return Fail(app);
   const area::Cut cut =
       area::CutAtOffset(ParcelVertices(app), BasePoint(app), app.cogo.BaseAzimuth, a.DivisionCutOffset);
   if (cut.crossings > 2) return RefuseCrossingCut(app, cut.crossings);
