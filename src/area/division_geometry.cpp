@@ -27,11 +27,14 @@ constexpr double kPieceTolerance = 1e-3;
 // The cut through a vertex is tested against the boundary short of its two
 // ends, which lie on it: by this fraction of its length at each end.
 constexpr double kEndGap = 1e-9;
+// The floor the system's direction of a leg adds under the root (m2), so that
+// a leg without length points at 90 rather than dividing by 0.
+constexpr double kLegFloor = 1e-20;
 
 double Direction(PlanePoint from, PlanePoint to) {
   const double dx = to.x - from.x;
   const double dy = to.y - from.y;
-  const double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + 1e-20));
+  const double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + kLegFloor));
   return dy < 0 ? 360 - a : a;
 }
 
@@ -262,7 +265,7 @@ DirectionRange DirectionRangeOf(std::span<const DivisionVertex> vertices, PlaneP
   for (const DivisionVertex& v : vertices) {
     const double dx = v.p.x - base.x;
     const double dy = v.p.y - base.y;
-    double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + 1e-20));
+    double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + kLegFloor));
     if (dy < 0) a = fullCircle ? 360 - a : -a;
     r.lower = std::min(r.lower, a);
     r.upper = std::max(r.upper, a);

@@ -77,12 +77,18 @@ AreaDivision DivideParallelByArea(std::span<const DivisionVertex> vertices, Plan
                                   double target);
 // The direction range of the one-point division: [lower, upper] of the
 // directions from the base point to the vertices, taken -180 to 180 unless
-// vertices lie both south-east and south-west of the base point.
+// vertices lie both south-east and south-west of the base point. A vertex on
+// the base point would count at 90 (a leg without length): the command takes
+// the division through that vertex instead.
 struct DirectionRange {
   double lower = 0, upper = 0;
 };
 DirectionRange DirectionRangeOf(std::span<const DivisionVertex> vertices, PlanePoint base);
-// The cut through the base point whose left side has `target` m2.
+// The cut through the base point whose left side has `target` m2. The search
+// takes the side to grow as the line turns clockwise, which holds while the
+// parcel lies within half a turn seen from the base point; from a point inside
+// the parcel or its notch it may run out of trials, and what it finds is
+// measured truly either way.
 AreaDivision DivideThroughPoint(std::span<const DivisionVertex> vertices, PlanePoint base, double target);
 
 // The division through the base vertex `baseIndex`: the fan from it in vertex
