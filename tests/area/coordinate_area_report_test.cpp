@@ -83,6 +83,29 @@ TEST(AreaTables, TheRunningSOfTheReportIsTheShoelace) {
   }
 }
 
+TEST(AreaTables, DegenerateFiguresSumToTheirAreaOfNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Vertex> v;
+    double twiceArea;
+  } const cases[] = {
+      {"one vertex", {{5, 5}}, 0},
+      {"two vertices", {{0, 0}, {10, 0}}, 0},
+      {"three in line", {{0, 0}, {5, 5}, {10, 10}}, 0},
+      {"a vertex repeated", {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double right = 0, meridian = 0;
+    for (const auto& row : area::RightAngleRowsOf(c.v)) right += row.p;
+    for (const auto& row : area::DoubleMeridianRowsOf(c.v)) meridian += row.p;
+    EXPECT_NEAR(right, c.twiceArea, 1e-9);
+    EXPECT_NEAR(meridian, -c.twiceArea, 1e-9);
+  }
+  // The repeated vertex's row carries an edge of 0.
+  EXPECT_EQ(area::RightAngleRowsOf(cases[3].v)[2].edge, 0);
+}
+
 class AreaReportTest : public AreaTest {
  protected:
   void SetUp() override {
