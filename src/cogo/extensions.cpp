@@ -56,11 +56,7 @@ CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double chord = std::hypot(dx, dy);
   const double direction = std::atan2(dy, dx) * 180 / Pi;
-  // A radius of half the chord (or a hair less, by rounding) puts the centre
-  // on the chord itself; the arccosine would leave it a fraction of a
-  // millimetre beside it.
-  const double cosine = chord / 2 / radius;
-  const double alpha = cosine >= 1 ? 0 : (cosine <= -1 ? 180 : ArcCosDegrees(cosine));
+  const double alpha = ArcCosDegrees(chord / 2 / radius);
   return {{a.x + radius * CosDegrees(alpha + direction), a.y + radius * SinDegrees(alpha + direction)},
           (90 - alpha) * 2 * Pi * radius / 180};
 }

@@ -25,8 +25,8 @@ std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane:
 
 // The circle of signed radius R through A and B (|R| at least |AB| / 2): its
 // centre (right of A→B for R > 0) and the length of the shorter arc A→B.
-// |R| = |AB| / 2 puts the centre exactly on the middle of A-B. A shorter or a
-// zero radius has no circle through A and B: callers refuse it first.
+// |R| = |AB| / 2 puts the centre on the middle of A-B. A shorter or a zero
+// radius has no circle through A and B: callers refuse it first.
 struct CircleThroughTwo {
   plane::Point centre;
   double arcLength = 0;
