@@ -173,4 +173,17 @@ TEST_F(StakeOutTest, WaterSurfaceRegistersWhereTheSightMeetsThePlane) {
   ExpectRegistered(1, 100 + h * std::cos(a), 100 + h * std::sin(a), 5, 1e-9);
 }
 
+// A point on the station itself is a leg without length: its report has no
+// direction and no angle (blanks), never the 90 degrees of a zero leg.
+TEST_F(StakeOutTest, APointOnTheStationIsReportedWithoutADirection) {
+  app.job.SubmenuChoice = 1;
+  Run(MachineStationSetup, "ST\nBS\n\n");
+  app.job.SubmenuChoice = 8;
+  EXPECT_EQ(Run(StakeOutLoop, "ST\nP1\n\n"), ShowMachinePointItems);
+  const std::vector<std::string> lines = BufferLines();
+  EXPECT_TRUE(Holds(lines, "               A=             H=             L=      0.000"));
+  EXPECT_TRUE(Holds(lines, "               A=    0-00-00  H=    0-00-00  L=     30.000"));
+  EXPECT_EQ(CountContaining(" A=             H=             L=     0.000"), 1);  // the readout
+}
+
 }  // namespace
