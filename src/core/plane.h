@@ -10,7 +10,8 @@ namespace plane {
 // The leg from one point to another: its horizontal distance plus `floor` (so
 // that a zero leg still divides) and its direction angle in decimal degrees from
 // +X turning towards +Y, 0 to 360 (90 for a zero leg: the program's arccosine of
-// 0).
+// 0). The zero leg's 90 is its defined answer, which callers rely on; the
+// commands that need a direction refuse a leg shorter than kSamePlace first.
 struct Leg {
   double distance = 0;
   double direction = 0;
@@ -39,7 +40,9 @@ double Slope(double x1, double y1, double x2, double y2);
 // direction less the azimuth (on an arc, θ). A point straight ahead of or behind
 // the base point counts as lying on the +Y side, so its direction is 0 or 180,
 // and a point exactly on the base direction has the angle 0 or 180 exactly and
-// so offset 0.
+// so offset 0. The base point itself (the degenerate input) gives station and
+// offset 0 and the direction 90 on a line; on an arc, the centre, station 0 and
+// offset R at the angle 0.
 struct AlongBase {
   double station = 0;
   double offset = 0;
@@ -52,7 +55,8 @@ AlongBase AlongBaseOf(double dx, double dy, double azimuth, double radius);
 // perpendicular from the point, on an arc the point of the arc on the point's
 // radius. (dx, dy) and the result are less the base point. `moved` is how far
 // the registration counts it moved: the offset on a straight line (positive when
-// the point lay on the right), the radius |R| on an arc.
+// the point lay on the right), the radius |R| on an arc. The centre of an arc,
+// on no radius of its own, goes to the arc's station 0.
 struct OnBase {
   double dx = 0;
   double dy = 0;

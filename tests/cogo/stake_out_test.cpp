@@ -186,4 +186,13 @@ TEST_F(StakeOutTest, APointOnTheStationIsReportedWithoutADirection) {
   EXPECT_EQ(CountContaining(" A=             H=             L=     0.000"), 1);  // the readout
 }
 
+// A back-sight on the station point itself gives no orientation: asked again.
+TEST_F(StakeOutTest, ABackSightOnTheStationIsAskedAgain) {
+  app.job.SubmenuChoice = 1;
+  EXPECT_EQ(Run(MachineStationSetup, "ST\nST\nP2\n\n"), MachinePointMenu);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 1);
+  EXPECT_NEAR(c.InstrumentOrientation, 90, 1e-9);  // towards P2, due east
+  EXPECT_EQ(c.BacksightName, "P2");
+}
+
 }  // namespace
