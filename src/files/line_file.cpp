@@ -367,60 +367,48 @@ bool HoldsControlCharacter(std::string_view text) {
   });
 }
 
-// The file's fields one after the other, with the line each stands on.
+// The fields of file 1 (open for input) one after the other, with the line
+// each stands on: a line is read and split into its fields when its first
+// field is asked for.
 class FieldStream {
  public:
-  void AddLine(std::string_view line) {
-    const int lineNumber = static_cast<int>(lineCount_) + 1;
-    for (std::string& field : rt::CommaFieldsOfLine(line)) {
-      fields_.push_back({std::move(field), lineNumber});
-    }
-    ++lineCount_;
-  }
-
-  bool AtEnd() const { return next_ >= fields_.size(); }
-  bool Empty() const { return lineCount_ == 0; }
-  // The line of the field read last; while the file is still being read, the
-  // line being read.
-  int LineOfLast() const {
-    return next_ == 0 ? static_cast<int>(lineCount_) + 1 : fields_[next_ - 1].line;
-  }
+  bool AtEnd() const { return field_ >= fields_.size() && RtEof(kFile); }
+  // True when the file holds no line at all; asked before the first field.
+  bool Empty() const { return line_ == 0 && RtEof(kFile); }
+  // The line of the field read last; while a line is being read, that line.
+  int LineOfLast() const { return std::max(line_, 1); }
 
   // The next field. One that holds a control character (a TAB aside) is no text
   // of ours: binary garbage is refused, never taken as a name or an attribute.
   // The end line and an end-of-file mark of an editor are passed on.
   std::string_view Next() {
-    if (AtEnd()) RtRaise(kErrReadPastEnd);
-    const std::string_view text = fields_[next_++].text;
+    while (field_ >= fields_.size()) {
+      if (RtEof(kFile)) RtRaise(kErrReadPastEnd);
+      ++line_;
+      RtLineInputVar(kFile, text_);
+      fields_ = rt::CommaFieldsOfLine(text_);
+      field_ = 0;
+    }
+    const std::string_view text = fields_[field_++];
     if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
     return text;
   }
 
   // True when the line of the field read last holds another field.
-  bool MoreOnLine() const {
-    return next_ > 0 && !AtEnd() && fields_[next_].line == fields_[next_ - 1].line;
-  }
+  bool MoreOnLine() const { return field_ < fields_.size(); }
 
   // Passes over the fields left on the line of the field read last.
-  void SkipRestOfLine() {
-    if (next_ == 0) return;
-    const int line = fields_[next_ - 1].line;
-    while (!AtEnd() && fields_[next_].line == line) ++next_;
-  }
+  void SkipRestOfLine() { field_ = fields_.size(); }
 
   double NextNumber() { return RtStrictVal(Next()); }
   std::string NextText() { return RtTrim(Next()); }
   int16_t NextInteger() { return RtInt16(NextNumber()); }
 
  private:
-  struct Field {
-    std::string text;
-    int line;
-  };
-
-  std::vector<Field> fields_;
-  std::size_t next_ = 0;
-  std::size_t lineCount_ = 0;
+  int line_ = 0;                     // lines read, the one being split last
+  std::string text_;                 // that line
+  std::vector<std::string> fields_;  // its fields
+  std::size_t field_ = 0;            // the next of them
 };
 
 // The lowest point number bearing each name, built on first use.
@@ -638,15 +626,12 @@ bool RaisedByTheFile(const RtError& e) {
   }
 }
 
-// Every line of the open file 1, which is closed afterwards in every case.
-void ReadAllFields(FieldStream& fields) {
+// Runs `read` on the open file 1, which is closed afterwards in every case.
+template <typename Read>
+void ReadAndClose(Read read) {
   try {
-    std::string line;
-    while (!RtEof(kFile)) {
-      RtLineInputVar(kFile, line);
-      fields.AddLine(line);
-    }
-  } catch (const RtError&) {
+    read();
+  } catch (...) {
     RtClose(kFile);
     throw;
   }
@@ -740,24 +725,15 @@ void LoadConnectionLineFile(App& app) {
                  " 結線データ読込中  しばらくお待ちください。",
              true);
   FieldStream fields;
+  std::optional<ConnectionLineReader> reader;
+  bool empty = false;
   try {
-    ReadAllFields(fields);
-  } catch (const RtError& e) {
-    if (!RaisedByTheFile(e)) throw;
-    ReportUnreadableFile(app, fields.LineOfLast());
-    files::RememberUnreadFile(app, path);
-    return;
-  }
-  if (fields.Empty()) {
-    // An empty file holds no lines at all.
-    app.lines.LineVertexCount = 0;
-    app.lines.LoadedVertexCount = 0;
-    files::ForgetUnreadFile(app, path);
-    return;
-  }
-  ConnectionLineReader reader(app, fields);
-  try {
-    reader.Run();
+    ReadAndClose([&] {
+      empty = fields.Empty();
+      if (empty) return;
+      reader.emplace(app, fields);
+      reader->Run();
+    });
   } catch (const RtError& e) {
     if (!RaisedByTheFile(e)) throw;
     ReportUnreadableFile(app, fields.LineOfLast());
@@ -768,8 +744,15 @@ void LoadConnectionLineFile(App& app) {
     files::RememberUnreadFile(app, path);
     return;
   }
-  reader.Tables().PutInPlace(app);
-  if (reader.ItemNamesDue()) Call(Routines().SetProfileItemNames, app);
+  if (empty) {
+    // An empty file holds no lines at all.
+    app.lines.LineVertexCount = 0;
+    app.lines.LoadedVertexCount = 0;
+    files::ForgetUnreadFile(app, path);
+    return;
+  }
+  reader->Tables().PutInPlace(app);
+  if (reader->ItemNamesDue()) Call(Routines().SetProfileItemNames, app);
   app.job.ConnectionFileFound = 1;
   files::ForgetUnreadFile(app, path);
 }
@@ -788,16 +771,12 @@ bool LoadRouteFile(App& app, const std::string& path) {
     return false;
   }
   FieldStream fields;
+  std::optional<ConnectionLineReader> reader;
   try {
-    ReadAllFields(fields);
-  } catch (const RtError& e) {
-    if (!RaisedByTheFile(e)) throw;
-    ReportUnreadableRouteFile(path, fields.LineOfLast());
-    return false;
-  }
-  ConnectionLineReader reader(app, fields);
-  try {
-    reader.RunRouteFile();
+    ReadAndClose([&] {
+      reader.emplace(app, fields);
+      reader->RunRouteFile();
+    });
   } catch (const RtError& e) {
     if (!RaisedByTheFile(e)) throw;
     ReportUnreadableRouteFile(path, fields.LineOfLast());
@@ -806,6 +785,6 @@ bool LoadRouteFile(App& app, const std::string& path) {
     ReportUnreadableRouteFile(path, fields.LineOfLast(), &full);
     return false;
   }
-  reader.Tables().PutRouteTablesInPlace(app);
+  reader->Tables().PutRouteTablesInPlace(app);
   return true;
 }
