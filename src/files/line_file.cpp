@@ -138,8 +138,10 @@ struct SettingsRecord {
 constexpr SettingsRecord kSettingsRecords[] = {{"~1", kFirstSettings}, {"~2", kSecondSettings}};
 
 // The "~3" to "~5" records: a row table of the section, "," and each entry.
-// Entries 0 to 16 are in every such record (older readers take those alone);
-// the rest of the table follows on the same line.
+// Entries 0 to 16 are in every such record, as they have always been written;
+// the rest of the table (17 to 32) follows on the same line, which older
+// readers pass over: the item editor reaches rows up to 20 and the line-type
+// items 17 to 25 have decimals of their own.
 struct RowTableRecord {
   std::string_view mark;
   RtTable<int16_t> profile::State::*table;
