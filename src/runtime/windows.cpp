@@ -321,9 +321,11 @@ void RtFitWindowsToScreen(int consoleRows) {
     higher.height = wanted;
     Place(RtWindowId::Main, main, higher);
   }
+  // A maximised window too (a layout may give it a size of its own): where no
+  // window manager maximises it, it stands where its record says.
   for (const RtWindowId id : {RtWindowId::Main, RtWindowId::View, RtWindowId::Nav}) {
     WindowRecord& w = windows.at(static_cast<size_t>(id));
-    if (w.shown && !w.maximised) Place(id, w, Inside(w.outer, area));
+    if (w.shown) Place(id, w, Inside(w.outer, area));
   }
 }
 
