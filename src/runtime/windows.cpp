@@ -317,9 +317,24 @@ void RtFitWindowsToScreen(int consoleRows) {
   WindowRecord& main = windows.at(static_cast<size_t>(RtWindowId::Main));
   const int wanted = std::min(consoleRows * rt::kCellHeight + rt::kFrameHeight, area.height / 2);
   if (!main.maximised && main.outer.height < wanted) {
-    PixelRect higher = main.outer;
+    const PixelRect before = main.outer;
+    PixelRect higher = before;
     higher.height = wanted;
     Place(RtWindowId::Main, main, higher);
+    // A window that stood below the console gives it the room: its top comes
+    // down to the console's new bottom, its bottom stays.
+    for (const RtWindowId id : {RtWindowId::View, RtWindowId::Nav}) {
+      WindowRecord& w = windows.at(static_cast<size_t>(id));
+      const PixelRect& r = w.outer;
+      const bool below = r.top >= before.top + before.height &&
+                         r.left < before.left + before.width && before.left < r.left + r.width;
+      const int newTop = higher.top + higher.height;
+      if (!w.shown || !below || r.top >= newTop) continue;
+      PixelRect lower = r;
+      lower.height = std::max(kMinOuterHeight, r.top + r.height - newTop);
+      lower.top = newTop;
+      Place(id, w, lower);
+    }
   }
   // A maximised window too (a layout may give it a size of its own): where no
   // window manager maximises it, it stands where its record says.
