@@ -135,8 +135,7 @@ void CycleZE(App& app) {
 
 Jump MainMenu(App& app) {
   RestoreTopmost(app);
-  RtSetWindowTitle(RtWindowId::Main,
-                   "測量ケルノ君プロジェクトウインドウ [" + app.settings.ZA + "]");
+  CaptionMainWindowWithJob(app);
   RtCls(RtWindowId::Main);
   RtCls(RtWindowId::View);
   FindHighestUsedPoint(app);

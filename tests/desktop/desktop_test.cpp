@@ -110,6 +110,31 @@ TEST(DesktopTypeList, OddListsGiveNoBrokenEntries) {
   EXPECT_TRUE(Matches(types[2].patterns, "x.b"));
 }
 
+TEST(DesktopSaveDialog, ANameTypedWithTheProposedExtensionKeepsOne) {
+  const struct {
+    std::string chosen;
+    const char* proposed;
+    std::string kept;
+  } cases[] = {
+      // "DAY.SIM" typed over the selected stem of "SAMPLE.SIM".
+      {"/job/DAY.SIM.SIM", "SAMPLE.SIM", "/job/DAY.SIM"},
+      {"/job/DAY.sim.SIM", "SAMPLE.SIM", "/job/DAY.sim"},
+      {"/job/DAY.Y.Y", "SAMPLE.Y", "/job/DAY.Y"},
+      {"/job/DAY.PRN.PRN", "sample.prn", "/job/DAY.PRN"},
+      {U8(u8"/現場 A/日報.SIM.SIM"), "SAMPLE.SIM", U8(u8"/現場 A/日報.SIM")},
+      // Everything else as it came.
+      {"/job/DAY.SIM", "SAMPLE.SIM", "/job/DAY.SIM"},
+      {"/job/DAY.PRN.SIM", "SAMPLE.SIM", "/job/DAY.PRN.SIM"},
+      {"/job/.SIM.SIM", "SAMPLE.SIM", "/job/.SIM.SIM"},
+      {"/job.SIM/DAY.SIM", "SAMPLE.SIM", "/job.SIM/DAY.SIM"},
+      {"/job/DAY.SIM.SIM", "SAMPLE", "/job/DAY.SIM.SIM"},
+      {"/job/DAYSIM.SIM", "SAMPLE.SIM", "/job/DAYSIM.SIM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::WithOneProposedExtension(c.chosen, c.proposed), c.kept) << c.chosen;
+  }
+}
+
 // The module's routines call back into the program through the table the
 // program hands over when it loads the module: the tests load it as krn does.
 class ModuleLoaded : public ::testing::Environment {
