@@ -17,6 +17,7 @@
 #include "files/line_file.h"
 #include "files/result.h"
 #include "files/unsaved.h"
+#include "files/unsaved_question.h"
 #include "points/selection.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -480,6 +481,8 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   // parcels unless the choice left them out.
   if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
   if (withParcels) files::MarkParcelsSaved(app);
+  // The land survey table went beside it whatever the choice.
+  files::MarkSurveyTableSaved(app);
   return true;
 }
 
@@ -566,6 +569,7 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
     NormalizePointNames(app);
     files::MarkJobSaved(app, files::JobFilePath(app));
     files::MarkParcelsSaved(app);
+    files::MarkSurveyTableSaved(app);
   }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
@@ -587,6 +591,9 @@ Jump WriteSimaFile(App& app) {
 
 Jump ChooseAndReadSimaFile(App& app) {
   files::JobFiles& job = app.job;
+  // A read in place of the job drops it, its parcels and its land survey table:
+  // what is unsaved there is asked about first.
+  if (RtWhole(job.FileMenuChoice) == 3 && !files::MayReplaceJob(app, true)) return {CoordinateManagementMenu};
   const files::KeptJobPath before(app);
   const std::string jobName = app.settings.ZA;
   ShowOpenFileDialog(app);

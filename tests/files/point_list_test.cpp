@@ -442,7 +442,9 @@ TEST_F(PointListFileTest, ARefusedReadIsToldOnceAndKeepsTheJobsName) {
     app.points.PointCount = 1;
     app.job.FileMenuChoice = open == OpenCoordinateFile ? 3 : 4;
     RtCls();
-    EXPECT_EQ(LoadEnds("!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
+    // The unsaved point OLD: a read in place of the job asks first (OK: read on).
+    const std::string ask = open == OpenCoordinateFile ? "!ok\n" : "";
+    EXPECT_EQ(LoadEnds(ask + "!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(u8" BAD.PRN の 2 行目: 座標が数値ではありません")), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
     EXPECT_EQ(app.settings.ZA, "JOB");
@@ -478,7 +480,8 @@ TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
     app.job.FileMenuChoice = 3;
     app.job.FileExtension = ".SIM";
     RtCls();
-    EXPECT_EQ(LoadEnds("!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
+    // OK to the question about the unsaved point OLD and parcels.
+    EXPECT_EQ(LoadEnds("!ok\n!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
               ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(c.message)), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
