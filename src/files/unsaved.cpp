@@ -199,7 +199,7 @@ std::string UnsavedChangesLine(const UnsavedChanges& unsaved) {
 std::string UnsavedQuestionText(const UnsavedChanges& unsaved, DroppedBy by) {
   std::string text = UnsavedChangesLine(unsaved) + "\n";
   if (unsaved.parcels) text += "画地はSIMAファイル(座標管理 5)にだけ保存されます\n";
-  if (unsaved.surveyTable) text += "土地調査表はSIMAファイル(座標管理 5)の横にだけ保存されます\n";
+  if (unsaved.surveyTable) text += "土地調査表はSIMAファイル(座標管理 5)を保存したときだけ残ります\n";
   if (unsaved.fieldBook) text += "野帳は野帳ファイル(電子野帳 6)にだけ保存されます\n";
   return text + "保存せずに" + std::string(GoOnText(by));
 }
