@@ -112,7 +112,7 @@ TEST(ClearFieldBook, NKeepsTheBookAndEnterClearsItAndThePrintBuffer) {
   s.Run("n\n", ConfirmClearFieldBook);
   EXPECT_EQ(s.app->fieldbook.FieldBookCount, 3);
   // A slip of the finger is asked again, not taken for yes.
-  s.Run("m\nn\n", ConfirmClearFieldBook);
+  s.Run("x\nn\n", ConfirmClearFieldBook);
   EXPECT_EQ(s.app->fieldbook.FieldBookCount, 3);
   s.Run("\n", ConfirmClearFieldBook);
   EXPECT_EQ(s.app->fieldbook.FieldBookCount, 0);
