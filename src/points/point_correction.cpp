@@ -121,8 +121,14 @@ void CorrectName(App& app, int n) {
   points::Store& p = app.points;
   RtPrintStr(" NO.", false);
   RtPrintNum(n, true);
-  const std::string& answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
-  if (Changes(answer, p.PointName(n))) p.PointName(n) = answer;
+  // A new name the job's file could not give back is said and asked again.
+  for (;;) {
+    const std::string& answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
+    if (!Changes(answer, p.PointName(n))) return;
+    if (RefusePointName(answer)) continue;
+    p.PointName(n) = answer;
+    return;
+  }
 }
 
 // One coordinate: Enter or the value shown keeps it; a number is stored as

@@ -337,8 +337,12 @@ bool IsStorableNumber(const App& app, double n) {
   return n >= 0 && n <= app.points.PointCapacity && n == std::floor(n);
 }
 
-Step NameForm(App& app) {
+Step NameForm(App& app, const Registration& r) {
   std::string& answer = app.input.Answer;
+  if (RefusePointName(answer)) {
+    answer = r.proposed;
+    return Step::Question;  // said; asked again with the name proposed before
+  }
   if (!answer.empty() && IsDigit1To9(answer[0])) answer.insert(0, " ");
   if (!AskNumber(app)) return Step::SameName;
   if (!IsStorableNumber(app, app.points.StoredPointNumber)) {
@@ -482,7 +486,7 @@ void RunRegistration(App& app) {
         step = SameName(app, r);
         break;
       case Step::NameForm:
-        step = NameForm(app);
+        step = NameForm(app, r);
         break;
       case Step::Store:
         step = Store(app);

@@ -200,15 +200,19 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
                                           GTK_BUTTONS_NONE, "%s", utf8Text.c_str());
   MakeModal(box, owner);
   gtk_window_set_title(GTK_WINDOW(box), Host().cp932ToUtf8(caption).c_str());
+  const bool withCancel = buttons != kButtonsOk;
   gtk_dialog_add_button(GTK_DIALOG(box), "OK", GTK_RESPONSE_OK);
-  if (buttons == kButtonsOkCancel) {
-    gtk_dialog_add_button(GTK_DIALOG(box), Utf8(u8"キャンセル"), GTK_RESPONSE_CANCEL);
+  if (withCancel) gtk_dialog_add_button(GTK_DIALOG(box), Utf8(u8"キャンセル"), GTK_RESPONSE_CANCEL);
+  const int byDefault = buttons == kButtonsOkCancelCancelDefault ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK;
+  gtk_dialog_set_default_response(GTK_DIALOG(box), byDefault);
+  // The default button also has the focus, so that Enter and the space bar press it.
+  if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), byDefault)) {
+    gtk_widget_grab_focus(button);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   const int response = RunDialog(box);
   gtk_widget_destroy(box);
   // Closing the box is its Cancel; a box with OK alone can only be OK.
-  return buttons == kButtonsOkCancel && response != GTK_RESPONSE_OK ? 1 : 0;
+  return withCancel && response != GTK_RESPONSE_OK ? 1 : 0;
 }
 
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,

@@ -16,6 +16,7 @@
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "files/sima_file.h"
+#include "files/unsaved.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
@@ -237,6 +238,9 @@ void RunStartupSteps(App& app, std::initializer_list<StartupStep> steps) {
 // A data folder that cannot be written gets no work files; that is said once
 // the title is shown.
 void RecreateWorkFiles(App& app) {
+  // A land survey table found at the start is where this run begins: only what
+  // the run changes in it counts as unsaved.
+  files::MarkSurveyTableSaved(app);
   if (!IsWritableFolder(app.shell.DataFolder)) return;
   try {
     RtOpen(1, app.shell.DataFolder + std::string(kPrintBufferName), RtFileMode::Output);

@@ -145,6 +145,15 @@ bool PointReceiver::Room() {
 
 void PointReceiver::Store(const std::string& name, double x, double y, double z,
                           const std::string& attribute) {
+  // A name the job's file could not give back is not stored: the point is said
+  // with its coordinates, so that it can be typed in under another name.
+  if (const std::string fault = PointNameFault(name); !fault.empty()) {
+    RtColor(2);
+    RtPrintStr(" " + fault + "。この点は飛ばします", true);
+    RtPrintStr("  " + name + " X=" + RtStr(x) + " Y=" + RtStr(y) + " Z=" + RtStr(z), true);
+    RtColor(7);
+    return;
+  }
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
   p.PointName(n) = name;

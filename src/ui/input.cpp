@@ -394,6 +394,21 @@ void WaitBeforeTheMenu(App& app) {
   InputPointName(app);
 }
 
+bool AskYesNo(App& app, std::string_view prompt, int guideNumber, bool defaultYes) {
+  for (;;) {
+    RtPrintStr(prompt, false);
+    app.input.GuideNumber = guideNumber;
+    InputPointName(app);
+    const std::string answer = RtUcase(RtTrim(app.input.Answer));
+    if (answer.empty()) return defaultYes;
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+    RtColor(2);
+    RtPrintStr(" Y か N で答えてください（Enter だけは " + std::string(defaultYes ? "Y" : "N") + "）", true);
+    RtColor(7);
+  }
+}
+
 void InputMenuChoice(App& app) {
   app.input.InputMenuChoiceFlag = 1;
   InputText(app);

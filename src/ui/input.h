@@ -3,6 +3,8 @@
 // AnswerValue, AnswerCopy and RawAnswer.
 #pragma once
 
+#include <string_view>
+
 #include "ui/picks.h"
 
 struct App;
@@ -18,6 +20,13 @@ void InputCoordinatePick(App& app);
 // Prints " メニューに戻ります" and waits for Enter (the answer is ignored), so that
 // the lines printed before are read before a menu clears the screen.
 void WaitBeforeTheMenu(App& app);
+// A yes-or-no question: prints `prompt` (its choices and default, such as
+// "メモリーをクリアします[Y,N]Y ") without a line end, sets GuideNumber and
+// reads the answer with InputPointName. "Y" or "N" in either case, blanks
+// around it ignored, decides; Enter alone takes the default (`defaultYes`).
+// Any other answer is said to be neither and the question is asked again, so
+// that a typing slip never answers a question that throws work away.
+bool AskYesNo(App& app, std::string_view prompt, int guideNumber, bool defaultYes);
 // Asks "f=" (the target height of a sight) when the field book records transit
 // observations and the instrument height and vertical answer are known.
 void InputTargetHeightIfNeeded(App& app);

@@ -96,7 +96,9 @@ TEST_F(AreaMenuTest, DeletingTheAreaLinesTakesOnlyTheAreaLayer) {
   const struct {
     const char* answer;
     bool deletes;
-  } cases[] = {{"n", false}, {"N", false}, {"Y", true}, {"", true}, {"x", true}};
+  } cases[] = {{"n", false}, {"N", false}, {"Y", true}, {"", true}, {" y ", true},
+               // A typing slip is asked again: it never deletes by itself.
+               {"x\nn", false}, {"yes\nNO\n", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     fill();

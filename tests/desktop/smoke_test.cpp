@@ -693,6 +693,10 @@ int AskThroughDialogs(Runtime&) {
   answers += std::to_string(RtMessageBox("ハードコピーします", "ダイナミックビュー",
                                          kButtonsOkCancel, kIconInformation)) +
              "\n";
+  // A question whose OK drops work has Cancel for its default button.
+  answers += std::to_string(RtMessageBox("保存せずに終了しますか", "測量ケルノ君",
+                                         kButtonsOkCancelCancelDefault, kIconWarning)) +
+             "\n";
   WriteHostFile("answers.txt", answers);
   return 0;
 }
@@ -749,12 +753,16 @@ void DriveTheDialogs(const fs::path& shots) {
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "message-box.png"))
       << "the message box was not drawn";
   Answer(child, programWindows, dialog, "Return");
+  // The question that drops work: Enter is Cancel.
+  dialog = NextDialog(child, programWindows, U8(u8"測量ケルノ君"));
+  ASSERT_FALSE(dialog.empty());
+  Answer(child, programWindows, dialog, "Return");
 
   std::optional<int> status;
   ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
   EXPECT_EQ(*status, 0);
   const std::string expected =
-      data / "NEW.PRN" + "\n" + data / "JOB.PRN" + "\n" + std::string(kDialogCancelled) + "\n0\n";
+      data / "NEW.PRN" + "\n" + data / "JOB.PRN" + "\n" + std::string(kDialogCancelled) + "\n0\n1\n";
   EXPECT_EQ(ReadHostFile(data / "answers.txt"), expected);
 }
 

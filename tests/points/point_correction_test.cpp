@@ -54,6 +54,13 @@ TEST_F(PointCorrectionTest, CoordinatesAreStoredAsTypedAndANonNumberIsAskedAgain
   EXPECT_EQ(CountContaining(U8(u8" 数値を入力してください")), 2);
 }
 
+TEST_F(PointCorrectionTest, ANewNameTheFileCouldNotGiveBackIsAskedAgain) {
+  Run("6\n2\n4\nF 4\nF4\n");
+  EXPECT_EQ(app.points.PointName(4), "F4");
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (F 4)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" ﾃﾝﾒｲ=  4")), 2);  // asked twice, the old name shown
+}
+
 TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {
   Run("6\n2\nNOSUCH\n4\nFOUR\n");
   const points::Store& p = app.points;

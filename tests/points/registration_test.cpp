@@ -70,6 +70,13 @@ TEST_F(RegistrationTest, TwoEntersRegisterTheProposedNameUnderTheNextNumber) {
   EXPECT_TRUE(Printed(U8(u8"T.5 ﾃﾝﾊﾞﾝ= 31 ?") + std::string(19, ' ') + commands));
 }
 
+TEST_F(RegistrationTest, ANameTheFileCouldNotGiveBackIsAskedAgainWithTheProposal) {
+  Register("N 1\n\n\n");
+  EXPECT_EQ(app.points.PointName(31), "T.5");
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (N 1)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 31 ﾃﾝﾒｲ= T.5 ?")), 2);
+}
+
 TEST_F(RegistrationTest, TheNumberItselfAsNameSkipsTheNumberQuestion) {
   Register("31\n");
   EXPECT_EQ(app.points.PointName(31), " 31");
