@@ -1,6 +1,7 @@
 #include "route/route_walk.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/numeric.h"
 #include "route/clothoid.h"
@@ -15,6 +16,22 @@ double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 std::string Trimmed(double n) { return RtTrim(RtStr(n)); }
 
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// A deflection within this many degrees of 0 or 180 is a straight line or a
+// reversal: what collinear points give in floating point.
+constexpr double kStraightThrough = 1e-9;
+
+// The stations a walk may step through, placed or passed over: far beyond any
+// route the point table can hold, reached only by tangents of absurd length
+// (a deflection a hair below 180 degrees).
+constexpr double kStepBudget = 1e7;
+
+// Thrown inside the walk when it grows beyond its bounds.
+struct WalkTooLong {
+  std::string message;
+};
+
 // The walk's running state (the shared walk variables of the program).
 struct Walker {
   const RouteInput& in;
@@ -23,8 +40,21 @@ struct Walker {
   double stationNumber = 0, stationChainage = 0, distance = 0;
   double lastCurveEnd = -9999;
   ElementState el;
+  double placed = 0, stepped = 0;
 
   explicit Walker(const RouteInput& input) : in(input), step(input.step) {}
+
+  // The element that begins here: `el` as the points on it will carry it.
+  void BeginElement(double from, bool fromIncluded, double to, bool toIncluded, double reference) {
+    ElementSpan span;
+    span.from = out.elements.empty() ? -kUnbounded : from;
+    span.fromIncluded = fromIncluded;
+    span.to = to;
+    span.toIncluded = toIncluded;
+    span.reference = reference;
+    span.state = el;
+    out.elements.push_back(span);
+  }
 
   double RR(double x) const { return RoundToFactor(x, in.rounding.route); }
 
@@ -34,6 +64,7 @@ struct Walker {
     stationChainage = o + distance;
   }
   void NextStation(double reference) {
+    if (++stepped > kStepBudget) throw WalkTooLong{" 接線が長すぎて測点を計算できません"};
     stationNumber += 1;
     distance += step;
     stationChainage = reference + distance;
@@ -42,8 +73,12 @@ struct Walker {
   void Emit(WalkEvent e) { out.events.push_back(std::move(e)); }
   void Place(const std::string& name, bool station, double chainage, double reported, GroundPoint g,
              bool registered = true) {
+    if (++placed > in.pointLimit) {
+      throw WalkTooLong{" 測点と主要点が " + Trimmed(in.pointLimit) + " 点を超えます。測点間隔を大きくしてください"};
+    }
     WalkEvent e;
     e.kind = WalkEvent::Point;
+    e.point.span = static_cast<int>(out.elements.size()) - 1;
     e.point.name = name;
     e.point.station = station;
     e.point.chainage = chainage;
@@ -81,9 +116,20 @@ struct Approach {
   double originX = 0, originY = 0, originChainage = 0;
   double legIn = 0, directionIn = 0;
   double legOut = 0, directionOut = 0;
-  double included = 0;  // dd.mmss
+  double included = 0;  // dd.mmss, as reported
+  double includedDegrees = 0;  // unrounded, what the curve is computed from
   double ipNumber = 0;
 };
+
+// The straight that leads into the curve: its stations are those the previous
+// curve did not place.
+void BeginStraight(Walker& w, const Approach& a, double to, bool toIncluded) {
+  w.el.kind = 1;
+  w.el.elementDirection = a.directionIn;
+  w.el.straightOriginX = a.originX;
+  w.el.straightOriginY = a.originY;
+  w.BeginElement(w.lastCurveEnd, true, to, toIncluded, a.originChainage);
+}
 
 // Straight stations from the straight's origin up to `limit` (inclusive or not).
 void StraightStations(Walker& w, const Approach& a, double limit, bool inclusive) {
@@ -105,11 +151,11 @@ void StraightStations(Walker& w, const Approach& a, double limit, bool inclusive
 
 CurveEnd SimpleCurve(Walker& w, const Approach& a) {
   const RouteNode& ip = w.in.nodes[a.ip];
-  const double ia = std::fabs(DmsToDegrees(a.included) - 180);
+  const double ia = std::fabs(a.includedDegrees - 180);
   const double r = ip.r;
   const CurveElementsResult e = CurveElementsOf(ia, r, 0, 0, a.included, 0, 0, w.in.rounding);
   const double tl = e.tangentLength, cl = e.arcLength, sl = e.secant;
-  const double delta = DmsToDegrees(a.included);
+  const double delta = a.includedDegrees;
   const double bisector = a.included >= 180 ? (360 - delta) / 2 + a.directionOut : a.directionOut - delta / 2;
   const GroundPoint centre = AlongOf(ip.x, ip.y, bisector, sl + r);
   const double bcR = w.RR(a.legIn) - w.RR(tl) + w.RR(a.originChainage);
@@ -136,6 +182,7 @@ CurveEnd SimpleCurve(Walker& w, const Approach& a) {
   w.el.centreY = centre.y;
   w.el.arcStartChainage = bc;
   w.StartStationWalk(a.originChainage);
+  BeginStraight(w, a, bc, true);
   StraightStations(w, a, bc, true);
 
   // BC, on the straight.
@@ -156,6 +203,7 @@ CurveEnd SimpleCurve(Walker& w, const Approach& a) {
   w.el.kind = 2;
   w.distance = w.stationChainage - bc;
   w.el.elementDirection = a.directionIn + (a.included > 180 ? 270 : 90);
+  w.BeginElement(bc, false, ec, true, bc);
   const double turn = a.included > 180 ? -1 : 1;
   bool midPending = true;
   for (;;) {
@@ -193,7 +241,7 @@ CurveEnd SimpleCurve(Walker& w, const Approach& a) {
 
 CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   const RouteNode& ip = w.in.nodes[a.ip];
-  const double ia = std::fabs(DmsToDegrees(a.included) - 180);
+  const double ia = std::fabs(a.includedDegrees - 180);
   const double r = ip.r;
   const CurveElementsResult e =
       CurveElementsOf(ia, r, ip.a1, ip.a2, a.included, a.directionIn, a.directionOut, w.in.rounding);
@@ -234,6 +282,7 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   w.el.exitStart = ke2;
   w.el.exitEnd = ka2;
   w.StartStationWalk(a.originChainage);
+  BeginStraight(w, a, ka1, false);
   StraightStations(w, a, ka1, false);
 
   // Entry clothoid from KA-n-1.
@@ -242,6 +291,7 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   w.el.clothoidBase = a.directionIn;
   w.el.clothoidOriginX = ka1Point.x;
   w.el.clothoidOriginY = ka1Point.y;
+  w.BeginElement(ka1, true, ke1, false, ka1);
   auto entryPoint = [&](double length) {
     w.el.clothoidLength = length;
     if (w.el.clothoidParameter == 0) {
@@ -271,6 +321,8 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   // The arc from KE-n-1, about the centre found from the exit side.
   w.el.kind = 2;
   w.el.elementDirection = a.directionIn + 90 * Sign(180 - a.included + 1e-8) + e.entry.tangent;
+  w.el.sweptAngle = 0;
+  w.BeginElement(ke1, true, ke2, false, ke1);
   const double turn = a.included > 180 ? -1 : 1;
   {
     w.el.sweptAngle = 0;
@@ -293,6 +345,7 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
   w.el.clothoidBase = a.directionOut + 180;
   w.el.clothoidOriginX = ka2Point.x;
   w.el.clothoidOriginY = ka2Point.y;
+  w.BeginElement(ke2, true, ka2, false, ke2);
   auto exitPoint = [&](double length) {
     w.el.clothoidLength = length;
     if (w.el.clothoidParameter == 0) {
@@ -346,50 +399,113 @@ double DirectionOf(double dx, double dy) {
   return d;
 }
 
-double IncludedAngleOf(double backDirection, double direction) {
+double IncludedDegreesOf(double backDirection, double direction) {
   double angle = std::fmod(direction + 1260 - backDirection, 360);
   if (angle < 0) angle += 360;
   if (angle >= 360) angle -= 360;
-  return DegreesToDms(angle);
+  return angle;
 }
 
-RouteWalk WalkRoute(const RouteInput& in) {
-  Walker w(in);
-  const std::vector<RouteNode>& nodes = in.nodes;
-  if (!(in.step > 0)) {
-    w.out.message = " 測点間隔が 0 以下です";
-    return w.out;
+double IncludedAngleOf(double backDirection, double direction) {
+  return DegreesToDms(IncludedDegreesOf(backDirection, direction));
+}
+
+bool ElementSpan::Holds(double chainage) const {
+  const bool afterStart = fromIncluded ? chainage >= from : chainage > from;
+  const bool beforeEnd = toIncluded ? chainage <= to : chainage < to;
+  return afterStart && beforeEnd;
+}
+
+const ElementSpan* ElementAt(const RouteWalk& walk, double chainage) {
+  for (const ElementSpan& e : walk.elements) {
+    if (e.Holds(chainage)) return &e;
   }
-  if (nodes.size() < 3) {
-    w.out.message = " IPがありません";
-    return w.out;
+  return nullptr;
+}
+
+namespace {
+
+// The name of a route point in a message: "IP.3 (P7)", the start and end by
+// their own names.
+std::string NodeLabel(const RouteInput& in, int i) {
+  const std::string name = RtTrim(in.nodes[i].name);
+  const int last = static_cast<int>(in.nodes.size()) - 1;
+  if (i == 0) return "始点 " + name;
+  if (i == last) return "終点 " + name;
+  return "IP." + Trimmed(in.firstIpNumber + i - 1) + " (" + name + ")";
+}
+
+// Why the curve at node i cannot be walked, or "".
+std::string CurveRefusal(const RouteInput& in, int i, double backDirection, double direction) {
+  const RouteNode& ip = in.nodes[i];
+  const std::string name = " " + NodeLabel(in, i) + ": ";
+  const bool clothoid = ip.a1 != 0 || ip.a2 != 0;
+  if (ip.r < 0) return name + "R が負です";
+  if (ip.a1 < 0 || ip.a2 < 0) return name + "A が負です";
+  if (ip.r == 0 && clothoid) return name + "R=0 ではクロソイドを計算できません";
+  if (ip.r == 0) return "";
+  const double included = IncludedDegreesOf(backDirection, direction);
+  const double ia = std::fabs(included - 180);
+  if (!(ia > kStraightThrough && ia < 180 - kStraightThrough)) {
+    return name + (clothoid ? "交角 0 または 180 ではクロソイドを計算できません"
+                            : "交角 0 または 180 では円曲線を計算できません");
   }
-  const int last = static_cast<int>(nodes.size()) - 1;
-  std::vector<double> direction(nodes.size(), 0), length(nodes.size(), 0);
+  if (!clothoid) return "";
+  const CurveElementsResult e = CurveElementsOf(ia, ip.r, ip.a1, ip.a2, DegreesToDms(included), backDirection,
+                                                direction, in.rounding);
+  if (e.centralAngle < -kStraightThrough) return name + "クロソイドが交角に収まりません (円弧の角が負)";
+  return "";
+}
+
+// Why the route cannot be walked, or "".
+std::string RouteRefusal(const RouteInput& in, const std::vector<double>& direction,
+                         const std::vector<double>& length) {
+  if (!(in.step > 0)) return " 測点間隔が 0 以下です";
+  // A step the station list cannot tell from the next station's.
+  if (in.rounding.route > 0 && in.step < 1 / in.rounding.route) {
+    return " 測点間隔が距離の丸め 1/" + Trimmed(in.rounding.route) + " m より小さいです";
+  }
+  const int last = static_cast<int>(in.nodes.size()) - 1;
+  if (last < 2) return " IPがありません";
   for (int i = 0; i < last; ++i) {
-    const double dx = nodes[i + 1].x - nodes[i].x, dy = nodes[i + 1].y - nodes[i].y;
+    if (length[i] == 0) return " " + NodeLabel(in, i) + " と " + NodeLabel(in, i + 1) + " が重なっています";
+  }
+  for (int i = 1; i < last; ++i) {
+    std::string refusal = CurveRefusal(in, i, direction[i - 1], direction[i]);
+    if (!refusal.empty()) return refusal;
+  }
+  return "";
+}
+
+RouteWalk Walk(const RouteInput& in, const std::vector<double>& direction, const std::vector<double>& length);
+
+}  // namespace
+
+RouteWalk WalkRoute(const RouteInput& in) {
+  const int last = static_cast<int>(in.nodes.size()) - 1;
+  std::vector<double> direction(in.nodes.size(), 0), length(in.nodes.size(), 0);
+  for (int i = 0; i < last; ++i) {
+    const double dx = in.nodes[i + 1].x - in.nodes[i].x, dy = in.nodes[i + 1].y - in.nodes[i].y;
     direction[i] = DirectionOf(dx, dy);
     length[i] = std::hypot(dx, dy);
   }
-  for (int i = 1; i < last; ++i) {
-    const RouteNode& ip = nodes[i];
-    const std::string name = "IP." + Trimmed(in.firstIpNumber + i - 1) + " (" + RtTrim(ip.name) + ")";
-    if (ip.r == 0 && (ip.a1 != 0 || ip.a2 != 0)) {
-      w.out.message = " " + name + ": R=0 ではクロソイドを計算できません";
-      return w.out;
-    }
-    if (ip.r < 0 && (ip.a1 != 0 || ip.a2 != 0)) {
-      w.out.message = " " + name + ": R が負です";
-      return w.out;
-    }
-    if (ip.a1 != 0 || ip.a2 != 0) {
-      const double ia = std::fabs(DmsToDegrees(IncludedAngleOf(direction[i - 1], direction[i])) - 180);
-      if (!(ia > 1e-9 && ia < 180 - 1e-9)) {
-        w.out.message = " " + name + ": 交角 0 または 180 ではクロソイドを計算できません";
-        return w.out;
-      }
-    }
+  RouteWalk refused;
+  refused.message = RouteRefusal(in, direction, length);
+  if (!refused.message.empty()) return refused;
+  try {
+    return Walk(in, direction, length);
+  } catch (const WalkTooLong& e) {
+    refused.message = e.message;
+    return refused;
   }
+}
+
+namespace {
+
+RouteWalk Walk(const RouteInput& in, const std::vector<double>& direction, const std::vector<double>& length) {
+  Walker w(in);
+  const std::vector<RouteNode>& nodes = in.nodes;
+  const int last = static_cast<int>(nodes.size()) - 1;
 
   // The start.
   {
@@ -422,6 +538,7 @@ RouteWalk WalkRoute(const RouteInput& in) {
       a.legOut = length[k];
       a.directionOut = direction[k];
       a.included = IncludedAngleOf(back, direction[k]);
+      a.includedDegrees = IncludedDegreesOf(back, direction[k]);
       a.ipNumber = ipNumber;
       const RouteNode& ip = nodes[k];
       curve = (ip.a1 == 0 && ip.a2 == 0) ? SimpleCurve(w, a) : ClothoidCurve(w, a);
@@ -457,6 +574,7 @@ RouteWalk WalkRoute(const RouteInput& in) {
   w.el.elementDirection = direction[lastIp];
   w.el.straightOriginX = nodes[lastIp].x;
   w.el.straightOriginY = nodes[lastIp].y;
+  w.BeginElement(curve.end, true, kUnbounded, true, o);
   for (;;) {
     if (w.stationChainage < curve.end) {
       w.NextStation(o);
@@ -482,5 +600,7 @@ RouteWalk WalkRoute(const RouteInput& in) {
   w.out.ok = true;
   return w.out;
 }
+
+}  // namespace
 
 }  // namespace route

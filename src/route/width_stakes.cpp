@@ -94,6 +94,24 @@ void PlusPointAt(App& app, double length) {
   }
 }
 
+// The plus point at distance L from the station: on the station's element
+// while that holds its chainage, else on the element of the walk that does.
+void PlusPointOnRoute(App& app, const route::RouteWalk& walk, int span, double length) {
+  route::State& r = app.route;
+  const double chainage = r.StationChainage + length;
+  const bool own = span >= 0 && span < static_cast<int>(walk.elements.size()) && walk.elements[span].Holds(chainage);
+  const route::ElementSpan* other = own ? nullptr : route::ElementAt(walk, chainage);
+  if (other == nullptr) {
+    PlusPointAt(app, length);
+    return;
+  }
+  const double station = r.StationChainage;
+  LoadElementState(app, other->state);
+  r.StationChainage = station;
+  r.DistanceAlongElement = chainage - other->reference;
+  PlusPointAt(app, 0);
+}
+
 // Offsets at the point in hand until Enter.
 void AskOffsets(App& app) {
   route::State& r = app.route;
@@ -121,10 +139,11 @@ void AskOffsets(App& app) {
   }
 }
 
-// The element values a plus point changes, put back so that every plus point
-// of a station counts from the station.
+// The station a plus point counts from, put back after each: its element
+// state and the point the stakes are set from.
 struct StationKept {
-  double swept, length, tangent, stakeX, stakeY, chainage;
+  route::ElementState element;
+  double stakeX, stakeY, chainage;
   std::string name;
 };
 
@@ -165,7 +184,7 @@ bool AskWidthStakeStart(App& app) {
   }
 }
 
-route::StakeOutcome HandOverToWidthStakes(App& app) {
+route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk, int span) {
   route::State& r = app.route;
   cogo::State& c = app.cogo;
   if (!r.WidthStakeStartName.empty() && r.WidthStakeStartName != r.RoutePointName) {
@@ -184,13 +203,10 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
   if (r.WidthStakeChainageMode == 1) return route::StakeOutcome::Restart;
   if (RtLeft(r.RoutePointName, 1) != "N") return route::StakeOutcome::Continue;
 
-  const StationKept kept{r.ArcSweptAngle, r.ClothoidArcLength, r.ClothoidTangentAngle, r.StakeStationX,
-                         r.StakeStationY, r.ProfileChainage, r.RoutePointName};
+  const StationKept kept{ElementStateOf(app), r.StakeStationX, r.StakeStationY, r.ProfileChainage, r.RoutePointName};
   for (;;) {
     // The plus-point question: picks answer with the distance along the route.
-    r.ArcSweptAngle = kept.swept;
-    r.ClothoidArcLength = kept.length;
-    r.ClothoidTangentAngle = kept.tangent;
+    LoadElementState(app, kept.element);
     r.StakeStationX = kept.stakeX;
     r.StakeStationY = kept.stakeY;
     r.ProfileChainage = kept.chainage;
@@ -239,7 +255,7 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
     const double length = c.CommandDistance;
     r.ProfileChainage = r.StationChainage + length;
     const double height = app.points.WorkPointZ;
-    PlusPointAt(app, length);
+    PlusPointOnRoute(app, walk, span, length);
     app.points.WorkPointZ = height;
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing("&      &@+#####.###    TD=#####.###",
                                                     {r.LastRoutePointName, RtMid(typed, 9, 8), length,
