@@ -18,22 +18,38 @@
 #include "ui/navigator.h"
 #include "ui/view.h"
 
+namespace {
+
+// Three points count as on one line when twice the area of their triangle is
+// below this part of the product of two of its sides.
+constexpr double kCollinear = 1e-12;
+// A centre lies on the chord A-B when its distance from the chord is below
+// this part of the radius: A and B are opposite each other.
+constexpr double kOnChord = 1e-12;
+
+}  // namespace
+
 namespace cogo {
 
 std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane::Point c) {
+  if (plane::SamePlace(a, b) || plane::SamePlace(b, c) || plane::SamePlace(a, c)) return std::nullopt;
   // Relative to A: the circumcentre of A (0, 0), B and C.
   const double bx = b.x - a.x, by = b.y - a.y;
   const double cx = c.x - a.x, cy = c.y - a.y;
   const double d = 2 * (bx * cy - by * cx);
   const double scale = std::hypot(bx, by) * std::hypot(cx, cy);
-  if (scale == 0 || std::fabs(d) <= 1e-12 * scale) return std::nullopt;
+  if (std::fabs(d) <= kCollinear * scale) return std::nullopt;
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
   const double ux = (cy * b2 - by * c2) / d;
   const double uy = (bx * c2 - cx * b2) / d;
   const double r = std::hypot(ux, uy);
   // Right of A→B (X north, Y east, directions clockwise from X): the centre
   // has a positive component along (-dY, dX), the right-hand normal of A→B.
-  return bx * uy - by * ux > 0 ? r : -r;
+  const double side = bx * uy - by * ux;
+  if (std::fabs(side) > kOnChord * r * std::hypot(bx, by)) return side > 0 ? r : -r;
+  // A and B opposite each other: both arcs are half circles, and the one
+  // through C is meant. C to the left of A→B makes it run clockwise.
+  return bx * cy - by * cx > 0 ? -r : r;
 }
 
 CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
@@ -48,9 +64,6 @@ CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
 }  // namespace cogo
 
 namespace {
-
-// Below this A and B count as one place: no chord, no circle through them.
-constexpr double kSamePlace = 1e-6;
 
 bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
 
@@ -136,7 +149,7 @@ bool ChangeArcStart(App& app) {
     ShowGuide(app);
     InputExistingPoint(app);
     if (Abandoned(app)) return false;
-    if (std::hypot(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY) >= kSamePlace) break;
+    if (std::hypot(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY) >= plane::kSamePlace) break;
     Refuse(app, " 中心の点では円になりません");
   }
   ComputeDirectionAndDistance(app);
@@ -241,7 +254,8 @@ Jump CircleExtension(App& app) {
   for (;;) {
     // A gradient of an earlier inverse must not pass for that of A→B.
     app.traverse.HeightDifference = 0;
-    InputBasePoint(app);
+    // B is a point of the circle, checked below, not a direction.
+    InputBasePoint(app, true);
     if (Abandoned(app)) return Repeat();
     p.WorkPointZ = 0;
     const plane::Point a{p.FromPointX, p.FromPointY};
@@ -249,7 +263,7 @@ Jump CircleExtension(App& app) {
     const double chord = std::hypot(b.x - a.x, b.y - a.y);
     p.SecondLineEndX = b.x;
     p.SecondLineEndY = b.y;
-    if (chord < kSamePlace) {
+    if (chord < plane::kSamePlace) {
       Refuse(app, " A と B が同じ位置で円が決まりません");
       continue;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/plane.h"
 #include "runtime/errors.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -32,6 +33,8 @@ constexpr double kPerThousandthSecond = 2.77777778e-07;
 constexpr double kPerSecond = 0.000277777778;
 
 constexpr double kRoundingGuard = 1e-7;
+// The width of an angle's text (FormatAngle): "ddddd-mm-ss".
+constexpr size_t kAngleTextWidth = 11;
 constexpr int kMaxDecimals = 20;  // 50 × 10^n stays exact up to here
 
 double Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
@@ -221,4 +224,9 @@ std::string FormatAngleOf(App& app, double degrees) {
   app.numbers.AngleToFormat = degrees;
   FormatAngle(app);
   return app.numbers.FormattedAngle;
+}
+
+std::string FormatLegAngleOf(App& app, double degrees, double legLength) {
+  if (legLength < plane::kSamePlace) return std::string(kAngleTextWidth, ' ');
+  return FormatAngleOf(app, degrees);
 }

@@ -90,3 +90,7 @@ void FormatAngle(App& app);
 // FormatAngle of `degrees` (AngleToFormat := degrees): the text it leaves in
 // FormattedAngle.
 std::string FormatAngleOf(App& app, double degrees);
+// The same for an angle of a leg `legLength` long; a leg shorter than
+// plane::kSamePlace has no direction (its 90 degrees say nothing), and its
+// angle is the field's 11 blanks.
+std::string FormatLegAngleOf(App& app, double degrees, double legLength);

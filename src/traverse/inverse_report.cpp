@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "points/geometry.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
@@ -79,8 +80,9 @@ void PrintInverseReport(App& app) {
   traverse::State& t = app.traverse;
   ComputeLegAndIncludedAngle(app);
   RtColor(kReadoutColour);
-  t.FormattedDirection = FormatAngleOf(app, app.points.LegDirection);
-  t.IncludedAngleText = FormatAngleOf(app, DmsToDegrees(t.IncludedAngle));
+  const double length = app.points.HorizontalDistance;
+  t.FormattedDirection = FormatLegAngleOf(app, app.points.LegDirection, length);
+  t.IncludedAngleText = FormatLegAngleOf(app, DmsToDegrees(t.IncludedAngle), length);
   RtPrintUsingNum(" A=&         &  H=&         &  L=######.###",
                   {t.FormattedDirection, t.IncludedAngleText, RoundDistance(app, app.points.HorizontalDistance)}, true);
   if (app.settings.ZE == 3) PrintHeightPart(app);
@@ -108,7 +110,8 @@ void AdvanceStationAndReport(App& app) {
   p.FromPointX = p.WorkPointX;
   p.FromPointY = p.WorkPointY;
   p.FromPointZ = p.DesignatedPointZ;
-  app.traverse.BackDirection = p.LegDirection;
+  // A leg without length leaves the station where it was, facing as before.
+  if (p.HorizontalDistance >= plane::kSamePlace) app.traverse.BackDirection = p.LegDirection;
   PrintDirectionDistanceReport(app);
 }
 

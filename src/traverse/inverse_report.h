@@ -18,7 +18,8 @@ void ReportTwoPointInverse(App& app);
 
 // The leg from the station to the work point (ComputeLegAndIncludedAngle) as
 // " A=  ddd-mm-ss  H=  ddd-mm-ss  L=  dddd.ddd" in the main window, never in the
-// report; IncludedAngleText := the included angle's text. With ZE 3 also the
+// report; IncludedAngleText := the included angle's text. A leg without length
+// shows blanks for the direction and the angle (FormatLegAngleOf). With ZE 3 also the
 // height difference (heights rounded to 1/TZ, the instrument and target heights
 // in), slope distance, vertical angle (zenith with VV 0, elevation otherwise)
 // and gradient as a second line, and while CumulativeSlopeDistance is not 0 the
@@ -38,8 +39,9 @@ void ComputeLegAndIncludedAngle(App& app);
 void NormalizeAngleToDms(App& app);
 
 // The work point becomes the station (FromPointX/Y, FromPointZ :=
-// DesignatedPointZ), BackDirection := the leg's direction, and the leg is
-// written into the report (PrintDirectionDistanceReport).
+// DesignatedPointZ), BackDirection := the leg's direction (kept after a leg
+// without length, which has none), and the leg is written into the report
+// (PrintDirectionDistanceReport).
 void AdvanceStationAndReport(App& app);
 
 namespace traverse {

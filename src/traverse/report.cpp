@@ -138,8 +138,9 @@ void WriteLegLine(App& app) {
 
 void PrintDirectionDistanceReport(App& app) {
   traverse::State& t = app.traverse;
-  t.FormattedDirection = FormatAngleOf(app, app.points.LegDirection);
-  const std::string included = FormatAngleOf(app, DmsToDegrees(t.IncludedAngle));
+  const double length = app.points.HorizontalDistance;
+  t.FormattedDirection = FormatLegAngleOf(app, app.points.LegDirection, length);
+  const std::string included = FormatLegAngleOf(app, DmsToDegrees(t.IncludedAngle), length);
   if (t.ReverseTraversePrintMode > 1) {
     AppendLegColumns(app, included);
     WriteLegLine(app);
