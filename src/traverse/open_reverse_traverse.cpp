@@ -152,8 +152,13 @@ Jump RunOpenReverseTraverse(App& app) {
     t.CumulativeSlopeDistance = kTotalsOn;
     if (app.input.RawAnswer == "%") return RepeatLastCommand();
     if (t.PolygonSectionMode == 1) RegisterFirstProfilePoint(app);
-    for (;;) {
-      ReportTwoPointInverse(app);
+    for (bool first = true;; first = false) {
+      // The leg A→B gives the direction the angles count from: B off A.
+      if (first) {
+        ReportLegOffStation(app);
+      } else {
+        ReportTwoPointInverse(app);
+      }
       if (app.input.RawAnswer == "%") break;
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);
@@ -180,7 +185,7 @@ Jump RadiationReverseTraverse(App& app) {
     app.input.GuideNumber = kGuideStation;
     ShowGuide(app);
     if (app.input.RawAnswer == "%") return RepeatLastCommand();
-    ReportTwoPointInverse(app);
+    ReportLegOffStation(app);
     if (app.input.RawAnswer != "%") {
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cogo/kind_fixture.h"
@@ -122,6 +123,35 @@ TEST_F(ReverseTraverseTest, TheRadiationReportsEverySightFromB) {
                                "_"}));
 }
 
+// A first leg without length has no direction for the angles to count from:
+// B at A's place is refused and asked again, and the report is the one
+// without it.
+TEST_F(ReverseTraverseTest, AFirstPointAtTheStartIsAskedAgain) {
+  SetPoint(5, 0, 0, "A2");
+  const struct {
+    const char* what;
+    Entry entry;
+    double choice;
+    const char* script;
+    const char* plain;
+  } cases[] = {
+      {"open", StartOpenReverseTraverse, 4, "2\nA\nA2\nB\nC\n\nQ\n", "2\nA\nB\nC\n\nQ\n"},
+      {"radiation", RadiationReverseTraverse, 5, "2\nA\nA2\nB\nC\n\nQ\n", "2\nA\nB\nC\n\nQ\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.job.SubmenuChoice = c.choice;
+    ResetPrintBuffer(app);
+    RunTraverse(c.entry, c.plain);
+    const std::vector<std::string> plain = BufferLines();
+    ResetPrintBuffer(app);
+    ForgetTranscript();
+    RunTraverse(c.entry, c.script);
+    EXPECT_EQ(BufferLines(), plain);
+    EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
+  }
+}
+
 TEST_F(ReverseTraverseTest, TheScaledDistanceColumnDividesByTheFactor) {
   traverse::State& t = app.traverse;
   t.ReverseTraversePrintMode = 2;
@@ -190,6 +220,15 @@ TEST(ContourCrossingsTest, CrossingsAlongALeg) {
   // A leg of no length ends at once; so does a negative typed distance.
   EXPECT_EQ(list(10.3, 15.1, 0, 2), V{});
   EXPECT_EQ(list(10.3, 15.1, -5, 2), V{});
+  // The count without the list, as the command sizes it first.
+  for (const auto& [from, to, distance, interval] :
+       std::vector<std::tuple<double, double, double, double>>{{10.3, 15.1, 48, 2}, {15.1, 10.3, 48, 2},
+                                                              {10.3, 15.1, 0, 2}, {10.3, 15.1, -5, 2},
+                                                              {7.5, 12.5, 50, 2}, {10, 10, 30, 1}, {3, 97, 94, 1}}) {
+    EXPECT_EQ(traverse::ContourCrossingCountOf(from, to, distance, interval),
+              traverse::ContourCrossingsOf(from, to, distance, interval).size())
+        << from << " " << to << " " << distance << " " << interval;
+  }
   // Every fifth interval starts a new row.
   const std::vector<C> rows = traverse::ContourCrossingsOf(7.5, 12.5, 50, 2);
   ASSERT_EQ(rows.size(), 3u);
@@ -214,6 +253,19 @@ TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
   app.job.SubmenuChoice = 4;
   RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\nQ\n");
   EXPECT_EQ(PrintBuffer(), withCrossings);
+}
+
+// Heights typed wrong (a rise of 100 km at 1 m): the crossings are counted and
+// refused, not listed.
+TEST_F(ReverseTraverseTest, TooManyCrossingsAreNotListed) {
+  SetPoint(1, 0, 0, "A", 0);
+  SetPoint(2, 0, 48, "B", 100000);
+  app.settings.ZE = 3;
+  app.settings.VV = 90;
+  app.job.SubmenuChoice = 4.1;
+  RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
+  EXPECT_EQ(CountContaining(U8(u8"等高線が多すぎて表示できません")), 1);
+  EXPECT_EQ(CountContaining(" --   "), 0);
 }
 
 class PolygonSectionTest : public TraverseTest {
@@ -258,6 +310,19 @@ TEST_F(PolygonSectionTest, TheProfileBecomesTheJob) {
   EXPECT_EQ(l.LineType(2), 0);
   EXPECT_EQ(l.LineType(3), 0);
   EXPECT_EQ(l.LinePointNumber(3), 3);
+}
+
+// A first point at A's place, refused, leaves no point in the profile.
+TEST_F(PolygonSectionTest, ARefusedFirstPointLeavesNoProfilePoint) {
+  SetPoint(4, 0, 0, "A2", 10);
+  RunTraverse(PolygonSection, "5\nA\nA2\nB\nC\n\n!file " + Path("PROF.PRN") + "\n");
+  LoadCoordinateFile(app);
+  const points::Store& p = app.points;
+  ASSERT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointName(1), "A");
+  EXPECT_EQ(p.PointName(2), "B");
+  EXPECT_NEAR(p.PointY(2), 30, 1e-9);
+  EXPECT_EQ(p.PointName(3), "C");
 }
 
 TEST_F(PolygonSectionTest, TheStartNumberMustLieAboveThePointsInUse) {
