@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "route/clothoid.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -468,7 +469,7 @@ std::string RouteRefusal(const RouteInput& in, const std::vector<double>& direct
   const int last = static_cast<int>(in.nodes.size()) - 1;
   if (last < 2) return " IPがありません";
   for (int i = 0; i < last; ++i) {
-    if (length[i] == 0) return " " + NodeLabel(in, i) + " と " + NodeLabel(in, i + 1) + " が重なっています";
+    if (length[i] < plane::kSamePlace) return " " + NodeLabel(in, i) + " と " + NodeLabel(in, i + 1) + " が重なっています";
   }
   for (int i = 1; i < last; ++i) {
     std::string refusal = CurveRefusal(in, i, direction[i - 1], direction[i]);

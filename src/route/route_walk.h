@@ -111,7 +111,7 @@ struct RouteWalk {
 // The walk. Degenerate routes are refused (ok false, a message naming the
 // point) before anything is placed: a step of 0 or less or below the route's
 // distance rounding; a route without IPs; two consecutive points of the route
-// on one spot (a leg of length 0 has no direction); R or A below 0; R = 0 with
+// at one place (plane::SamePlace: a leg without length has no direction); R or A below 0; R = 0 with
 // A1 or A2; a curve of R above 0 at a deflection of 0 or 180 degrees (no
 // circle touches both legs: the centre and SP would come out 2R off the
 // route); clothoids whose tangent angles add up to more than the deflection
