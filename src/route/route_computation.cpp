@@ -76,63 +76,55 @@ std::string UnstorablePointRefusal(const RouteWalk& walk) {
 
 }  // namespace route
 
+namespace {
+
+// The element state's values and the shared walk variables that hold them
+// while a point is in hand (its kind and included angle apart).
+struct ElementField {
+  double route::ElementState::*element;
+  double route::State::*shared;
+};
+constexpr ElementField kElementFields[] = {
+    {&route::ElementState::elementDirection, &route::State::ElementDirection},
+    {&route::ElementState::straightOriginX, &route::State::StraightOriginX},
+    {&route::ElementState::straightOriginY, &route::State::StraightOriginY},
+    {&route::ElementState::distanceAlong, &route::State::DistanceAlongElement},
+    {&route::ElementState::stationChainage, &route::State::StationChainage},
+    {&route::ElementState::centreX, &route::State::CircleCentreX},
+    {&route::ElementState::centreY, &route::State::CircleCentreY},
+    {&route::ElementState::radius, &route::State::CurveRadius},
+    {&route::ElementState::sweptAngle, &route::State::ArcSweptAngle},
+    {&route::ElementState::intersectionAngle, &route::State::IntersectionAngle},
+    {&route::ElementState::centralAngle, &route::State::ArcCentralAngle},
+    {&route::ElementState::arcLength, &route::State::ArcLength},
+    {&route::ElementState::arcStartChainage, &route::State::ArcStartChainage},
+    {&route::ElementState::a1, &route::State::ClothoidA1},
+    {&route::ElementState::a2, &route::State::ClothoidA2},
+    {&route::ElementState::clothoidParameter, &route::State::ClothoidParameter},
+    {&route::ElementState::clothoidOriginX, &route::State::ClothoidOriginX},
+    {&route::ElementState::clothoidOriginY, &route::State::ClothoidOriginY},
+    {&route::ElementState::clothoidBase, &route::State::ClothoidBaseDirection},
+    {&route::ElementState::clothoidLength, &route::State::ClothoidArcLength},
+    {&route::ElementState::clothoidTangent, &route::State::ClothoidTangentAngle},
+    {&route::ElementState::exitStart, &route::State::ExitClothoidStartChainage},
+    {&route::ElementState::exitEnd, &route::State::ExitClothoidEndChainage},
+};
+
+}  // namespace
+
 void LoadElementState(App& app, const route::ElementState& e) {
   route::State& r = app.route;
   r.RouteElementKind = e.kind;
-  r.ElementDirection = e.elementDirection;
-  r.StraightOriginX = e.straightOriginX;
-  r.StraightOriginY = e.straightOriginY;
-  r.DistanceAlongElement = e.distanceAlong;
-  r.StationChainage = e.stationChainage;
-  r.CircleCentreX = e.centreX;
-  r.CircleCentreY = e.centreY;
-  r.CurveRadius = e.radius;
-  r.ArcSweptAngle = e.sweptAngle;
   app.traverse.IncludedAngle = e.includedAngle;
-  r.IntersectionAngle = e.intersectionAngle;
-  r.ArcCentralAngle = e.centralAngle;
-  r.ArcLength = e.arcLength;
-  r.ArcStartChainage = e.arcStartChainage;
-  r.ClothoidA1 = e.a1;
-  r.ClothoidA2 = e.a2;
-  r.ClothoidParameter = e.clothoidParameter;
-  r.ClothoidOriginX = e.clothoidOriginX;
-  r.ClothoidOriginY = e.clothoidOriginY;
-  r.ClothoidBaseDirection = e.clothoidBase;
-  r.ClothoidArcLength = e.clothoidLength;
-  r.ClothoidTangentAngle = e.clothoidTangent;
-  r.ExitClothoidStartChainage = e.exitStart;
-  r.ExitClothoidEndChainage = e.exitEnd;
+  for (const ElementField& f : kElementFields) r.*f.shared = e.*f.element;
 }
 
 route::ElementState ElementStateOf(const App& app) {
   const route::State& r = app.route;
   route::ElementState e;
   e.kind = static_cast<int>(r.RouteElementKind);
-  e.elementDirection = r.ElementDirection;
-  e.straightOriginX = r.StraightOriginX;
-  e.straightOriginY = r.StraightOriginY;
-  e.distanceAlong = r.DistanceAlongElement;
-  e.stationChainage = r.StationChainage;
-  e.centreX = r.CircleCentreX;
-  e.centreY = r.CircleCentreY;
-  e.radius = r.CurveRadius;
-  e.sweptAngle = r.ArcSweptAngle;
   e.includedAngle = app.traverse.IncludedAngle;
-  e.intersectionAngle = r.IntersectionAngle;
-  e.centralAngle = r.ArcCentralAngle;
-  e.arcLength = r.ArcLength;
-  e.arcStartChainage = r.ArcStartChainage;
-  e.a1 = r.ClothoidA1;
-  e.a2 = r.ClothoidA2;
-  e.clothoidParameter = r.ClothoidParameter;
-  e.clothoidOriginX = r.ClothoidOriginX;
-  e.clothoidOriginY = r.ClothoidOriginY;
-  e.clothoidBase = r.ClothoidBaseDirection;
-  e.clothoidLength = r.ClothoidArcLength;
-  e.clothoidTangent = r.ClothoidTangentAngle;
-  e.exitStart = r.ExitClothoidStartChainage;
-  e.exitEnd = r.ExitClothoidEndChainage;
+  for (const ElementField& f : kElementFields) e.*f.element = r.*f.shared;
   return e;
 }
 

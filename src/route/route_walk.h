@@ -30,9 +30,18 @@ struct RouteInput {
   double pointLimit = 9999;
 };
 
+// The elements of a route centre line (ElementState::kind, and the shared
+// RouteElementKind the width stakes read).
+enum ElementKind : int { kStraight = 1, kArc = 2, kEntryClothoid = 3, kExitClothoid = 4 };
+
+// The line types of the route's connection-line vertices: the centre line
+// (straights, clothoids through their stations, an arc as one segment), the
+// tangent lines from the curve's ends to its IP, and a new polyline's start.
+enum RouteLineType : int { kTangentLine = 0, kCentreLine = 6, kPolylineStart = 9 };
+
 // The state of the element a point lies on, as the width stakes read it.
 struct ElementState {
-  int kind = 1;  // 1 straight, 2 arc, 3 entry clothoid, 4 exit clothoid
+  int kind = kStraight;
   double elementDirection = 0;  // straight: its direction; arc: centre to the arc's start
   double straightOriginX = 0, straightOriginY = 0;
   double distanceAlong = 0;
@@ -61,7 +70,7 @@ struct WalkPoint {
 struct WalkVertex {
   enum Ref { Current, CurveFirst, Node } ref = Current;
   int node = 0;  // with Ref Node: the index into RouteInput::nodes
-  int type = 6;
+  int type = kCentreLine;  // a RouteLineType
   std::string arc;
   bool remember = false;  // this vertex's point becomes the curve's first
 };

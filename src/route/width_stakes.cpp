@@ -39,9 +39,9 @@ void Refuse(App& app, std::string_view message) {
 // The point at offset StationOffset from the centre-line point, by element.
 void StakeAtOffset(App& app) {
   switch (static_cast<int>(app.route.RouteElementKind)) {
-    case 2: RouteCircleStationWithOffset(app); break;
-    case 3:
-    case 4: RouteClothoidStation(app); break;
+    case route::kArc: RouteCircleStationWithOffset(app); break;
+    case route::kEntryClothoid:
+    case route::kExitClothoid: RouteClothoidStation(app); break;
     default: RouteStraightStationWithOffset(app); break;
   }
 }
@@ -56,11 +56,11 @@ void SetOffsetBase(App& app) {
   c.BasePointX = app.points.WorkPointX;
   c.BasePointY = app.points.WorkPointY;
   switch (static_cast<int>(r.RouteElementKind)) {
-    case 2:
+    case route::kArc:
       c.BaseAzimuth = r.ElementDirection - r.ArcSweptAngle + (app.traverse.IncludedAngle > 180 ? 180 : 0);
       break;
-    case 3: c.BaseAzimuth = r.ClothoidBaseDirection + 90 + r.ClothoidTangentAngle; break;
-    case 4: c.BaseAzimuth = r.ClothoidBaseDirection - 90 + r.ClothoidTangentAngle; break;
+    case route::kEntryClothoid: c.BaseAzimuth = r.ClothoidBaseDirection + 90 + r.ClothoidTangentAngle; break;
+    case route::kExitClothoid: c.BaseAzimuth = r.ClothoidBaseDirection - 90 + r.ClothoidTangentAngle; break;
     default:
       c.BasePointX = r.StakeStationX;
       c.BasePointY = r.StakeStationY;
@@ -74,14 +74,14 @@ void PlusPointAt(App& app, double length) {
   route::State& r = app.route;
   const double s = r.DistanceAlongElement;
   switch (static_cast<int>(r.RouteElementKind)) {
-    case 2: {
+    case route::kArc: {
       const double angle = (r.ClothoidA1 == 0 && r.ClothoidA2 == 0) ? r.IntersectionAngle : r.ArcCentralAngle;
       r.ArcSweptAngle = angle / r.ArcLength * (s + length);
       RouteCircleStationOnCentre(app);
       break;
     }
-    case 3:
-    case 4:
+    case route::kEntryClothoid:
+    case route::kExitClothoid:
       r.StationOffset = length;
       RouteClothoidStationAtChainage(app);
       break;
@@ -215,7 +215,7 @@ route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk
     c.BaseAzimuth -= 90;
     c.BaseChainage = r.ProfileChainage;
     c.BaseRadius = 0;
-    if (r.RouteElementKind == 2) {
+    if (static_cast<int>(r.RouteElementKind) == route::kArc) {
       c.BasePointX = r.CircleCentreX;
       c.BasePointY = r.CircleCentreY;
       c.BaseAzimuth = r.ElementDirection;
@@ -225,9 +225,9 @@ route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk
     RtColor(4);
     RtPrintStr(r.RoutePointName, false);
     RtColor(7);
-    if (r.RouteElementKind == 3) {
+    if (static_cast<int>(r.RouteElementKind) == route::kEntryClothoid) {
       RtPrintStr("  A1=" + RtStr(r.ClothoidA1), true);
-    } else if (r.RouteElementKind == 4) {
+    } else if (static_cast<int>(r.RouteElementKind) == route::kExitClothoid) {
       RtPrintStr("  A2=" + RtStr(r.ClothoidA2), true);
     } else {
       RtPrintStr("   R=" + RtStr(c.BaseRadius), true);

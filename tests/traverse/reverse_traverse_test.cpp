@@ -53,6 +53,16 @@ class ReverseTraverseTest : public TraverseTest {
     KindTest::SetUp();
     Place({{"A", 0, 0, 0}, {"B", 0, 100, 0}, {"C", 100, 200, 0}, {"D", 100, 300, 0}});
   }
+  // The open reverse traverse from A to B 48 m east, at heights za and zb, in
+  // three dimensions; `choice` the menu answer (its decimal the contour interval).
+  void TraverseAToB(double za, double zb, double choice) {
+    SetPoint(1, 0, 0, "A", za);
+    SetPoint(2, 0, 48, "B", zb);
+    app.settings.ZE = 3;
+    app.settings.VV = 90;
+    app.job.SubmenuChoice = choice;
+    RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
+  }
 };
 
 // Each point's line is written when the leg leaving it brings the angle at it
@@ -238,12 +248,7 @@ TEST(ContourCrossingsTest, CrossingsAlongALeg) {
 }
 
 TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
-  SetPoint(1, 0, 0, "A", 10.3);
-  SetPoint(2, 0, 48, "B", 15.1);
-  app.settings.ZE = 3;
-  app.settings.VV = 90;
-  app.job.SubmenuChoice = 4.2;
-  RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
+  TraverseAToB(10.3, 15.1, 4.2);
   EXPECT_EQ(CountContaining(" 16.9 --  12.0   36.9 --  14.0"), 1);
   const std::string withCrossings = PrintBuffer();
   EXPECT_EQ(withCrossings.find("16.9"), std::string::npos);
@@ -258,12 +263,7 @@ TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
 // Heights typed wrong (a rise of 100 km at 1 m): the crossings are counted and
 // refused, not listed.
 TEST_F(ReverseTraverseTest, TooManyCrossingsAreNotListed) {
-  SetPoint(1, 0, 0, "A", 0);
-  SetPoint(2, 0, 48, "B", 100000);
-  app.settings.ZE = 3;
-  app.settings.VV = 90;
-  app.job.SubmenuChoice = 4.1;
-  RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
+  TraverseAToB(0, 100000, 4.1);
   EXPECT_EQ(CountContaining(U8(u8"等高線が多すぎて表示できません")), 1);
   EXPECT_EQ(CountContaining(" --   "), 0);
 }
