@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cogo/base_inputs.h"
-#include "cogo/pending_kinds.h"
+#include "cogo/machine_radiation.h"
 #include "cogo/reverse_traverse.h"
 #include "cogo/xy_setout.h"
 #include "core/app.h"

@@ -238,6 +238,8 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
 
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   SimaRead read;
+  read.points.points.reserve(lines.size());  // at most a point a line
+  read.points.lineNumbers.reserve(lines.size());
   bool inPoints = false;  // between "A00" and "A99"
   size_t i = 0;
   for (; i < lines.size(); ++i) {
@@ -493,7 +495,7 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
   std::string line;
   while (!RtEof(kJobFile)) {
     RtLineInputVar(kJobFile, line);
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
   RtClose(kJobFile);
   files::SimaRead read = files::ParseSimaLines(lines);

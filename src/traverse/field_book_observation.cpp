@@ -120,6 +120,28 @@ void ReduceSight(App& app) {
   ComputeFromStation(app);
 }
 
+// Adds point n under its name to the index of names, when the index holds it.
+void IndexPointName(App& app, double number) {
+  traverse::State& t = app.traverse;
+  const int n = RtWhole(number);
+  if (n < 1 || n > t.PointNamesIndexedTo) return;
+  t.PointNumbersByName[app.points.PointName(n)].push_back(n);
+}
+
+// True when a point below n bears `name`. The index takes the points up to n - 1
+// it does not hold yet; an entry whose point has since changed its name is no
+// longer believed.
+bool LowerPointBears(App& app, int n, const std::string& name) {
+  traverse::State& t = app.traverse;
+  const points::Store& p = app.points;
+  for (int i = t.PointNamesIndexedTo + 1; i < n; ++i) t.PointNumbersByName[p.PointName(i)].push_back(i);
+  t.PointNamesIndexedTo = std::max(t.PointNamesIndexedTo, n - 1);
+  const auto found = t.PointNumbersByName.find(name);
+  if (found == t.PointNumbersByName.end()) return false;
+  return std::any_of(found->second.begin(), found->second.end(),
+                     [&](int i) { return i < n && p.PointName(i) == name; });
+}
+
 // A connection vertex to the point just registered, when it is the highest
 // point and no lower point bears its name. False when the line table is full.
 bool AppendVertex(App& app) {
@@ -127,9 +149,7 @@ bool AppendVertex(App& app) {
   cad::Lines& l = app.lines;
   const int n = RtWhole(p.CurrentPointNumber);
   if (n != RtWhole(p.PointCount)) return true;
-  for (int i = 1; i < n; ++i) {
-    if (p.PointName(i) == app.input.Answer) return true;
-  }
+  if (LowerPointBears(app, n, app.input.Answer)) return true;
   if (l.LineVertexCount + 1 > cad::kLineCapacity) return false;
   l.LineVertexCount += 1;
   const double k = l.LineVertexCount;
@@ -155,6 +175,7 @@ bool Register(App& app) {
     s.ZD = 1;
     if (Simple(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
     StorePoint(app);
+    IndexPointName(app, p.PreviousRegisteredPoint);
     return true;
   }
   if (s.ZD == 1) {
@@ -174,6 +195,10 @@ bool Register(App& app) {
   }
   p.StoredPointNumber = n;
   StorePointAt(app);
+  // Where the registration stored the point: at n, or where its questions
+  // led when n could not be taken.
+  IndexPointName(app, n);
+  IndexPointName(app, p.PreviousRegisteredPoint);
   // The closure undoes a refused block by these numbers only.
   if (t.ClosurePass == 3 && !IsFreePoint(app, RtWhole(n))) t.BlockPointNumbers.push_back(RtWhole(n));
   t.NewPointStartNumber = p.NextPointNumber;
@@ -211,6 +236,11 @@ void TurnToPoint(App& app) {
 }
 
 }  // namespace
+
+void traverse::ForgetPointNames(App& app) {
+  app.traverse.PointNumbersByName.clear();
+  app.traverse.PointNamesIndexedTo = 0;
+}
 
 void traverse::StopCalculation(App& app, const std::string& message) {
   RtPrintStr(message, true);

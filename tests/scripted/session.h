@@ -116,6 +116,8 @@ struct SessionOptions {
   long fileSizeLimit = -1;
   // The longest wait on a port in ms (kSessionPortWaitMs); 0 for the real waits.
   int portWaitMs = kSessionPortWaitMs;
+  // Files to put into the Windows folder (the pointer file KRN2000.INI, say).
+  Files windowsFiles;
 };
 
 // Starts the program of `launch`; its process id, or -1 when it could not be
@@ -159,6 +161,9 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   const TempFolder io;
   for (const std::string& name : options.folders) mkdir((*result.dataFolder / name).c_str(), 0700);
   for (const auto& [name, bytes] : dataFiles) WriteHostFile(*result.dataFolder / name, bytes);
+  for (const auto& [name, bytes] : options.windowsFiles) {
+    WriteHostFile(*result.windowsFolder / name, bytes);
+  }
   for (const std::string& name : options.readOnly) {
     const std::string path = *result.dataFolder / name;
     struct stat st {};
