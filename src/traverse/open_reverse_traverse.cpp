@@ -152,13 +152,8 @@ Jump RunOpenReverseTraverse(App& app) {
     t.CumulativeSlopeDistance = kTotalsOn;
     if (app.input.RawAnswer == "%") return RepeatLastCommand();
     if (t.PolygonSectionMode == 1) RegisterFirstProfilePoint(app);
-    for (bool first = true;; first = false) {
-      // The leg A→B gives the direction the angles count from: B off A.
-      if (first) {
-        ReportLegOffStation(app);
-      } else {
-        ReportTwoPointInverse(app);
-      }
+    for (;;) {
+      ReportTwoPointInverse(app);
       if (app.input.RawAnswer == "%") break;
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);
@@ -185,6 +180,7 @@ Jump RadiationReverseTraverse(App& app) {
     app.input.GuideNumber = kGuideStation;
     ShowGuide(app);
     if (app.input.RawAnswer == "%") return RepeatLastCommand();
+    // Every angle of the base line turns from B→A: B off A.
     ReportLegOffStation(app);
     if (app.input.RawAnswer != "%") {
       PrintContourCrossings(app);

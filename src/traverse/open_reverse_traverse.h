@@ -16,10 +16,9 @@ Jump StartOpenReverseTraverse(App& app);
 // from the one before, its contour crossings listed (with a decimal in the menu
 // answer) and its leg reported; "%" at a point ends the traverse (the held-back
 // line written, a page break) and starts the next; "%" at A leaves for
-// RepeatLastCommand. A B at A's own place has no direction for the angles to
-// count from: it is refused ("２点が重なり直線になりません") and asked again; a later
-// point at the station's place gives a leg without direction or angle and
-// leaves the station facing as before. Entered at once by the coordinate calculations ("ＳＴ計算",
+// RepeatLastCommand. A point at the station's place gives a leg without
+// direction or angle and leaves the station facing as before (after A, the
+// next leg's angle is then a first leg's: its direction). Entered at once by the coordinate calculations ("ＳＴ計算",
 // simple layout) and by the polygon section, whose one traverse writes the
 // profile points and ends in the polygon-section end: ZE back, the profile
 // saved as a point file (job name + "縦断" + ".PRN" proposed; the current job's

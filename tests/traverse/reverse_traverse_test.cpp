@@ -133,33 +133,19 @@ TEST_F(ReverseTraverseTest, TheRadiationReportsEverySightFromB) {
                                "_"}));
 }
 
-// A first leg without length has no direction for the angles to count from:
-// B at A's place is refused and asked again, and the report is the one
+// The radiation's angles all turn from B→A: a B at A's place has no
+// direction for them, is refused and asked again, and the report is the one
 // without it.
-TEST_F(ReverseTraverseTest, AFirstPointAtTheStartIsAskedAgain) {
+TEST_F(ReverseTraverseTest, ARadiationStationAtTheBacksightIsAskedAgain) {
   SetPoint(5, 0, 0, "A2");
-  const struct {
-    const char* what;
-    Entry entry;
-    double choice;
-    const char* script;
-    const char* plain;
-  } cases[] = {
-      {"open", StartOpenReverseTraverse, 4, "2\nA\nA2\nB\nC\n\nQ\n", "2\nA\nB\nC\n\nQ\n"},
-      {"radiation", RadiationReverseTraverse, 5, "2\nA\nA2\nB\nC\n\nQ\n", "2\nA\nB\nC\n\nQ\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    app.job.SubmenuChoice = c.choice;
-    ResetPrintBuffer(app);
-    RunTraverse(c.entry, c.plain);
-    const std::vector<std::string> plain = BufferLines();
-    ResetPrintBuffer(app);
-    ForgetTranscript();
-    RunTraverse(c.entry, c.script);
-    EXPECT_EQ(BufferLines(), plain);
-    EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
-  }
+  app.job.SubmenuChoice = 5;
+  Run(RadiationReverseTraverse, "2\nA\nB\nC\n\nQ\n");
+  const std::vector<std::string> plain = BufferLines();
+  ResetPrintBuffer(app);
+  ForgetTranscript();
+  Run(RadiationReverseTraverse, "2\nA\nA2\nB\nC\n\nQ\n");
+  EXPECT_EQ(BufferLines(), plain);
+  EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
 }
 
 TEST_F(ReverseTraverseTest, TheScaledDistanceColumnDividesByTheFactor) {
@@ -310,19 +296,6 @@ TEST_F(PolygonSectionTest, TheProfileBecomesTheJob) {
   EXPECT_EQ(l.LineType(2), 0);
   EXPECT_EQ(l.LineType(3), 0);
   EXPECT_EQ(l.LinePointNumber(3), 3);
-}
-
-// A first point at A's place, refused, leaves no point in the profile.
-TEST_F(PolygonSectionTest, ARefusedFirstPointLeavesNoProfilePoint) {
-  SetPoint(4, 0, 0, "A2", 10);
-  RunTraverse(PolygonSection, "5\nA\nA2\nB\nC\n\n!file " + Path("PROF.PRN") + "\n");
-  LoadCoordinateFile(app);
-  const points::Store& p = app.points;
-  ASSERT_EQ(p.PointCount, 3);
-  EXPECT_EQ(p.PointName(1), "A");
-  EXPECT_EQ(p.PointName(2), "B");
-  EXPECT_NEAR(p.PointY(2), 30, 1e-9);
-  EXPECT_EQ(p.PointName(3), "C");
 }
 
 TEST_F(PolygonSectionTest, TheStartNumberMustLieAboveThePointsInUse) {
