@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cogo/base_inputs.h"
 #include "core/app.h"
 #include "core/constants.h"
 #include "points/geometry.h"
@@ -69,6 +70,15 @@ bool TakeStationDesignated(App& app) {
   return true;
 }
 
+// The back-sight designated by hand off the station, or its direction typed.
+void DesignateBacksight(App& app) {
+  app.input.RawAnswer = "%";
+  ReportLegOffStation(app);
+  InputBacksightAngle(app);
+}
+
+// The back-sight found by its name orients the circle; one not in the table,
+// or lying on the station (whose leg has no direction), is designated by hand.
 void OrientOnBacksight(App& app) {
   points::Store& p = app.points;
   traverse::State& t = app.traverse;
@@ -80,9 +90,7 @@ void OrientOnBacksight(App& app) {
   FindPointByName(app);
   if (p.CurrentPointNumber == 0) {
     RtPrintStr(" ｱﾘﾏｾﾝ ", true);
-    app.input.RawAnswer = "%";
-    ReportTwoPointInverse(app);
-    InputBacksightAngle(app);
+    DesignateBacksight(app);
     return;
   }
   p.WorkPointY = p.CurrentPointNumber;
@@ -90,6 +98,7 @@ void OrientOnBacksight(App& app) {
   LoadCurrentPoint(app);
   PrintInverseReport(app);
   p.WorkPointZ = 0;
+  if (RefuseLegWithoutLength(app)) DesignateBacksight(app);
 }
 
 }  // namespace

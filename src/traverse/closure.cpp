@@ -9,6 +9,7 @@
 #include "core/columns.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/point_names.h"
 #include "core/sound.h"
 #include "files/result.h"
@@ -111,22 +112,26 @@ bool TakeReferencePoint(App& app, const std::string& name, bool rounded) {
   return app.input.RawAnswer != "%";
 }
 
+enum class References { Taken, Missing, OnePlace };
+
 // Steps 4 to 9: the tie point, the closing back-sight point and the direction
-// between them. False when one of them was not designated.
-bool TakeConnectingReferences(App& app) {
+// between them; Missing when one of them was not designated, OnePlace when
+// they lie at one place (no closing direction).
+References TakeConnectingReferences(App& app) {
   traverse::State& t = app.traverse;
   points::Store& p = app.points;
   t.PrintingReferencePoints = 1;
   PrintReferenceLabel(app, "結合点  ");
-  if (!TakeReferencePoint(app, t.TiePointName, true)) return false;
+  if (!TakeReferencePoint(app, t.TiePointName, true)) return References::Missing;
   t.TiePointX = p.WorkPointX;
   t.TiePointY = p.WorkPointY;
   t.TiePointZ = p.WorkPointZ;
   p.FromPointX = t.TiePointX;
   p.FromPointY = t.TiePointY;
   PrintReferenceLabel(app, "ﾊﾞｯｸ点  ");
-  if (!TakeReferencePoint(app, t.ClosingPointName, false)) return false;
+  if (!TakeReferencePoint(app, t.ClosingPointName, false)) return References::Missing;
   ComputeDirectionAndDistance(app);
+  if (p.HorizontalDistance < plane::kSamePlace) return References::OnePlace;
   t.ClosingDirection = p.LegDirection;
   const std::string direction = FormatAngleOf(app, t.ClosingDirection);
   if (Simple(app)) {
@@ -137,7 +142,7 @@ bool TakeConnectingReferences(App& app) {
   }
   t.PrintingReferencePoints = 0;
   if (!Simple(app)) RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
-  return true;
+  return References::Taken;
 }
 
 // The start station set up again for a further pass, with its own instrument
@@ -321,9 +326,12 @@ bool CloseBlock(App& app, double computedClosing, double firstNewNumber, double 
   double known = t.FirstLegDirection;
   s.ZD = 2;
   if (Connecting(app)) {
-    if (!TakeConnectingReferences(app)) {
+    const References references = TakeConnectingReferences(app);
+    if (references != References::Taken) {
       RtPrintToFile(kPrintBuffer, "");
-      RefuseBlock(app, " 結合点がないので、このﾌﾞﾛｯｸは閉合計算しません");
+      RefuseBlock(app, references == References::Missing
+                           ? " 結合点がないので、このﾌﾞﾛｯｸは閉合計算しません"
+                           : " 結合点とﾊﾞｯｸ点が重なっているので、このﾌﾞﾛｯｸは閉合計算しません");
       return false;
     }
     known = t.ClosingDirection;

@@ -5,6 +5,8 @@
 #include "cogo/stake_out.h"
 #include "core/app.h"
 #include "core/numeric.h"
+#include "core/plane.h"
+#include "core/sound.h"
 #include "points/registration.h"
 #include "runtime/console.h"
 #include "traverse/observation.h"
@@ -57,7 +59,9 @@ void ComputeEccentricHeight(App& app) {
 }
 
 // Steps 4 to 9: the two sights, P and its check, P registered and made the
-// from-point oriented on A. False when a sight was abandoned.
+// from-point oriented on A. False when a sight was abandoned, or when the two
+// sights end at one place (A and B as seen from P coincide: the triangle that
+// turns them onto A→B has no side).
 bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
   fieldbook::State& f = app.fieldbook;
   traverse::State& t = app.traverse;
@@ -72,6 +76,11 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
   const double ay = p.WorkPointY;
   if (!ReadSight(app, "ﾍﾝｼﾝ ﾊﾞｯｸ", false)) return false;
   const double observedBacksightZ = p.WorkPointZ;
+  if (!(std::hypot(ax - p.WorkPointX, ay - p.WorkPointY) >= plane::kSamePlace)) {
+    PlaySound(app, "chord.wav");
+    RtPrintStr(" ２つの視準が重なり方向が決まりません", true);
+    return false;
+  }
   const double observedDistance = std::hypot(ax - p.WorkPointX, ay - p.WorkPointY) + 1e-20;
   const double azimuth =
       traverse::EccentricStationAzimuthOf(orientation, referenceReading, ax, ay, p.WorkPointX, p.WorkPointY);

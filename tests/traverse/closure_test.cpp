@@ -144,6 +144,7 @@ TEST(ClosureValues, AngularMisclosureAndPrecisionRatio) {
   EXPECT_EQ(traverse::PrecisionRatioText(630.25, 0.05), " 12605 ");
   EXPECT_EQ(traverse::PrecisionRatioText(100, 0.3), " 333 ");
   EXPECT_EQ(traverse::PrecisionRatioText(630.25, 0), " ∞ ");
+  EXPECT_EQ(traverse::PrecisionRatioText(0, 0.3), " 0 ");  // a misclosure over no length
 }
 
 TEST_F(ClosureTest, ClosedTraverseWithHeightsFollowsTheCompassRule) {
@@ -266,6 +267,9 @@ TEST_F(ClosureTest, EdgeCases) {
        u8"K2X は、ありません", 3},
       {"wrap at north", Block("3", Station("K1", "BK1", 0), ConnectingSights("K2", kNorth, "NB", -16)),
        "1\n\n\n\n", u8"dm=", 3},
+      // The closing direction from K2 to itself would be the zero leg's 90.
+      {"closing back-sight on the tie point", Block("3", Station("K1", "BK1", 0), ConnectingSights("K2", kK2, "K2")),
+       "1\n\n\n", u8"結合点とﾊﾞｯｸ点が重なっているので、このﾌﾞﾛｯｸは閉合計算しません", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
