@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/routines.h"
 #include "core/sound.h"
 #include "cogo/base_inputs.h"
@@ -38,7 +39,7 @@ std::optional<CircleLineCrossing> CircleLineCrossingOf(plane::Point a, plane::Po
   k.reach = std::fabs(k.offsetOfC - w);
   k.meets = std::fabs(r) >= k.reach;
   if (!k.meets) return k;
-  const double h = (r > 0 ? 1 : (r < 0 ? -1 : 0)) * std::sqrt(r * r - k.reach * k.reach);
+  const double h = Sign(r) * std::sqrt(r * r - k.reach * k.reach);
   k.along = t - h * (t < 0 ? -1 : 1);
   k.point = {a.x + k.along * ux + w * nx, a.y + k.along * uy + w * ny};
   return k;
@@ -57,8 +58,6 @@ namespace {
 
 constexpr RtWindowId kView = RtWindowId::View;
 constexpr int kCircleColour = 10;
-// Below this two points count as one place.
-constexpr double kSamePlace = 1e-6;
 
 bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
 
@@ -173,7 +172,7 @@ Jump CircleCircleIntersection(App& app) {
     if (Abandoned(app)) continue;  // no B: the base is asked anew
     RtSetLineStyle(kView, ui::kPenSolid);
     for (;;) {
-      if (p.HorizontalDistance < kSamePlace) {
+      if (p.HorizontalDistance < plane::kSamePlace) {
         Refuse(app, " 基線の両端が同じ位置で交点が決まりません");
         break;
       }

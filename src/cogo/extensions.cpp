@@ -67,8 +67,6 @@ namespace {
 
 bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
 
-double SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 void Refuse(App& app, std::string_view message) {
   PlaySound(app, "chord.wav");
   RtColor(2);
@@ -317,7 +315,7 @@ void StoreArcOffsetPoint(App& app) {
   const cogo::State& c = app.cogo;
   if (c.TraverseCommandHandled != 0) return;
   points::Store& p = app.points;
-  const double rho = c.CircleArcRadius + c.CommandDistance * SignOf(-c.CircleRadius);
+  const double rho = c.CircleArcRadius + c.CommandDistance * Sign(-c.CircleRadius);
   const double direction = p.LegDirection + c.CircleSweptAngle;
   p.WorkPointX = p.FromPointX + rho * CosDegrees(direction);
   p.WorkPointY = p.FromPointY + rho * SinDegrees(direction);

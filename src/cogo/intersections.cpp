@@ -27,10 +27,8 @@ constexpr double kLengthFloor = 1e-19;
 
 bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
 
-double SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 double RoundedSigned(const App& app, double along) {
-  return RoundDistance(app, std::fabs(along)) * SignOf(along);
+  return RoundDistance(app, std::fabs(along)) * Sign(along);
 }
 
 void SayNoCrossing(App& app, plane::Crossing::Status status) {

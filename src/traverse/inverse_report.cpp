@@ -127,7 +127,7 @@ std::vector<traverse::ContourCrossing> traverse::ContourCrossingsOf(double stati
   double height = std::floor(stationHeight / interval) * interval;
   if (runPerRise >= 0) height += interval;
   double along = (height - stationHeight) * runPerRise;
-  const double direction = runPerRise > 0 ? 1 : (runPerRise < 0 ? -1 : 0);
+  const double direction = Sign(runPerRise);
   while (along <= distance) {
     const bool indexContour = height == std::floor(height / 5 / interval) * 5 * interval;
     crossings.push_back({std::floor(along * 10) / 10, height, indexContour});
