@@ -59,14 +59,7 @@ namespace {
 constexpr RtWindowId kView = RtWindowId::View;
 constexpr int kCircleColour = 10;
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
+using ui::Abandoned;
 
 // A circle of radius |r| about (x, y) in the dynamic view.
 void DrawGroundCircle(App& app, double x, double y, double r) {
@@ -115,7 +108,7 @@ Jump CircleLineIntersection(App& app) {
       const plane::Point b{p.SecondLineEndX, p.SecondLineEndY};
       const plane::Point c{p.FirstLineStartX, p.FirstLineStartY};
       if (!cogo::CircleLineCrossingOf(a, b, c, 0, 0)) {
-        Refuse(app, " A と B が同じ位置で直線になりません");
+        SayRefusal(app, " A と B が同じ位置で直線になりません");
         change = Change::kLine;
         continue;
       }
@@ -173,7 +166,7 @@ Jump CircleCircleIntersection(App& app) {
     RtSetLineStyle(kView, ui::kPenSolid);
     for (;;) {
       if (p.HorizontalDistance < plane::kSamePlace) {
-        Refuse(app, " 基線の両端が同じ位置で交点が決まりません");
+        SayRefusal(app, " 基線の両端が同じ位置で交点が決まりません");
         break;
       }
       RtPrintStr("[AR 右側= +R   左側= -R ][ﾍﾝ A=A-R , B=B-R , C=A-B ]", true);
@@ -203,7 +196,7 @@ Jump CircleCircleIntersection(App& app) {
         continue;
       }
       if (ar == 0) {
-        Refuse(app, " AR が 0 では交点が決まりません");
+        SayRefusal(app, " AR が 0 では交点が決まりません");
         continue;
       }
       const double heldX = p.WorkPointX, heldY = p.WorkPointY;

@@ -18,6 +18,7 @@
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "ui/input.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 // The height interpolation keeps off a zero length of C-D.
 constexpr double kLengthFloor = 1e-19;
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 double RoundedSigned(const App& app, double along) {
   return RoundDistance(app, std::fabs(along)) * Sign(along);

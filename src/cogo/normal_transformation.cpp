@@ -22,7 +22,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 // The set-up in hand: the frame and the two base heights.
 struct Setup {

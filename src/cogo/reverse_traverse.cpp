@@ -147,10 +147,7 @@ Sight ObserveTarget(App& app) {
   fieldbook::State& f = app.fieldbook;
   for (;;) {
     f.TargetPointHeight = 0;
-    const int row = RtCsrlin();
-    RtLocate(42, row);
-    RtPrintStr("[C,U,V,@,S,^]", false);
-    RtLocate(0, row);
+    PrintOptionsAside(42, "[C,U,V,@,S,^]", 0);
     Call(Routines().InputTargetDistance, app);
     const std::string& command = f.TargetCommand;
     if (command.empty()) return Sight::Ended;

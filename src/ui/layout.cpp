@@ -15,6 +15,7 @@
 #include "runtime/programs.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+#include "ui/transform.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ constexpr int kNoSegmentEndsHere = 9;
 void SetTopmost(App& app, bool mainOnTop, bool navigatorOnTop) {
   RtSetWindowOrder(kMain, mainOnTop);
   if (NavigatorShown(app)) RtSetWindowOrder(kNav, navigatorOnTop);
-}
-
-// The view's size in its own units, taken after every layout change.
-void MeasureView(App& app) {
-  ui::ViewState& v = app.view;
-  v.ViewHeight = RtWindowHeight(kView);
-  v.ViewWidth = RtWindowWidth(kView);
-  v.ViewHalfHeight = v.ViewHeight / 2;
-  v.ViewHalfWidth = v.ViewWidth / 2;
 }
 
 // The size factors of a layout: n (navigator) and m (mouse), and the navigator's
@@ -139,7 +131,7 @@ void NextWindowLayout(App& app) {
   if (layout == 1) ApplyLayout1(app, f);
   if (layout == 2) ApplyLayout2(app, f);
   RequestViewRedraw(app);
-  MeasureView(app);
+  MeasureViewSize(app);
 }
 
 void DrawBackgroundPicture(App& app) {
