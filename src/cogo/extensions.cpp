@@ -65,16 +65,7 @@ CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
-double SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
+using ui::Abandoned;
 
 Jump Repeat() { return {EntryOf(Routines().RepeatLastCommand)}; }
 
@@ -103,16 +94,24 @@ void AskOffsets(App& app, Store store) {
   }
 }
 
+// The base at the from-point in the leg's direction, from chainage 0: a line,
+// or an arc for a radius other than 0.
+void SetBaseAtFromPoint(App& app, double radius) {
+  const points::Store& p = app.points;
+  cogo::State& c = app.cogo;
+  c.BasePointX = p.FromPointX;
+  c.BasePointY = p.FromPointY;
+  c.BaseAzimuth = p.LegDirection;
+  c.BaseRadius = radius;
+  c.BaseChainage = 0;
+}
+
 // The staking of the line extension; false when a new base point is wanted.
 bool StakeAlongLine(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   for (;;) {
-    c.BaseAzimuth = p.LegDirection;
-    c.BasePointX = p.FromPointX;
-    c.BasePointY = p.FromPointY;
-    c.BaseRadius = 0;
-    c.BaseChainage = 0;
+    SetBaseAtFromPoint(app, 0);
     ShowExtensionHeader(app);
     AskDistance(app, 23, "[[%,S,A,V]C,P,B,H,+,-,*,/,=,K,Q]", 188);
     if (!c.TraverseCommand.empty()) {
@@ -150,7 +149,7 @@ bool ChangeArcStart(App& app) {
     InputExistingPoint(app);
     if (Abandoned(app)) return false;
     if (std::hypot(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY) >= plane::kSamePlace) break;
-    Refuse(app, " 中心の点では円になりません");
+    SayRefusal(app, " 中心の点では円になりません");
   }
   ComputeDirectionAndDistance(app);
   DrawLineToPoint(app);
@@ -171,11 +170,7 @@ bool StakeAlongArc(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   for (;;) {
-    c.BasePointX = p.FromPointX;
-    c.BasePointY = p.FromPointY;
-    c.BaseAzimuth = p.LegDirection;
-    c.BaseRadius = c.CircleRadius;
-    c.BaseChainage = 0;
+    SetBaseAtFromPoint(app, c.CircleRadius);
     ShowExtensionHeader(app);
     AskDistance(app, 33, "[[%,S,A,V]C,P,/,+,=,Q]", 47);
     if (!c.TraverseCommand.empty()) {
@@ -212,7 +207,7 @@ bool AskRadius(App& app, plane::Point a, plane::Point b, double chord) {
     p.LegDirection = direction;
     p.HorizontalDistance = chord;
     if (!r) {
-      Refuse(app, " 3点が一直線上にあり円になりません");
+      SayRefusal(app, " 3点が一直線上にあり円になりません");
       return false;
     }
     c.CircleRadius = *r;
@@ -228,7 +223,7 @@ bool AskRadius(App& app, plane::Point a, plane::Point b, double chord) {
     InputDistance(app);
     c.CircleRadius = app.input.AnswerValue;
     if (c.CircleRadius == 0 || std::fabs(c.CircleRadius) >= chord / 2) return true;
-    Refuse(app, " R が A-B の半分より短く、円が A と B を通りません");
+    SayRefusal(app, " R が A-B の半分より短く、円が A と B を通りません");
   }
 }
 
@@ -264,7 +259,7 @@ Jump CircleExtension(App& app) {
     p.SecondLineEndX = b.x;
     p.SecondLineEndY = b.y;
     if (chord < plane::kSamePlace) {
-      Refuse(app, " A と B が同じ位置で円が決まりません");
+      SayRefusal(app, " A と B が同じ位置で円が決まりません");
       continue;
     }
     if (!AskRadius(app, a, b, chord)) continue;
@@ -317,7 +312,7 @@ void StoreArcOffsetPoint(App& app) {
   const cogo::State& c = app.cogo;
   if (c.TraverseCommandHandled != 0) return;
   points::Store& p = app.points;
-  const double rho = c.CircleArcRadius + c.CommandDistance * SignOf(-c.CircleRadius);
+  const double rho = c.CircleArcRadius + c.CommandDistance * Sign(-c.CircleRadius);
   const double direction = p.LegDirection + c.CircleSweptAngle;
   p.WorkPointX = p.FromPointX + rho * CosDegrees(direction);
   p.WorkPointY = p.FromPointY + rho * SinDegrees(direction);

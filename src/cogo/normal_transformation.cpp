@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr double kLegFloor = double(1e-20f);
-
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 // The set-up in hand: the frame and the two base heights.
 struct Setup {
@@ -182,7 +180,7 @@ void RunContinuous(App& app, const Setup& s) {
 }  // namespace
 
 plane::Point cogo::TransformedPointOf(const TransformFrame& frame, plane::Point point) {
-  const plane::Leg leg = plane::LegOf(point.x - frame.before.x, point.y - frame.before.y, kLegFloor);
+  const plane::Leg leg = plane::LegOf(point.x - frame.before.x, point.y - frame.before.y, plane::kDistanceFloor);
   double beta = leg.direction + 180 - (frame.beforeDirection + 180);
   if (frame.mirror) beta = -beta;
   const double reach = leg.distance * frame.scale;

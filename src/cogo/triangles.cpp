@@ -22,7 +22,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 void ShowGuideNumber(App& app, double guide) {
   app.input.GuideNumber = guide;

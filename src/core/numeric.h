@@ -38,6 +38,10 @@ double DmsToDegrees(double x);
 // Decimal degrees to dd.mmss; the seconds keep their fraction.
 double DegreesToDms(double x);
 
+// -1, 0 or 1 by the sign of x. Zero of either sign gives 0, and so does NaN:
+// a point on a line lies on neither side of it.
+double Sign(double x);
+
 double SinDegrees(double x);
 double CosDegrees(double x);
 double TanDegrees(double x);

@@ -10,13 +10,8 @@
 
 namespace {
 
-// The distance floor of the base-line conversion, a single-precision 1e-20 as
-// the program has always kept it: it only matters for a point on the base point.
-constexpr double kDistanceFloor = 1e-20f;
 // A point straight ahead of or behind the base point counts as lying on the +Y side.
 constexpr double kOnLineNudge = 1e-8;
-
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 }  // namespace
 

@@ -7,8 +7,15 @@
 
 namespace plane {
 
+// The floor added to a distance that divides, so that a zero leg still
+// divides: a single-precision 1e-20 (9.999999682655225e-21), as the program
+// has always kept it. It lies far below the last bit of any distance a job can
+// hold, so it moves no result but that of a leg of length 0, whose cosine it
+// makes 0 and whose direction 90.
+constexpr double kDistanceFloor = double(1e-20f);
+
 // The leg from one point to another: its horizontal distance plus `floor` (so
-// that a zero leg still divides) and its direction angle in decimal degrees from
+// that a zero leg still divides; kDistanceFloor) and its direction angle in decimal degrees from
 // +X turning towards +Y, 0 to 360 (90 for a zero leg: the program's arccosine of
 // 0). The zero leg's 90 is its defined answer, which callers rely on; the
 // commands that need a direction refuse a leg shorter than kSamePlace first.
@@ -36,7 +43,7 @@ double Slope(double x1, double y1, double x2, double y2);
 // base point is the caller's to add.
 //
 // `distance` and `angle` are the polar values the last step worked from: the
-// distance from the base point (on an arc, from the centre plus 1e-20) and the
+// distance from the base point (on an arc, from the centre plus kDistanceFloor) and the
 // direction less the azimuth (on an arc, θ). A point straight ahead of or behind
 // the base point counts as lying on the +Y side, so its direction is 0 or 180,
 // and a point exactly on the base direction has the angle 0 or 180 exactly and
@@ -105,7 +112,7 @@ Crossing CrossingOf(Point a, Point b, Point c, Point d);
 // Points closer than this (metres) are one place: a leg between them has no
 // direction and a base between them no length. A micrometre lies far below the
 // 0.1 mm the point list keeps and far above what rounding leaves of a zero leg
-// (whose distance is the floor 1e-20 and whose direction 90 says nothing).
+// (whose distance is kDistanceFloor and whose direction 90 says nothing).
 constexpr double kSamePlace = 1e-6;
 // Whether two points are one place (kSamePlace).
 bool SamePlace(Point a, Point b);

@@ -15,6 +15,7 @@
 #include "runtime/serial.h"
 #include "runtime/text.h"
 #include "ui/input.h"
+#include "ui/navigator.h"
 
 namespace transfer {
 
@@ -23,6 +24,7 @@ namespace {
 constexpr double kDefaultSpeed = 9600;
 // The 2-second pause of the failure report, in units of 10 ms.
 constexpr double kFailurePause = 200;
+constexpr int kGuideReceive = 213;
 const std::string kFullWidthBlank = "\x81\x40";
 
 // `text` without half- and full-width blanks at either end.
@@ -102,6 +104,12 @@ void OpenTransferPort(App& app) {
   app.shell.CommFailureFlag = 0;
   RtClose(transfer::kTransferPort);
   RtOpen(transfer::kTransferPort, transfer::LinkDeviceString(cox), RtFileMode::Input);
+}
+
+void AnnounceReceive(App& app, std::string_view ready) {
+  RtPrintStr(ready, true);
+  app.input.GuideNumber = transfer::kGuideReceive;
+  ShowGuideNext(app);
 }
 
 void CheckCommFailure(App& app) {

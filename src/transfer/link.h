@@ -47,6 +47,10 @@ std::string ChooseSideFile(App& app, void (*dialog)(App&), std::string_view exte
 // is opened).
 void OpenTransferPort(App& app);
 
+// The line `ready` ("ｼﾞｭｼﾝOK", "ｼﾞｭﾝﾋﾞ OK") after which the sender starts, and the
+// receive guide (213).
+void AnnounceReceive(App& app, std::string_view ready);
+
 // Right after a read on the link: returns when CommFailureFlag is not 1; else
 // reports "  通信に失敗しました" with its sounds and a 2-second pause, closes the
 // link, clears the flag, arms the main error handler and jumps to

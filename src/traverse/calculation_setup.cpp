@@ -5,6 +5,7 @@
 #include "cogo/base_inputs.h"
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/report_table.h"
 #include "points/geometry.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
@@ -22,13 +23,12 @@ using core::kPrintBuffer;
 // The back-sight text of a cross-section block: every reading is an azimuth.
 constexpr std::string_view kCrossSectionBacksight = "ｵｳﾀﾞﾝ   ";
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
 bool Printing(const App& app) { return app.settings.ZD <= 2; }
 
 // A reference-section label into the report: its own line in the simple mode,
 // left open for the point's line in the column modes.
 void PrintReferenceLabel(App& app, const std::string& label) {
-  if (Printing(app)) RtPrintToFile(kPrintBuffer, label, Simple(app));
+  if (Printing(app)) RtPrintToFile(kPrintBuffer, label, report_table::SimpleCalculationReport(app));
 }
 
 void TakeAsTiePoint(App& app, double x, double y, double z) {
@@ -155,7 +155,7 @@ void SetUpCalculationReport(App& app) {
 void PrintCalculationStationHeader(App& app) {
   traverse::State& t = app.traverse;
   if (Printing(app)) {
-    if (Simple(app)) {
+    if (report_table::SimpleCalculationReport(app)) {
       RtPrintToFile(kPrintBuffer, "");
     } else {
       RtPrintToFile(kPrintBuffer, "       ", false);

@@ -11,6 +11,7 @@
 #include "core/numeric.h"
 #include "core/plane.h"
 #include "core/point_names.h"
+#include "core/report_table.h"
 #include "core/sound.h"
 #include "files/result.h"
 #include "points/geometry.h"
@@ -32,13 +33,9 @@ using core::kPrintBuffer;
 constexpr int kGuideAccept = 42;
 // The passes that compute without printing or registering.
 constexpr double kSilent = 5;
-enum ClosingColumn { kStation = 0, kInstrument = 1, kTarget = 2, kTargetHeight = 3, kReading = 4, kSlope = 5,
-                     kVertical = 6, kCorrection = 7, kDirection = 8 };
+using namespace report_table;
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
 bool Connecting(const App& app) { return app.traverse.TraverseInputKind == 3; }
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-int Width(const App& app, int c) { return std::max(RtWhole(app.traverse.ReportColumnWidth(c)), 0); }
 bool Heights(const App& app) { return app.traverse.StationInstrumentHeight != 0; }
 
 // A sight record ("'" or "T") at the cursor.
@@ -84,7 +81,7 @@ double WalkAsObserved(App& app) {
 // A label of the reference section: its own line in the simple report, left
 // open for the point's line in the column report.
 void PrintReferenceLabel(App& app, const std::string& label) {
-  RtPrintToFile(kPrintBuffer, label, Simple(app));
+  RtPrintToFile(kPrintBuffer, label, SimpleCalculationReport(app));
 }
 
 // A reference point of a connecting traverse by its name into the work point
@@ -134,14 +131,14 @@ References TakeConnectingReferences(App& app) {
   if (p.HorizontalDistance < plane::kSamePlace) return References::OnePlace;
   t.ClosingDirection = p.LegDirection;
   const std::string direction = FormatAngleOf(app, t.ClosingDirection);
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     RtPrintToFile(kPrintBuffer, RtFormatUsing("               A=&         &", {direction}));
   } else {
     RtPrintToFile(kPrintBuffer, RtFormatUsing("                      A=&         &", {direction}));
   }
   t.PrintingReferencePoints = 0;
-  if (!Simple(app)) RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
+  if (!SimpleCalculationReport(app)) RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
   return References::Taken;
 }
 
@@ -169,10 +166,10 @@ bool WalkToTie(App& app, bool sumLegs) {
 }
 
 // The text of a column of the closing line, cut or filled to its width.
-std::string BlankColumn(const App& app, int c, int most) { return std::string(std::min(Width(app, c), most), ' '); }
-std::string AngleColumn(App& app, int c, double degrees) {
-  return columns::RightAlign("      " + FormatAngleOf(app, degrees), Width(app, c));
+std::string BlankColumn(const App& app, int c, int most) {
+  return std::string(std::min(ColumnBytes(app, c), most), ' ');
 }
+std::string AngleColumn(App& app, int c, double degrees) { return AngleField(app, c, FormatAngleOf(app, degrees)); }
 
 // Steps 17 to 20: the closing sight from the tie point to the closing
 // back-sight point.
@@ -181,7 +178,7 @@ void PrintClosingLine(App& app) {
   ParseObservationRecord(app);
   const double correction = LastStationCorrection(app);
   const double reading = DmsToDegrees(app.fieldbook.MeasuredHorizontalAngle);
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     if (Connecting(app)) {
       RtPrintToFile(kPrintBuffer, RtFormatUsing("m=&         &", {FormatAngleOf(app, correction)}), false);
@@ -194,22 +191,24 @@ void PrintClosingLine(App& app) {
   }
   std::string& line = t.ReportLine;
   line.clear();
-  if (ColumnOn(app, kStation)) line += columns::PadTo(RtTrim(t.ReportStationName), Width(app, kStation));
-  if (ColumnOn(app, kInstrument)) line += BlankColumn(app, kInstrument, 7);
-  if (ColumnOn(app, kTarget)) {
-    line += "  " + columns::PadTo(RtTrim(t.ClosingPointName), std::max(Width(app, kTarget) - 2, 0));
+  if (ColumnOn(app, kCalcStation)) {
+    line += columns::PadTo(RtTrim(t.ReportStationName), ColumnBytes(app, kCalcStation));
   }
-  if (ColumnOn(app, kTargetHeight)) line += BlankColumn(app, kTargetHeight, 7);
-  if (ColumnOn(app, kReading)) line += AngleColumn(app, kReading, reading);
-  if (ColumnOn(app, kSlope)) line += BlankColumn(app, kSlope, 12);
-  if (ColumnOn(app, kVertical)) line += BlankColumn(app, kVertical, 12);
-  if (ColumnOn(app, kCorrection)) {
+  if (ColumnOn(app, kCalcInstrumentHeight)) line += BlankColumn(app, kCalcInstrumentHeight, 7);
+  if (ColumnOn(app, kCalcTarget)) {
+    line += "  " + columns::PadTo(RtTrim(t.ClosingPointName), std::max(ColumnBytes(app, kCalcTarget) - 2, 0));
+  }
+  if (ColumnOn(app, kCalcTargetHeight)) line += BlankColumn(app, kCalcTargetHeight, 7);
+  if (ColumnOn(app, kCalcHorizontal)) line += AngleColumn(app, kCalcHorizontal, reading);
+  if (ColumnOn(app, kCalcSlopeDistance)) line += BlankColumn(app, kCalcSlopeDistance, 12);
+  if (ColumnOn(app, kCalcVertical)) line += BlankColumn(app, kCalcVertical, 12);
+  if (ColumnOn(app, kCalcEa)) {
     line += Connecting(app) ? columns::RightAlign("     " + RtStr(std::floor(-correction * 3600 + 0.5)),
-                                                  Width(app, kCorrection))
-                            : BlankColumn(app, kCorrection, 7);
+                                                  ColumnBytes(app, kCalcEa))
+                            : BlankColumn(app, kCalcEa, 7);
   }
-  if (ColumnOn(app, kDirection)) {
-    line += AngleColumn(app, kDirection, Connecting(app) ? t.ClosingDirection : t.StationReferenceAzimuth);
+  if (ColumnOn(app, kCalcDirection)) {
+    line += AngleColumn(app, kCalcDirection, Connecting(app) ? t.ClosingDirection : t.StationReferenceAzimuth);
   }
   RtPrintToFile(kPrintBuffer, line);
 }

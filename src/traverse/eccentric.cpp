@@ -108,9 +108,7 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
 double traverse::EccentricStationAzimuthOf(double orientation, double referenceReading, double ax, double ay,
                                            double bx, double by) {
   const double d = std::hypot(ax - bx, ay - by) + 1e-20;
-  const double side = by - ay + 1e-8;
-  const double sign = side > 0 ? 1 : (side < 0 ? -1 : 0);
-  const double turned = ArcCosDegrees((bx - ax) / d) * sign;
+  const double turned = ArcCosDegrees((bx - ax) / d) * Sign(by - ay + 1e-8);
   return 2 * orientation + referenceReading + 540 - turned;
 }
 

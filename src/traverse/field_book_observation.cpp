@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/numeric.h"
 #include "core/point_names.h"
+#include "core/report_table.h"
 #include "core/sound.h"
 #include "fieldbook/browser.h"
 #include "points/registration.h"
@@ -26,16 +27,12 @@ namespace {
 using core::kPrintBuffer;
 
 constexpr int kVertexLayer = 1;
-enum ClosureColumn { kEa = 7, kDirection = 8, kDistance = 9, kScaledDistance = 10, kDx = 11, kDy = 12, kDz = 13,
-                     kEx = 14, kEy = 15, kEz = 16 };
+using namespace report_table;
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-int Width(const App& app, int c) { return std::max(RtWhole(app.traverse.ReportColumnWidth(c)), 0); }
-std::string ValueColumn(const App& app, int c, double value) {
-  return FormatDecimalsRight(value, Width(app, c) - 7, Width(app, c));
+std::string ValueColumn(const App& app, int c, double value) { return ValueField(app, c, value, 7); }
+std::string CountColumn(const App& app, int c, double value) {
+  return RtRight("     " + RtStr(value), ColumnBytes(app, c));
 }
-std::string CountColumn(const App& app, int c, double value) { return RtRight("     " + RtStr(value), Width(app, c)); }
 double Millimetres(double rounded, double before) { return std::floor((rounded - before) * 1000 + 0.5); }
 
 bool IsTurn(const App& app) { return app.traverse.FieldBookRecordKind == "T"; }
@@ -60,7 +57,7 @@ void AdjustLeg(App& app) {
   const double mmX = Millimetres(RoundCoordinate(app, p.WorkPointX + dx), RoundCoordinate(app, p.WorkPointX));
   const double mmY = Millimetres(RoundCoordinate(app, p.WorkPointY + dy), RoundCoordinate(app, p.WorkPointY));
   const double mmZ = Millimetres(RoundHeight(app, p.WorkPointZ + dz), RoundHeight(app, p.WorkPointZ));
-  if (app.settings.ZD <= 2 && Simple(app)) {
+  if (app.settings.ZD <= 2 && SimpleCalculationReport(app)) {
     // Differences of rounded running sums, so that the printed shares add up to
     // the rounded misclosure.
     RtPrintToFile(kPrintBuffer,
@@ -75,26 +72,30 @@ void AdjustLeg(App& app) {
                     false);
     }
     RtPrintToFile(kPrintBuffer, "");
-  } else if (!Simple(app)) {
+  } else if (!SimpleCalculationReport(app)) {
     std::string& line = t.ReportLine;
-    if (ColumnOn(app, kEa)) line += CountColumn(app, kEa, std::floor(-applied * 3600 + 0.5));
-    if (ColumnOn(app, kDirection)) line += RtRight("      " + FormatAngleOf(app, azimuth), Width(app, kDirection));
-    if (ColumnOn(app, kDistance)) line += ValueColumn(app, kDistance, RoundDistance(app, t.UnscaledHorizontalDistance));
-    if (ColumnOn(app, kScaledDistance)) {
-      line += ValueColumn(app, kScaledDistance, RoundDistance(app, p.HorizontalDistance));
+    if (ColumnOn(app, kCalcEa)) line += CountColumn(app, kCalcEa, std::floor(-applied * 3600 + 0.5));
+    if (ColumnOn(app, kCalcDirection)) {
+      line += RtRight("      " + FormatAngleOf(app, azimuth), ColumnBytes(app, kCalcDirection));
     }
-    if (ColumnOn(app, kDx)) {
-      line += ValueColumn(app, kDx, RoundCoordinate(app, p.WorkPointX) - RoundCoordinate(app, p.FromPointX));
+    if (ColumnOn(app, kCalcDistance)) {
+      line += ValueColumn(app, kCalcDistance, RoundDistance(app, t.UnscaledHorizontalDistance));
     }
-    if (ColumnOn(app, kDy)) {
-      line += ValueColumn(app, kDy, RoundCoordinate(app, p.WorkPointY) - RoundCoordinate(app, p.FromPointY));
+    if (ColumnOn(app, kCalcScaledDistance)) {
+      line += ValueColumn(app, kCalcScaledDistance, RoundDistance(app, p.HorizontalDistance));
     }
-    if (ColumnOn(app, kDz)) {
-      line += ValueColumn(app, kDz, RoundHeight(app, p.WorkPointZ) - RoundHeight(app, t.ObservationStationHeight));
+    if (ColumnOn(app, kCalcDx)) {
+      line += ValueColumn(app, kCalcDx, RoundCoordinate(app, p.WorkPointX) - RoundCoordinate(app, p.FromPointX));
     }
-    if (ColumnOn(app, kEx)) line += CountColumn(app, kEx, mmX);
-    if (ColumnOn(app, kEy)) line += CountColumn(app, kEy, mmY);
-    if (ColumnOn(app, kEz)) line += CountColumn(app, kEz, mmZ);
+    if (ColumnOn(app, kCalcDy)) {
+      line += ValueColumn(app, kCalcDy, RoundCoordinate(app, p.WorkPointY) - RoundCoordinate(app, p.FromPointY));
+    }
+    if (ColumnOn(app, kCalcDz)) {
+      line += ValueColumn(app, kCalcDz, RoundHeight(app, p.WorkPointZ) - RoundHeight(app, t.ObservationStationHeight));
+    }
+    if (ColumnOn(app, kCalcEx)) line += CountColumn(app, kCalcEx, mmX);
+    if (ColumnOn(app, kCalcEy)) line += CountColumn(app, kCalcEy, mmY);
+    if (ColumnOn(app, kCalcEz)) line += CountColumn(app, kCalcEz, mmZ);
   }
   t.CorrectionSumMmX += mmX;
   t.CorrectionSumMmY += mmY;
@@ -173,7 +174,7 @@ bool Register(App& app) {
   if (s.ZD == 5) return true;
   if (IsTieRecord(app)) {
     s.ZD = 1;
-    if (Simple(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
+    if (SimpleCalculationReport(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
     StorePoint(app);
     IndexPointName(app, p.PreviousRegisteredPoint);
     return true;
@@ -227,10 +228,10 @@ void TurnToPoint(App& app) {
   const bool heights = t.StationInstrumentHeight != 0;
   const std::string text =
       heights ? "ﾀ-ﾝ " + RtFormatUsing("  i=##.###", {app.fieldbook.ObservationInstrumentHeight}) : "ﾀ-ﾝ ";
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     RtPrintToFile(kPrintBuffer, text, false);
-  } else if (!ColumnOn(app, 0)) {
+  } else if (!ColumnOn(app, kCalcStation)) {
     RtPrintToFile(kPrintBuffer, text);
   }
 }

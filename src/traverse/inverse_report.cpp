@@ -172,7 +172,7 @@ std::vector<traverse::ContourCrossing> traverse::ContourCrossingsOf(double stati
   const double runPerRise = w.runPerRise, step = w.step;
   double height = w.height;
   double along = w.along;
-  const double direction = runPerRise > 0 ? 1 : (runPerRise < 0 ? -1 : 0);
+  const double direction = Sign(runPerRise);
   while (along <= distance) {
     const bool indexContour = height == std::floor(height / 5 / interval) * 5 * interval;
     crossings.push_back({std::floor(along * 10) / 10, height, indexContour});

@@ -16,6 +16,7 @@
 #include "runtime/programs.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+#include "ui/transform.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ constexpr int kNoSegmentEndsHere = 9;
 void SetTopmost(App& app, bool mainOnTop, bool navigatorOnTop) {
   RtSetWindowOrder(kMain, mainOnTop);
   if (NavigatorShown(app)) RtSetWindowOrder(kNav, navigatorOnTop);
-}
-
-// The view's size in its own units, taken after every layout change.
-void MeasureView(App& app) {
-  ui::ViewState& v = app.view;
-  v.ViewHeight = RtWindowHeight(kView);
-  v.ViewWidth = RtWindowWidth(kView);
-  v.ViewHalfHeight = v.ViewHeight / 2;
-  v.ViewHalfWidth = v.ViewWidth / 2;
 }
 
 // The size factors of a layout: n (navigator) and m (mouse), and the navigator's
@@ -146,7 +138,7 @@ void NextWindowLayout(App& app) {
   if (layout == 2) ApplyLayout2(app, f);
   RtFitWindowsToScreen(kReportRows);
   RequestViewRedraw(app);
-  MeasureView(app);
+  MeasureViewSize(app);
 }
 
 void DrawBackgroundPicture(App& app) {

@@ -94,6 +94,18 @@ TEST(DegreesToDms, ReturnsToTheAngleThroughDmsToDegrees) {
   EXPECT_NEAR(DmsToDegrees(DegreesToDms(12.582222222234677)), 12.582222222234677, 1e-10);
 }
 
+// The sign as the callers use it: a point on a line (0, -0) lies on neither
+// side, and a NaN on none; only the sign of a value counts, however small.
+TEST(Sign, GivesZeroForZeroAndNaN) {
+  const struct {
+    double x, sign;
+  } cases[] = {{3.5, 1}, {-2, -1}, {1e-300, 1}, {-1e-300, -1}, {0.0, 0}, {-0.0, 0}, {NAN, 0}, {-INFINITY, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sign(c.x), c.sign) << c.x;
+    EXPECT_FALSE(std::signbit(Sign(c.x)) && c.sign == 0) << c.x;  // 0, not -0
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Trigonometry
 
