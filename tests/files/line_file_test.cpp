@@ -280,8 +280,12 @@ TEST_F(LineFileTest, TheSaveTellsWhichVerticesItLeftOut) {
       lines += rt::ConsoleRowText(row).find(U8(u8"は書き込みませんでした")) != std::string::npos;
     }
     EXPECT_EQ(lines, (c.repeated != nullptr) + (c.alone != nullptr));
-    if (c.repeated) EXPECT_TRUE(ConsoleShows(c.repeated));
-    if (c.alone) EXPECT_TRUE(ConsoleShows(c.alone));
+    if (c.repeated) {
+      EXPECT_TRUE(ConsoleShows(c.repeated));
+    }
+    if (c.alone) {
+      EXPECT_TRUE(ConsoleShows(c.alone));
+    }
   }
 }
 

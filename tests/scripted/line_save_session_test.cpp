@@ -15,12 +15,13 @@ namespace {
 TEST(LineSaveSession, TheSaveSaysWhichLineVerticesItLeftOut) {
   // Coordinate management (5), the point list (4) written (1); the coordinate
   // area (6, 4) of parcel 101 on H1, H2, H3 in the simple layout; the save
-  // again; the job read back (5, 4, 3).
+  // again; the job read back (5, 4, 3), past the question about the parcel that
+  // only a SIMA file keeps (OK reads without saving it).
   const std::string script =
       "5\n4\n1\n!file JOB.PRN\n"
       "6\n4\n\n101\n\nH1\nH2\nH3\n\nQ\n\n\n"
       "5\n4\n1\n!file JOB.PRN\n"
-      "5\n4\n3\n!file JOB.PRN\n";
+      "5\n4\n3\n!ok\n!file JOB.PRN\n";
   const scripted::SessionResult s = scripted::Krn(script, {"./SAMPLE.PRN"}, scripted::SampleJob());
   ASSERT_EQ(s.status, 0) << s.errors << s.transcript;
 

@@ -120,6 +120,13 @@ struct SessionOptions {
   Files windowsFiles;
 };
 
+// The options of a session that waits out a port's real time-outs.
+inline SessionOptions WithRealPortWaits() {
+  SessionOptions options;
+  options.portWaitMs = 0;
+  return options;
+}
+
 // Starts the program of `launch`; its process id, or -1 when it could not be
 // forked. A child that cannot set itself up exits with 126, one that cannot
 // run the program with 127.
