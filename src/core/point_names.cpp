@@ -32,6 +32,9 @@ std::string NormalizedPointName(const std::string& name) {
   size_t start = 0;
   while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
   std::string result = TrimTrailingBlanks(std::string_view(name).substr(start));
+  // A name of zeros alone keeps one: taking them all would leave a point
+  // without a name, which no file of the job can give back.
+  if (result.empty() && name.find('0') != std::string::npos) return "0";
   if (RtVal(result) != 0) result.insert(0, " ");
   return result;
 }

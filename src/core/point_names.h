@@ -36,7 +36,8 @@ void NextPointName(App& app);
 
 // A name as the names of the job are cleaned: trailing blanks go, leading blanks
 // and zeros go, and a name that reads as a number other than 0 gets one leading
-// blank ("007 " becomes " 7").
+// blank ("007 " becomes " 7"). A name of zeros alone becomes "0", not an empty
+// name.
 std::string NormalizedPointName(const std::string& name);
 // Every name of the table, 1 to PointCapacity, normalised.
 void NormalizePointNames(App& app);
