@@ -133,13 +133,6 @@ namespace {
 constexpr int kFirstIpRow = 6;
 constexpr double kEndMark = 9999;
 
-void Refuse(App& app, const std::string& message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
-
 // A value kept while a run changes it, given back on every way out.
 struct Kept {
   double& value;
@@ -218,7 +211,7 @@ bool AskConversion(App& app) {
       app.route.ConversionMode = v;
       return true;
     }
-    Refuse(app, " 1～4 で答えてください");
+    SayRefusal(app, " 1～4 で答えてください");
   }
 }
 
@@ -561,7 +554,7 @@ Jump ComputeRoute(App& app) {
   std::string refusal = ReadRouteTable(app, in, rows);
   if (refusal.empty() && !(r.StationStep > 0)) refusal = " 測点間隔が 0 以下です";
   if (!refusal.empty()) {
-    Refuse(app, refusal);
+    SayRefusal(app, refusal);
     r.ConversionMode = 0;
     return {SeriesRouteMenu};
   }
@@ -591,7 +584,7 @@ Jump ComputeRoute(App& app) {
     refusal = walk.message;
   }
   if (!refusal.empty()) {
-    Refuse(app, refusal);
+    SayRefusal(app, refusal);
     r.ConversionMode = 0;
     return {SeriesRouteMenu};
   }

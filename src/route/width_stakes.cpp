@@ -29,13 +29,6 @@ std::string PlusChainageName(double chainage, double interval, double distanceRo
 
 namespace {
 
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
-
 // The point at offset StationOffset from the centre-line point, by element.
 void StakeAtOffset(App& app) {
   switch (static_cast<int>(app.route.RouteElementKind)) {
@@ -165,7 +158,7 @@ bool AskWidthStakeStart(App& app) {
     r.WidthStakeStartName = answer;
     const double d = RtVal(answer);
     if (d < 0) {
-      Refuse(app, " 追加距離は 0 より大きくしてください");
+      SayRefusal(app, " 追加距離は 0 より大きくしてください");
       continue;
     }
     if (d > 0) {
@@ -177,7 +170,7 @@ bool AskWidthStakeStart(App& app) {
     }
     if (answer == "Q") return false;
     if (answer == "0" || RtLeft(RtTrim(answer), 1) == "0") {
-      Refuse(app, " 追加距離は 0 より大きくしてください");
+      SayRefusal(app, " 追加距離は 0 より大きくしてください");
       continue;
     }
     return true;
