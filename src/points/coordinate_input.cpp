@@ -105,20 +105,26 @@ void TakeAutomaticName(App& app) {
   p.PendingInputName = in.Answer;
 }
 
+// One coordinate: false for Enter alone; a value the job's file cannot hold is
+// said and asked again.
+bool AskCoordinate(App& app, const char* prompt, int guide, double& value) {
+  do {
+    if (!Ask(app, prompt, guide)) return false;
+  } while (RefuseUnstorableCoordinate(app, app.input.AnswerValue));
+  value = app.input.AnswerValue;
+  return true;
+}
+
 // X and Y into the work point; Enter alone at Y asks X again.
 Asked AskPlaneCoordinates(App& app) {
   points::Store& p = app.points;
   for (;;) {
-    if (!Ask(app, " X=", kGuideX)) {
+    if (!AskCoordinate(app, " X=", kGuideX, p.WorkPointX)) {
       p.WorkPointX = app.shell.Epsilon;
       p.AutoNameRunning = 0;
       return Asked::BackToPrompt;
     }
-    p.WorkPointX = app.input.AnswerValue;
-    if (Ask(app, " Y=", kGuideY)) {
-      p.WorkPointY = app.input.AnswerValue;
-      return Asked::Done;
-    }
+    if (AskCoordinate(app, " Y=", kGuideY, p.WorkPointY)) return Asked::Done;
   }
 }
 
@@ -126,10 +132,7 @@ Asked AskPlaneCoordinates(App& app) {
 // modes 4 and 5 (a point typed without a height has none).
 Asked AskHeight(App& app, int mode) {
   points::Store& p = app.points;
-  if (Ask(app, " Z=", kGuideZ)) {
-    p.WorkPointZ = app.input.AnswerValue;
-    return Asked::Done;
-  }
+  if (AskCoordinate(app, " Z=", kGuideZ, p.WorkPointZ)) return Asked::Done;
   if (mode == kHeight) return Asked::BackToPrompt;
   p.WorkPointZ = 0;
   return Asked::Done;

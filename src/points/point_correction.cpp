@@ -132,13 +132,14 @@ void CorrectName(App& app, int n) {
 }
 
 // One coordinate: Enter or the value shown keeps it; a number is stored as
-// typed; anything else is asked again.
+// typed; anything else, or a number the job's file cannot hold, is asked again.
 void CorrectCoordinate(App& app, double& value, std::string_view prompt, double shown, int guide) {
   const std::string shownText = RtNumText(shown);
   for (;;) {
     const std::string& answer = Ask(app, prompt, shownText, guide);
     if (!Changes(answer, shownText)) return;
     if (const std::optional<double> typed = NumberOf(answer)) {
+      if (RefuseUnstorableCoordinate(app, *typed)) continue;
       value = *typed;
       return;
     }

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/numeric.h"
 #include "core/point_names.h"
 #include "core/routines.h"
+#include "core/sound.h"
 #include "points/geometry.h"
 #include "points/point_list_line.h"
 #include "points/relative_entry.h"
@@ -236,4 +238,10 @@ void ShowPointInputOptionLine(App& app) {
 void ShowCoordinateTableFrom(App& app) {
   app.points.TablePointNumber = app.points.NextPointNumber;
   ShowCoordinateTable(app);
+}
+
+bool RefuseUnstorableCoordinate(App& app, double value) {
+  if (PointListHolds(value)) return false;
+  SayRefusal(app, " " + RtTrim(RtStr(value)) + " はファイルの桁数に入りません (-9999999～99999999)");
+  return true;
 }

@@ -47,6 +47,11 @@ void ShowPointOptionLine(App& app);
 // column 34; WorkPointY := CurrentPointNumber.
 void ShowPointInputOptionLine(App& app);
 
+// A typed coordinate that the point-list file cannot hold (PointListHolds) is
+// said with the chord, and true is given: the question is asked again, so that
+// no point enters the table that the job's file could not keep.
+bool RefuseUnstorableCoordinate(App& app, double value);
+
 // The coordinate table screen opened at NextPointNumber; the number chosen there
 // comes back in TablePointNumber.
 void ShowCoordinateTableFrom(App& app);

@@ -115,7 +115,8 @@ void CountPassedOver(DxfImportSummary& summary, const std::string& kind) {
 }
 
 // The entity's points as they are registered, scaled; empty when a group it
-// needs is missing or no finite number.
+// needs is missing or no finite number, or when a point lies beyond what the
+// job's file can hold (its lines would lead to a point never stored).
 std::vector<Scaled> PointsOf(const DxfEntity& e, double scale) {
   const double z1 = e.z1.value_or(0);
   std::vector<Scaled> points;
@@ -133,7 +134,7 @@ std::vector<Scaled> PointsOf(const DxfEntity& e, double scale) {
   }
   for (Scaled& p : points) {
     p = {p.x * scale, p.y * scale, p.z * scale};
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return {};
+    if (!PointListHolds(p.x) || !PointListHolds(p.y) || !PointListHolds(p.z)) return {};
   }
   return points;
 }

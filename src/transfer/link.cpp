@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/numeric.h"
 #include "core/point_names.h"
 #include "core/routines.h"
 #include "core/sound.h"
@@ -139,6 +140,18 @@ bool LinkHasMore(bool lines) {
   return RtComAwait(transfer::kTransferPort, transfer::kQuietPeriodMs, lines);
 }
 
+namespace {
+
+// Why the job's file could not keep a received point: its name, or a coordinate
+// beyond the digits of its fields; "" when it can.
+std::string ReceivedPointFault(const std::string& name, double x, double y, double z) {
+  if (std::string fault = PointNameFault(name); !fault.empty()) return fault;
+  if (!PointListHolds(x) || !PointListHolds(y) || !PointListHolds(z)) return "座標がファイルの桁数に入りません";
+  return "";
+}
+
+}  // namespace
+
 PointReceiver::PointReceiver(App& app)
     : app_(app), first_(static_cast<int>(std::llround(app.transfer.RegistrationNumber))) {}
 
@@ -153,9 +166,9 @@ bool PointReceiver::Room() {
 
 void PointReceiver::Store(const std::string& name, double x, double y, double z,
                           const std::string& attribute) {
-  // A name the job's file could not give back is not stored: the point is said
-  // with its coordinates, so that it can be typed in under another name.
-  if (const std::string fault = PointNameFault(name); !fault.empty()) {
+  // A point the job's file could not give back is not stored: it is said with
+  // its coordinates, so that it can be typed in under another name or corrected.
+  if (const std::string fault = ReceivedPointFault(name, x, y, z); !fault.empty()) {
     RtColor(2);
     RtPrintStr(" " + fault + "。この点は飛ばします", true);
     RtPrintStr("  " + name + " X=" + RtStr(x) + " Y=" + RtStr(y) + " Z=" + RtStr(z), true);

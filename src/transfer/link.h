@@ -78,8 +78,9 @@ class PointReceiver {
   bool Room();
   // Stores the point under RegistrationNumber (rounded), raises PointCount to
   // it, and RegistrationNumber by one. Room() must have said yes. A point whose
-  // name the job's file could not give back (PointNameFault) is said with its
-  // coordinates and not stored.
+  // name the job's file could not give back (PointNameFault), or with a
+  // coordinate it could not hold (PointListHolds), is said with its coordinates
+  // and not stored.
   void Store(const std::string& name, double x, double y, double z, const std::string& attribute);
   // Closes the link, normalises the names stored (only those), plays
   // "chimes.wav", splits the last point's name and jumps to the plot of all

@@ -124,6 +124,21 @@ TEST_F(CoordinateInputTest, ANameTheFileCouldNotGiveBackIsAskedAgain) {
   EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (S 1)")), 1);
 }
 
+// A coordinate the job's file could not hold (its fields end below -9999999.99995
+// and at 99999999.99995) is said and asked again, X, Y and Z alike: a point
+// stored with it would leave a job that can no longer be saved.
+TEST_F(CoordinateInputTest, ACoordinateTheFileCouldNotHoldIsAskedAgain) {
+  Run("5\n58\nB1\n100000000\n99999999.9999\n-10000000\n-9999999.9999\n123456789\n-12.5\n");
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(58), "B1");
+  EXPECT_EQ(p.PointX(58), 99999999.9999);
+  EXPECT_EQ(p.PointY(58), -9999999.9999);
+  EXPECT_EQ(p.PointZ(58), -12.5);
+  EXPECT_EQ(CountContaining(U8(u8" はファイルの桁数に入りません")), 3);
+  EXPECT_EQ(CountContaining(U8(u8" 123456789 はファイルの桁数に入りません (-9999999～99999999)")), 1);
+  EXPECT_EQ(TimesPlayed("chord.wav"), 3);
+}
+
 TEST_F(CoordinateInputTest, AStartNameBeginningWithDigitsIsStoredAsTypedAndCountsOn) {
   Run("2\n\n12A\n1\n2\n");
   EXPECT_EQ(app.points.PointName(58), "12A");

@@ -54,6 +54,15 @@ TEST_F(PointCorrectionTest, CoordinatesAreStoredAsTypedAndANonNumberIsAskedAgain
   EXPECT_EQ(CountContaining(U8(u8" 数値を入力してください")), 2);
 }
 
+TEST_F(PointCorrectionTest, ACoordinateTheFileCouldNotHoldIsAskedAgain) {
+  Run("6\n3\n3\n\n100000000\n7\n\n-10000000\n2\n");
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointX(3), 7);
+  EXPECT_EQ(p.PointY(3), 15);  // Enter keeps it
+  EXPECT_EQ(p.PointZ(3), 2);
+  EXPECT_EQ(CountContaining(U8(u8" はファイルの桁数に入りません")), 2);
+}
+
 TEST_F(PointCorrectionTest, ANewNameTheFileCouldNotGiveBackIsAskedAgain) {
   Run("6\n2\n4\nF 4\nF4\n");
   EXPECT_EQ(app.points.PointName(4), "F4");

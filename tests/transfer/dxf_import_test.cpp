@@ -351,6 +351,18 @@ TEST_F(DxfImportTest, OtherKindsArePassedOverAndNamedWithTheirCounts) {
   EXPECT_EQ(app.points.PointCount, 0);
 }
 
+// An entity with a point the job's file could not hold is passed over whole:
+// no point is stored for it and no line leads to a number never stored.
+TEST_F(DxfImportTest, EntitiesBeyondTheDigitsOfTheJobFileArePassedOver) {
+  const transfer::DxfImportSummary s =
+      Import(ByHand(Line(1e9, 0, 0, 5, 5, 0) + "0\nPOINT\n10\n1\n20\n2\n30\n-2e8\n" + Line(1, 2, 0, 3, 4, 0)));
+  EXPECT_EQ(s.passedOver, (std::vector<std::pair<std::string, int>>{{"LINE", 1}, {"POINT", 1}}));
+  ExpectPoint(1, 2, 1, 0);
+  ExpectPoint(2, 4, 3, 0);
+  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
+}
+
 TEST_F(DxfImportTest, ImportStopsWholeEntitiesAtTheTablesEnds) {
   // Point 9999 is the last: the POINT fits, the LINE's two new points do not.
   transfer::DxfImportSummary s =

@@ -126,6 +126,38 @@ TEST_F(LinkTest, AReceivedNameTheFileCouldNotGiveBackIsNotStored) {
   EXPECT_EQ(CountContaining(U8(u8" 点名にカンマ・タブは使えません。この点は飛ばします")), 1);
 }
 
+// A received point with a coordinate beyond the digits of the job file's fields
+// (below -9999999.99995 or from 99999999.99995 on) is said and not stored: the
+// job could no longer be saved. The values at the edges are kept.
+TEST_F(LinkTest, AReceivedCoordinateTheFileCouldNotHoldIsNotStored) {
+  const struct {
+    double x, y, z;
+    bool stored;
+  } cases[] = {
+      {1e8, 0, 0, false},          {0, -1e7, 0, false},         {0, 0, 123456789, false},
+      {99999999.9999, 0, 0, true}, {0, -9999999.9999, 0, true}, {0, 0, -9999999.9999, true},
+  };
+  app.transfer.RegistrationNumber = 21;
+  PointReceiver receiver(app);
+  int next = 21;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
+    ForgetTranscript();
+    ASSERT_TRUE(receiver.Room());
+    receiver.Store("R1", c.x, c.y, c.z, "98");
+    const points::Store& p = app.points;
+    if (c.stored) {
+      EXPECT_EQ(p.PointName(next), "R1");
+      EXPECT_EQ(p.PointY(next), c.y);
+      ++next;
+    } else {
+      EXPECT_EQ(CountContaining(U8(u8" 座標がファイルの桁数に入りません。この点は飛ばします")), 1);
+    }
+    EXPECT_EQ(app.transfer.RegistrationNumber, next);
+    EXPECT_EQ(p.PointName(next), DefaultPointName(next));
+  }
+}
+
 TEST_F(LinkTest, ReceivedNamesAreCleanedButZeroStays) {
   const struct {
     const char* name;
