@@ -271,7 +271,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     // A DC2 field ends the data; a record cut by it is not taken.
     bool endOfData = false;
     for (size_t k = 0; k < fields.size(); ++k) {
-      if (fields[k] == std::string(1, kEndOfData)) {
+      if (fields[k].size() == 1 && fields[k][0] == kEndOfData) {
         fields.resize(k);
         endOfData = true;
         break;

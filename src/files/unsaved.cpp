@@ -19,29 +19,31 @@
 
 namespace {
 
-// FNV-1a over the fields, each closed by its length so that no two different
-// tables run together into the same bytes.
+// A multiply-xorshift hash over the fields eight bytes at a time (a full job
+// is megabytes, hashed at every read and save), each text closed by its length
+// so that no two different tables run together into the same words. It stays
+// in memory: only equality with an earlier value counts.
 class Hash {
  public:
   void Add(std::string_view bytes) {
-    for (const char c : bytes) Byte(static_cast<unsigned char>(c));
-    Number(bytes.size());
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) Word(Load(bytes.data() + i, sizeof(uint64_t)));
+    Word(Load(bytes.data() + i, bytes.size() - i));
+    Word(bytes.size());
   }
-  void Add(double value) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    Number(bits);
-  }
+  void Add(double value) { Word(Load(reinterpret_cast<const char*>(&value), sizeof value)); }
   // Never 0, which stands for nothing to keep.
   uint64_t Value() const { return value_ | 1; }
 
  private:
-  void Byte(unsigned char byte) {
-    value_ ^= byte;
-    value_ *= 0x100000001b3ULL;
+  static uint64_t Load(const char* bytes, size_t count) {
+    uint64_t word = 0;
+    if (count > 0) std::memcpy(&word, bytes, count);
+    return word;
   }
-  void Number(uint64_t n) {
-    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(n >> (8 * i)));
+  void Word(uint64_t word) {
+    value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ULL;
+    value_ ^= value_ >> 29;
   }
   uint64_t value_ = 0xcbf29ce484222325ULL;
 };
