@@ -23,9 +23,6 @@ namespace {
 // Three points count as on one line when twice the area of their triangle is
 // below this part of the product of two of its sides.
 constexpr double kCollinear = 1e-12;
-// A centre lies on the chord A-B when its distance from the chord is below
-// this part of the radius: A and B are opposite each other.
-constexpr double kOnChord = 1e-12;
 
 }  // namespace
 
@@ -46,10 +43,13 @@ std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane:
   // Right of A→B (X north, Y east, directions clockwise from X): the centre
   // has a positive component along (-dY, dX), the right-hand normal of A→B.
   const double side = bx * uy - by * ux;
-  if (std::fabs(side) > kOnChord * r * std::hypot(bx, by)) return side > 0 ? r : -r;
+  // `side` is |AB| times the centre's distance from the chord.
+  if (std::fabs(side) > kOnChordMetres * std::hypot(bx, by)) return side > 0 ? r : -r;
   // A and B opposite each other: both arcs are half circles, and the one
-  // through C is meant. C to the left of A→B makes it run clockwise.
-  return bx * cy - by * cx > 0 ? -r : r;
+  // through C is meant, on the circle with A-B as its diameter (C lies on it
+  // to the millimetre). C to the left of A→B makes it run clockwise.
+  const double half = std::hypot(bx, by) / 2;
+  return bx * cy - by * cx > 0 ? -half : half;
 }
 
 CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {

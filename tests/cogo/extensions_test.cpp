@@ -199,9 +199,12 @@ TEST_F(LineExtensionTest, ABackSightOnTheBasePointIsAskedAgain) {
 }
 
 // A and B opposite each other: both arcs are half circles. Through C the arc
-// goes C's way; a radius typed as half the chord puts the centre on the middle
-// of A-B, its sign choosing the way (clockwise for +). 20 along a radius of 100
-// turns 0.2 radians from A, 200 along 1000 the same.
+// goes C's way, also with C measured up to a millimetre off the circle (the
+// centre then lies within a millimetre of A-B, on either side); a radius typed
+// as half the chord puts the centre on the middle of A-B, its sign choosing the
+// way (clockwise for +). 20 along a radius of 100 turns 0.2 radians from A, 200
+// along 1000 the same. With C a centimetre out, the centre lies 1 cm from A-B:
+// the arc A→B is the shorter one, away from C, as for any other circle.
 TEST_F(CircleExtensionTest, HalfCirclesGoTheWayThroughCOrOfTheRadiusSign) {
   const struct {
     double a, b;        // A (a, 0), B (b, 0)
@@ -213,11 +216,22 @@ TEST_F(CircleExtensionTest, HalfCirclesGoTheWayThroughCOrOfTheRadiusSign) {
       {100, -100, "CW\n", "20", 98.0067, -19.8669},
       {1000, -1000, "\n1000\n", "200", 980.0666, 198.6693},
       {1000, -1000, "\n-1000\n", "200", 980.0666, -198.6693},
+      {100, -100, "CO\n", "20", 98.0067, 19.8669},   // (0, 100.0001): outside by 0.1 mm
+      {100, -100, "CI\n", "20", 98.0067, -19.8669},  // (0, -99.9999): inside by 0.1 mm
+      {100, -100, "CM\n", "20", 98.0067, 19.8669},   // (-60, 80.001): outside by 0.8 mm
+      {100, -100, "CF\n", "20", 98.0047, -19.8667},  // (0, 100.01): the shorter arc
   };
   app.cogo.OffsetPromptMode = "";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " " << c.third);
-    Place({{"A", c.a, 0, 0}, {"B", c.b, 0, 0}, {"CE", 0, 100, 0}, {"CW", 0, -100, 0}});
+    Place({{"A", c.a, 0, 0},
+           {"B", c.b, 0, 0},
+           {"CE", 0, 100, 0},
+           {"CW", 0, -100, 0},
+           {"CO", 0, 100.0001, 0},
+           {"CI", 0, -99.9999, 0},
+           {"CM", -60, 80.001, 0},
+           {"CF", 0, 100.01, 0}});
     ForgetRegistered();
     Run(CircleExtension, std::string("A\nB\n") + c.third + c.length + "\n\n\nQ\n");
     EXPECT_EQ(RegisteredCount(), 1);
