@@ -123,7 +123,11 @@ struct Walker {
     Place(name, false, chainage, reported, g, registered);
     distance = kept;
   }
+  // The station NO.n here, unless the previous curve placed it: curves whose
+  // tangents overlap the straight between them walk chainages the last one
+  // already covered, and a station keeps the one place it got there.
   void Station(GroundPoint g) {
+    if (stationChainage < lastCurveEnd) return;
     Place("NO." + Trimmed(stationNumber), true, stationChainage, stationChainage, g);
   }
   void Vertex(WalkVertex::Ref ref, int type, std::string arc = {}, bool remember = false, int node = 0) {
@@ -191,9 +195,7 @@ void StraightIntoCurve(Walker& w, const Approach& a, double limit, bool inclusiv
   for (;;) {
     const bool inside = inclusive ? w.stationChainage <= limit : w.stationChainage < limit;
     if (!inside) return;
-    if (w.lastCurveEnd <= w.stationChainage) {
-      w.Station(AlongOf(a.originX, a.originY, a.directionIn, w.distance));
-    }
+    w.Station(AlongOf(a.originX, a.originY, a.directionIn, w.distance));
     w.NextStation(a.originChainage);
   }
 }

@@ -201,6 +201,27 @@ TEST(RouteWalk, EdgeCases) {
     for (size_t k = 1; k < p.size(); ++k) EXPECT_LE(p[k - 1].chainage, p[k].chainage + 1e-3) << p[k].name;
     EXPECT_GT(seen.size(), 20u);
   }
+  for (const double a : {0.0, 60.0}) {
+    SCOPED_TRACE(testing::Message() << "curves whose tangents overlap (A " << a
+                                    << "): each station once, where the first curve placed it");
+    // North 100 m to IP1, east 100 m to IP2, north to the end: R 200 at 90
+    // degrees needs tangents of 200 m (more with clothoids) on legs of 100.
+    const auto p = PointsOf(route::WalkRoute(Input(
+        {start, Node(100, 0, 2, "IP1", 200, a, a), Node(100, 100, 4, "IP2", 200, a, a), Node(200, 100, 3, "E", 9999)})));
+    std::map<std::string, int> seen;
+    for (const auto& q : p) {
+      if (q.name.rfind("NO.", 0) != 0) continue;
+      EXPECT_EQ(++seen[q.name], 1) << q.name;
+      EXPECT_NEAR(q.chainage, 20 * std::stod(q.name.substr(3)), 1e-6) << q.name;
+    }
+    if (a == 0) {
+      // The first curve's arc about (-100, 200), from BC (-100, 0) at chainage
+      // -100.0001 (the walk starts 0.0001 before the start point).
+      const auto& no1 = Named(p, "NO.1");
+      EXPECT_NEAR(std::hypot(no1.x + 100, no1.y - 200), 200, 1e-9);
+      EXPECT_NEAR(std::atan2(no1.y - 200, no1.x + 100) + kPi / 2, 120.0001 / 200, 1e-9);
+    }
+  }
   {
     SCOPED_TRACE("R = 0: an angle point IP.1 at the IP, no BC or EC registered");
     const auto p = PointsOf(route::WalkRoute(Input({start, Node(100, 0, 2, "IP", 0), Node(100, 100, 3, "E", 9999)})));
