@@ -40,16 +40,16 @@ std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane:
   const double ux = (cy * b2 - by * c2) / d;
   const double uy = (bx * c2 - cx * b2) / d;
   const double r = std::hypot(ux, uy);
+  const double half = std::hypot(bx, by) / 2;
+  if (std::fabs(std::hypot(cx - bx / 2, cy - by / 2) - half) <= kOppositeMetres) {
+    // A and B opposite each other: both arcs are half circles, and the one
+    // through C is meant, on the circle with A-B as its diameter. C to the
+    // left of A→B makes it run clockwise.
+    return bx * cy - by * cx > 0 ? -half : half;
+  }
   // Right of A→B (X north, Y east, directions clockwise from X): the centre
   // has a positive component along (-dY, dX), the right-hand normal of A→B.
-  const double side = bx * uy - by * ux;
-  // `side` is |AB| times the centre's distance from the chord.
-  if (std::fabs(side) > kOnChordMetres * std::hypot(bx, by)) return side > 0 ? r : -r;
-  // A and B opposite each other: both arcs are half circles, and the one
-  // through C is meant, on the circle with A-B as its diameter (C lies on it
-  // to the millimetre). C to the left of A→B makes it run clockwise.
-  const double half = std::hypot(bx, by) / 2;
-  return bx * cy - by * cx > 0 ? -half : half;
+  return bx * uy - by * ux > 0 ? r : -r;
 }
 
 CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {

@@ -18,15 +18,17 @@ namespace cogo {
 // The signed radius of the circle through A, B and C: positive when its centre
 // lies to the right of A→B (the arc A→B runs clockwise), negative to the left.
 // Degenerate inputs: two of the points at one place (plane::SamePlace) or the
-// three on one straight line give nothing; A and B opposite each other (the
-// centre within kOnChordMetres of the chord, either way round a half circle as
-// far as coordinates known to the millimetre tell) take the half circle
-// through C on A-B as its diameter: |AB| / 2, positive when C lies to the left
-// of A→B.
-// A centre this close to the chord A-B (metres) makes A and B opposite each
-// other: a C measured a millimetre off the circle would otherwise choose the
-// other half by the millimetre, against the half it stands on.
-constexpr double kOnChordMetres = 0.001;
+// three on one straight line give nothing; A and B opposite each other (C
+// within kOppositeMetres of the circle on A-B as its diameter, where A-B is
+// seen at a right angle: either way round is a half circle as far as
+// coordinates known to the millimetre tell) take the half circle through C on
+// that circle: |AB| / 2, positive when C lies to the left of A→B.
+// A C this close (metres) to the circle on A-B as its diameter makes A and B
+// opposite each other: a C measured a millimetre off that circle would
+// otherwise choose the other half by the millimetre (by more when C lies near
+// A or B, whose short chord to C tilts the centre), against the half it
+// stands on.
+constexpr double kOppositeMetres = 0.001;
 std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane::Point c);
 
 // The circle of signed radius R through A and B (|R| at least |AB| / 2): its

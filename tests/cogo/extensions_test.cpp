@@ -200,7 +200,8 @@ TEST_F(LineExtensionTest, ABackSightOnTheBasePointIsAskedAgain) {
 
 // A and B opposite each other: both arcs are half circles. Through C the arc
 // goes C's way, also with C measured up to a millimetre off the circle (the
-// centre then lies within a millimetre of A-B, on either side); a radius typed
+// circumcentre then lies off A-B, on either side, by more when C is near A);
+// a radius typed
 // as half the chord puts the centre on the middle of A-B, its sign choosing the
 // way (clockwise for +). 20 along a radius of 100 turns 0.2 radians from A, 200
 // along 1000 the same. With C a centimetre out, the centre lies 1 cm from A-B:
@@ -219,6 +220,7 @@ TEST_F(CircleExtensionTest, HalfCirclesGoTheWayThroughCOrOfTheRadiusSign) {
       {100, -100, "CO\n", "20", 98.0067, 19.8669},   // (0, 100.0001): outside by 0.1 mm
       {100, -100, "CI\n", "20", 98.0067, -19.8669},  // (0, -99.9999): inside by 0.1 mm
       {100, -100, "CM\n", "20", 98.0067, 19.8669},   // (-60, 80.001): outside by 0.8 mm
+      {100, -100, "CA\n", "20", 98.0067, 19.8669},   // 1 degree from A, to 0.1 mm: outside by 0.03 mm
       {100, -100, "CF\n", "20", 98.0047, -19.8667},  // (0, 100.01): the shorter arc
   };
   app.cogo.OffsetPromptMode = "";
@@ -231,6 +233,7 @@ TEST_F(CircleExtensionTest, HalfCirclesGoTheWayThroughCOrOfTheRadiusSign) {
            {"CO", 0, 100.0001, 0},
            {"CI", 0, -99.9999, 0},
            {"CM", -60, 80.001, 0},
+           {"CA", 99.9848, 1.7452, 0},
            {"CF", 0, 100.01, 0}});
     ForgetRegistered();
     Run(CircleExtension, std::string("A\nB\n") + c.third + c.length + "\n\n\nQ\n");
