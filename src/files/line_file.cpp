@@ -607,7 +607,8 @@ std::string LineVertexRecord(const App& app, int k) {
 void SaveConnectionLineFile(App& app) {
   if (!files::SavesConnectionLineFile(app)) return;
   MarkRepeatedSegments(app);
-  // Output goes to a temporary file that replaces the old one when closed.
+  // Output goes to a temporary file that replaces the old one once committed,
+  // after the end line.
   RtOpen(kFile, ConnectionFilePath(app), RtFileMode::Output);
   WritePointAttributeRecords(app);
   WriteLineVertexRecords(app);
@@ -621,7 +622,7 @@ void WriteRouteAndProfileRecords(App& app) {
     WriteProfileSettingsRecords(app);
   }
   RtPrintToFile(kFile, kEndLine);
-  RtClose(kFile);
+  RtCommit(kFile);
 }
 
 void LoadConnectionLineFileUnlessAppending(App& app) {

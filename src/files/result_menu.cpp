@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/routines.h"
 #include "core/sound.h"
+#include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -157,6 +158,7 @@ Jump ShowResultMenu(App& app) {
     app.output.ResultMenuShown = 1;
   }
   if (app.settings.ZD == 5) app.settings.ZD = 2;
+  files::EndSaveInHand(app);
   Call(Routines().ArmMainErrorHandler, app);
   RtSetWindowAttr(RtWindowId::View, 1);
   RtPrinterRelease();

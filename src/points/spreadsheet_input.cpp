@@ -166,7 +166,7 @@ void WriteSpreadsheetFile(App& app, const std::string& path) {
     RtPrintToFile(kJobFile, points::SpreadsheetPointLine(p.PointName(i), p.PointX(i), p.PointY(i),
                                                          p.PointZ(i), p.PointAttribute(i)));
   }
-  RtClose(kJobFile);
+  RtCommit(kJobFile);
 }
 
 void RunSpreadsheet(App& app, const std::string& path) {

@@ -325,7 +325,7 @@ bool RtLoadPicture(RtBitmap& bitmap, std::string_view path, std::source_location
   if (!bytes) {
     if (errno == ENOENT || errno == ENOTDIR || errno == 0)
       return RtPassOver(kErrFileNotFound, where);
-    RtRaise(kErrAccessDenied, where);
+    RtRaiseOnFile(kErrAccessDenied, path, where);
   }
   SurfacePtr image = ReadPng(*bytes);
   if (!image) image = rt::ReadBmpPicture(*bytes);

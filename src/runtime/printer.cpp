@@ -108,7 +108,7 @@ void WritePrinted(PrinterState& p, std::string_view pdfBytes, std::string_view t
   std::string name;
   const std::string folder = HostFolder(p);
   const int error = rt::WriteFileNumbered(folder, "print-", ".pdf", p.nextNumber, pdfBytes, name);
-  if (error != 0) RtRaise(error, where);
+  if (error != 0) RtRaiseOnFile(error, rt::Utf8ToCp932(folder + "/"), where);
   ++p.nextNumber;
   RtNote("[print] " + name);
   SendToPrinter(p, folder + "/" + name, title.empty() ? std::string_view(name) : title, where);

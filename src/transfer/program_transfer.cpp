@@ -92,6 +92,7 @@ Jump ReceiveProgram(App& app) {
     RtPrintToFile(kProgramFile, line);
     RtPrintStr(line, true);
   }
+  RtCommit(kProgramFile);
   whole.Commit();
   madeByDialog.Keep();
   RtClose(kPort);
