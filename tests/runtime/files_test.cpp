@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -586,9 +587,107 @@ TEST_F(FilesTest, AFolderWithoutWriteBitsTakesNoNewFile) {
     EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/NEW.PRN", mode); }), kErrAccessDenied);
   }
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/OLD.PRN", RtFileMode::Output); }), kErrAccessDenied);
+  // Appending makes a missing file in the folder; a file that is there lets
+  // none go either.
+  EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/K.D", RtFileMode::Append); }), kErrAccessDenied);
+  EXPECT_EQ(RaisedError([&] { RtKill(dir / "ro/OLD.PRN"); }), kErrAccessDenied);
   EXPECT_EQ(ReadHostFile(dir / "ro/OLD.PRN"), "keep");
   chmod((dir / "ro").c_str(), 0755);
   EXPECT_EQ(fs::directory_entry(dir / "ro/NEW.PRN").exists(), false);
+  EXPECT_EQ(fs::directory_entry(dir / "ro/K.D").exists(), false);
+}
+
+// The folder KRN_FULL_DISK names stands for a full disk: a rewrite there fails
+// and leaves the old file, an append is cut back to what the file held, and a
+// new empty file can still be made, as on a real full disk. Other folders
+// write as ever.
+TEST_F(FilesTest, AFolderThatStandsForAFullDiskTakesNoBytes) {
+  fs::create_directory(dir / "full");
+  WriteHostFile(dir / "full/JOB.PRN", "old");
+  WriteHostFile(dir / "full/K.D", "D00,1\r\n");
+  setenv("KRN_FULL_DISK", (dir / "full").c_str(), 1);
+  const int rewrite = RaisedError([&] { WriteLines(dir / "full/JOB.PRN", {"new"}); });
+  const int append = RaisedError([&] {
+    RtOpen(2, dir / "full/K.D", RtFileMode::Append);
+    RtPrintToFile(2, "D01,2");
+    RtClose(2);
+  });
+  const int empty = RaisedError([&] {
+    RtOpen(3, dir / "full/EMPTY.TXT", RtFileMode::Output);
+    RtCommit(3);
+  });
+  WriteLines(dir / "OTHER.TXT", {"written"});
+  unsetenv("KRN_FULL_DISK");
+  EXPECT_EQ(rewrite, kErrDiskFull);
+  EXPECT_EQ(append, kErrDiskFull);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(ReadHostFile(dir / "full/JOB.PRN"), "old");
+  EXPECT_EQ(ReadHostFile(dir / "full/K.D"), "D00,1\r\n");
+  EXPECT_TRUE(RtIsEmptyFile(dir / "full/EMPTY.TXT"));
+  EXPECT_EQ(ReadHostFile(dir / "OTHER.TXT"), "written\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "full")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"EMPTY.TXT", "JOB.PRN", "K.D"}));
+}
+
+// Every error of an operation on a file names the file as the program named
+// it (a scratch file by its target), so that the report can tell the user.
+TEST_F(FilesTest, TheErrorOfAFileNamesTheFile) {
+  const auto pathOf = [](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const RtError& e) {
+      return e.path();
+    }
+    return std::string("(no error)");
+  };
+  const std::string ro = dir / "RO.PRN";
+  WriteHostFile(ro, "keep");
+  chmod(ro.c_str(), 0444);
+  EXPECT_EQ(pathOf([&] { RtOpen(1, ro, RtFileMode::Output); }), ro);
+  EXPECT_EQ(pathOf([&] { RtKill(ro); }), ro);
+  EXPECT_EQ(pathOf([&] { RtFileCopy(dir / "RO.PRN", ro); }), ro);
+  EXPECT_EQ(pathOf([&] { RtOpen(1, dir / "no/x.txt", RtFileMode::Append); }), dir / "no/x.txt");
+  fs::create_directory(dir / "full");
+  setenv("KRN_FULL_DISK", (dir / "full").c_str(), 1);
+  EXPECT_EQ(pathOf([&] { WriteLines(dir / "full/OUT.Y", {std::string(70000, 'x')}); }), dir / "full/OUT.Y");
+  EXPECT_EQ(pathOf([&] { WriteLines(dir / "full/OUT.Y", {"x"}); }), dir / "full/OUT.Y");
+  const std::string scratch = RtMakeScratch(dir / "full/D.DXF");
+  EXPECT_EQ(pathOf([&] { WriteLines(scratch, {"head"}); }), dir / "full/D.DXF");
+  unsetenv("KRN_FULL_DISK");
+  RtDropScratch(scratch);
+  // An error of a number names no file.
+  EXPECT_EQ(pathOf([] { RtLof(9); }), "");
+}
+
+// The lock that keeps other saves of the target from sweeping a scratch file
+// stays on the file in use when a writer replaces the scratch file (as the
+// drawing's head does): a minute later, a save of the target still leaves it.
+TEST_F(FilesTest, AScratchFileReplacedByAWriterKeepsItsLock) {
+  const std::string target = dir / "D.DXF";
+  const std::string scratch = RtMakeScratch(target);
+  const auto expectKeptBySaves = [&](const char* after) {
+    MakeAMinuteOld(rt::HostPath(scratch));
+    WriteLines(target, {"a save of the drawing"});
+    EXPECT_TRUE(fs::exists(rt::HostPath(scratch))) << after;
+  };
+  WriteLines(scratch, {"head"});
+  expectKeptBySaves("a rewrite");
+  WriteHostFile(dir / "copy", "copied");
+  RtFileCopy(dir / "copy", scratch);
+  expectKeptBySaves("a copy");
+  {
+    RtFileGroup group;
+    RtOpen(1, scratch, RtFileMode::Output);
+    RtPrintToFile(1, "grouped");
+    RtCommit(1);
+    group.Commit();
+  }
+  expectKeptBySaves("a group");
+  EXPECT_EQ(ReadHostFile(rt::HostPath(scratch)), "grouped\r\n");
+  RtDropScratch(scratch);
+  EXPECT_FALSE(fs::exists(rt::HostPath(scratch)));
 }
 
 TEST_F(FilesTest, SameFileFollowsLinksFoldersAndNames) {
