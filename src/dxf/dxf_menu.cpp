@@ -244,7 +244,12 @@ Jump ShowDxfMenu(App& app) {
   // then it stays as it was, and the empty file the dialog made goes again.
   d.ScratchPath = RtMakeScratch(d.DrawingPath);
   if (app.job.ChosenFileCreated) RtKill(d.DrawingPath);
-  CreateDxfFile(app);
+  try {
+    CreateDxfFile(app);
+  } catch (const RtError&) {
+    dxf::AbandonUnfinishedDrawing(app);
+    throw;
+  }
   d.UseRegisteredLines = 1;
   d.GridIntervalAsked = 0;
   return {ReturnToDxfMenu};
