@@ -160,11 +160,13 @@ Jump ShowResultMenu(App& app) {
   if (app.settings.ZD == 5) app.settings.ZD = 2;
   files::EndSaveInHand(app);
   Call(Routines().ArmMainErrorHandler, app);
+  app.output.ResultMenuSettingUp = 1;
   RtSetWindowAttr(RtWindowId::View, 1);
   RtPrinterRelease();
   RtCloseAll();
   if (app.settings.ZD >= 3) return ContinueOrResetReport(app, 0);
   if (!ReportLongEnough(app)) return ContinueOrResetReport(app, 0);
+  app.output.ResultMenuSettingUp = 0;
 
   PrintMenu(app);
   app.input.GuideNumber = MenuGuide(app);
@@ -198,6 +200,7 @@ Jump ContinueOrResetReport(App& app, double choice) {
   } else {
     ResetPrintBuffer(app);
   }
+  app.output.ResultMenuSettingUp = 0;
   return {EntryOf(Routines().MainMenu)};
 }
 

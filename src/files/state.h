@@ -25,6 +25,9 @@ struct SaveInHand {
 
 struct Output {
   double ResultMenuShown = 0;
+  // 1 while the result menu closes the files and looks at the print buffer:
+  // an error there goes on to the main menu, never into that step again.
+  double ResultMenuSettingUp = 0;
   double ResultsPlaced = 0;
   double InstrumentListFormat = 0;
 

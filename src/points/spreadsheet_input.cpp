@@ -159,7 +159,7 @@ std::string SpreadsheetPath(const App& app) {
 void WriteSpreadsheetFile(App& app, const std::string& path) {
   const points::Store& p = app.points;
   RtClose(kJobFile);
-  RtKill(path);
+  // The new file replaces an old one only once it is whole.
   RtOpen(kJobFile, path, RtFileMode::Output);
   RtPrintToFile(kJobFile, points::SpreadsheetHeaderLine());
   for (int i = 1; i <= p.PointCount; ++i) {
@@ -313,6 +313,10 @@ Jump InputPointsBySpreadsheet(App& app) {
   }
   ReplacePoints(app, read.points);
   ReattachLineVertices(app);
-  RtKill(path);
+  try {
+    RtKill(path);
+  } catch (const RtError&) {
+    // A file the spreadsheet left read-only stays; the points were taken.
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }

@@ -126,7 +126,11 @@ void MainErrorHandler(App& app, const RtError& error) {
   // keeps its name.
   files::DropUnlandedSave(app);
   ReportRunTimeError(app, error);
-  JumpTo(ShowResultMenu);
+  // An error of the result menu's own set-up (a print buffer that cannot be
+  // written) would come again there: the program goes on at the main menu.
+  const bool inResultMenu = app.output.ResultMenuSettingUp == 1;
+  app.output.ResultMenuSettingUp = 0;
+  JumpTo(inResultMenu ? MainMenu : ShowResultMenu);
 }
 
 void ReportRunTimeError(App& app, const RtError& error) {

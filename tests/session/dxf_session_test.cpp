@@ -115,12 +115,15 @@ TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesIt
   EXPECT_FALSE(Exists(*session.dataFolder / "KOJI1_CAD.DXF"));
 }
 
-// The CAD program runs a minute, twice, and a plot follows: the drawing in the
-// making keeps its lock through every save of the drawing, so none of them
+// The CAD program runs a minute, twice, and a line is added: the drawing in
+// the making keeps its lock through every save of the drawing, so none of them
 // sweeps it as a killed writer's leftover. The drawing written at the menu's
-// exit is the one of quick runs of the CAD program: its head, both plots, one end.
+// exit is the one of quick runs of the CAD program: its head, the plot, the
+// line, one end (not the line alone).
 TEST(DxfSession, TheDrawingInTheMakingOutlivesLongRunsOfTheCadProgram) {
-  const std::string script = kToDxfMenu + "4\n4\n1\n" + std::string(12, '\n') + "\n";
+  // After the second run a line A1-A2 is added to the drawing (type 2, layer
+  // 8), then the menu is left.
+  const std::string script = kToDxfMenu + "4\n4\n" + "3\n2\n8\n1\n2\n\n\n9\n" + "\n";
   std::string drawings[2];
   for (const bool ageing : {false, true}) {
     const CadScript cad(false, ageing);
