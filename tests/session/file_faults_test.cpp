@@ -97,6 +97,7 @@ std::vector<Writer> Writers() {
       {"field book for the editor T.D", Place::Data, "T.D", kReadBook + "\n1\n3\n5\n", "", "BOOK",
        notTheDataFolder},
       {"SD file", Place::Dialog, "OUT.SD", kReadBook + "7\n1\n", "", "BOOK", kAllFaults},
+      {"SDR3P file", Place::Dialog, "OUT.S3P", kReadBook + "7\n4\n", "", "BOOK", kAllFaults},
       {"DXF drawing", Place::Dialog, "OUT.DXF", "9\n6\n", "\n", "SAMPLE", kAllFaults},
       {"printed plan", Place::Job, "print-001.pdf", "9\n5\n4\n\n", "", "SAMPLE",
        {Fault::ReadOnlyFolder, Fault::SizeLimit, Fault::FullDisk}},
