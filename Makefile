@@ -16,20 +16,30 @@ APT_WAIT ?= 600
 APT_RETRY ?= 10
 APT_GET = $(SUDO) apt-get -o DPkg::Lock::Timeout=$(APT_WAIT)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean install
 
 # The program opens its three windows when a display is present (DISPLAY or
 # WAYLAND_DISPLAY set), else it runs headless with the terminal as its input. It
-# works in the folder build/run. ARGS names a file to open at start; without it
-# the program opens the sample job (its copy in build/run). The program alone is
-# built for it, not the tests and benchmarks. On a built tree it starts at once:
-# the package check runs again only when this Makefile changed since the last
-# one (build/.packages-checked), and CMake configures build/release only when it
-# has not been configured yet (Ninja runs CMake again by itself when a
-# CMakeLists.txt changed).
+# works in the folder build/run. ARGS names a file to open at start (any path,
+# blanks included: it reaches the program as one argument, a relative one from
+# the top of the tree); without it the program opens the sample job (its copy in
+# build/run). The program alone is built for it, not the tests and benchmarks.
+# On a built tree it starts at once: the package check runs again only when this
+# Makefile changed since the last one (build/.packages-checked), and CMake
+# configures build/release only when it has not been configured yet (Ninja runs
+# CMake again by itself when a CMakeLists.txt changed).
+#
+# It has a Windows folder of its own (RUN_WINDOWS, as KRN_WINDOWS_DIR) whose
+# pointer file names build/run as the data folder: its settings file is read
+# there, and no start of krn elsewhere, which rewrites the pointer file of the
+# user's own Windows folder, can move it.
+RUN_WINDOWS := build/run-windows
+export ARGS
 run: run-files build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target krn
-	cd build/run && ../release/krn "$(if $(ARGS),$(abspath $(ARGS)),$(CURDIR)/build/run/SAMPLE.PRN)"
+	cd build/run && job="$${ARGS:-$(CURDIR)/build/run/SAMPLE.PRN}" && \
+	  case "$$job" in /*) ;; *) job="$(CURDIR)/$$job" ;; esac && \
+	  KRN_WINDOWS_DIR="$(CURDIR)/$(RUN_WINDOWS)" ../release/krn "$$job"
 
 # The files the program ships, copied into build/run: a guide text, help text or
 # picture newer in data/ replaces its copy (so an update of the checkout reaches
@@ -39,13 +49,14 @@ RUN_JOB_FILES := SAMPLE.PRN SAMPLE.SEN
 
 .PHONY: run-files
 run-files:
-	@mkdir -p build/run
+	@mkdir -p build/run $(RUN_WINDOWS)
 	@for f in data/*; do \
 	  case " $(RUN_JOB_FILES) " in \
 	    *" $${f#data/} "*) cp -rn "$$f" build/run/ ;; \
 	    *) cp -ru "$$f" build/run/ ;; \
 	  esac; \
 	done
+	@printf '%s/\r\n' "$(CURDIR)/build/run" | iconv -f UTF-8 -t CP932 > $(RUN_WINDOWS)/KRN2000.INI
 
 MAKEFILE := $(abspath $(lastword $(MAKEFILE_LIST)))
 
@@ -56,14 +67,29 @@ build/.packages-checked: $(MAKEFILE)
 build/release/build.ninja: | build/.packages-checked
 	cmake -S $(dir $(MAKEFILE)) -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The packages include Xvfb and the tools of the desktop tests, so here a desktop
+# test that finds no display server fails instead of being skipped
+# (KRN_REQUIRE_DISPLAY, tests/desktop/test_display.h).
 test: deps
 	cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRN_SANITIZE=ON
 	cmake --build build/check -j $(JOBS)
-	ctest --test-dir build/check --output-on-failure -j $(JOBS)
+	KRN_REQUIRE_DISPLAY=1 ctest --test-dir build/check --output-on-failure -j $(JOBS)
 
 build: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/release -j $(JOBS) $(BUILD_TARGETS)
+
+# Installs the program under PREFIX: PREFIX/bin/krn, its desktop module in
+# PREFIX/lib/krn and the files it ships (guide texts, help text, menu picture)
+# in PREFIX/share/krn, where the installed krn finds them when a job's data
+# folder has none. DESTDIR stages the files under another root. The copying
+# runs through sudo when the folder is not the user's to write.
+PREFIX ?= /usr/local
+install: build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target krn
+	@target="$(DESTDIR)$(PREFIX)"; mkdir -p "$$target" 2>/dev/null; \
+	if [ -w "$$target" ]; then as=; else as="$(SUDO)"; fi; \
+	$$as env DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

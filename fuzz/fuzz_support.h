@@ -1,6 +1,6 @@
 // What every fuzz target shares: a scratch folder of its own for the files an
-// input becomes, emptied after each input and removed when the target ends, and
-// the outcomes a reader is allowed.
+// input becomes, emptied after each input and removed when the target ends, the
+// outcomes a reader is allowed, and the round trip of a reader that has a writer.
 //
 // The scratch folder lies in $TMPDIR (else /tmp); fuzz/run gives each target a
 // TMPDIR that it removes afterwards, so nothing is left behind even when a
@@ -13,11 +13,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "core/app.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
+#include "runtime/text.h"
 #include "shell/program.h"
 
 namespace fuzz {
@@ -127,6 +131,79 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// The whole file at `path`; empty when there is none.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A property of a reader that does not hold: said on standard error, then the
+// target stops as on a crash, so that libFuzzer keeps the input as a finding
+// and the replay of the seeds fails.
+[[noreturn]] inline void Violated(const std::string& what) {
+  std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// Runs `work` on a file the program wrote itself, which must read (or write)
+// without a refusal, a run-time error or a question.
+template <class Work>
+void MustSucceed(const std::string& what, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    Violated(what + " was refused");
+  }
+}
+
+// The line of `text` around byte `at`, control and non-ASCII bytes as \xNN.
+inline std::string LineAround(const std::string& text, size_t at) {
+  const size_t start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+  const size_t end = std::min(text.find('\n', at), text.size());
+  std::string shown;
+  for (size_t i = start; i < end && i < start + 120; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, c < 32 || c > 126 ? "\\x%02X" : "%c", c);
+    shown += escaped;
+  }
+  return "\"" + shown + "\"";
+}
+
+// `text` without the blanks at the ends of its lines.
+inline std::string WithoutBlanksAtLineEnds(const std::string& text) {
+  std::string out;
+  size_t blanks = 0;
+  for (char c : text) {
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (c != '\r' && c != '\n') out.append(blanks, ' ');
+    blanks = 0;
+    out += c;
+  }
+  return out;
+}
+
+// The round trip of a reader with a writer: what was read, written (`written`),
+// read again and written again (`again`) is the same file, byte for byte, or
+// with `blanksAtLineEnds` but for the blanks at the ends of lines.
+inline void SameAgain(const std::string& what, std::string written, std::string again,
+                      bool blanksAtLineEnds = false) {
+  if (blanksAtLineEnds) {
+    written = WithoutBlanksAtLineEnds(written);
+    again = WithoutBlanksAtLineEnds(again);
+  }
+  if (written == again) return;
+  const auto differ = std::mismatch(written.begin(), written.end(), again.begin(), again.end());
+  const auto at = static_cast<size_t>(differ.first - written.begin());
+  Violated(what + " read back and written again differs from the first writing at byte " +
+           std::to_string(at) + ":\n  first " + LineAround(written, at) + "\n  again " +
+           LineAround(again, at));
+}
+
 // Runs one input's work in a fresh scratch folder. A reader may refuse a file
 // with a run-time error, and the program may end because the (empty) script
 // ran out when something asked for input; anything else that escapes is a finding.
@@ -139,6 +216,45 @@ void RunInput(Work&& work) {
   } catch (const RtScriptEnded&) {
   }
   Scratch::Get().Leave();
+}
+
+// Whether `again` is `first` as a file that writes it with `decimals` places
+// holds it: off by at most half its last place (and the 1e-7 that the
+// roundings add to a half), or by what a double can tell at that size.
+inline bool SameToDecimals(double first, double again, int decimals) {
+  const double halfPlace = 0.5 * std::pow(10.0, -decimals);
+  return std::fabs(again - first) <= halfPlace + 2e-7 + 4e-16 * std::fabs(first);
+}
+
+// Point `i` of `p` for a message: name, X, Y, Z and attribute.
+inline std::string PointText(const points::Store& p, int i) {
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, " %.10g %.10g %.10g ", p.PointX(i), p.PointY(i), p.PointZ(i));
+  return LineAround(p.PointName(i) + numbers + p.PointAttribute(i), 0);
+}
+
+// The points of two jobs, the second read back from what the first wrote, are
+// the same as far as the file holds them: as many, names (cut to `nameBytes`)
+// and attributes alike, X and Y to `xyDecimals` places and Z to `zDecimals`.
+inline void SamePointsAgain(const std::string& what, const App& first, const App& again, int nameBytes,
+                            int xyDecimals, int zDecimals) {
+  const points::Store& a = first.points;
+  const points::Store& b = again.points;
+  if (a.PointCount != b.PointCount) {
+    Violated(what + ": " + std::to_string(static_cast<int>(a.PointCount)) + " points read, " +
+             std::to_string(static_cast<int>(b.PointCount)) + " read back");
+  }
+  for (int i = 1; i <= static_cast<int>(a.PointCount); ++i) {
+    const std::string name = rt::CutBytes(a.PointName(i), nameBytes);
+    const bool same = b.PointName(i) == name && b.PointAttribute(i) == a.PointAttribute(i) &&
+                      SameToDecimals(a.PointX(i), b.PointX(i), xyDecimals) &&
+                      SameToDecimals(a.PointY(i), b.PointY(i), xyDecimals) &&
+                      SameToDecimals(a.PointZ(i), b.PointZ(i), zDecimals);
+    if (!same) {
+      Violated(what + ": point " + std::to_string(i) + " read back differs: " + PointText(a, i) + " became " +
+               PointText(b, i));
+    }
+  }
 }
 
 }  // namespace fuzz

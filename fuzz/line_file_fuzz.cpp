@@ -1,6 +1,8 @@
 // The connection-line file: an input is JOB.SEN beside a job holding the points
 // of the sample job (the names its lines refer to). The file is read as a job
-// load reads it, then saved again as the next full save would write it.
+// load reads it, then saved again as the next full save would write it; that
+// save is read into a fresh job with the same points and saved once more: the
+// two saves are the same file.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -30,26 +32,45 @@ const std::vector<files::PointListEntry>& SamplePoints() {
   return points;
 }
 
+// A job of the sample points that reads JOB.SEN of the scratch folder.
+void LoadWithSamplePoints(App& app) {
+  fuzz::UseScratchJob(app);
+  int k = 0;
+  for (const files::PointListEntry& point : SamplePoints()) {
+    ++k;
+    app.points.PointName(k) = point.name;
+    app.points.PointX(k) = point.x;
+    app.points.PointY(k) = point.y;
+    app.points.PointZ(k) = point.z;
+  }
+  app.points.PointCount = k;
+  app.job.FileMenuChoice = 3;
+  LoadConnectionLineFileUnlessAppending(app);
+}
+
+// Saves JOB.SEN as a full save does; the bytes written.
+std::string Save(App& app) {
+  app.job.FileMenuChoice = 1;
+  SaveConnectionLineFile(app);
+  return fuzz::FileBytes(fuzz::Scratch::Get() / "JOB.SEN");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::RunInput([&] {
     fuzz::WriteFile(fuzz::Scratch::Get() / "JOB.SEN", data, size);
     App app;
-    fuzz::UseScratchJob(app);
-    int k = 0;
-    for (const files::PointListEntry& point : SamplePoints()) {
-      ++k;
-      app.points.PointName(k) = point.name;
-      app.points.PointX(k) = point.x;
-      app.points.PointY(k) = point.y;
-      app.points.PointZ(k) = point.z;
-    }
-    app.points.PointCount = k;
-    app.job.FileMenuChoice = 3;
-    LoadConnectionLineFileUnlessAppending(app);
-    app.job.FileMenuChoice = 1;
-    SaveConnectionLineFile(app);
+    LoadWithSamplePoints(app);
+    const std::string written = Save(app);
+    App again;
+    std::string rewritten;
+    fuzz::MustSucceed("the connection-line file the program wrote", [&] {
+      LoadWithSamplePoints(again);
+      if (again.job.ConnectionFileFound == 0) throw 0;
+      rewritten = Save(again);
+    });
+    fuzz::SameAgain("the connection-line file", written, rewritten);
   });
   return 0;
 }

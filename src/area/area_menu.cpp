@@ -97,10 +97,7 @@ Jump AreaMenu(App& app) {
 }
 
 Jump DeleteAreaLines(App& app) {
-  RtPrintStr("本当にすべての面積結線を削除しますか？[Y,N]Y ", false);
-  app.input.GuideNumber = 17;
-  InputPointName(app);
-  if (RtUcase(app.input.Answer) == "N") return {AreaMenu};
+  if (!AskYesNo(app, "本当にすべての面積結線を削除しますか？[Y,N]Y ", 17, true)) return {AreaMenu};
   cad::Lines& l = app.lines;
   const double count = l.LineVertexCount;
   for (double k = 1; k <= count; k += 1) {

@@ -9,6 +9,7 @@
 #include "area/parcel_outline.h"
 #include "area/parcel_file.h"
 #include "area/parcel_register.h"
+#include "area/polygon.h"
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
@@ -60,6 +61,17 @@ std::vector<Vertex> FigureVertices(const App& app) {
   return vertices;
 }
 
+// A closed figure whose outline crosses itself encloses no area its shoelace
+// sum could give (a bow tie of two equal triangles sums to 0).
+bool CrossingOutline(const App& app) {
+  if (IsOpenParcel(app)) return false;
+  std::vector<area::PlanePoint> outline;
+  for (const Vertex& v : FigureVertices(app)) outline.push_back({v.x, v.y});
+  return area::CrossesItself(outline);
+}
+
+constexpr const char* kCrossingOutline = "外周が交差しています";
+
 // The name of vertex i in its 10-column field and the characters 11 to 16
 // behind it, which push the rest of the row to the right.
 std::string RowStart(const App& app, double i, std::string_view numbers, std::initializer_list<double> values) {
@@ -75,6 +87,10 @@ void PrintAreaTableTotals(App& app, int indent, double sum) {
   const std::string blanks(static_cast<size_t>(indent), ' ');
   if (IsOpenParcel(app)) {
     RtPrintToFile(kPrintBuffer, blanks + "開放画地");
+    return;
+  }
+  if (CrossingOutline(app)) {
+    RtPrintToFile(kPrintBuffer, blanks + kCrossingOutline);
     return;
   }
   RtPrintToFile(kPrintBuffer, blanks + RtFormatUsing("合計     #############.######", {sum}));
@@ -98,17 +114,28 @@ Jump FinishFigure(App& app) {
   const double s = a.ReportAreaStore.S;
   if (a.ParcelTriangleState < 1) {
     a.ParcelArea = s;
-    if (IsOpenParcel(app)) {
+    // An outline that crosses itself shows no area and adds none to the totals.
+    const bool crossing = CrossingOutline(app);
+    if (crossing) {
       RtColor(2);
-      RtPrintStr("※ 開放画地", false);
+      RtPrintStr(std::string("※ ") + kCrossingOutline, true);
       RtColor(7);
-      RtPrintStr("   参考", false);
       a.ParcelArea = 0;
+    } else {
+      if (IsOpenParcel(app)) {
+        RtColor(2);
+        RtPrintStr("※ 開放画地", false);
+        RtColor(7);
+        RtPrintStr("   参考", false);
+        a.ParcelArea = 0;
+      }
+      RtPrintUsingNum("S=##########.####### ㎡", {s}, true);
     }
-    RtPrintUsingNum("S=##########.####### ㎡", {s}, true);
     if (a.AreaTableMode == 0) {
       if (IsOpenParcel(app)) {
         RtPrintToFile(kPrintBuffer, "(開放画地)");
+      } else if (crossing) {
+        RtPrintToFile(kPrintBuffer, std::string("(") + kCrossingOutline + ")");
       } else if (a.AreaReportStyle == 0) {
         RtPrintToFile(kPrintBuffer, "");
         RtPrintToFile(kPrintBuffer, RtFormatUsing("               S=##########.####### ㎡", {s}));

@@ -18,7 +18,9 @@ Jump ChooseAreaParcel(App& app);
 // The point-by-point entry: takes the vertices (a registered parcel's from the
 // selection, else asked until the escape answer), keeps the area S of their
 // rounded coordinates, shows "S=", prints the report, adds the outline to the
-// area lines and goes back to the chooser.
+// area lines and goes back to the chooser. A closed outline that crosses itself
+// shows "※ 外周が交差しています" instead of S, reports the same in place of S or
+// the table totals, and leaves ParcelArea 0.
 Jump CollectAreaFigure(App& app);
 
 // The report tables over the SelectionIndex vertices of SelectionList, in the
@@ -37,7 +39,10 @@ struct Vertex {
 };
 
 // The rows of the right-angle table: d = Y(i+1) - Y(i-1), p = X(i) d (cyclic),
-// and the edge length from the vertex before.
+// and the edge length from the vertex before. Like the double-meridian rows and
+// the running S, they are defined for any vertices: one or two vertices, or all
+// in line, sum to 0; a repeated vertex gives an edge of 0; an outline that
+// crosses itself sums to no area of it (the report says so instead).
 struct RightAngleRow {
   double d, p, edge;
 };

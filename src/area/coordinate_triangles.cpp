@@ -28,7 +28,7 @@ CoordinateTriangle CoordinateTriangleOf(double ab, double bc, double ca, double 
   const double heron = HeronAreaOf(s.semi_perimeter, ab, bc, ca);
   const double base = std::floor(s.longest_side * t + 0.5) / t;
   const double height = base > 0 ? std::floor(2 * heron * t / base + 0.5) / t : 0;
-  return {base, height, base * height};
+  return {base, height, base * height, base > 0 && height > 0};
 }
 
 std::string TriangleRecord(const int (&corners)[3], const std::string (&storedNames)[3]) {
@@ -63,15 +63,35 @@ void AppendSideVertex(App& app, int point, int type) {
   l.LineArc(k).clear();
 }
 
+// The distance P-Q: on the plan, or in space with slope distances.
+double SideLength(const App& app, int from, int to) {
+  const points::Store& p = app.points;
+  const double plan = std::hypot(p.PointX(from) - p.PointX(to), p.PointY(from) - p.PointY(to));
+  return SlopeDistances(app) ? std::hypot(plan, p.PointZ(from) - p.PointZ(to)) : plan;
+}
+
+// The corners make a triangle whose base and height stay above 0 at the step
+// 1/T.
+bool CornersMakeTriangle(const App& app, const int (&c)[3]) {
+  return area::CoordinateTriangleOf(SideLength(app, c[0], c[1]), SideLength(app, c[2], c[1]),
+                                    SideLength(app, c[2], c[0]), app.area.TriangleRounding)
+      .ok;
+}
+
+void SayNoTriangle(const std::string& text) {
+  RtColor(2);
+  RtPrintStr(text, true);
+  RtColor(7);
+}
+
 // The distance P-Q into SideC, drawn and recorded as a two-vertex area line
 // (while the line table has room for it).
 void MeasureTriangleSide(App& app, int from, int to) {
   const points::Store& p = app.points;
   area::State& a = app.area;
-  a.SideC = std::hypot(p.PointX(from) - p.PointX(to), p.PointY(from) - p.PointY(to));
+  a.SideC = SideLength(app, from, to);
   RtLine(kView, ViewUnitX(app, p.PointY(from)), ViewUnitY(app, p.PointX(from)), ViewUnitX(app, p.PointY(to)),
          ViewUnitY(app, p.PointX(to)), kSideColour, RtLineShape::Line, 0);
-  if (SlopeDistances(app)) a.SideC = std::hypot(a.SideC, p.PointZ(from) - p.PointZ(to));
   if (app.lines.LineVertexCount + 2 > cad::kLineCapacity) return;
   AppendSideVertex(app, from, 9);
   AppendSideVertex(app, to, kTriangleSideType);
@@ -222,6 +242,11 @@ Jump InputTriangles(App& app) {
       const double i = a.StoredTriangleIndex;
       const int c[3] = {p.SelectionList(i), p.SelectionList(i + 1), p.SelectionList(i + 2)};
       a.StoredTriangleIndex += 3;
+      if (!CornersMakeTriangle(app, c)) {
+        SayNoTriangle("三角形になりません  " + RtTrim(p.PointName(c[0])) + " " + RtTrim(p.PointName(c[1])) + " " +
+                      RtTrim(p.PointName(c[2])));
+        continue;
+      }
       ComputeTriangle(app, c);
     }
   } else {
@@ -234,9 +259,13 @@ Jump InputTriangles(App& app) {
         continue;
       }
       if (!AskCorner(app, "BNO.", 131, c[1], false, ended) || !AskCorner(app, "CNO.", 132, c[2], false, ended)) {
-        RtColor(2);
-        RtPrintStr("点がありません。三角形をもう一度入力してください", true);
-        RtColor(7);
+        SayNoTriangle("点がありません。三角形をもう一度入力してください");
+        continue;
+      }
+      // Corners in line or on one another: nothing is written, the triangle is
+      // asked again.
+      if (!CornersMakeTriangle(app, c)) {
+        SayNoTriangle("三角形になりません。三角形をもう一度入力してください");
         continue;
       }
       ComputeTriangle(app, c);

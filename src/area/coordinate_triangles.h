@@ -13,10 +13,14 @@ struct App;
 namespace area {
 
 // Base (the longest side rounded to 1/t), height INT(2 Heron t / base + 0.5) / t
-// and their product, from the three unrounded sides. A flat triangle has no
-// height; three equal points have no base and no height.
+// and their product, from the three unrounded sides. Degenerate corners: three
+// equal points have no base (0) and no height; corners in line, two equal
+// corners, or a triangle so thin that its height rounds to 0 at the step 1/t
+// have no height (0). Such a triangle is no triangle (`ok` false): the command
+// refuses it rather than add a row without area.
 struct CoordinateTriangle {
   double base, height, product;
+  bool ok;
 };
 CoordinateTriangle CoordinateTriangleOf(double ab, double bc, double ca, double t);
 

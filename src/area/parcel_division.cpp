@@ -50,6 +50,37 @@ Jump Fail(App& app) {
   return QuestionOf(app);
 }
 
+// A division that cannot be made, said in colour 2 with the land number of a
+// parcel from the parcel file; nothing is registered or drawn.
+void SayNoDivision(const App& app, const std::string& why) {
+  const area::State& a = app.area;
+  const bool fromFile = !a.CurrentLotNumber.empty() && a.CurrentLotNumber[0] == '@';
+  RtColor(2);
+  RtPrintStr(" " + (fromFile ? "地番＝" + a.DivisionLotNumber + "  " : std::string()) + why, true);
+  RtColor(7);
+}
+
+// The line for the target, or at the distance, crosses the boundary more than
+// twice: the parcel would fall into more than two pieces.
+Jump RefuseCrossingCut(App& app, int crossings) {
+  SayNoDivision(app, "分割線が境界と" + std::to_string(crossings) + "回交わるため分割できません");
+  return QuestionOf(app);
+}
+
+std::vector<area::PlanePoint> Outline(const std::vector<area::DivisionVertex>& v) {
+  std::vector<area::PlanePoint> outline;
+  for (const area::DivisionVertex& d : v) outline.push_back(d.p);
+  return outline;
+}
+
+bool OutlineCrossesItself(const App& app) { return area::CrossesItself(Outline(ParcelVertices(app))); }
+
+// A parcel whose outline crosses itself has no area to divide.
+Jump RefuseCrossingOutline(App& app) {
+  SayNoDivision(app, "外周が交差している画地は分割できません");
+  return {ParcelDivisionMenu};
+}
+
 // The trace line of a trial: the value tried and the area of the trial before.
 void PrintTrials(App& app, const std::vector<area::Trial>& trials) {
   area::State& a = app.area;
@@ -98,6 +129,10 @@ Jump DivideThroughVertexAt(App& app, int baseIndex) {
   points::Store& p = app.points;
   const std::vector<area::DivisionVertex> v = ParcelVertices(app);
   const area::VertexCut cut = area::DivideThroughVertex(v, baseIndex, a.DivisionTargetArea);
+  if (cut.crossesBoundary) {
+    SayNoDivision(app, "分割線が画地の外を通るか境界と交わるため分割できません");
+    return {DivideParcelByArea};
+  }
   if (!cut.ok) return Fail(app);
   p.FromPointX = v[cut.to].p.x;
   p.FromPointY = v[cut.to].p.y;
@@ -126,6 +161,7 @@ Jump DivideParallel(App& app) {
       area::DivideParallelByArea(ParcelVertices(app), BasePoint(app), app.cogo.BaseAzimuth, a.DivisionTargetArea);
   PrintTrials(app, d.trials);
   a.DivisionCutOffset = d.offset;
+  if (d.crossesBoundary) return RefuseCrossingCut(app, d.cut.crossings);
   if (!d.ok) return Fail(app);
   return OutputDivision(app, d.cut, app.cogo.BaseAzimuth);
 }
@@ -148,6 +184,7 @@ Jump DivideThroughBasePoint(App& app) {
   PrintTrials(app, d.trials);
   a.DivisionCutOffset = 0;
   // A failed search leaves the user's base line as it was.
+  if (d.crossesBoundary) return RefuseCrossingCut(app, d.cut.crossings);
   if (!d.ok) return Fail(app);
   app.cogo.BaseAzimuth = d.azimuth;
   return OutputDivision(app, d.cut, d.azimuth);
@@ -186,6 +223,10 @@ void ShowDivisionTarget(App& app) {
   RtColor(5);
   RtPrintStr("", true);
   RtPrintStr("分割対象  地番＝ " + a.DivisionLotNumber + "    面積＝" + Plain(a.DivisionParcelArea) + "㎡", true);
+  if (OutlineCrossesItself(app)) {
+    RtColor(2);
+    RtPrintStr("※ 外周が交差しています", true);
+  }
   RtPrintStr("", true);
   RtColor(7);
 }
@@ -237,6 +278,7 @@ Jump ParcelDivisionMenu(App& app) {
 
 Jump DivideParcelByArea(App& app) {
   area::State& a = app.area;
+  if (OutlineCrossesItself(app)) return RefuseCrossingOutline(app);
   DrawStationMarker(app);
   RtPrintStr("分割面積=", false);
   app.input.GuideNumber = 136;
@@ -257,6 +299,7 @@ Jump DivideParcelByArea(App& app) {
 
 Jump DivideParcelByDistance(App& app) {
   area::State& a = app.area;
+  if (OutlineCrossesItself(app)) return RefuseCrossingOutline(app);
   RtPrintStr("基準からの距離=", false);
   app.input.PickOffsetMode = 1;
   app.input.GuideNumber = 137;
@@ -264,8 +307,11 @@ Jump DivideParcelByDistance(App& app) {
   app.input.PickOffsetMode = 0;
   a.DivisionCutOffset = app.input.AnswerValue;
   if (app.input.Answer.empty()) return {ParcelDivisionMenu};
+  // A parcel without area (all its vertices in line) has nothing to cut off.
+  if (a.DivisionParcelArea <= 0) return Fail(app);
   const area::Cut cut =
       area::CutAtOffset(ParcelVertices(app), BasePoint(app), app.cogo.BaseAzimuth, a.DivisionCutOffset);
+  if (cut.crossings > 2) return RefuseCrossingCut(app, cut.crossings);
   if (!cut.ok) return Fail(app);
   return OutputDivision(app, cut, app.cogo.BaseAzimuth);
 }

@@ -195,11 +195,8 @@ Jump RegisterParcel(App& app) {
   // The older parcels of this land number are those the file itself holds
   // besides the one just appended (the labels may be older than the file).
   for (int older = BlocksOfLot(app, lot) - 1; older > 0; --older) {
-    RtPrintStr("同じ地番があります。前画地削除 [Y,N]Y", false);
     PlaySound(app, "chord.wav");
-    app.input.GuideNumber = 17;
-    InputPointName(app);
-    if (RtUcase(app.input.Answer) == "N") continue;
+    if (!AskYesNo(app, "同じ地番があります。前画地削除 [Y,N]Y", 17, true)) continue;
     DeleteParcelFromFile(app);
     a.ParcelLabelsLoaded = 0;
     a.CurrentLotNumber = lot;

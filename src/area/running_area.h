@@ -10,6 +10,8 @@ struct App;
 // 2 adds the point and leaves in RunningArea the signed area of the closed figure
 // of all points fed so far (positive clockwise on the plan, north up). The
 // accumulator keeps its points to itself; the from-point is left alone.
+// Degenerate figures have defined answers: after one or two points, or with all
+// points in line, the area is 0; a point that repeats the last changes nothing.
 void AddPointToRunningArea(App& app);
 
 // ParcelVertexIndex + 1, back to 0 after SelectionIndex; then the work point :=
@@ -22,7 +24,9 @@ void LoadParcelVertex(App& app);
 
 // RunningArea := the signed area of the parcel (positive clockwise on the plan),
 // its vertices fed to the running area from index 0; 0 below three vertices. The
-// work point is left at the last vertex.
+// work point is left at the last vertex. For an outline that crosses itself the
+// sum is no area of the parcel (area::CrossesItself tells): the division, which
+// shows it, says so and refuses such a parcel.
 void ComputeParcelArea(App& app);
 
 // ParcelWalkIndex + 1; the vertex there in base-line coordinates (along with the

@@ -12,6 +12,7 @@
 #include "core/constants.h"
 #include "core/numeric.h"
 #include "core/sound.h"
+#include "files/unsaved.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
@@ -216,16 +217,15 @@ Jump SurveyTableReadWriteMenu(App& app) {
 Jump WriteSurveyTableTemplate(App& app) {
   const std::string path = area::SurveyTablePath(app);
   if (RtFileExists(path)) {
-    RtPrintStr("前のデータがあります。削除しますか [Y,N]Y", false);
-    app.input.GuideNumber = 17;
-    InputPointName(app);
-    if (RtUcase(app.input.Answer) == "N") return {SurveyTableMenu};
+    if (!AskYesNo(app, "前のデータがあります。削除しますか [Y,N]Y", 17, true)) return {SurveyTableMenu};
   }
   PlaySound(app, "recycle.wav");
   // The new file replaces the old one only once it is complete.
   RtOpen(kSurveyFile, path, RtFileMode::Output);
   for (const std::string& line : area::SurveyTemplateLines(path)) RtPrintToFile(kSurveyFile, line);
   RtCommit(kSurveyFile);
+  // The empty form holds nothing to lose; what the spreadsheet enters into it does.
+  files::MarkSurveyTableSaved(app);
   return {EditSurveyTableInSpreadsheet};
 }
 

@@ -40,17 +40,20 @@ void PrintHeronTotal(App& app) {
   RtPrintToFile(kPrintBuffer, RtFormatUsing("                           合計  ##########.###### ㎡", {total}));
 }
 
-// A Heron row for the sides in hand, or "計算出来ません" when they make no triangle.
+// "計算出来ません" with its sound: the lengths in hand make no triangle.
+void SayNoTriangle(App& app) {
+  PlaySound(app, "chord.wav");
+  RtColor(2);
+  RtPrintStr("計算出来ません", true);
+  RtColor(7);
+}
+
+// A Heron row for the sides in hand, or "計算出来ません" when they make no
+// triangle (a side of 0 or less, or one longer than the other two together).
 void AddHeronTriangle(App& app) {
   area::State& a = app.area;
   ComputeSemiPerimeter(app);
-  if (a.SemiPerimeter < a.LongestSide) {
-    PlaySound(app, "chord.wav");
-    RtColor(2);
-    RtPrintStr("計算出来ません", true);
-    RtColor(7);
-    return;
-  }
+  if (!area::SidesMakeTriangle(a.SideA, a.SideB, a.SideC)) return SayNoTriangle(app);
   a.TriangleNumber += 1;
   RtPrintToFile(kPrintBuffer,
                 RtFormatUsing("###  ####.###  ####.###  ####.### ", {a.TriangleNumber, a.SideA, a.SideB, a.SideC}),
@@ -161,9 +164,19 @@ Jump TriangleArea(App& app) {
       const std::string base = AskLine(app, 127, "底辺＝");
       if (base.empty()) break;
       a.TriangleBase = LengthOf(base);
+      // A base or height of 0 or less (or no number) is no triangle: it is
+      // asked again rather than added as a row without area or against the sum.
+      if (a.TriangleBase <= 0) {
+        SayNoTriangle(app);
+        continue;
+      }
       // Enter at the height ends the land number as Enter at the base does, so
       // the rows already printed keep their totals.
-      const std::string height = AskLine(app, 128, "高さ＝");
+      std::string height = AskLine(app, 128, "高さ＝");
+      while (!height.empty() && LengthOf(height) <= 0) {
+        SayNoTriangle(app);
+        height = AskLine(app, 128, "高さ＝");
+      }
       if (height.empty()) break;
       a.TriangleHeight = LengthOf(height);
       a.TriangleNumber += 1;

@@ -8,10 +8,13 @@
 struct App;
 
 // "ﾍﾛﾝ面積計算": land number, rows of three sides, the running 合計; "Q" at the
-// land number ends in the result menu.
+// land number ends in the result menu. Sides that make no triangle (one of 0 or
+// less, or one longer than the other two together) are refused with
+// "計算出来ません" and asked again; a flat triangle is a row of area 0.
 Jump HeronArea(App& app);
 // "三斜面積計算": the rounding T, then per land number rows of base and height
 // and the 倍面積 and 面積 totals; "Q" at the land number ends in the result menu.
+// A base or height of 0 or less is refused with "計算出来ません" and asked again.
 Jump TriangleArea(App& app);
 
 // "[Q] 地番＝": a page break before every land number but one that follows no

@@ -19,6 +19,12 @@ double HeronAreaOf(double s, double a, double b, double c) {
   return radicand > 0 ? std::sqrt(radicand) : 0;
 }
 
+bool SidesMakeTriangle(double a, double b, double c) {
+  if (a <= 0 || b <= 0 || c <= 0) return false;
+  const SemiPerimeterResult s = SemiPerimeterOf(a, b, c);
+  return s.semi_perimeter >= s.longest_side;
+}
+
 }  // namespace area
 
 void ComputeSemiPerimeter(App& app) {

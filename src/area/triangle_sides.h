@@ -18,8 +18,14 @@ SemiPerimeterResult SemiPerimeterOf(double a, double b, double c);
 
 // Heron's formula on the semi-perimeter s of the sides |a|, b, c. Sides that
 // passed the semi-perimeter test leave no factor below 0; for any others the
-// area is 0 rather than the root of a negative number.
+// area is 0 rather than the root of a negative number. A flat triangle (the
+// longest side the sum of the others) has area 0.
 double HeronAreaOf(double s, double a, double b, double c);
+
+// Three measured lengths make a triangle: each is more than 0 (a length of 0,
+// negative, or typed as no number, is no side) and the longest is not more than
+// the sum of the other two (equal: a flat triangle, whose area is 0).
+bool SidesMakeTriangle(double a, double b, double c);
 
 }  // namespace area
 

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/routines.h"
 #include "core/sound.h"
 #include "points/point_input.h"
@@ -29,8 +30,6 @@ constexpr int kGuideFirstPoint = 26;
 constexpr int kGuideNextPoint = 27;
 constexpr int kGuideRadius = 29;
 constexpr int kGuideShortOrLong = 30;
-// The single-precision 1e-20 that keeps a distance from being 0.
-constexpr double kTiny = double(1e-20f);
 // Below this sine of the turn at E the three points count as one line.
 constexpr double kCollinearSine = 1e-9;
 
@@ -181,10 +180,10 @@ bool RadiusFitsChord(double radius, double sx, double sy, double ex, double ey) 
 
 std::optional<std::string> ThreePointArcText(double sx, double sy, double ex, double ey,
                                              double tx, double ty) {
-  const double dET = std::hypot(tx - ex, ty - ey) + kTiny;
-  const double c = std::hypot(ex - sx, ey - sy) + kTiny;
+  const double dET = std::hypot(tx - ex, ty - ey) + plane::kDistanceFloor;
+  const double c = std::hypot(ex - sx, ey - sy) + plane::kDistanceFloor;
   const double dST = std::hypot(tx - sx, ty - sy);
-  if (dET <= kTiny || c <= kTiny || dST == 0) return std::nullopt;
+  if (dET <= plane::kDistanceFloor || c <= plane::kDistanceFloor || dST == 0) return std::nullopt;
   const double a1 = AzimuthOf(ex, ey, tx, ty, dET);
   const double a0 = AzimuthOf(sx, sy, ex, ey, c);
   const double sine = SinDegrees(a1 - a0);

@@ -1,7 +1,13 @@
 // The connection-line editor and its commands on the line table.
 #include "cad/line_editor.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cad/connect_points.h"
 #include "cad/line_changes.h"
@@ -42,12 +48,32 @@ std::string InZone(const std::string& text) {
   return text.size() >= 14 ? text : text + std::string(14 - text.size(), ' ');
 }
 
-bool SameEnds(const cad::Lines& l, int i, int j) {
-  const std::string& a0 = l.LinePointName(i - 1);
-  const std::string& a1 = l.LinePointName(i);
-  const std::string& b0 = l.LinePointName(j - 1);
-  const std::string& b1 = l.LinePointName(j);
-  return (a0 == b0 && a1 == b1) || (a1 == b0 && a0 == b1);
+// A segment as the repeat check sees it: the vertex's layer and type and the
+// names at its two ends, the smaller name first.
+struct SegmentKey {
+  int16_t layer;
+  int16_t type;
+  std::string_view low;
+  std::string_view high;
+  bool operator==(const SegmentKey&) const = default;
+};
+
+struct SegmentKeyHash {
+  size_t operator()(const SegmentKey& k) const {
+    const std::hash<std::string_view> text;
+    size_t h = text(k.low);
+    h = h * 1000003u ^ text(k.high);
+    return h * 1000003u ^ (static_cast<size_t>(static_cast<uint16_t>(k.layer)) << 16 |
+                           static_cast<uint16_t>(k.type));
+  }
+};
+
+// The segment that ends at entry k (it starts at entry k - 1).
+SegmentKey KeyOf(const cad::Lines& l, int k) {
+  std::string_view a = l.LinePointName(k - 1);
+  std::string_view b = l.LinePointName(k);
+  if (b < a) std::swap(a, b);
+  return {l.LineLayer(k), l.LineType(k), a, b};
 }
 
 }  // namespace
@@ -83,20 +109,27 @@ void BulkDelete(Lines& l, int layer, double type) {
   }
 }
 
+// Each segment is looked up by its layer, type and two names (the smaller name
+// first, so that either direction gives the same key): the first segment of a
+// key stays, every later one repeats it. The pairs are reported in the order a
+// walk over every earlier segment and every later one meets them: by the
+// earlier segment, then by the later one.
 int RemoveRepeatedSegments(Lines& l, const std::function<void(int, int, int)>& report) {
   const int count = RtWhole(l.LineVertexCount);
+  std::unordered_map<SegmentKey, int, SegmentKeyHash> first;
+  first.reserve(static_cast<size_t>(std::max(count, 0)));
+  std::vector<std::pair<int, int>> repeats;  // (the first of the key, the repeat)
+  for (int j = 1; j <= count; ++j) {
+    if (l.LineType(j) == kNoSegment) continue;
+    const auto [at, added] = first.try_emplace(KeyOf(l, j), j);
+    if (!added) repeats.emplace_back(at->second, j);
+  }
+  std::sort(repeats.begin(), repeats.end());
   int found = 0;
-  for (int i = 1; i <= count; ++i) {
-    const int type = l.LineType(i);
-    if (type == kNoSegment) continue;
-    const int layer = l.LineLayer(i);
-    for (int j = i + 1; j <= count; ++j) {
-      // The integers first: most pairs differ there.
-      if (l.LineType(j) != type || l.LineLayer(j) != layer || !SameEnds(l, i, j)) continue;
-      l.LineType(j) = kNoSegment;
-      report(i, j, found);
-      ++found;
-    }
+  for (const auto& [i, j] : repeats) {
+    l.LineType(j) = kNoSegment;
+    report(i, j, found);
+    ++found;
   }
   return found;
 }

@@ -19,6 +19,7 @@ struct Coordinates {
 Coordinates SwappedAxesOf(Coordinates point, bool yAsHeight);
 
 // A height moved by the shift that takes the reference's old height to its new one.
+// Neither divides: no input is degenerate.
 double ShiftedHeightOf(double height, double referenceOld, double referenceNew);
 
 }  // namespace cogo

@@ -5,7 +5,9 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/routines.h"
+#include "core/sound.h"
 #include "points/geometry.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ void InputBaseLineAB(App& app) {
   if (app.settings.ZE == 3) p.WorkPointZ = p.DesignatedPointZ;
 }
 
-void InputBasePoint(App& app) {
+void InputBasePoint(App& app, bool backsightIsPoint) {
   points::Store& p = app.points;
   p.HorizontalDistance = 0;
   app.traverse.ObservationRunning = 1;
@@ -47,18 +49,27 @@ void InputBasePoint(App& app) {
     app.traverse.ObservationRunning = 0;
     return;
   }
-  InputBacksight(app);
+  InputBacksight(app, backsightIsPoint);
 }
 
-void InputBacksight(App& app) {
+void InputBacksight(App& app, bool backsightIsPoint) {
   points::Store& p = app.points;
   p.StationPointNumber = p.CurrentPointNumber;
   p.StationInputMode = p.PointInputMode;
   app.traverse.BackDirection = 180;
-  app.input.RawAnswer = "%";
-  RtPrintStr("ﾊﾞｯｸ [ﾎｳｺｳｲﾝ= ENT]", true);
-  Call(Routines().ReportTwoPointInverse, app);
+  do {
+    app.input.RawAnswer = "%";
+    RtPrintStr("ﾊﾞｯｸ [ﾎｳｺｳｲﾝ= ENT]", true);
+    Call(Routines().ReportTwoPointInverse, app);
+  } while (!Abandoned(app) && !backsightIsPoint && RefuseLegWithoutLength(app));
   Call(Routines().InputBacksightAngle, app);
+}
+
+bool RefuseLegWithoutLength(App& app) {
+  if (app.points.HorizontalDistance >= plane::kSamePlace) return false;
+  PlaySound(app, "chord.wav");
+  RtPrintStr(" ２点が重なり直線になりません", true);
+  return true;
 }
 
 void SetBaseLineAlongLeg(App& app) {
@@ -109,10 +120,18 @@ void InputThreePointAngle(App& app) {
   if (Abandoned(app)) JumpTo(EntryOf(Routines().RepeatLastCommand));
   Call(Routines().ReportTwoPointInverse, app);
   if (Abandoned(app)) return;
+  if (RefuseLegWithoutLength(app)) {
+    app.input.RawAnswer = "%";
+    return;
+  }
   Call(Routines().AdvanceStationAndReport, app);
   RtPrintStr("Cﾃﾝ", true);
   Call(Routines().ReportTwoPointInverse, app);
   if (Abandoned(app)) return;
+  if (RefuseLegWithoutLength(app)) {
+    app.input.RawAnswer = "%";
+    return;
+  }
   app.route.IntersectionAngle =
       std::fabs(DegreesToDms(180 - DmsToDegrees(app.traverse.IncludedAngle)));
 }

@@ -27,9 +27,21 @@ void InputBaseLineAB(App& app);
 // it was given. ObservationRunning is 1 while the two are asked. An abandoned
 // base point returns at once with RawAnswer "%", ObservationRunning 0 and the
 // leg's distance 0.
-void InputBasePoint(App& app);
+//
+// A back-sight at the base point's own place gives no direction (the leg's 90
+// degrees would stand for one): it is refused ("２点が重なり直線になりません",
+// RefuseLegWithoutLength) and asked again. Only with `backsightIsPoint` is it
+// taken, for a caller that wants the point itself and checks it (the circle
+// extension's B).
+void InputBasePoint(App& app, bool backsightIsPoint = false);
 // The same with the current from-point as the base point: only its direction.
-void InputBacksight(App& app);
+void InputBacksight(App& app, bool backsightIsPoint = false);
+
+// The leg just measured from the from-point (HorizontalDistance) without
+// length: two points at one place (plane::SamePlace), whose direction says
+// nothing. Then "２点が重なり直線になりません" with "chord.wav" and true, for the
+// caller to ask again or start anew.
+bool RefuseLegWithoutLength(App& app);
 
 // "W=" (guide 35) through the input routine with the marker on the line from
 // the from-point along LegDirection, where a pick answers with its
@@ -58,5 +70,6 @@ void ComputePolarPoint(App& app);
 // dd.mmss, the turn 0 to 180). An abandoned A repeats the command in hand
 // (RepeatLastCommand): the menu that asked for the angle shows again. An
 // abandoned B or C returns at once with RawAnswer "%", for the caller to
-// start again rather than go on with the leg of before.
+// start again rather than go on with the leg of before; so does a B at A's
+// place or a C at B's (RefuseLegWithoutLength), which has no direction.
 void InputThreePointAngle(App& app);

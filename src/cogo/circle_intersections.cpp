@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/routines.h"
 #include "core/sound.h"
 #include "cogo/base_inputs.h"
@@ -38,7 +39,7 @@ std::optional<CircleLineCrossing> CircleLineCrossingOf(plane::Point a, plane::Po
   k.reach = std::fabs(k.offsetOfC - w);
   k.meets = std::fabs(r) >= k.reach;
   if (!k.meets) return k;
-  const double h = (r > 0 ? 1 : (r < 0 ? -1 : 0)) * std::sqrt(r * r - k.reach * k.reach);
+  const double h = Sign(r) * std::sqrt(r * r - k.reach * k.reach);
   k.along = t - h * (t < 0 ? -1 : 1);
   k.point = {a.x + k.along * ux + w * nx, a.y + k.along * uy + w * ny};
   return k;
@@ -57,17 +58,8 @@ namespace {
 
 constexpr RtWindowId kView = RtWindowId::View;
 constexpr int kCircleColour = 10;
-// Below this two points count as one place.
-constexpr double kSamePlace = 1e-6;
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
+using ui::Abandoned;
 
 // A circle of radius |r| about (x, y) in the dynamic view.
 void DrawGroundCircle(App& app, double x, double y, double r) {
@@ -116,7 +108,7 @@ Jump CircleLineIntersection(App& app) {
       const plane::Point b{p.SecondLineEndX, p.SecondLineEndY};
       const plane::Point c{p.FirstLineStartX, p.FirstLineStartY};
       if (!cogo::CircleLineCrossingOf(a, b, c, 0, 0)) {
-        Refuse(app, " A と B が同じ位置で直線になりません");
+        SayRefusal(app, " A と B が同じ位置で直線になりません");
         change = Change::kLine;
         continue;
       }
@@ -173,8 +165,8 @@ Jump CircleCircleIntersection(App& app) {
     if (Abandoned(app)) continue;  // no B: the base is asked anew
     RtSetLineStyle(kView, ui::kPenSolid);
     for (;;) {
-      if (p.HorizontalDistance < kSamePlace) {
-        Refuse(app, " 基線の両端が同じ位置で交点が決まりません");
+      if (p.HorizontalDistance < plane::kSamePlace) {
+        SayRefusal(app, " 基線の両端が同じ位置で交点が決まりません");
         break;
       }
       RtPrintStr("[AR 右側= +R   左側= -R ][ﾍﾝ A=A-R , B=B-R , C=A-B ]", true);
@@ -204,7 +196,7 @@ Jump CircleCircleIntersection(App& app) {
         continue;
       }
       if (ar == 0) {
-        Refuse(app, " AR が 0 では交点が決まりません");
+        SayRefusal(app, " AR が 0 では交点が決まりません");
         continue;
       }
       const double heldX = p.WorkPointX, heldY = p.WorkPointY;

@@ -16,7 +16,12 @@ namespace cogo {
 // `reach` the distance d' from C to the moved line; the circle meets it when
 // |R| >= d'. A positive R takes the crossing on A's side of the foot of C, a
 // negative one the far crossing; `along` is its signed distance from A along
-// A→B (negative behind A). Nothing when A and B coincide.
+// A→B (negative behind A). The line moves to the right of A→B wherever C's foot
+// lies, also behind A.
+//
+// Degenerate inputs: A and B at one place give nothing (no line); a circle
+// that touches the moved line (|R| = d') gives the one point, the foot moved
+// by W, for either sign of R; R 0 meets the line only with C on it, at C.
 struct CircleLineCrossing {
   plane::Point foot;
   double offsetOfC = 0;
@@ -31,7 +36,9 @@ std::optional<CircleLineCrossing> CircleLineCrossingOf(plane::Point a, plane::Po
 // The crossing of the circle of signed radius AR about `start` with the circle
 // of radius BR about `end`: right of start→end for AR > 0, left for AR < 0, at
 // |AR| from start. The caller has checked that the circles meet (the
-// semi-perimeter test), that AR is not 0 and that the two centres differ.
+// semi-perimeter test), that AR is not 0 and that the two centres differ
+// (concentric circles share no point, or all of them). Circles that touch give
+// their one point for either sign of AR: the arccosine of ±1 is 0 or 180 exactly.
 plane::Point CircleCircleCrossingOf(plane::Point start, plane::Point end, double ar, double br);
 
 }  // namespace cogo

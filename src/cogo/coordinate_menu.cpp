@@ -7,7 +7,7 @@
 #include "cogo/corner_parallel.h"
 #include "cogo/extensions.h"
 #include "cogo/intersections.h"
-#include "cogo/pending_kinds.h"
+#include "cogo/machine_radiation.h"
 #include "cogo/transformation_menu.h"
 #include "cogo/triangles.h"
 #include "core/app.h"

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 // ---- Kind 9 ----
 
@@ -135,6 +135,8 @@ void FollowPolyline(App& app, Polyline line) {
       StoreShiftedEnd(app, before.shiftedEnd, before.width, before.endHeight);
       return;
     }
+    // A vertex on the one before makes no leg: it is asked again.
+    if (RefuseLegWithoutLength(app)) continue;
     const plane::Point next{p.WorkPointX, p.WorkPointY};
     const double nextHeight = p.DesignatedPointZ;
     const double nextDirection = p.LegDirection;
@@ -170,8 +172,8 @@ Jump ContinuousParallel(App& app) {
     line.startHeight = p.DesignatedPointZ;
     app.traverse.BackDirection = 180;
     Call(Routines().ReportTwoPointInverse, app);
-    // Without B the leg of before would be shifted.
-    if (Abandoned(app)) continue;
+    // Without B the leg of before would be shifted; a B on A has no direction.
+    if (Abandoned(app) || RefuseLegWithoutLength(app)) continue;
     line.endHeight = p.DesignatedPointZ;
     const plane::Point b{p.WorkPointX, p.WorkPointY};
     const double legDirection = p.LegDirection;

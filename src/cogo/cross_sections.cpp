@@ -18,6 +18,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/scoped_value.h"
 #include "runtime/sound.h"
 #include "runtime/text.h"
 #include "ui/input.h"
@@ -42,30 +43,11 @@ constexpr int kGuideMoveDH = 145;
 // Registering without report lines (ZD 3) while a step of the conversion
 // works; ZD as it was again however the step ends (a jump or an error
 // included), so that no later command loses its result menu.
-class RegisterOnly {
- public:
-  explicit RegisterOnly(App& app) : app_(app), saved_(app.settings.ZD) { app.settings.ZD = 3; }
-  ~RegisterOnly() { app_.settings.ZD = saved_; }
-  RegisterOnly(const RegisterOnly&) = delete;
-  RegisterOnly& operator=(const RegisterOnly&) = delete;
-
- private:
-  App& app_;
-  double saved_;
-};
+constexpr double kRegisterOnly = 3;
 
 Jump Step(App& app, Entry step) {
-  RegisterOnly guard(app);
+  const rt::ScopedValue<double> registerOnly(app.settings.ZD, kRegisterOnly);
   return step(app);
-}
-
-// Reads a number after its prompt and the value shown; Enter keeps `value`.
-void AskKeeping(App& app, const char* prompt, double& value, int guide) {
-  RtPrintStr(prompt, false);
-  RtPrintNum(value, false);
-  app.input.GuideNumber = guide;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) value = app.input.AnswerValue;
 }
 
 // The first 8 bytes of a name and the 8 after them, as the report's name
@@ -182,16 +164,16 @@ Jump CrossSectionConversionMenu(App& app) {
 
 Jump EditCrossSectionAttributes(App& app) {
   cogo::State& c = app.cogo;
-  AskKeeping(app, "ZX->XY[0,1]", c.CrossSectionAxisMode, kGuideAxisMode);
+  AskKeepingValue(app, "ZX->XY[0,1]", c.CrossSectionAxisMode, kGuideAxisMode);
   if (c.CrossSectionAxisMode == 0) return {CrossSectionConversionMenu};
-  AskKeeping(app, "配置ﾋﾟｯﾁ= ", c.SectionPlacementPitch, kGuidePlacement);
+  AskKeepingValue(app, "配置ﾋﾟｯﾁ= ", c.SectionPlacementPitch, kGuidePlacement);
   return {CrossSectionConversionMenu};
 }
 
 Jump RunCrossSectionConversion(App& app) {
   cogo::State& c = app.cogo;
   points::Store& p = app.points;
-  if (c.SectionPlacementOffset != 0) AskKeeping(app, "配置 DH=", c.SectionPlacementOffset, kGuidePlacement);
+  if (c.SectionPlacementOffset != 0) AskKeepingValue(app, "配置 DH=", c.SectionPlacementOffset, kGuidePlacement);
   const double origin = p.StationPointNumber;
   const std::string originName = p.PointName(origin);
   RtPrintToFile(core::kPrintBuffer, RtFormatUsing("     &      &@  X=#######.###  Y=#######.###",
@@ -222,7 +204,7 @@ Jump CrossSectionPlacement(App& app) {
   const double pitch = app.input.AnswerValue;
   double dh = pitch;
   for (;;) {
-    AskKeeping(app, "ｲﾄﾞｳDH=", dh, kGuideMoveDH);
+    AskKeepingValue(app, "ｲﾄﾞｳDH=", dh, kGuideMoveDH);
     SelectPoints(app);
     if (p.SelectionLast < 0) return {EntryOf(Routines().ShowResultMenu)};
     for (int i = 0; i <= static_cast<int>(p.SelectionLast); ++i) {

@@ -11,7 +11,7 @@ namespace cogo {
 // The new point of a point `along` the section line, `offset` across it, at
 // `height`: in the axis-exchanged mode 1 X := height + DH, Y := along, Z := 0
 // (the section drawn as a profile in the plan); in any other mode X := along +
-// DH, Y := offset, Z := height.
+// DH, Y := offset, Z := height. It only adds: no input is degenerate.
 struct SectionPoint {
   double x = 0;
   double y = 0;

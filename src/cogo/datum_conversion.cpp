@@ -201,10 +201,7 @@ Jump DatumConversion(App& app) {
   RtPrintStr(inPath, true);
   RtPrintStr(outPath, true);
   if (!moved) return {CoordinateTransformationMenu};
-  RtPrintStr(" このﾌｧｲﾙを消しますか[Y,N]Y", false);
-  app.input.GuideNumber = kGuideDeleteFiles;
-  InputPointName(app);
-  if (app.input.Answer != "N" && app.input.Answer != "n") {
+  if (AskYesNo(app, " このﾌｧｲﾙを消しますか[Y,N]Y", kGuideDeleteFiles, true)) {
     RtKill(inPath);
     RtKill(outPath);
     PlaySound(app, "recycle.wav");

@@ -18,22 +18,38 @@
 #include "ui/navigator.h"
 #include "ui/view.h"
 
+namespace {
+
+// Three points count as on one line when twice the area of their triangle is
+// below this part of the product of two of its sides.
+constexpr double kCollinear = 1e-12;
+// A centre lies on the chord A-B when its distance from the chord is below
+// this part of the radius: A and B are opposite each other.
+constexpr double kOnChord = 1e-12;
+
+}  // namespace
+
 namespace cogo {
 
 std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane::Point c) {
+  if (plane::SamePlace(a, b) || plane::SamePlace(b, c) || plane::SamePlace(a, c)) return std::nullopt;
   // Relative to A: the circumcentre of A (0, 0), B and C.
   const double bx = b.x - a.x, by = b.y - a.y;
   const double cx = c.x - a.x, cy = c.y - a.y;
   const double d = 2 * (bx * cy - by * cx);
   const double scale = std::hypot(bx, by) * std::hypot(cx, cy);
-  if (scale == 0 || std::fabs(d) <= 1e-12 * scale) return std::nullopt;
+  if (std::fabs(d) <= kCollinear * scale) return std::nullopt;
   const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
   const double ux = (cy * b2 - by * c2) / d;
   const double uy = (bx * c2 - cx * b2) / d;
   const double r = std::hypot(ux, uy);
   // Right of A→B (X north, Y east, directions clockwise from X): the centre
   // has a positive component along (-dY, dX), the right-hand normal of A→B.
-  return bx * uy - by * ux > 0 ? r : -r;
+  const double side = bx * uy - by * ux;
+  if (std::fabs(side) > kOnChord * r * std::hypot(bx, by)) return side > 0 ? r : -r;
+  // A and B opposite each other: both arcs are half circles, and the one
+  // through C is meant. C to the left of A→B makes it run clockwise.
+  return bx * cy - by * cx > 0 ? -r : r;
 }
 
 CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
@@ -49,19 +65,7 @@ CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
 
 namespace {
 
-// Below this A and B count as one place: no chord, no circle through them.
-constexpr double kSamePlace = 1e-6;
-
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
-double SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
+using ui::Abandoned;
 
 Jump Repeat() { return {EntryOf(Routines().RepeatLastCommand)}; }
 
@@ -90,16 +94,24 @@ void AskOffsets(App& app, Store store) {
   }
 }
 
+// The base at the from-point in the leg's direction, from chainage 0: a line,
+// or an arc for a radius other than 0.
+void SetBaseAtFromPoint(App& app, double radius) {
+  const points::Store& p = app.points;
+  cogo::State& c = app.cogo;
+  c.BasePointX = p.FromPointX;
+  c.BasePointY = p.FromPointY;
+  c.BaseAzimuth = p.LegDirection;
+  c.BaseRadius = radius;
+  c.BaseChainage = 0;
+}
+
 // The staking of the line extension; false when a new base point is wanted.
 bool StakeAlongLine(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   for (;;) {
-    c.BaseAzimuth = p.LegDirection;
-    c.BasePointX = p.FromPointX;
-    c.BasePointY = p.FromPointY;
-    c.BaseRadius = 0;
-    c.BaseChainage = 0;
+    SetBaseAtFromPoint(app, 0);
     ShowExtensionHeader(app);
     AskDistance(app, 23, "[[%,S,A,V]C,P,B,H,+,-,*,/,=,K,Q]", 188);
     if (!c.TraverseCommand.empty()) {
@@ -136,8 +148,8 @@ bool ChangeArcStart(App& app) {
     ShowGuide(app);
     InputExistingPoint(app);
     if (Abandoned(app)) return false;
-    if (std::hypot(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY) >= kSamePlace) break;
-    Refuse(app, " 中心の点では円になりません");
+    if (std::hypot(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY) >= plane::kSamePlace) break;
+    SayRefusal(app, " 中心の点では円になりません");
   }
   ComputeDirectionAndDistance(app);
   DrawLineToPoint(app);
@@ -158,11 +170,7 @@ bool StakeAlongArc(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   for (;;) {
-    c.BasePointX = p.FromPointX;
-    c.BasePointY = p.FromPointY;
-    c.BaseAzimuth = p.LegDirection;
-    c.BaseRadius = c.CircleRadius;
-    c.BaseChainage = 0;
+    SetBaseAtFromPoint(app, c.CircleRadius);
     ShowExtensionHeader(app);
     AskDistance(app, 33, "[[%,S,A,V]C,P,/,+,=,Q]", 47);
     if (!c.TraverseCommand.empty()) {
@@ -199,7 +207,7 @@ bool AskRadius(App& app, plane::Point a, plane::Point b, double chord) {
     p.LegDirection = direction;
     p.HorizontalDistance = chord;
     if (!r) {
-      Refuse(app, " 3点が一直線上にあり円になりません");
+      SayRefusal(app, " 3点が一直線上にあり円になりません");
       return false;
     }
     c.CircleRadius = *r;
@@ -215,7 +223,7 @@ bool AskRadius(App& app, plane::Point a, plane::Point b, double chord) {
     InputDistance(app);
     c.CircleRadius = app.input.AnswerValue;
     if (c.CircleRadius == 0 || std::fabs(c.CircleRadius) >= chord / 2) return true;
-    Refuse(app, " R が A-B の半分より短く、円が A と B を通りません");
+    SayRefusal(app, " R が A-B の半分より短く、円が A と B を通りません");
   }
 }
 
@@ -241,7 +249,8 @@ Jump CircleExtension(App& app) {
   for (;;) {
     // A gradient of an earlier inverse must not pass for that of A→B.
     app.traverse.HeightDifference = 0;
-    InputBasePoint(app);
+    // B is a point of the circle, checked below, not a direction.
+    InputBasePoint(app, true);
     if (Abandoned(app)) return Repeat();
     p.WorkPointZ = 0;
     const plane::Point a{p.FromPointX, p.FromPointY};
@@ -249,8 +258,8 @@ Jump CircleExtension(App& app) {
     const double chord = std::hypot(b.x - a.x, b.y - a.y);
     p.SecondLineEndX = b.x;
     p.SecondLineEndY = b.y;
-    if (chord < kSamePlace) {
-      Refuse(app, " A と B が同じ位置で円が決まりません");
+    if (chord < plane::kSamePlace) {
+      SayRefusal(app, " A と B が同じ位置で円が決まりません");
       continue;
     }
     if (!AskRadius(app, a, b, chord)) continue;
@@ -303,7 +312,7 @@ void StoreArcOffsetPoint(App& app) {
   const cogo::State& c = app.cogo;
   if (c.TraverseCommandHandled != 0) return;
   points::Store& p = app.points;
-  const double rho = c.CircleArcRadius + c.CommandDistance * SignOf(-c.CircleRadius);
+  const double rho = c.CircleArcRadius + c.CommandDistance * Sign(-c.CircleRadius);
   const double direction = p.LegDirection + c.CircleSweptAngle;
   p.WorkPointX = p.FromPointX + rho * CosDegrees(direction);
   p.WorkPointY = p.FromPointY + rho * SinDegrees(direction);

@@ -17,11 +17,16 @@ namespace cogo {
 
 // The signed radius of the circle through A, B and C: positive when its centre
 // lies to the right of A→B (the arc A→B runs clockwise), negative to the left.
-// Nothing for three points on one straight line (or two that coincide).
+// Degenerate inputs: two of the points at one place (plane::SamePlace) or the
+// three on one straight line give nothing; A and B opposite each other (the
+// centre on the chord, either way round a half circle) take the half circle
+// through C: positive when C lies to the left of A→B.
 std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane::Point c);
 
 // The circle of signed radius R through A and B (|R| at least |AB| / 2): its
 // centre (right of A→B for R > 0) and the length of the shorter arc A→B.
+// |R| = |AB| / 2 puts the centre on the middle of A-B. A shorter or a zero
+// radius has no circle through A and B: callers refuse it first.
 struct CircleThroughTwo {
   plane::Point centre;
   double arcLength = 0;
@@ -34,7 +39,8 @@ CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius);
 // distances along the line from the base point ("L=", guide 188), each staked
 // and registered; with offsets on ("W" after C) "W=" offsets square to the line
 // from the point staked last. Enter at "L=" moves the start to an existing
-// point on the same direction.
+// point on the same direction. A back-sight on the base point gives no
+// direction and is asked again (InputBasePoint).
 Jump LineExtension(App& app);
 
 // Kind 11 "円の延長": A and B on the circle and a third point C or a radius
@@ -43,7 +49,8 @@ Jump LineExtension(App& app);
 // with offsets on, "W=" offsets along the radius, positive to the right of the
 // direction of travel. Enter at "L=" moves the start to an existing point on
 // the concentric circle through it. Three points on a line, a radius shorter
-// than |AB| / 2 and A at B are refused.
+// than |AB| / 2, A at B and a new start at the centre are refused; A and B
+// opposite each other stake the half circle through C.
 Jump CircleExtension(App& app);
 
 // The header before each distance question: "(" [gradient "%," with ZE 3]

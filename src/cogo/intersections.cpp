@@ -18,6 +18,7 @@
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "ui/input.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -25,12 +26,10 @@ namespace {
 // The height interpolation keeps off a zero length of C-D.
 constexpr double kLengthFloor = 1e-19;
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
-double SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+using ui::Abandoned;
 
 double RoundedSigned(const App& app, double along) {
-  return RoundDistance(app, std::fabs(along)) * SignOf(along);
+  return RoundDistance(app, std::fabs(along)) * Sign(along);
 }
 
 void SayNoCrossing(App& app, plane::Crossing::Status status) {

@@ -22,9 +22,7 @@
 
 namespace {
 
-constexpr double kLegFloor = double(1e-20f);
-
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 // The set-up in hand: the frame and the two base heights.
 struct Setup {
@@ -33,7 +31,15 @@ struct Setup {
   double afterHeight = 0;
 };
 
-// Steps 1 to 5: both base lines and the scale.
+void Warn(App& app, const std::string& message) {
+  PlaySound(app, "chord.wav");
+  RtColor(10);
+  RtPrintStr(message, true);
+  RtColor(7);
+}
+
+// Steps 1 to 5: both base lines and the scale; a scale that would put every
+// point on A1 (0, or no number at all) is asked again.
 Setup AskBaseLines(App& app) {
   points::Store& p = app.points;
   Setup s;
@@ -50,14 +56,17 @@ Setup AskBaseLines(App& app) {
   s.frame.after = {p.FromPointX, p.FromPointY};
   const double afterLength = p.HorizontalDistance;
   s.afterHeight = p.FromPointZ;
-  s.frame.scale = cogo::ProposedScaleOf(beforeLength, afterLength);
-  RtPrintStr("ﾊﾞｲﾘﾂ=", false);
-  RtPrintNum(s.frame.scale, false);
-  RtPrintStr(" ", false);
-  app.input.GuideNumber = 141;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) s.frame.scale = app.input.AnswerValue;
-  return s;
+  const double proposed = cogo::ProposedScaleOf(beforeLength, afterLength);
+  for (;;) {
+    RtPrintStr("ﾊﾞｲﾘﾂ=", false);
+    RtPrintNum(proposed, false);
+    RtPrintStr(" ", false);
+    app.input.GuideNumber = 141;
+    InputPointName(app);
+    s.frame.scale = app.input.Answer.empty() ? proposed : app.input.AnswerValue;
+    if (cogo::ScaleMovesPoints(s.frame.scale)) return s;
+    Warn(app, " 倍率が 0 では全点が１点に重なります。0 以外の倍率を入力してください");
+  }
 }
 
 // The from-point at B1 and the back direction of the before base.
@@ -95,13 +104,6 @@ void RunSingle(App& app, const Setup& s) {
     StorePoint(app);
     p.PointInputMode = inputMode;
   }
-}
-
-void Warn(App& app, const std::string& message) {
-  PlaySound(app, "chord.wav");
-  RtColor(10);
-  RtPrintStr(message, true);
-  RtColor(7);
 }
 
 // Step 15: the start number. False when the user goes back ("N").
@@ -178,7 +180,7 @@ void RunContinuous(App& app, const Setup& s) {
 }  // namespace
 
 plane::Point cogo::TransformedPointOf(const TransformFrame& frame, plane::Point point) {
-  const plane::Leg leg = plane::LegOf(point.x - frame.before.x, point.y - frame.before.y, kLegFloor);
+  const plane::Leg leg = plane::LegOf(point.x - frame.before.x, point.y - frame.before.y, plane::kDistanceFloor);
   double beta = leg.direction + 180 - (frame.beforeDirection + 180);
   if (frame.mirror) beta = -beta;
   const double reach = leg.distance * frame.scale;
@@ -190,6 +192,8 @@ double cogo::ProposedScaleOf(double beforeLength, double afterLength) {
   if (beforeLength == 0 || afterLength == 0) return 1;
   return afterLength / beforeLength;
 }
+
+bool cogo::ScaleMovesPoints(double scale) { return std::isfinite(scale) && scale != 0; }
 
 double cogo::TransformedHeightOf(double height, double beforeHeight, double afterHeight, bool carryHeights) {
   return carryHeights ? afterHeight + height - beforeHeight : height;

@@ -24,7 +24,9 @@ ToolPosition AlongGradient(ToolPosition from, double gradePercent, double length
 // horizontal): offset + s cos a, height + |s| sin a.
 ToolPosition AlongSlope(ToolPosition from, double angleDms, double slopeDistance);
 // To the height `height` by a slope of `ratio` horizontal to 1 vertical: the
-// offset grows by the ratio times the height change, always outwards.
+// offset grows by the ratio times the height change, always outwards. None of
+// the three divides: a length, distance or ratio of 0 leaves the offset, a
+// gradient of 0 the height.
 ToolPosition AlongRatio(ToolPosition from, double height, double ratio);
 
 }  // namespace cogo

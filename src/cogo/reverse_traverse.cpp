@@ -16,12 +16,20 @@
 #include "ui/input.h"
 #include "ui/view.h"
 
+namespace {
+
+// Added to the distance from the target to the design point, so that a target
+// on the design point divides by it (and shows the direction 90): a double
+// 1e-20, far below the last bit of any distance the guidance shows.
+constexpr double kGuidanceDistanceFloor = 1e-20;
+
+}  // namespace
+
 namespace cogo {
 
 GuidanceMove GuideTargetToPoint(double targetX, double targetY, double designX, double designY,
                                 double sightAzimuth) {
-  // The tiny addition keeps a target on the design point from dividing by 0.
-  const double d = std::hypot(designX - targetX, designY - targetY) + 1e-20;
+  const double d = std::hypot(designX - targetX, designY - targetY) + kGuidanceDistanceFloor;
   double g = ArcCosDegrees((designX - targetX) / d);
   if (designY - targetY < 0) g = 360 - g;
   // The azimuth from the target to the design point, counted from the way back
@@ -139,10 +147,7 @@ Sight ObserveTarget(App& app) {
   fieldbook::State& f = app.fieldbook;
   for (;;) {
     f.TargetPointHeight = 0;
-    const int row = RtCsrlin();
-    RtLocate(42, row);
-    RtPrintStr("[C,U,V,@,S,^]", false);
-    RtLocate(0, row);
+    PrintOptionsAside(42, "[C,U,V,@,S,^]", 0);
     Call(Routines().InputTargetDistance, app);
     const std::string& command = f.TargetCommand;
     if (command.empty()) return Sight::Ended;

@@ -10,7 +10,8 @@ namespace cogo {
 // Where the target must move to reach the design point: the direction H
 // (degrees, 0 <= H < 360, clockwise from the direction pointing from the target
 // back to the instrument) and the distance. A target on the design point gives
-// the distance 0 and H of a zero move counted as the azimuth 90.
+// the distance 0 and H of a zero move counted as the azimuth 90 (the guidance
+// shows it with l 0.000: the rod man stands on the point).
 struct GuidanceMove {
   double direction = 0;
   double distance = 0;
@@ -27,7 +28,8 @@ GuidanceMove GuideTargetToPoint(double targetX, double targetY, double designX, 
 // when it is below 999, the line "&      &@ ---&      &@ -->@" into the report
 // (ZD below 3), "f=" with ZE 3 and an instrument height, then the inverse from
 // the station (PrintInverseReport; PrintDirectionDistanceReport into the
-// report only with ZD below 3, as the sighting line). Without a
+// report only with ZD below 3, as the sighting line; a point on the station
+// has no direction there: blanks). Without a
 // station set-up it says so and reports from the station as it stands (0, 0).
 // GuidanceMode -1 ends there with the working state as before the call.
 // GuidanceMode 1 then guides the rod man: "[C,U,V,@,S,^]" and the target

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cogo/base_inputs.h"
-#include "cogo/pending_kinds.h"
+#include "cogo/machine_radiation.h"
 #include "cogo/reverse_traverse.h"
 #include "cogo/xy_setout.h"
 #include "core/app.h"
@@ -64,8 +64,7 @@ WaterSurfaceSight WaterSurfaceSightOf(double stationZ, double instrumentHeight, 
   const double c = CosDegrees(zenithDegrees);
   if (std::fabs(c) < kLevelCosine) return s;
   // The axis above the plane must look down (cos V < 0), below it up.
-  const auto sign = [](double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); };
-  if (sign(s.dh) == sign(c)) return s;
+  if (Sign(s.dh) == Sign(c)) return s;
   s.reaches = true;
   s.slope = std::fabs(s.dh / c);
   s.horizontal = std::fabs(SinDegrees(zenithDegrees)) * s.slope;
@@ -83,6 +82,11 @@ constexpr int kGuideBenchMarkTarget = 265;
 constexpr int kGuideStationHeight = 184;
 constexpr int kGuideHorizontal = 90;
 constexpr int kGuideVertical = 88;
+// The instrument height in force while a bench mark is sighted for the real
+// one: not 0, so that the sighting computes heights, and small enough to add
+// nothing the height shows (a single-precision 1e-6, as the program has
+// always kept it). The result of the bench mark replaces it.
+constexpr double kProvisionalInstrumentHeight = double(1e-6f);
 // A guidance pass that showed no height leaves this in LastGuidanceHeight.
 constexpr double kNoSightedHeight = -1e300;
 
@@ -150,7 +154,7 @@ void InstrumentHeightFromBenchMark(App& app) {
   points::Store& p = app.points;
   c.HeightSourceTag = "BM ";
   RtPrintStr("機械高を取得するＢＭ", true);
-  c.SetupInstrumentHeight = double(1e-6f);
+  c.SetupInstrumentHeight = kProvisionalInstrumentHeight;
   p.PointInputMode = 0;
   InputPoint(app);
   if (app.input.RawAnswer == "%") p.DesignatedPointZ = AskValue(app, "Z=", kGuideInstrumentHeight);

@@ -33,7 +33,7 @@ std::string StakeOutStationTextOf(const std::string& station, const std::string&
 
 // The instrument height above the station point from a bench mark: its height
 // less the height difference z read from the instrument axis to the target on
-// it, plus the target height f, less the station's height.
+// it, plus the target height f, less the station's height. It only adds.
 double BenchMarkInstrumentHeightOf(double benchMarkZ, double z, double f, double stationZ);
 
 // The sight of the water-surface intersection: the instrument axis stands

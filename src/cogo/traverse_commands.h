@@ -27,7 +27,8 @@ ParsedTraverseCommand ParseTraverseCommandText(std::string_view text);
 bool CarriesHeight(double ze, std::string_view command);
 
 // The slope distance s along a gradient of g per cent, reduced to the
-// horizontal: s × cos(atan(g / 100)).
+// horizontal: s × cos(atan(g / 100)). Any gradient has its cosine: none is
+// degenerate.
 double HorizontalOfSlope(double slopeDistance, double gradePercent);
 
 // A direction (decimal degrees) turned by a dd.mmss angle (0 turns by 90), back

@@ -1,6 +1,5 @@
 #include "cogo/triangles.h"
 
-#include <optional>
 #include <string>
 
 #include "cogo/base_inputs.h"
@@ -23,7 +22,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 void ShowGuideNumber(App& app, double guide) {
   app.input.GuideNumber = guide;
@@ -33,6 +32,37 @@ void ShowGuideNumber(App& app, double guide) {
 void Refuse(App& app, const char* message) {
   PlaySound(app, "chord.wav");
   RtPrintStr(message, true);
+}
+
+const char* SideAndAngleRefusal(plane::SideAndAngle::Status status) {
+  switch (status) {
+    case plane::SideAndAngle::kNoBase:
+      return " A と B が同じ位置で基線に長さがありません";
+    case plane::SideAndAngle::kNoSide:
+      return " A-C が 0 以下では三角形になりません";
+    default:
+      return " A-C が長すぎて三角形になりません";
+  }
+}
+
+const char* ResectionRefusal(plane::Resection::Status status) {
+  switch (status) {
+    case plane::Resection::kOnDangerCircle:
+      return " 新点が A,B,C を通る円(危険円)の上か近くにあり決まりません";
+    case plane::Resection::kNotSeen:
+      return " この２角を観測できる点がありません";
+    default:
+      return " <ADB が 0 か 180 度か、点が重なっていて求まりません";
+  }
+}
+
+// A station near the danger circle is solved, with how far one second of
+// error in an angle moves it.
+void WarnWeakResection(double metresPerSecond) {
+  RtColor(10);
+  RtPrintStr(" 危険円に近く、角の誤差 1 秒で新点が" + RtFormatUsing("####.###", {metresPerSecond}) + " m 動きます",
+             true);
+  RtColor(7);
 }
 
 // The computed point registered with height 0.
@@ -78,15 +108,15 @@ Jump OneSideOneAngle(App& app) {
     const double base = p.HorizontalDistance;
     const double side = Ask(app, "A-C L=", 33, InputDistance);
     const double angle = Ask(app, "<ACB H=", 34, InputDirectionH);
-    const std::optional<plane::Point> point =
+    const plane::SideAndAngle found =
         plane::SideAndAngleOf({p.FromPointX, p.FromPointY}, azimuth, base, side, DmsToDegrees(angle));
-    if (!point) {
-      Refuse(app, " A-C が長すぎて三角形になりません");
+    if (found.status != plane::SideAndAngle::kFound) {
+      Refuse(app, SideAndAngleRefusal(found.status));
       continue;
     }
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing("A-C L=#######.###   <ACB H=&         &",
                                                     {side, FormatAngleOf(app, DmsToDegrees(angle))}));
-    StoreComputedPoint(app, *point);
+    StoreComputedPoint(app, found.c);
   }
 }
 
@@ -106,14 +136,14 @@ Jump ThreePointsTwoAngles(App& app) {
     DrawLegTo(app, c.x, c.y);
     const double adb = Ask(app, "<ADB H=", 195, InputPointName);
     const double adc = Ask(app, "<ADC H=", 196, InputPointName);
-    const std::optional<plane::Point> point =
-        plane::ResectionOf(a, b, c, DmsToDegrees(adb), DmsToDegrees(adc));
-    if (!point) {
-      Refuse(app, " <ADB が 0 か 180 度か、点が重なっていて求まりません");
+    const plane::Resection found = plane::ResectionOf(a, b, c, DmsToDegrees(adb), DmsToDegrees(adc));
+    if (found.status != plane::Resection::kFound) {
+      Refuse(app, ResectionRefusal(found.status));
       continue;
     }
+    if (found.metresPerSecond > plane::kWeakMetresPerSecond) WarnWeakResection(found.metresPerSecond);
     RtPrintToFile(core::kPrintBuffer, "<ADB H=" + FormatAngleOf(app, DmsToDegrees(adb)) + "   <ADC H=" +
                                           FormatAngleOf(app, DmsToDegrees(adc)));
-    StoreComputedPoint(app, *point);
+    StoreComputedPoint(app, found.d);
   }
 }

@@ -13,7 +13,8 @@ namespace cogo {
 // the base line: a straight line takes the point as its base point with its
 // station as chainage, direction and radius kept; an arc keeps its centre and
 // turns its direction onto the point's radius, where the chainage is the
-// point's station.
+// point's station. The centre of an arc has the angle 0 there
+// (plane::AlongBaseOf), so the arc's direction stays.
 struct MovedBaseLine {
   double x = 0;
   double y = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/plane.h"
 #include "runtime/errors.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -32,9 +33,9 @@ constexpr double kPerThousandthSecond = 2.77777778e-07;
 constexpr double kPerSecond = 0.000277777778;
 
 constexpr double kRoundingGuard = 1e-7;
+// The width of an angle's text (FormatAngle): "ddddd-mm-ss".
+constexpr size_t kAngleTextWidth = 11;
 constexpr int kMaxDecimals = 20;  // 50 × 10^n stays exact up to here
-
-double Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 // `count` decimal digits of text from position `from` (0-based) read as an
 // integer; digits missing at the end of the text count as 0.
@@ -66,13 +67,13 @@ DmsFields ReadDmsFields(double guarded, int secondsDigits) {
 double DmsToDegreesWith(double x, double guard, int secondsDigits, double perSecondsUnit) {
   const double a = std::fabs(x);
   const DmsFields f = ReadDmsFields(10000 + a + guard, secondsDigits);
-  return Sgn(x) * (std::floor(a) + f.minutes * kPerMinute + f.seconds * perSecondsUnit);
+  return Sign(x) * (std::floor(a) + f.minutes * kPerMinute + f.seconds * perSecondsUnit);
 }
 
 // INT((x + SGN(x) × guard) × f + 0.5) / f.
 double RoundToStep(double x, double f, double guard) {
   if (f == 0) RtRaise(kErrDivisionByZero);
-  return RtDivide(std::floor((x + Sgn(x) * guard) * f + 0.5), f);
+  return RtDivide(std::floor((x + Sign(x) * guard) * f + 0.5), f);
 }
 
 // A count argument (decimals, width): rounded half away from zero, never negative.
@@ -116,8 +117,10 @@ double DegreesToDms(double x) {
   const double d = std::floor(a);
   const double f = (a - d) * 60;
   const double m = std::floor(f);
-  return Sgn(x) * (d + m / 100 + (f - m) * kSecondsPlace);
+  return Sign(x) * (d + m / 100 + (f - m) * kSecondsPlace);
 }
+
+double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 double SinDegrees(double x) { return std::sin(x * Pi / 180); }
 double CosDegrees(double x) { return std::cos(x * Pi / 180); }
@@ -221,4 +224,9 @@ std::string FormatAngleOf(App& app, double degrees) {
   app.numbers.AngleToFormat = degrees;
   FormatAngle(app);
   return app.numbers.FormattedAngle;
+}
+
+std::string FormatLegAngleOf(App& app, double degrees, double legLength) {
+  if (legLength < plane::kSamePlace) return std::string(kAngleTextWidth, ' ');
+  return FormatAngleOf(app, degrees);
 }

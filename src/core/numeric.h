@@ -38,6 +38,10 @@ double DmsToDegrees(double x);
 // Decimal degrees to dd.mmss; the seconds keep their fraction.
 double DegreesToDms(double x);
 
+// -1, 0 or 1 by the sign of x. Zero of either sign gives 0, and so does NaN:
+// a point on a line lies on neither side of it.
+double Sign(double x);
+
 double SinDegrees(double x);
 double CosDegrees(double x);
 double TanDegrees(double x);
@@ -90,3 +94,7 @@ void FormatAngle(App& app);
 // FormatAngle of `degrees` (AngleToFormat := degrees): the text it leaves in
 // FormattedAngle.
 std::string FormatAngleOf(App& app, double degrees);
+// The same for an angle of a leg `legLength` long; a leg shorter than
+// plane::kSamePlace has no direction (its 90 degrees say nothing), and its
+// angle is the field's 11 blanks.
+std::string FormatLegAngleOf(App& app, double degrees, double legLength);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "core/numeric.h"
@@ -9,13 +10,8 @@
 
 namespace {
 
-// The distance floor of the base-line conversion, a single-precision 1e-20 as
-// the program has always kept it: it only matters for a point on the base point.
-constexpr double kDistanceFloor = 1e-20f;
 // A point straight ahead of or behind the base point counts as lying on the +Y side.
 constexpr double kOnLineNudge = 1e-8;
-
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 }  // namespace
 
@@ -84,14 +80,17 @@ constexpr double kDirectionNoise = 1e-14;
 // The sine of half the angle at a corner below which its legs lie on each other
 // (4 seconds of arc).
 constexpr double kDoubledBackSine = 1e-5;
-// The sine below which an angle ADB makes no triangle A-B-D.
+// The sine below which an angle lies on a straight line: ADB makes no
+// triangle A-B-D, the angle at C of a triangle puts C on the line A-B.
 constexpr double kNoAngleSine = 1e-10;
+// Centres of the two resection circles closer than this part of their radii
+// are one centre to the last bits of their coordinates: the circles are one.
+constexpr double kCentreNoise = 1e-12;
+// The angles measured again at a resected point agree with the observed ones
+// to rounding (some 1e-12 degrees) or differ by half a turn: this lies between.
+constexpr double kAngleCheck = 1e-6;
 // A law-of-sines ratio may pass 1 by rounding alone when the triangle is right-angled.
 constexpr double kSineSlack = 1e-9;
-// Points closer than this (metres) do not make a line.
-constexpr double kNoLength = 1e-9;
-// The leg floor of the direction and distance routine, single precision.
-constexpr double kLegFloor = double(1e-20f);
 
 double Degrees(double radians) { return radians * 180 / Pi; }
 
@@ -127,32 +126,108 @@ plane::Crossing plane::CrossingOf(Point a, Point b, Point c, Point d) {
   return crossing;
 }
 
-std::optional<plane::Point> plane::SideAndAngleOf(Point a, double azimuth, double base, double side,
-                                                  double angleAtC) {
-  const double ratio = side * SinDegrees(std::fabs(angleAtC)) / base;
-  if (!(std::fabs(ratio) <= 1 + kSineSlack)) return std::nullopt;
+bool plane::SamePlace(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y) < kSamePlace; }
+
+plane::SideAndAngle plane::SideAndAngleOf(Point a, double azimuth, double base, double side, double angleAtC) {
+  if (!(base >= kSamePlace)) return {SideAndAngle::kNoBase, {}};
+  if (!(side > 0)) return {SideAndAngle::kNoSide, {}};
+  // A turn of -97 is one of 263: the sine of its absolute value would put C
+  // on the wrong side.
+  const double h = angleAtC - 360 * std::floor(angleAtC / 360);
+  const double sine = SinDegrees(h);
+  const double ratio = side * sine / base;
+  if (!(std::fabs(ratio) <= 1 + kSineSlack)) return {SideAndAngle::kNoTriangle, {}};
   const double angleAtB = 90 - ArcCosDegrees(ratio);
-  const double angleAtA = 180 - angleAtC - angleAtB;
-  return Point{a.x + side * CosDegrees(azimuth + angleAtA), a.y + side * SinDegrees(azimuth + angleAtA)};
+  const double angleAtA = 180 - h - angleAtB;
+  // The angle at A must turn the way the angle at C does: to the right of A→B
+  // for an angle at C below 180, to the left above it. On the line (H 0 or
+  // 180) C lies behind A for H 0 and between A and B for H 180.
+  const double turn = std::remainder(h, 360);  // -180 to 180
+  const bool onLine = std::fabs(sine) < kNoAngleSine;
+  const bool fits = onLine ? (std::fabs(turn) < 90 || side < base) : std::remainder(angleAtA, 360) * turn > 0;
+  SideAndAngle result;
+  result.c = {a.x + side * CosDegrees(azimuth + angleAtA), a.y + side * SinDegrees(azimuth + angleAtA)};
+  const Point b{a.x + base * CosDegrees(azimuth), a.y + base * SinDegrees(azimuth)};
+  if (!fits || SamePlace(result.c, b)) return {SideAndAngle::kNoTriangle, {}};
+  return result;
 }
 
-std::optional<plane::Point> plane::ResectionOf(Point a, Point b, Point c, double angleADB, double angleADC) {
-  const Leg ab = LegOf(b.x - a.x, b.y - a.y, kLegFloor);
-  const Leg bc = LegOf(c.x - b.x, c.y - b.y, kLegFloor);
-  const double sinAlpha = SinDegrees(angleADB);
-  if (ab.distance < kNoLength || bc.distance < kNoLength || std::fabs(sinAlpha) < kNoAngleSine) {
-    return std::nullopt;
+namespace {
+
+using Complex = std::complex<double>;
+
+// The centre of the circle through P and Q from which P-Q is seen under the
+// angle `degrees`, turned clockwise from the direction to P to that to Q (an
+// anticlockwise turn of the complex plane X + iY): the points D of the circle
+// with arg((Q - D) / (P - D)) that angle, modulo 180 degrees.
+Complex CentreSeeing(Complex p, Complex q, double degrees) {
+  return (p + q) / 2.0 + Complex(0, 1) * (q - p) * (CosDegrees(degrees) / SinDegrees(degrees)) / 2.0;
+}
+
+// The angle at D turned clockwise from the direction to P to that to Q, 0 to 360.
+double AngleAt(Complex d, Complex p, Complex q) {
+  const double turn = Degrees(std::arg((q - d) / (p - d)));
+  return turn < 0 ? turn + 360 : turn;
+}
+
+// The difference of two angles brought into -180 to 180.
+double AngleDifference(double a, double b) { return std::remainder(a - b, 360); }
+
+// How far D moves (metres) for one second of arc of error in the angle ADB, in
+// ADC, or in both, from the derivatives of the two angles by D's coordinates;
+// infinite where they do not fix D.
+double MetresPerSecondAt(Complex d, Complex a, Complex b, Complex c) {
+  // The derivative of the direction from D to P by D's X and Y: (dY, -dX) / r².
+  const auto gradient = [d](Complex p) {
+    const Complex v = p - d;
+    return Complex(v.imag(), -v.real()) / std::norm(v);
+  };
+  const Complex ga = gradient(a);
+  const Complex rowB = gradient(b) - ga, rowC = gradient(c) - ga;
+  const double det = rowB.real() * rowC.imag() - rowB.imag() * rowC.real();
+  if (!(std::fabs(det) > 0)) return std::numeric_limits<double>::infinity();
+  const double second = Pi / 180 / 3600;
+  double worst = 0;
+  for (const double other : {1.0, -1.0}) {
+    // The move that errors of one second in ADB and `other` seconds in ADC make.
+    const double dx = (rowC.imag() * second - rowB.imag() * other * second) / det;
+    const double dy = (-rowC.real() * second + rowB.real() * other * second) / det;
+    worst = std::max(worst, std::hypot(dx, dy));
   }
-  double phi = ab.direction + 540 - bc.direction;  // the angle at B from B→C to B→A
-  while (phi > 360) phi -= 360;
-  const double alpha = angleADB;
-  const double beta = angleADC - alpha;
-  const double halfSum = 180 - (alpha + beta + phi) / 2;
-  const double mu = Degrees(std::atan(ab.distance * SinDegrees(beta) / (bc.distance * sinAlpha)));
-  const double halfDifference = Degrees(std::atan(TanDegrees(halfSum) / TanDegrees(45 + mu)));
-  const double angleAtA = halfDifference + halfSum;
-  const double ad = std::fabs(ab.distance * SinDegrees(180 - angleAtA - alpha) / sinAlpha);
-  return Point{a.x + ad * CosDegrees(ab.direction + angleAtA), a.y + ad * SinDegrees(ab.direction + angleAtA)};
+  return worst;
+}
+
+}  // namespace
+
+plane::Resection plane::ResectionOf(Point a, Point b, Point c, double angleADB, double angleADC) {
+  if (SamePlace(a, b) || SamePlace(b, c) || SamePlace(a, c)) return {Resection::kNoBase, {}, 0};
+  if (std::fabs(SinDegrees(angleADB)) < kNoAngleSine) return {Resection::kNoAngle, {}, 0};
+  // Relative to B, so that public-coordinate magnitudes keep their digits.
+  const Complex pa(a.x - b.x, a.y - b.y), pb(0, 0), pc(c.x - b.x, c.y - b.y);
+  const double angleBDC = angleADC - angleADB;
+  // The second circle: through B and C, or through A and C, whichever angle
+  // lies farther from a straight line (where its circle becomes the line).
+  const bool throughB = std::fabs(SinDegrees(angleBDC)) >= std::fabs(SinDegrees(angleADC));
+  const Complex first = CentreSeeing(pa, pb, angleADB);
+  const Complex second = throughB ? CentreSeeing(pb, pc, angleBDC) : CentreSeeing(pa, pc, angleADC);
+  const Complex shared = throughB ? pb : pa;
+  // D is the shared point mirrored across the line of the two centres.
+  const Complex u = second - first;
+  const double spread = std::abs(first - shared) + std::abs(second - shared);
+  if (!(std::abs(u) > kCentreNoise * spread)) return {Resection::kOnDangerCircle, {}, 0};
+  const Complex foot = first + u * (std::real(std::conj(u) * (shared - first)) / std::norm(u));
+  const Complex d = 2.0 * foot - shared;
+  Resection r;
+  r.d = {b.x + d.real(), b.y + d.imag()};
+  if (SamePlace(r.d, a) || SamePlace(r.d, b) || SamePlace(r.d, c)) return {Resection::kNotSeen, {}, 0};
+  r.metresPerSecond = MetresPerSecondAt(d, pa, pb, pc);
+  if (!(r.metresPerSecond <= kDangerMetresPerSecond)) return {Resection::kOnDangerCircle, {}, 0};
+  if (std::fabs(AngleDifference(AngleAt(d, pa, pb), angleADB)) > kAngleCheck ||
+      std::fabs(AngleDifference(AngleAt(d, pa, pc), angleADC)) > kAngleCheck) {
+    return {Resection::kNotSeen, {}, 0};
+  }
+  r.status = Resection::kFound;
+  return r;
 }
 
 std::optional<double> plane::CornerCutDistanceOf(double length, double angleAtB, double deflection) {

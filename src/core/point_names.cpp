@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "runtime/console.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
 
@@ -12,6 +13,9 @@ namespace {
 // How many characters of a name the split looks at, from its start.
 constexpr int kScannedLength = 16;
 constexpr std::string_view kFullWidthBlank = "\x81\x40";
+
+// The longest name the point-list file writes whole.
+constexpr size_t kLongestFileName = 115;
 
 // The digits, and ":" and ";" (codes 48 to 59), count as digits of a trailing number.
 bool CountsAsDigit(char c) { return c >= 48 && c <= 59; }
@@ -28,8 +32,44 @@ std::string NormalizedPointName(const std::string& name) {
   size_t start = 0;
   while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
   std::string result = TrimTrailingBlanks(std::string_view(name).substr(start));
+  // A name of zeros alone keeps one: taking them all would leave a point
+  // without a name, which no file of the job can give back.
+  if (result.empty() && name.find('0') != std::string::npos) return "0";
   if (RtVal(result) != 0) result.insert(0, " ");
   return result;
+}
+
+std::string PointNameFault(std::string_view name) {
+  const std::string text = TrimTrailingBlanks(rt::LeadingBlanksSkipped(name));
+  if (text.empty()) return "点名がありません";
+  if (text.size() > kLongestFileName) return "点名が長すぎます(115バイトまで)";
+  // The name begins its line of the file: a line that begins with a control
+  // character is passed over. A SIMA field that begins with a quote runs to the
+  // next quote.
+  if (static_cast<unsigned char>(text[0]) < 0x20) return "点名の先頭に制御文字は使えません";
+  if (text[0] == '"') return "点名の先頭に \" は使えません";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (rt::IsLeadByte(c) && i + 1 < text.size() && rt::IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+      ++i;  // a double-byte character: its trail byte is never a blank or a separator
+    } else if (c == ' ') {
+      return "点名に空白は使えません";
+    } else if (c == ',' || c == '\t') {
+      return "点名にカンマ・タブは使えません";
+    } else if (c == '\r' || c == '\n') {
+      return "点名に改行は使えません";
+    }
+  }
+  return "";
+}
+
+bool RefusePointName(std::string_view name) {
+  const std::string fault = PointNameFault(name);
+  if (fault.empty()) return false;
+  RtColor(2);
+  RtPrintStr(" " + fault + " (" + std::string(name) + ")", true);
+  RtColor(7);
+  return true;
 }
 
 void NormalizePointNames(App& app) {

@@ -36,10 +36,24 @@ void NextPointName(App& app);
 
 // A name as the names of the job are cleaned: trailing blanks go, leading blanks
 // and zeros go, and a name that reads as a number other than 0 gets one leading
-// blank ("007 " becomes " 7").
+// blank ("007 " becomes " 7"). A name of zeros alone becomes "0", not an empty
+// name.
 std::string NormalizedPointName(const std::string& name);
 // Every name of the table, 1 to PointCapacity, normalised.
 void NormalizePointNames(App& app);
+
+// Why the job's files could not give `name` back as it is (CP932, for a
+// message), or "" when they can. The point-list file's reader takes a name up
+// to its first blank, splits commas and TABs off in a list separated by them,
+// ends a line at a CR or LF and passes over a line that begins with a control
+// character; its writer keeps 115 bytes of a name; the SIMA file's reader takes
+// a field that begins with a double quote as quoted. Blanks at either end do
+// not count (the writers and the normalisation drop them), so a name of blanks
+// alone is no name.
+std::string PointNameFault(std::string_view name);
+// Says in the main window, naming it, why `name` cannot be a point name; true
+// when it was refused so, false (nothing said) when it can be one.
+bool RefusePointName(std::string_view name);
 
 // `text` without its trailing half-width and full-width blanks.
 std::string TrimTrailingBlanks(std::string_view text);

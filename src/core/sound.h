@@ -7,3 +7,7 @@ struct App;
 
 // Plays PlaySoundPrefix + `file` ("ding.wav") without waiting.
 void PlaySound(App& app, std::string_view file);
+
+// A refusal: the chord, then `message` in red (colour 2) on a line of its own,
+// and the normal colour (7) again.
+void SayRefusal(App& app, std::string_view message);

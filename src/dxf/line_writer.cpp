@@ -20,7 +20,6 @@ constexpr int kDistanceLayer = 6;
 constexpr int kDirectionLayer = 8;
 // Half the texts' width factor 0.6, as the single-precision constant.
 const double kHalfWidth = double(0.3f);
-const double kTiny = double(1e-20f);
 
 // Into 0 to 360 (a full turn or more, or a negative angle, is folded back).
 double FoldedDegrees(double a) {
@@ -71,7 +70,7 @@ void WriteLineTexts(App& app, double mx, double my) {
   const points::Store& p = app.points;
   const double start = d.DxfLineStartPoint, end = d.DxfLineEndPoint;
   const double dX = p.PointX(end) - p.PointX(start), dY = p.PointY(end) - p.PointY(start);
-  const plane::Leg leg = plane::LegOf(dX, dY, kTiny);
+  const plane::Leg leg = plane::LegOf(dX, dY, plane::kDistanceFloor);
   const double distance = leg.distance, direction = leg.direction;
   const double rotation = app.lines.DrawingRotation;
   const double angle = dxf::LineTextAngle(direction, DmsToDegrees(rotation));
@@ -147,7 +146,7 @@ double MarkClearanceOf(MarkOutline outline, double size, double theta, double ro
 
 double PaperDirection(double sx, double sy, double ex, double ey) {
   const double dx = sx - ex, dy = sy - ey;
-  double theta = ArcCosDegrees(dy / (std::sqrt(dx * dx + dy * dy) + kTiny));
+  double theta = ArcCosDegrees(dy / (std::sqrt(dx * dx + dy * dy) + plane::kDistanceFloor));
   if (dx < 0) theta = 360 - theta;
   return theta;
 }

@@ -80,6 +80,19 @@ PaperClip ClipToPaper(PaperLine line, double rotationDegrees, double widthMm, do
     clip.line.endY = y;
   };
   int crossings = 0;
+  // A crossing of the top or the right edge: the end when the start is found,
+  // else the start.
+  auto crossEdge = [&](double x, double y, int edge) {
+    ++crossings;
+    if (clip.result == 1) {
+      clip.result = 2;
+      setEnd(x, y);
+    } else if (clip.result == 0) {
+      clip.result = 1;
+      setStart(x, y);
+      clip.startEdge = edge;
+    }
+  };
   const double yLeft = (y2 - y1) / (x2 - x1 + tiny) * (-x1) + y1;
   if (0 < yLeft && yLeft < h) {
     ++crossings;
@@ -87,29 +100,9 @@ PaperClip ClipToPaper(PaperLine line, double rotationDegrees, double widthMm, do
     clip.result = 1;
   }
   const double xTop = (x2 - x1) / (y2 - y1 + tiny) * (h - y1) + x1;
-  if (0 < xTop && xTop < w) {
-    ++crossings;
-    if (clip.result == 1) {
-      clip.result = 2;
-      setEnd(xTop, h);
-    } else if (clip.result == 0) {
-      clip.result = 1;
-      setStart(xTop, h);
-      clip.startEdge = 2;
-    }
-  }
+  if (0 < xTop && xTop < w) crossEdge(xTop, h, 2);
   const double yRight = (y2 - y1) / (x2 - x1 + tiny) * (w - x1) + y1;
-  if (0 < yRight && yRight < h) {
-    ++crossings;
-    if (clip.result == 1) {
-      clip.result = 2;
-      setEnd(w, yRight);
-    } else if (clip.result == 0) {
-      clip.result = 1;
-      setStart(w, yRight);
-      clip.startEdge = 1;
-    }
-  }
+  if (0 < yRight && yRight < h) crossEdge(w, yRight, 1);
   const double xBottom = (x2 - x1) / (y2 - y1 + tiny) * (-y1) + x1;
   if (0 < xBottom && xBottom < w) {
     ++crossings;

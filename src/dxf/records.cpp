@@ -30,9 +30,14 @@ std::string RoundedText(double v) {
   return out;
 }
 
+// In pieces of the file layer's own buffer size or so: a whole drawing section
+// handed over at once would be copied into a buffer as large as itself first.
 void Sink::WriteToDrawing() {
-  if (text_.empty()) return;
-  RtPrintToFile(kDrawingFile, text_, false);
+  constexpr std::size_t kPiece = 64 * 1024;
+  const std::string_view text = text_;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) {
+    RtPrintToFile(kDrawingFile, text.substr(at, kPiece), false);
+  }
   text_.clear();
 }
 

@@ -54,6 +54,8 @@ class Sink {
   }
 
   const std::string& Text() const { return text_; }
+  // Room for `bytes` more without moving what was gathered.
+  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
   void Clear() { text_.clear(); }
   // Appends what was gathered to the drawing (file 6, open for append or
   // output) and empties the sink.

@@ -64,10 +64,7 @@ Jump FieldBookMenu(App& app) {
 }
 
 Jump ConfirmClearFieldBook(App& app) {
-  RtPrintStr("野帳メモリーをクリアします[Y,N]Y ", false);
-  app.input.GuideNumber = kGuideClear;
-  InputPointName(app);
-  if (RtUcase(app.input.Answer) == "N") return ReturnToCallingMenu(app);
+  if (!AskYesNo(app, "野帳メモリーをクリアします[Y,N]Y ", kGuideClear, true)) return ReturnToCallingMenu(app);
   ClearFieldBook(app);
   ResetPrintBuffer(app);
   PlaySound(app, "recycle.wav");

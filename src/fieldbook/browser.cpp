@@ -32,15 +32,6 @@ std::string WaitForBrowserKey() {
   }
 }
 
-// Asks one option after its prompt and the present value; Enter keeps it.
-void AskOption(App& app, const char* prompt, double& option, int guide) {
-  RtPrintStr(prompt, false);
-  RtPrintNum(option, false);
-  app.input.GuideNumber = guide;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) option = app.input.AnswerValue;
-}
-
 }  // namespace
 
 Jump BrowseRawFieldBook(App& app) {
@@ -97,8 +88,8 @@ Jump PrintRawFieldBook(App& app) {
 
 Jump FieldBookOptions(App& app) {
   fieldbook::State& f = app.fieldbook;
-  AskOption(app, "ﾎｳｼｬﾃﾞ-ﾀﾞﾄｳﾛｸ [0,1] ZJ=", f.ZJ, kGuideZJ);
-  AskOption(app, "Y ﾊﾟﾗﾒ-ﾀ  [0,1,2,3] ZN=", f.ZN, kGuideZN);
+  AskKeepingValue(app, "ﾎｳｼｬﾃﾞ-ﾀﾞﾄｳﾛｸ [0,1] ZJ=", f.ZJ, kGuideZJ);
+  AskKeepingValue(app, "Y ﾊﾟﾗﾒ-ﾀ  [0,1,2,3] ZN=", f.ZN, kGuideZN);
   return {FieldBookMenu};
 }
 

@@ -130,10 +130,7 @@ void EnterLevelBacksight(App& app) {
   fieldbook::State& f = app.fieldbook;
   for (;;) {
     f.MeasuredDistance = 0;
-    const int row = RtCsrlin();
-    RtLocate(27, row);
-    RtPrintStr("[ﾊﾞ-ｺ-ﾄﾞ= @ ]", false);
-    RtLocate(10, row);
+    PrintOptionsAside(27, "[ﾊﾞ-ｺ-ﾄﾞ= @ ]", 10);
     Ask(app, "BS=", kGuideBacksight);
     f.ObservationTargetHeight = app.input.AnswerValue;  // the staff reading
     if (app.input.Answer == "@") {

@@ -116,10 +116,7 @@ void ObserveIntersection(App& app) {
   fieldbook::State& f = app.fieldbook;
   ui::InputState& in = app.input;
   app.points.WorkPointZ = 0;
-  const int row = RtCsrlin();
-  RtLocate(40, row);
-  RtPrintStr("[ｷｶｲ= @,ﾚﾝ= P ]", false);
-  RtLocate(0, row);
+  PrintOptionsAside(40, "[ｷｶｲ= @,ﾚﾝ= P ]", 0);
   RtPrintStr("IH=", false);
   in.GuideNumber = kGuideReading;
   InputPointName(app);

@@ -18,6 +18,7 @@
 #include "files/point_list.h"
 #include "files/result.h"
 #include "files/unsaved.h"
+#include "files/unsaved_question.h"
 #include "points/selection.h"
 #include "points/table.h"
 #include "runtime/console.h"
@@ -295,6 +296,8 @@ void SelectBlockAndOpenOutput(App& app) {
 }
 
 Jump OpenCoordinateFile(App& app) {
+  // The read drops the job and its parcels: what is unsaved there is asked about first.
+  if (!files::MayReplaceJob(app, false)) return {CoordinateManagementMenu};
   const files::KeptJobPath before(app);
   ShowOpenFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};

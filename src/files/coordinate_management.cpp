@@ -13,6 +13,7 @@
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "files/sima_file.h"
+#include "files/unsaved.h"
 #include "points/block_deletion.h"
 #include "points/coordinate_input.h"
 #include "points/coordinate_list.h"
@@ -164,10 +165,19 @@ Jump OpenSettingsScreen(App& app) {
 }
 
 Jump ClearMemory(App& app) {
-  RtPrintStr("メモリーをクリアします [Y,N] N", false);
-  app.input.GuideNumber = kGuideClearMemory;
-  InputPointName(app);
-  if (RtUcase(app.input.Answer) != "Y") return {EntryOf(Routines().RepeatLastCommand)};
+  // A new job drops the points, the lines and the parcels: what of them no file
+  // holds is named above the question.
+  files::UnsavedChanges unsaved = files::FindUnsavedChanges(app);
+  unsaved.fieldBook = false;
+  unsaved.surveyTable = false;
+  if (unsaved.Any()) {
+    RtColor(10);
+    RtPrintStr(" " + files::UnsavedChangesLine(unsaved), true);
+    RtColor(7);
+  }
+  if (!AskYesNo(app, "メモリーをクリアします [Y,N] N", kGuideClearMemory, false)) {
+    return {EntryOf(Routines().RepeatLastCommand)};
+  }
   files::EmptyParcelWorkFile(app);
   ClearAllData(app);
   app.settings.ZA = "";

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +32,125 @@ namespace {
 constexpr int kFile = 1;
 constexpr int kRouteRows = 1000;  // rows 0 to 999 of the route tables
 const std::string kEndLine = "\x03";
+constexpr int kNoSegment = 9;  // a line type: no segment ends at this vertex
 
 std::string ConnectionFilePath(const App& app) { return files::JobFilePath(app, ".SEN"); }
+
+// ---- The records ----
+//
+// Each layout is stated once, here: the writer builds its records from these
+// tables and the reader takes its fields by them. Columns are 1-based bytes of
+// the CP932 text.
+
+// A field of the "'" line-vertex record: where it stands, how many bytes the
+// reader takes (0: to the end of the record) and how the writer puts it there
+// (a template of the formatted output; blanks fill the columns between fields).
+struct VertexField {
+  int column;
+  int width;
+  const char* format;
+};
+
+// A layout of the "'" record, told apart by the mark in column 7.
+struct VertexLayout {
+  char mark;
+  VertexField name;
+  VertexField type;   // a blank and the digit 0-9
+  VertexField layer;  // at most two digits and a blank
+  VertexField arc;    // the arc text as stored
+};
+
+constexpr char kVertexRecord = '\'';
+constexpr VertexField kVertexNumber{2, 5, "#####"};
+constexpr int kLayoutMarkColumn = 7;
+// The layout written today: a name of 16 bytes.
+constexpr VertexLayout kVertexLayout{
+    '=', {8, 16, "&              &"}, {24, 2, " #"}, {27, 3, "## "}, {30, 0, ""}};
+// The older layout, read only: a blank in column 7 and a name of 8 bytes.
+constexpr VertexLayout kOlderVertexLayout{' ', {8, 8, ""}, {16, 2, ""}, {19, 3, ""}, {22, 0, ""}};
+constexpr double kLastLineType = 9;
+constexpr double kLargestLayer = 99;  // what the two-digit field holds
+
+// The template of the written "'" record, arc text aside, built from the table.
+std::string VertexRecordTemplate() {
+  std::string text(1, kVertexRecord);
+  auto put = [&text](int column, std::string_view field) {
+    text.resize(static_cast<std::size_t>(column - 1), ' ');
+    text += field;
+  };
+  put(kVertexNumber.column, kVertexNumber.format);
+  put(kLayoutMarkColumn, std::string(1, kVertexLayout.mark));
+  put(kVertexLayout.name.column, kVertexLayout.name.format);
+  put(kVertexLayout.type.column, kVertexLayout.type.format);
+  put(kVertexLayout.layer.column, kVertexLayout.layer.format);
+  text.resize(static_cast<std::size_t>(kVertexLayout.arc.column - 1), ' ');
+  return text;
+}
+
+// The "/" route row: the value's text in a field of 16 columns, then the label.
+constexpr char kRouteRecord = '/';
+constexpr int kRouteValueColumn = 2;
+constexpr int kRouteValueWidth = 16;
+constexpr int kRouteLabelColumn = 18;
+// The "^" vertical row: the value from column 2. "*" point attribute: the
+// attribute from column 2.
+constexpr char kVerticalRecord = '^';
+constexpr char kAttributeRecord = '*';
+constexpr int kValueColumn = 2;
+
+// A field of the "~1" and "~2" settings records, written "," and its value. A
+// setting is restored by the reader; a reserved or a working value is written
+// (a working value is what the last section output left) and read to be
+// dropped.
+struct SettingsField {
+  enum Use { kSetting, kTypeName, kVerticalRatio, kReserved, kWorking };
+  Use use;
+  double profile::State::*value = nullptr;  // none: written as 0
+};
+
+using F = SettingsField;
+using S = profile::State;
+constexpr SettingsField kFirstSettings[] = {
+    {F::kSetting, &S::ProfileDatumLevel},      {F::kSetting, &S::ProfileDatumY},
+    {F::kSetting, &S::ProfileTickFactor},      {F::kSetting, &S::ProfileFreeHeight},
+    {F::kReserved},                            {F::kWorking, &S::BandCentreY},
+    {F::kWorking, &S::BandOffset},             {F::kWorking, &S::BandStationX},
+    {F::kTypeName},                            {F::kSetting, &S::ProfileVerticalScale},
+    {F::kSetting, &S::ProfileHorizontalScale}, {F::kVerticalRatio},
+    {F::kSetting, &S::ProfileMode},            {F::kSetting, &S::ProfileStartMargin},
+    {F::kSetting, &S::ProfileEndMargin},       {F::kSetting, &S::ProfileLastRow},
+};
+constexpr SettingsField kSecondSettings[] = {
+    {F::kSetting, &S::ProfileSettingsInitialised}, {F::kSetting, &S::ProfileStartChainage},
+    {F::kSetting, &S::ProfileEndChainage},         {F::kReserved},
+    {F::kSetting, &S::ProfileDatumGap},            {F::kSetting, &S::ProfileRowSpacing},
+    {F::kReserved, &S::ProfileReservedValue},      {F::kSetting, &S::ProfileValueTextSize},
+    {F::kSetting, &S::ProfileValueTextWidth},      {F::kSetting, &S::ProfileScaleTop},
+    {F::kWorking, &S::GradeLineEnd},               {F::kSetting, &S::ProfileLeaderLength},
+    {F::kSetting, &S::ProfileAuxPointInterval},    {F::kWorking, &S::OrdinateInterval},
+    {F::kSetting, &S::ProfilePlusStakeNames},      {F::kSetting, &S::ProfileFlagNumbers},
+};
+
+struct SettingsRecord {
+  std::string_view mark;
+  std::span<const SettingsField> fields;
+};
+constexpr SettingsRecord kSettingsRecords[] = {{"~1", kFirstSettings}, {"~2", kSecondSettings}};
+
+// The "~3" to "~5" records: a row table of the section, "," and each entry.
+// Entries 0 to 16 are in every such record, as they have always been written;
+// the rest of the table (17 to 32) follows on the same line, which older
+// readers pass over: the item editor reaches rows up to 20 and the line-type
+// items 17 to 25 have decimals of their own.
+struct RowTableRecord {
+  std::string_view mark;
+  RtTable<int16_t> profile::State::*table;
+};
+constexpr RowTableRecord kRowTableRecords[] = {{"~3", &S::ProfileItemDigits},
+                                               {"~4", &S::ProfileRowHeight},
+                                               {"~5", &S::ProfileRowItem}};
+constexpr int kRowsInEveryRecord = 17;
+constexpr char kSettingsRecord = '~';
 
 // ---- Writing ----
 
@@ -46,51 +164,84 @@ bool JoinSameNames(const cad::Lines& l, int i, int j) {
 
 // A segment added since the file was read that repeats a loaded one (same
 // layer, same type, same two names in either direction) gets type 9, so that
-// saving a job twice does not write its lines twice.
-void MarkRepeatedSegments(App& app) {
+// saving a job twice does not write its lines twice. Returns the entries whose
+// segment this took away.
+std::vector<bool> MarkRepeatedSegments(App& app) {
   cad::Lines& l = app.lines;
-  if (l.LineVertexCount == l.LoadedVertexCount) return;
+  const int count = static_cast<int>(l.LineVertexCount);
+  std::vector<bool> marked(static_cast<std::size_t>(std::max(count, 0)) + 2, false);
+  if (l.LineVertexCount == l.LoadedVertexCount) return marked;
   RtPrintStr("", true);
   RtPrintStr("　保存中　しばらくお待ちください。", true);
   const int loaded = static_cast<int>(l.LoadedVertexCount);
-  const int count = static_cast<int>(l.LineVertexCount);
   for (int i = 1; i <= loaded; ++i) {
     for (int j = loaded + 1; j <= count; ++j) {
       if (l.LineLayer(j) == l.LineLayer(i) && l.LineType(j) == l.LineType(i) &&
           JoinSameNames(l, i, j)) {
-        l.LineType(j) = 9;
+        if (l.LineType(j) != kNoSegment) marked[static_cast<std::size_t>(j)] = true;
+        l.LineType(j) = kNoSegment;
       }
     }
   }
+  return marked;
 }
 
 void WritePointAttributeRecords(App& app) {
   const points::Store& p = app.points;
   for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount; ++k) {
-    RtPrintToFile(kFile, "*" + p.PointAttribute(k));
+    RtPrintToFile(kFile, kAttributeRecord + p.PointAttribute(k));
   }
 }
 
 // A vertex of type 9 followed by another type 9 (or ending the table) starts
 // no segment and ends none: it belongs to no line and is left out.
 bool BelongsToNoSegment(const cad::Lines& l, int k) {
-  const bool nextHasNoSegment = k >= l.LineVertexCount || l.LineType(k + 1) == 9;
-  return l.LineType(k) == 9 && nextHasNoSegment;
+  const bool nextHasNoSegment = k >= l.LineVertexCount || l.LineType(k + 1) == kNoSegment;
+  return l.LineType(k) == kNoSegment && nextHasNoSegment;
 }
 
-void WriteLineVertexRecords(App& app) {
+// The line vertices a save left out of the file, by why.
+struct LeftOutVertices {
+  int repeated = 0;  // their segment repeats a loaded one
+  int alone = 0;     // they start no segment and end none
+};
+
+// Writes the vertex records and counts those left out; a table of one vertex
+// writes none.
+LeftOutVertices WriteLineVertexRecords(App& app, const std::vector<bool>& repeatMarked) {
   const cad::Lines& l = app.lines;
-  if (l.LineVertexCount < 2) return;
-  for (int k = RtWhole(app.job.FirstVertexToSave); k <= l.LineVertexCount; ++k) {
-    if (BelongsToNoSegment(l, k)) continue;
-    RtPrintToFile(kFile, files::LineVertexRecord(app, k));
+  LeftOutVertices left;
+  const int count = static_cast<int>(l.LineVertexCount);
+  for (int k = RtWhole(app.job.FirstVertexToSave); k <= count; ++k) {
+    if (count >= 2 && !BelongsToNoSegment(l, k)) {
+      RtPrintToFile(kFile, files::LineVertexRecord(app, k));
+    } else if (repeatMarked[static_cast<std::size_t>(k)] ||
+               repeatMarked[static_cast<std::size_t>(k) + 1]) {
+      ++left.repeated;
+    } else {
+      ++left.alone;
+    }
+  }
+  return left;
+}
+
+// Tells the user of the vertices the file did not take; nothing when it took all.
+void ReportLeftOutVertices(const LeftOutVertices& left) {
+  if (left.repeated > 0) {
+    RtPrintStr(" 読込済みの線と重なる線分の結線点 " + rt::Digits(left.repeated) +
+                   " 個は書き込みませんでした。",
+               true);
+  }
+  if (left.alone > 0) {
+    RtPrintStr(" 線分の端でない結線点 " + rt::Digits(left.alone) + " 個は書き込みませんでした。",
+               true);
   }
 }
 
 // The route value in its 16-character field: the number text, padded or cut.
 std::string RouteValueField(double value) {
-  std::string text = RtStr(value) + std::string(14, ' ');
-  text.resize(16, ' ');
+  std::string text = RtStr(value) + std::string(kRouteValueWidth - 2, ' ');
+  text.resize(kRouteValueWidth, ' ');
   return text;
 }
 
@@ -103,7 +254,7 @@ void WriteRouteRows(const route::State& r) {
     bool endOfTable = true;
     for (int m = k; m <= k + 3; ++m) endOfTable = endOfTable && RouteValueOrZero(r, m) == 0;
     if (endOfTable) return;
-    RtPrintToFile(kFile, "/" + RouteValueField(r.RouteValue(k)) + r.RouteLabel(k));
+    RtPrintToFile(kFile, kRouteRecord + RouteValueField(r.RouteValue(k)) + r.RouteLabel(k));
   }
 }
 
@@ -126,46 +277,31 @@ int VerticalValuesInUse(const route::State& r) {
 
 void WriteVerticalRows(const route::State& r) {
   const int count = VerticalValuesInUse(r);
-  for (int k = 0; k < count; ++k) RtPrintToFile(kFile, "^" + RtNumText(r.VerticalTable(k)));
+  for (int k = 0; k < count; ++k) {
+    RtPrintToFile(kFile, kVerticalRecord + RtNumText(r.VerticalTable(k)));
+  }
 }
 
-std::string NumberList(std::initializer_list<double> values) {
-  std::string text;
-  for (double v : values) text += "," + RtNumText(v);
-  return text;
-}
-
-// Entries 0 to 16 as they have always been written, then the rest of the
-// table (17 to 32), which older readers pass over: the item editor reaches rows
-// up to 20 and the line-type items 17 to 25 have decimals of their own.
-std::string RowTableList(const RtTable<int16_t>& table) {
-  std::string text;
-  for (int k = 0; k <= table.Bound(); ++k) text += "," + RtNumText(table(k));
-  return text;
+std::string SettingsFieldText(const App& app, const SettingsField& field) {
+  switch (field.use) {
+    case SettingsField::kTypeName: return app.profile.ProfileTypeName;
+    case SettingsField::kVerticalRatio: return RtNumText(app.view.VerticalRatio);
+    default: return RtNumText(field.value ? app.profile.*field.value : 0);
+  }
 }
 
 void WriteProfileSettingsRecords(App& app) {
-  const profile::State& s = app.profile;
-  RtPrintToFile(kFile, "~1" +
-                           NumberList({s.ProfileDatumLevel, s.ProfileDatumY, s.ProfileTickFactor,
-                                       s.ProfileFreeHeight, 0, s.BandCentreY, s.BandOffset,
-                                       s.BandStationX}) +
-                           "," + s.ProfileTypeName +
-                           NumberList({s.ProfileVerticalScale, s.ProfileHorizontalScale,
-                                       app.view.VerticalRatio, s.ProfileMode,
-                                       s.ProfileStartMargin, s.ProfileEndMargin,
-                                       s.ProfileLastRow}));
-  RtPrintToFile(kFile, "~2" + NumberList({s.ProfileSettingsInitialised, s.ProfileStartChainage,
-                                          s.ProfileEndChainage, 0, s.ProfileDatumGap,
-                                          s.ProfileRowSpacing, s.ProfileReservedValue,
-                                          s.ProfileValueTextSize, s.ProfileValueTextWidth,
-                                          s.ProfileScaleTop, s.GradeLineEnd,
-                                          s.ProfileLeaderLength, s.ProfileAuxPointInterval,
-                                          s.OrdinateInterval, s.ProfilePlusStakeNames,
-                                          s.ProfileFlagNumbers}));
-  RtPrintToFile(kFile, "~3" + RowTableList(s.ProfileItemDigits));
-  RtPrintToFile(kFile, "~4" + RowTableList(s.ProfileRowHeight));
-  RtPrintToFile(kFile, "~5" + RowTableList(s.ProfileRowItem));
+  for (const SettingsRecord& record : kSettingsRecords) {
+    std::string text(record.mark);
+    for (const SettingsField& field : record.fields) text += "," + SettingsFieldText(app, field);
+    RtPrintToFile(kFile, text);
+  }
+  for (const RowTableRecord& record : kRowTableRecords) {
+    const RtTable<int16_t>& table = app.profile.*record.table;
+    std::string text(record.mark);
+    for (int k = 0; k <= table.Bound(); ++k) text += "," + RtNumText(table(k));
+    RtPrintToFile(kFile, text);
+  }
 }
 
 // ---- Reading ----
@@ -226,38 +362,6 @@ struct LoadedTables {
   int verticalRows = 0;
 };
 
-// A field of a line: where it begins and how long it is.
-struct FieldSpan {
-  std::size_t begin;
-  std::size_t length;
-};
-
-// The comma fields of one line, as the comma-field input delivers them: blanks
-// before a field skipped, blanks after it dropped, a field that begins with a
-// double quote running to the next one (what follows it up to the comma is
-// dropped). A line gives one field more than it has commas. Each field is a
-// part of the line, handed to `take` as a FieldSpan.
-template <typename Take>
-void ForEachCommaField(std::string_view line, Take take) {
-  std::size_t at = 0;
-  for (;;) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    if (at < line.size() && line[at] == '"') {
-      const std::size_t close = std::min(line.find('"', at + 1), line.size());
-      take(FieldSpan{at + 1, close - at - 1});
-      at = std::min(line.find(',', std::min(close + 1, line.size())), line.size());
-    } else {
-      const std::size_t comma = std::min(line.find(',', at), line.size());
-      const std::string_view field = line.substr(at, comma - at);
-      const std::size_t kept = field.find_last_not_of(' ') + 1;  // 0 when all blanks
-      take(FieldSpan{at, kept});
-      at = comma;
-    }
-    if (at >= line.size()) return;
-    ++at;  // the comma
-  }
-}
-
 bool HoldsControlCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto code = static_cast<unsigned char>(c);
@@ -265,69 +369,48 @@ bool HoldsControlCharacter(std::string_view text) {
   });
 }
 
-// The file's fields one after the other, with the line each stands on. The
-// lines are kept one after the other in one text, the fields as parts of it.
+// The fields of file 1 (open for input) one after the other, with the line
+// each stands on: a line is read and split into its fields when its first
+// field is asked for.
 class FieldStream {
  public:
-  void AddLine(std::string_view line) {
-    const std::size_t start = text_.size();
-    const int lineNumber = static_cast<int>(lineCount_) + 1;
-    text_.append(line);
-    ForEachCommaField(line, [&](FieldSpan field) {
-      fields_.push_back({start + field.begin, field.length, lineNumber});
-    });
-    ++lineCount_;
-  }
-
-  // Room for the lines of a file of `bytes` bytes.
-  void Reserve(long bytes) { text_.reserve(static_cast<std::size_t>(std::max(bytes, 0L))); }
-
-  bool AtEnd() const { return next_ >= fields_.size(); }
-  bool Empty() const { return lineCount_ == 0; }
-  // The line of the field read last; while the file is still being read, the
-  // line being read.
-  int LineOfLast() const {
-    return next_ == 0 ? static_cast<int>(lineCount_) + 1 : fields_[next_ - 1].line;
-  }
+  bool AtEnd() const { return field_ >= fields_.size() && RtEof(kFile); }
+  // True when the file holds no line at all; asked before the first field.
+  bool Empty() const { return line_ == 0 && RtEof(kFile); }
+  // The line of the field read last; while a line is being read, that line.
+  int LineOfLast() const { return std::max(line_, 1); }
 
   // The next field. One that holds a control character (a TAB aside) is no text
   // of ours: binary garbage is refused, never taken as a name or an attribute.
   // The end line and an end-of-file mark of an editor are passed on.
   std::string_view Next() {
-    if (AtEnd()) RtRaise(kErrReadPastEnd);
-    const Field& field = fields_[next_++];
-    const std::string_view text = std::string_view(text_).substr(field.begin, field.length);
+    while (field_ >= fields_.size()) {
+      if (RtEof(kFile)) RtRaise(kErrReadPastEnd);
+      ++line_;
+      RtLineInputVar(kFile, text_);
+      fields_ = rt::CommaFieldsOfLine(text_);
+      field_ = 0;
+    }
+    const std::string_view text = fields_[field_++];
     if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
     return text;
   }
 
   // True when the line of the field read last holds another field.
-  bool MoreOnLine() const {
-    return next_ > 0 && !AtEnd() && fields_[next_].line == fields_[next_ - 1].line;
-  }
+  bool MoreOnLine() const { return field_ < fields_.size(); }
 
   // Passes over the fields left on the line of the field read last.
-  void SkipRestOfLine() {
-    if (next_ == 0) return;
-    const int line = fields_[next_ - 1].line;
-    while (!AtEnd() && fields_[next_].line == line) ++next_;
-  }
+  void SkipRestOfLine() { field_ = fields_.size(); }
 
   double NextNumber() { return RtStrictVal(Next()); }
   std::string NextText() { return RtTrim(Next()); }
   int16_t NextInteger() { return RtInt16(NextNumber()); }
 
  private:
-  struct Field {
-    std::size_t begin;
-    std::size_t length;
-    int line;
-  };
-
-  std::string text_;
-  std::vector<Field> fields_;
-  std::size_t next_ = 0;
-  std::size_t lineCount_ = 0;
+  int line_ = 0;                     // lines read, the one being split last
+  std::string text_;                 // that line
+  std::vector<std::string> fields_;  // its fields
+  std::size_t field_ = 0;            // the next of them
 };
 
 // The lowest point number bearing each name, built on first use.
@@ -389,9 +472,9 @@ class ConnectionLineReader {
     while (!in_.AtEnd()) {
       const std::string_view record = in_.Next();
       if (record.empty()) continue;
-      if (record[0] == '/') ReadRouteRow(record);
-      if (record[0] == '^') ReadVerticalRow(record);
-      if (record[0] == '~') in_.SkipRestOfLine();  // the longitudinal section's settings
+      if (record[0] == kRouteRecord) ReadRouteRow(record);
+      if (record[0] == kVerticalRecord) ReadVerticalRow(record);
+      if (record[0] == kSettingsRecord) in_.SkipRestOfLine();  // the longitudinal section's settings
     }
   }
 
@@ -401,18 +484,18 @@ class ConnectionLineReader {
   void Interpret(std::string_view record) {
     if (record.empty()) return;
     switch (record[0]) {
-      case '*': return ReadPointAttribute(record);
-      case '\'': return ReadLineVertex(record);
-      case '/': return ReadRouteRow(record);
-      case '^': return ReadVerticalRow(record);
-      case '~': return ReadProfileSettings(record);
+      case kAttributeRecord: return ReadPointAttribute(record);
+      case kVertexRecord: return ReadLineVertex(record);
+      case kRouteRecord: return ReadRouteRow(record);
+      case kVerticalRecord: return ReadVerticalRow(record);
+      case kSettingsRecord: return ReadProfileSettings(record);
       default: return;  // no record of ours
     }
   }
 
   void ReadPointAttribute(std::string_view record) {
     CheckRoom(t_.attributes, t_.PointAttribute.Bound(), "点の属性の表");
-    t_.PointAttribute(++t_.attributes) = record.substr(1);
+    t_.PointAttribute(++t_.attributes) = record.substr(kValueColumn - 1);
   }
 
   // A whole number from 0 to `largest` in a column field (blanks around it, an
@@ -423,36 +506,37 @@ class ConnectionLineReader {
     return static_cast<int16_t>(value);
   }
 
-  // A vertex record parses whole or not at all: its point number, the layout
-  // mark in column 7 ("=", or a blank for the older layout), a line type 0-9
-  // and a layer of at most two digits. The number's own range (the point table,
-  // 16 bits) is checked by its use.
+  static std::string FieldOf(std::string_view record, const VertexField& field) {
+    return field.width > 0 ? RtMid(record, field.column, field.width) : RtMid(record, field.column);
+  }
+
+  // A vertex record parses whole or not at all: its point number (one of the
+  // point table), the layout mark in column 7, a line type 0-9 and a layer of
+  // at most two digits.
   void ReadLineVertex(std::string_view record) {
     CheckRoom(t_.vertices, t_.LinePointNumber.Bound(), "結線の表");
     const int n = ++t_.vertices;
-    const double number = RtStrictVal(RtMid(record, 2, 5));
+    const double number = RtStrictVal(FieldOf(record, kVertexNumber));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
     t_.LinePointNumber(n) = RtInt16(number);
-    const std::string column7 = RtMid(record, 7, 1);
-    if (column7 == "=") {
-      ReadVertexColumns(n, record, 8, 16, 24, 27, 30);
-    } else if (column7 == " ") {
-      ReadVertexColumns(n, record, 8, 8, 16, 19, 22);
+    if (number > app_.points.PointName.Bound()) RtRaise(kErrTypeMismatch);
+    const std::string mark = RtMid(record, kLayoutMarkColumn, 1);
+    if (mark == std::string(1, kVertexLayout.mark)) {
+      ReadVertexFields(n, record, kVertexLayout);
+    } else if (mark == std::string(1, kOlderVertexLayout.mark)) {
+      ReadVertexFields(n, record, kOlderVertexLayout);
     } else {
       RtRaise(kErrTypeMismatch);
     }
     RepairVertexNumber(n);
   }
 
-  void ReadVertexColumns(int n, std::string_view record, int nameAt, int nameWidth, int typeAt,
-                         int layerAt, int arcAt) {
-    constexpr double kLastLineType = 9;
-    constexpr double kLargestLayer = 99;  // what the two-digit field holds
-    t_.LinePointName(n) = RtTrim(RtMid(record, nameAt, nameWidth));
-    t_.LineType(n) = WholeField(RtMid(record, typeAt, 2), kLastLineType);
-    const int16_t layer = WholeField(RtMid(record, layerAt, 3), kLargestLayer);
+  void ReadVertexFields(int n, std::string_view record, const VertexLayout& layout) {
+    t_.LinePointName(n) = RtTrim(FieldOf(record, layout.name));
+    t_.LineType(n) = WholeField(FieldOf(record, layout.type), kLastLineType);
+    const int16_t layer = WholeField(FieldOf(record, layout.layer), kLargestLayer);
     t_.LineLayer(n) = layer == 0 ? 1 : layer;
-    t_.LineArc(n) = RtMid(record, arcAt);
+    t_.LineArc(n) = FieldOf(record, layout.arc);
   }
 
   // The name wins over the stored number: lines follow their points when the
@@ -468,8 +552,8 @@ class ConnectionLineReader {
   void ReadRouteRow(std::string_view record) {
     CheckRoom(t_.routeRows, t_.RouteValue.Bound() + 1, "路線の表");
     const int r = t_.routeRows;
-    t_.RouteValue(r) = TableValue(RtMid(record, 2, 16));
-    t_.RouteLabel(r) = RtTrim(RtMid(record, 18));
+    t_.RouteValue(r) = TableValue(RtMid(record, kRouteValueColumn, kRouteValueWidth));
+    t_.RouteLabel(r) = RtTrim(RtMid(record, kRouteLabelColumn));
     const std::string& label = t_.RouteLabel(r);
     if (const int dollar = RtInstr(label, "$"); dollar > 0) {
       if (const std::optional<int> number = names_.Find(RtTrim(RtMid(label, dollar + 2, 8)))) {
@@ -481,58 +565,42 @@ class ConnectionLineReader {
 
   void ReadVerticalRow(std::string_view record) {
     CheckRoom(t_.verticalRows, t_.VerticalTable.Bound() + 1, "縦断の表");
-    t_.VerticalTable(t_.verticalRows) = TableValue(RtMid(record, 2));
+    t_.VerticalTable(t_.verticalRows) = TableValue(RtMid(record, kValueColumn));
     ++t_.verticalRows;
   }
 
   void ReadProfileSettings(std::string_view record) {
     const std::string_view mark = record.substr(0, 2);
-    profile::State& s = t_.profile;
-    if (mark == "~1") {
-      s.ProfileDatumLevel = in_.NextNumber();
-      s.ProfileDatumY = in_.NextNumber();
-      s.ProfileTickFactor = in_.NextNumber();
-      s.ProfileFreeHeight = in_.NextNumber();
-      for (int k = 5; k <= 8; ++k) in_.NextNumber();  // working values, not restored
-      s.ProfileTypeName = in_.NextText();
-      s.ProfileVerticalScale = in_.NextNumber();
-      s.ProfileHorizontalScale = in_.NextNumber();
-      t_.VerticalRatio = in_.NextNumber();
-      s.ProfileMode = in_.NextNumber();
-      s.ProfileStartMargin = in_.NextNumber();
-      s.ProfileEndMargin = in_.NextNumber();
-      s.ProfileLastRow = in_.NextNumber();
-    } else if (mark == "~2") {
-      s.ProfileSettingsInitialised = in_.NextNumber();
-      s.ProfileStartChainage = in_.NextNumber();
-      s.ProfileEndChainage = in_.NextNumber();
-      in_.NextNumber();
-      s.ProfileDatumGap = in_.NextNumber();
-      s.ProfileRowSpacing = in_.NextNumber();
-      in_.NextNumber();
-      s.ProfileValueTextSize = in_.NextNumber();
-      s.ProfileValueTextWidth = in_.NextNumber();
-      s.ProfileScaleTop = in_.NextNumber();
-      in_.NextNumber();
-      s.ProfileLeaderLength = in_.NextNumber();
-      s.ProfileAuxPointInterval = in_.NextNumber();
-      in_.NextNumber();
-      s.ProfilePlusStakeNames = in_.NextNumber();
-      s.ProfileFlagNumbers = in_.NextNumber();
-    } else if (mark == "~3") {
-      ReadRowTable(s.ProfileItemDigits);
-    } else if (mark == "~4") {
-      ReadRowTable(s.ProfileRowHeight);
-    } else if (mark == "~5") {
-      ReadRowTable(s.ProfileRowItem);
-      itemNamesDue_ = true;
+    for (const SettingsRecord& settings : kSettingsRecords) {
+      if (mark == settings.mark) return ReadSettingsFields(settings.fields);
+    }
+    for (const RowTableRecord& rows : kRowTableRecords) {
+      if (mark != rows.mark) continue;
+      ReadRowTable(t_.profile.*rows.table);
+      // The items' names follow the row items.
+      if (rows.table == &profile::State::ProfileRowItem) itemNamesDue_ = true;
+      return;
     }
   }
 
-  // Entries 0 to 16, then those the record carries beyond them on its line.
+  void ReadSettingsFields(std::span<const SettingsField> fields) {
+    for (const SettingsField& field : fields) {
+      switch (field.use) {
+        case SettingsField::kSetting: t_.profile.*field.value = in_.NextNumber(); break;
+        case SettingsField::kTypeName: t_.profile.ProfileTypeName = in_.NextText(); break;
+        case SettingsField::kVerticalRatio: t_.VerticalRatio = in_.NextNumber(); break;
+        case SettingsField::kReserved:
+        case SettingsField::kWorking: in_.NextNumber(); break;  // read and dropped
+      }
+    }
+  }
+
+  // The entries every record holds, then those it carries beyond them on its line.
   void ReadRowTable(RtTable<int16_t>& table) {
-    for (int k = 0; k <= 16; ++k) table(k) = in_.NextInteger();
-    for (int k = 17; k <= table.Bound() && in_.MoreOnLine(); ++k) table(k) = in_.NextInteger();
+    for (int k = 0; k < kRowsInEveryRecord; ++k) table(k) = in_.NextInteger();
+    for (int k = kRowsInEveryRecord; k <= table.Bound() && in_.MoreOnLine(); ++k) {
+      table(k) = in_.NextInteger();
+    }
   }
 
  public:
@@ -546,16 +614,26 @@ class ConnectionLineReader {
   bool itemNamesDue_ = false;
 };
 
-// Every line of the open file 1, which is closed afterwards in every case.
-void ReadAllFields(FieldStream& fields) {
+// True for the errors that a file's bytes raise while it is read and parsed: a
+// field that is no number of its kind, a number too large for its field, a
+// record that ends too soon, a read the system refused. Any other error is a
+// fault of the program and goes on to the error handler.
+bool RaisedByTheFile(const RtError& e) {
+  switch (e.number()) {
+    case kErrTypeMismatch:
+    case kErrOverflow:
+    case kErrReadPastEnd:
+    case kErrAccessDenied: return true;
+    default: return false;
+  }
+}
+
+// Runs `read` on the open file 1, which is closed afterwards in every case.
+template <typename Read>
+void ReadAndClose(Read read) {
   try {
-    fields.Reserve(RtLof(kFile));
-    std::string line;
-    while (!RtEof(kFile)) {
-      RtLineInputVar(kFile, line);
-      fields.AddLine(line);
-    }
-  } catch (const RtError&) {
+    read();
+  } catch (...) {
     RtClose(kFile);
     throw;
   }
@@ -595,10 +673,10 @@ bool SavesConnectionLineFile(const App& app) {
 }
 
 std::string LineVertexRecord(const App& app, int k) {
+  static const std::string format = VertexRecordTemplate();
   const cad::Lines& l = app.lines;
-  return RtFormatUsing("'#####=&              & # ## ",
-                       {double(l.LinePointNumber(k)), l.LinePointName(k), double(l.LineType(k)),
-                        double(l.LineLayer(k))}) +
+  return RtFormatUsing(format, {double(l.LinePointNumber(k)), l.LinePointName(k),
+                                double(l.LineType(k)), double(l.LineLayer(k))}) +
          l.LineArc(k);
 }
 
@@ -606,13 +684,14 @@ std::string LineVertexRecord(const App& app, int k) {
 
 void SaveConnectionLineFile(App& app) {
   if (!files::SavesConnectionLineFile(app)) return;
-  MarkRepeatedSegments(app);
+  const std::vector<bool> repeatMarked = MarkRepeatedSegments(app);
   // Output goes to a temporary file that replaces the old one once committed,
   // after the end line.
   RtOpen(kFile, ConnectionFilePath(app), RtFileMode::Output);
   WritePointAttributeRecords(app);
-  WriteLineVertexRecords(app);
+  const LeftOutVertices left = WriteLineVertexRecords(app, repeatMarked);
   WriteRouteAndProfileRecords(app);
+  ReportLeftOutVertices(left);
 }
 
 void WriteRouteAndProfileRecords(App& app) {
@@ -649,24 +728,17 @@ void LoadConnectionLineFile(App& app) {
                  " 結線データ読込中  しばらくお待ちください。",
              true);
   FieldStream fields;
+  std::optional<ConnectionLineReader> reader;
+  bool empty = false;
   try {
-    ReadAllFields(fields);
-  } catch (const RtError&) {
-    ReportUnreadableFile(app, fields.LineOfLast());
-    files::RememberUnreadFile(app, path);
-    return;
-  }
-  if (fields.Empty()) {
-    // An empty file holds no lines at all.
-    app.lines.LineVertexCount = 0;
-    app.lines.LoadedVertexCount = 0;
-    files::ForgetUnreadFile(app, path);
-    return;
-  }
-  ConnectionLineReader reader(app, fields);
-  try {
-    reader.Run();
-  } catch (const RtError&) {
+    ReadAndClose([&] {
+      empty = fields.Empty();
+      if (empty) return;
+      reader.emplace(app, fields);
+      reader->Run();
+    });
+  } catch (const RtError& e) {
+    if (!RaisedByTheFile(e)) throw;
     ReportUnreadableFile(app, fields.LineOfLast());
     files::RememberUnreadFile(app, path);
     return;
@@ -675,8 +747,15 @@ void LoadConnectionLineFile(App& app) {
     files::RememberUnreadFile(app, path);
     return;
   }
-  reader.Tables().PutInPlace(app);
-  if (reader.ItemNamesDue()) Call(Routines().SetProfileItemNames, app);
+  if (empty) {
+    // An empty file holds no lines at all.
+    app.lines.LineVertexCount = 0;
+    app.lines.LoadedVertexCount = 0;
+    files::ForgetUnreadFile(app, path);
+    return;
+  }
+  reader->Tables().PutInPlace(app);
+  if (reader->ItemNamesDue()) Call(Routines().SetProfileItemNames, app);
   app.job.ConnectionFileFound = 1;
   files::ForgetUnreadFile(app, path);
 }
@@ -690,26 +769,25 @@ bool LoadRouteFile(App& app, const std::string& path) {
       return false;
     }
   } catch (const RtError&) {
+    // There, but not to be read (a folder of that name, no permission).
     ReportUnreadableRouteFile(path, 0);
     return false;
   }
   FieldStream fields;
+  std::optional<ConnectionLineReader> reader;
   try {
-    ReadAllFields(fields);
-  } catch (const RtError&) {
-    ReportUnreadableRouteFile(path, fields.LineOfLast());
-    return false;
-  }
-  ConnectionLineReader reader(app, fields);
-  try {
-    reader.RunRouteFile();
-  } catch (const RtError&) {
+    ReadAndClose([&] {
+      reader.emplace(app, fields);
+      reader->RunRouteFile();
+    });
+  } catch (const RtError& e) {
+    if (!RaisedByTheFile(e)) throw;
     ReportUnreadableRouteFile(path, fields.LineOfLast());
     return false;
   } catch (const FullTable& full) {
     ReportUnreadableRouteFile(path, fields.LineOfLast(), &full);
     return false;
   }
-  reader.Tables().PutRouteTablesInPlace(app);
+  reader->Tables().PutRouteTablesInPlace(app);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/point_names.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -100,11 +101,11 @@ std::string ReasonOf(int errorNumber) {
 
 // Tells in the main window which line of which file stopped the read, and that
 // the job in memory was left as it was.
-void ReportBadLine(const App& app, int lineNumber, int errorNumber) {
+void ReportBadLine(const App& app, int lineNumber, int errorNumber, std::string_view reason = {}) {
   RtPrintStr("", true);
   RtColor(10);
   RtPrintStr(" " + FileNameInHand(app) + " の" + RtNumText(lineNumber) + "行目: " +
-                 ReasonOf(errorNumber),
+                 (reason.empty() ? ReasonOf(errorNumber) : std::string(reason)),
              true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
   RtColor(7);
@@ -112,8 +113,9 @@ void ReportBadLine(const App& app, int lineNumber, int errorNumber) {
 
 }  // namespace
 
-[[noreturn]] void files::RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber) {
-  ReportBadLine(app, lineNumber, errorNumber);
+[[noreturn]] void files::RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber,
+                                             std::string_view reason) {
+  ReportBadLine(app, lineNumber, errorNumber, reason);
   RtCloseAll();
   throw JobReadRefused{errorNumber};
 }
@@ -166,6 +168,22 @@ void CheckSelectedPointsFitLayout(const App& app, bool port) {
 }  // namespace
 
 namespace files {
+
+void CheckPointNamesToWrite(const App& app) {
+  const int last = RtWhole(app.points.SelectionLast);
+  for (int i = 0; i <= last; ++i) {
+    const int n = app.points.SelectionList(i);
+    const std::string& name = app.points.PointName(n);
+    const std::string fault = PointNameFault(name);
+    if (fault.empty()) continue;
+    RtPrintStr("", true);
+    RtColor(10);
+    RtPrintStr(" 点 NO." + RtTrim(RtStr(n)) + " (" + WithoutLeadingBlanks(name) + "): " + fault, true);
+    RtPrintStr(" この点名はファイルから読み戻せません。点名を直してから保存してください。", true);
+    RtColor(7);
+    RtRaise(kErrOverflow);
+  }
+}
 
 void ReportCutPortName(int position, const std::string& name, bool fullStop) {
   std::string_view report = kCutNameReport;
@@ -329,6 +347,7 @@ void StorePointList(App& app, const PointListRead& read) {
 void WriteSelectedPoints(App& app) {
   app.job.TruncatedNameCount = 0;
   const bool port = app.output.InstrumentListFormat == 1;
+  files::CheckPointNamesToWrite(app);
   CheckSelectedPointsFitLayout(app, port);
   const int last = RtWhole(app.points.SelectionLast);
   for (int i = 0; i <= last; ++i) {

@@ -15,8 +15,9 @@ struct App;
 // 0 writes the file layout, 1 the port layout (names cut to 8 bytes are counted,
 // reported in the print buffer and announced in the main window). A coordinate
 // too wide for its field (8 places before the point in the file layout, 7 in the
-// port layout, a minus sign counting as one) is refused before the first line:
-// the point and the value are named in the main window and the write is error 6.
+// port layout, a minus sign counting as one) or a name the file could not give
+// back is refused before the first line: the point and the value are named in
+// the main window and the write is error 6.
 void WriteSelectedPoints(App& app);
 
 // Reads file 1, open for input, to its end and stores the points from
@@ -41,9 +42,11 @@ struct JobReadRefused {
 };
 
 // Tells in the main window which line of the job file in hand stopped its read
-// and why (by the error: 5, 6, 9, 13, 54 a file cut short), and that the job
-// was left as it was; closes every file and throws JobReadRefused.
-[[noreturn]] void RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber);
+// and why (by the error: 5, 6, 9, 13, 54 a file cut short; `reason` in its place
+// when given), and that the job was left as it was; closes every file and
+// throws JobReadRefused.
+[[noreturn]] void RaiseBadJobFileLine(const App& app, int lineNumber, int errorNumber,
+                                      std::string_view reason = {});
 
 // A coordinate field of a job file as a number: the text must be a number and
 // nothing else (exponents read; empty is 0), error 13 otherwise, and one the
@@ -77,6 +80,12 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line);
 // that is not a number ("nan", "0x10", "1,5", "12abc") is error 13, and a number
 // the file cannot hold (beyond PointListHolds, "1e9") error 6.
 PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode);
+
+// Refuses, before anything is written, a selection (SelectionList 0 to
+// SelectionLast) with a point name that the point-list file could not give
+// back (PointNameFault): the point and the reason are said in the main window,
+// and the write is error 6, which a save takes as refused.
+void CheckPointNamesToWrite(const App& app);
 
 // A name longer than 8 bytes cut for the port: the print-buffer line "##### の
 // &              & は &      & で送りました。" with the point's position in the

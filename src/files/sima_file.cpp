@@ -17,6 +17,7 @@
 #include "files/line_file.h"
 #include "files/result.h"
 #include "files/unsaved.h"
+#include "files/unsaved_question.h"
 #include "points/selection.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -60,9 +61,11 @@ class PointsByName {
   explicit PointsByName(const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) numbers_.try_emplace(RtTrim(names[i]), static_cast<int>(i + 1));
   }
-  // 0 when no point bears the name.
+  // 0 when no point bears the name, nor its normalised form (a vertex that a
+  // parcel file names "007" is the point that the job's reading named " 7").
   int Find(const std::string& trimmedName) const {
-    const auto found = numbers_.find(trimmedName);
+    auto found = numbers_.find(trimmedName);
+    if (found == numbers_.end()) found = numbers_.find(RtTrim(NormalizedPointName(trimmedName)));
     return found == numbers_.end() ? 0 : found->second;
   }
 
@@ -236,8 +239,30 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
   return ParcelRewriter(pointNames).Rewrite(parcelFileLines);
 }
 
+std::string ParcelLineWithNormalizedNames(std::string_view line) {
+  const bool boundary = line.starts_with("B01,");
+  if (!boundary && !line.starts_with("E01,")) return std::string(line);
+  // A comma is never the second byte of a double-byte character.
+  std::vector<std::string> fields;
+  for (size_t start = 0;;) {
+    const size_t comma = line.find(',', start);
+    fields.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  const size_t lastName = boundary ? 2 : 6;
+  for (size_t k = 2; k <= lastName && k < fields.size(); k += 2) {
+    fields[k] = RtTrim(NormalizedPointName(fields[k]));
+  }
+  std::string out = fields.front();
+  for (size_t k = 1; k < fields.size(); ++k) out += "," + fields[k];
+  return out;
+}
+
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   SimaRead read;
+  read.points.points.reserve(lines.size());  // at most a point a line
+  read.points.lineNumbers.reserve(lines.size());
   bool inPoints = false;  // between "A00" and "A99"
   size_t i = 0;
   for (; i < lines.size(); ++i) {
@@ -258,6 +283,13 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     // number, or one that no save could write, refuses the file at this line.
     auto take = [&](const std::string& name, const std::string& x, const std::string& y,
                     const std::string& z) {
+      // So is a name that the job's point-list file could not give back.
+      if (std::string fault = PointNameFault(name); !fault.empty()) {
+        read.badLine = lineNumber;
+        read.badError = kErrIllegalArgument;
+        read.badReason = "点名(" + RtTrim(name) + "): " + fault;
+        return false;
+      }
       try {
         read.points.points.push_back({name, JobFileCoordinate(x), JobFileCoordinate(y),
                                       JobFileCoordinate(z), ""});
@@ -443,6 +475,8 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     SaveConnectionLineFile(app);
     writing = files::JobFilePath(app);
     ChoosePoints(app);
+    // A name the job could not be read back with stops the save as a coordinate too wide does.
+    files::CheckPointNamesToWrite(app);
     std::vector<std::string> records = {files::SimaJobRecord(app.settings.ZA), "A00,"};
     const int last = RtWhole(p.SelectionLast);
     for (int k = 0; k <= last; ++k) {
@@ -480,6 +514,8 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   // parcels unless the choice left them out.
   if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
   if (withParcels) files::MarkParcelsSaved(app);
+  // The land survey table went beside it whatever the choice.
+  files::MarkSurveyTableSaved(app);
   return true;
 }
 
@@ -493,13 +529,13 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
   std::string line;
   while (!RtEof(kJobFile)) {
     RtLineInputVar(kJobFile, line);
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
   RtClose(kJobFile);
   files::SimaRead read = files::ParseSimaLines(lines);
   const std::string path = files::JobFilePath(app);
   try {
-    if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError);
+    if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read in place of the job, a file without points would leave none.
     if (fresh && read.points.points.empty()) {
       files::RefuseJobFile(app, " には点のレコード(A01,H01,I02)がありません。");
@@ -552,7 +588,10 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
   // of the job's own parcels.
   if (!appending) RtFileCopy(files::JobFilePath(app, ".csv"), tablePath);
   RtOpen(kParcelFile, parcelPath, RtFileMode::Append);
-  for (const std::string& parcelLine : read.parcelLines) RtPrintToFile(kParcelFile, parcelLine);
+  // The points' names are normalised after the read: the parcels name them so too.
+  for (const std::string& parcelLine : read.parcelLines) {
+    RtPrintToFile(kParcelFile, files::ParcelLineWithNormalizedNames(parcelLine));
+  }
   RtClose(kParcelFile);
 
   job.ListPointNumber = firstNumber;
@@ -566,6 +605,7 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
     NormalizePointNames(app);
     files::MarkJobSaved(app, files::JobFilePath(app));
     files::MarkParcelsSaved(app);
+    files::MarkSurveyTableSaved(app);
   }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }
@@ -587,6 +627,9 @@ Jump WriteSimaFile(App& app) {
 
 Jump ChooseAndReadSimaFile(App& app) {
   files::JobFiles& job = app.job;
+  // A read in place of the job drops it, its parcels and its land survey table:
+  // what is unsaved there is asked about first.
+  if (RtWhole(job.FileMenuChoice) == 3 && !files::MayReplaceJob(app, true)) return {CoordinateManagementMenu};
   const files::KeptJobPath before(app);
   const std::string jobName = app.settings.ZA;
   ShowOpenFileDialog(app);

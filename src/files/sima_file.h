@@ -93,6 +93,13 @@ struct SimaParcelSection {
 SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines,
                                       const std::vector<std::string>& pointNames);
 
+// A line of a SIMA file's parcel section as "K.D" takes it: the point names of
+// a boundary record ("B01,", number, name) and of a triangle record ("E01,",
+// three number-name pairs) normalised as the job's names are after a read
+// (NormalizedPointName, without its leading blank: "0ー7" becomes "ー7", "007"
+// becomes "7"); every other line, and every other field, as it is.
+std::string ParcelLineWithNormalizedNames(std::string_view line);
+
 // What a SIMA file holds, read record by record.
 struct SimaRead {
   PointListRead points;                  // A01, H01, I02 points with their line numbers
@@ -100,9 +107,13 @@ struct SimaRead {
   int badLine = 0;                       // a record cut short, or the file's last line
                                          // when it ends inside the points; 0 when whole
   int badError = 0;                      // why badLine is refused: 54 cut short, 13 a
-                                         // coordinate that is no number, 6 one too wide
+                                         // coordinate that is no number, 6 one too wide,
+                                         // 5 a point name (badReason says what is wrong)
+  std::string badReason;
 };
 
+// Every point's name must be one the job's point-list file can give back
+// (PointNameFault); the first that is not refuses the file at its line.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
 
 }  // namespace files

@@ -80,11 +80,14 @@ struct JobFiles {
   // (files/unsaved.h; 0 before any), so that the end of the program can tell
   // which changes live only in memory or in the work files: the job's points
   // and lines with the job file that holds them ("" when no file does: a new
-  // job), the parcel work file "K.D" as a SIMA file holds it, and the field book.
+  // job) and how that file stood then, the parcel work file "K.D" as a SIMA
+  // file holds it, the field book, and the land survey table "K.csv".
   uint64_t SavedJobMark = 0;
   std::string SavedJobFile;
+  std::string SavedJobStamp;
   uint64_t SavedParcelMark = 0;
   uint64_t SavedFieldBookMark = 0;
+  uint64_t SavedSurveyTableMark = 0;
 };
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #include "files/unsaved.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/point_names.h"
+#include "files/file_dialogs.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -51,9 +54,10 @@ int HighestUsedPoint(const App& app) {
   return 0;
 }
 
-// What "K.D" holds; nothing when it is missing or not a file that can be read.
-std::string ParcelFileBytes(const App& app) {
-  const std::string path = rt::HostPath(app.shell.DataFolder + std::string(core::kParcelWorkFileName));
+// What a work file of the data folder holds; nothing when it is missing or not
+// a file that can be read.
+std::string WorkFileBytes(const App& app, std::string_view name) {
+  const std::string path = rt::HostPath(app.shell.DataFolder + std::string(name));
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "";
   std::ifstream in(path, std::ios::binary);
@@ -67,13 +71,49 @@ bool HoldsOnlyLineEnds(std::string_view bytes) {
   return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
 }
 
+uint64_t WorkFileFingerprint(const App& app, std::string_view name) {
+  const std::string bytes = WorkFileBytes(app, name);
+  if (HoldsOnlyLineEnds(bytes)) return 0;
+  Hash hash;
+  hash.Add(bytes);
+  return hash.Value();
+}
+
+// The job file and the connection-line file beside it, as they stand.
+std::string JobFileStamp(const std::string& jobFile) {
+  if (jobFile.empty()) return "";
+  const files::JobPath parts = files::SplitJobPath(jobFile);
+  return files::FileStampOf(jobFile) + "|" + files::FileStampOf(parts.folder + parts.name + ".SEN");
+}
+
+std::string ItemsText(const files::UnsavedChanges& unsaved) {
+  std::vector<std::string> items;
+  if (unsaved.job) items.emplace_back("座標・結線");
+  if (unsaved.parcels) items.emplace_back("画地");
+  if (unsaved.surveyTable) items.emplace_back("土地調査表");
+  if (unsaved.fieldBook) items.emplace_back("野帳");
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : "、") + items[i];
+  return text;
+}
+
+std::string_view GoOnText(files::DroppedBy by) { return by == files::DroppedBy::End ? "終了しますか" : "読み込みますか"; }
+
 }  // namespace
 
 namespace files {
 
 UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved) {
   return {now.job != 0 && now.job != saved.job, now.parcels != 0 && now.parcels != saved.parcels,
-          now.fieldBook != 0 && now.fieldBook != saved.fieldBook};
+          now.fieldBook != 0 && now.fieldBook != saved.fieldBook,
+          now.surveyTable != 0 && now.surveyTable != saved.surveyTable};
+}
+
+std::string FileStampOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
+         ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 uint64_t JobFingerprint(const App& app) {
@@ -103,13 +143,9 @@ uint64_t JobFingerprint(const App& app) {
   return hash.Value();
 }
 
-uint64_t ParcelFingerprint(const App& app) {
-  const std::string bytes = ParcelFileBytes(app);
-  if (HoldsOnlyLineEnds(bytes)) return 0;
-  Hash hash;
-  hash.Add(bytes);
-  return hash.Value();
-}
+uint64_t ParcelFingerprint(const App& app) { return WorkFileFingerprint(app, core::kParcelWorkFileName); }
+
+uint64_t SurveyTableFingerprint(const App& app) { return WorkFileFingerprint(app, core::kSurveyCsvName); }
 
 uint64_t FieldBookFingerprint(const App& app) {
   const fieldbook::State& f = app.fieldbook;
@@ -125,52 +161,61 @@ uint64_t FieldBookFingerprint(const App& app) {
 }
 
 Fingerprints FingerprintsOf(const App& app) {
-  return {JobFingerprint(app), ParcelFingerprint(app), FieldBookFingerprint(app)};
+  return {JobFingerprint(app), ParcelFingerprint(app), FieldBookFingerprint(app),
+          SurveyTableFingerprint(app)};
 }
 
 UnsavedChanges FindUnsavedChanges(const App& app) {
   const JobFiles& job = app.job;
-  return UnsavedOf(FingerprintsOf(app),
-                   {job.SavedJobMark, job.SavedParcelMark, job.SavedFieldBookMark});
+  // A job file written over since (a block, another program) holds the job no more.
+  const bool fileAsSaved = JobFileStamp(job.SavedJobFile) == job.SavedJobStamp;
+  return UnsavedOf(FingerprintsOf(app), {fileAsSaved ? job.SavedJobMark : 0, job.SavedParcelMark,
+                                         job.SavedFieldBookMark, job.SavedSurveyTableMark});
 }
 
 void MarkJobSaved(App& app, const std::string& jobFile) {
   app.job.SavedJobMark = JobFingerprint(app);
   app.job.SavedJobFile = jobFile;
+  app.job.SavedJobStamp = JobFileStamp(jobFile);
 }
 
 void ForgetJobFile(App& app) {
   app.job.SavedJobMark = 0;
   app.job.SavedJobFile.clear();
+  app.job.SavedJobStamp.clear();
 }
 
 void MarkParcelsSaved(App& app) { app.job.SavedParcelMark = ParcelFingerprint(app); }
 
 void MarkFieldBookSaved(App& app) { app.job.SavedFieldBookMark = FieldBookFingerprint(app); }
 
-std::string UnsavedQuestionText(const UnsavedChanges& unsaved) {
-  std::vector<std::string> items;
-  if (unsaved.job) items.emplace_back("座標・結線");
-  if (unsaved.parcels) items.emplace_back("画地");
-  if (unsaved.fieldBook) items.emplace_back("野帳");
-  std::string text = "保存していない変更があります：";
-  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : "、") + items[i];
-  text += "\n";
-  if (unsaved.parcels) text += "画地はSIMAファイル(座標管理 5)にだけ保存されます\n";
-  if (unsaved.fieldBook) text += "野帳は野帳ファイル(電子野帳 6)にだけ保存されます\n";
-  return text + "保存せずに終了しますか";
+void MarkSurveyTableSaved(App& app) { app.job.SavedSurveyTableMark = SurveyTableFingerprint(app); }
+
+std::string UnsavedChangesLine(const UnsavedChanges& unsaved) {
+  if (!unsaved.Any()) return "";
+  return "保存していない変更があります：" + ItemsText(unsaved);
 }
 
-std::string SaveJobQuestionText(std::string_view fileName, bool withParcels) {
+std::string UnsavedQuestionText(const UnsavedChanges& unsaved, DroppedBy by) {
+  std::string text = UnsavedChangesLine(unsaved) + "\n";
+  if (unsaved.parcels) text += "画地はSIMAファイル(座標管理 5)にだけ保存されます\n";
+  if (unsaved.surveyTable) text += "土地調査表はSIMAファイル(座標管理 5)を保存したときだけ残ります\n";
+  if (unsaved.fieldBook) text += "野帳は野帳ファイル(電子野帳 6)にだけ保存されます\n";
+  return text + "保存せずに" + std::string(GoOnText(by));
+}
+
+std::string SaveJobQuestionText(std::string_view fileName, bool withParcels, DroppedBy by) {
   const std::string what = withParcels ? "座標・結線・画地を " : "座標・結線を ";
-  if (fileName.empty()) return what + "ファイルに保存して終了しますか（ファイル名を指定します）";
-  return what + std::string(fileName) + " に保存して終了しますか";
+  const std::string goOn(GoOnText(by));
+  if (fileName.empty()) return what + "ファイルに保存して" + goOn + "（ファイル名を指定します）";
+  return what + std::string(fileName) + " に保存して" + goOn;
 }
 
 std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
   std::vector<std::string_view> items;
   if (unsaved.job) items.emplace_back("the job's points and lines");
   if (unsaved.parcels) items.emplace_back("the parcels");
+  if (unsaved.surveyTable) items.emplace_back("the land survey table");
   if (unsaved.fieldBook) items.emplace_back("the field book");
   if (items.empty()) return "";
   std::string note = "unsaved changes dropped: ";

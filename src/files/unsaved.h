@@ -1,9 +1,11 @@
-// What of the job would be lost if the program ended now. Three things live
+// What of the job would be lost if the program ended now. Four things live
 // where an end of the program drops them: the job's points and lines (in
 // memory, kept by the job file), the parcels (in the work file "K.D", which the
-// end removes; kept only by a SIMA file) and the field book (in memory; kept
-// only by a field-book file). Each is compared, as a fingerprint, with what was
-// last written to or read whole from its file.
+// end removes; kept only by a SIMA file), the land survey table (the work file
+// "K.csv", which the end removes too; kept beside a SIMA file) and the field
+// book (in memory; kept only by a field-book file). Each is compared, as a
+// fingerprint, with what was last written to or read whole from its file; the
+// job's file must also still be the file it was then.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +17,20 @@ struct App;
 namespace files {
 
 // A fingerprint: 0 for nothing worth keeping (no point in use and no line, an
-// empty "K.D", an empty field book), otherwise a hash that is never 0.
+// empty "K.D" or "K.csv", an empty field book), otherwise a hash that is never 0.
 struct Fingerprints {
   uint64_t job = 0;
   uint64_t parcels = 0;
   uint64_t fieldBook = 0;
+  uint64_t surveyTable = 0;
 };
 
 struct UnsavedChanges {
   bool job = false;
   bool parcels = false;
   bool fieldBook = false;
-  bool Any() const { return job || parcels || fieldBook; }
+  bool surveyTable = false;
+  bool Any() const { return job || parcels || fieldBook || surveyTable; }
 };
 
 // Something not empty whose fingerprint differs from the one saved.
@@ -38,11 +42,19 @@ UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved);
 uint64_t JobFingerprint(const App& app);
 uint64_t ParcelFingerprint(const App& app);
 uint64_t FieldBookFingerprint(const App& app);
+uint64_t SurveyTableFingerprint(const App& app);
 Fingerprints FingerprintsOf(const App& app);
+// What is unsaved now. The job also counts as unsaved when its file (or the
+// connection-line file beside it) is no longer the file it was when the job was
+// last saved to it or read from it: a block or another program wrote over it.
 UnsavedChanges FindUnsavedChanges(const App& app);
 
+// Which file a path names and how it stands (device, inode, size, time of its
+// last change); "" when nothing is there. A rewrite of the file changes it.
+std::string FileStampOf(const std::string& path);
+
 // After the job's points and lines were written whole to `jobFile` (a point
-// list or a SIMA file) or read whole from it.
+// list or a SIMA file) or read whole from it; the files must be in place.
 void MarkJobSaved(App& app, const std::string& jobFile);
 // The job in memory no longer comes from any file (a new job).
 void ForgetJobFile(App& app);
@@ -50,13 +62,25 @@ void ForgetJobFile(App& app);
 void MarkParcelsSaved(App& app);
 // After the whole field book was written to a file or read from one.
 void MarkFieldBookSaved(App& app);
+// After "K.csv" was copied beside a SIMA file or taken from one, or made anew
+// as the empty form, which holds nothing to lose.
+void MarkSurveyTableSaved(App& app);
 
-// The end's question (CP932): what is not saved, where parcels and the field
-// book are kept, and whether to end without saving.
-std::string UnsavedQuestionText(const UnsavedChanges& unsaved);
+// What the unsaved changes would be dropped by: the end of the program, or a
+// read of another job in place of this one.
+enum class DroppedBy { End, Read };
+
+// The question (CP932): what is not saved, where parcels, the land survey table
+// and the field book are kept, and whether to end (or read) without saving.
+std::string UnsavedQuestionText(const UnsavedChanges& unsaved, DroppedBy by = DroppedBy::End);
 // The second question: save the job to `fileName` (empty: a file still to be
-// chosen) and end. `withParcels` when that file is a SIMA file, which keeps them.
-std::string SaveJobQuestionText(std::string_view fileName, bool withParcels);
+// chosen) and end (or read). `withParcels` when that file is a SIMA file,
+// which keeps them.
+std::string SaveJobQuestionText(std::string_view fileName, bool withParcels,
+                                DroppedBy by = DroppedBy::End);
+// The unsaved changes as one line for the console, "保存していない変更があります：
+// 座標・結線、画地"; "" when there are none.
+std::string UnsavedChangesLine(const UnsavedChanges& unsaved);
 // One line for standard error (ASCII, without "krn: " and the line end): which
 // changes an end that nobody could answer has dropped; "" when none.
 std::string DroppedChangesNote(const UnsavedChanges& unsaved);

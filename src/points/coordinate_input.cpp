@@ -73,7 +73,9 @@ enum class Asked { Done, BackToPrompt };
 Asked AskName(App& app) {
   points::Store& p = app.points;
   p.PendingInputName.clear();
-  if (!Ask(app, " ﾃﾝﾒｲ=", kGuideName)) return Asked::BackToPrompt;
+  do {
+    if (!Ask(app, " ﾃﾝﾒｲ=", kGuideName)) return Asked::BackToPrompt;
+  } while (RefusePointName(app.input.Answer));  // said, and asked again
   p.PendingInputName = app.input.Answer;
   return Asked::Done;
 }
@@ -86,9 +88,12 @@ void TakeAutomaticName(App& app) {
   if (p.AutoNameRunning == 0) {
     p.AutoNameRunning = 1;
     NextPointName(app);
-    RtPrintStr(" ｵｰﾄﾃﾝﾒｲ= " + in.Answer, false);
-    in.GuideNumber = kGuideAutoName;
-    InputPointName(app);
+    const std::string proposed = in.Answer;
+    do {
+      RtPrintStr(" ｵｰﾄﾃﾝﾒｲ= " + proposed, false);
+      in.GuideNumber = kGuideAutoName;
+      InputPointName(app);
+    } while (!in.Answer.empty() && RefusePointName(in.Answer));
     if (!in.Answer.empty()) {
       p.PendingInputName = in.Answer;
       SplitPointName(app);  // the typed name starts the series anew

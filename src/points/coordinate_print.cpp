@@ -8,6 +8,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/report_table.h"
 #include "core/routines.h"
 #include "points/point_list_line.h"
 #include "points/selection.h"
@@ -21,6 +22,8 @@
 namespace {
 
 using core::kPrintBuffer;
+using report_table::ColumnOn;
+using report_table::ColumnWidth;
 
 constexpr int kGuideItems = 179;
 constexpr double kShortestNameColumn = 8;
@@ -49,9 +52,6 @@ double DecimalsOf(double setting) {
   if (setting < 0) RtRaise(kErrIllegalArgument);
   return std::log(setting) / std::log(10.0);
 }
-
-bool IsOn(const App& app, int item) { return app.traverse.ReportColumnOn(item) == 1; }
-double WidthOf(const App& app, int item) { return app.traverse.ReportColumnWidth(item); }
 
 void SetNameWidth(App& app) {
   points::Store& p = app.points;
@@ -82,7 +82,7 @@ void ShowItemScreen(const App& app) {
   RtPrintStr("", true);
   for (int item = 0; item < kItemCount; ++item) {
     RtPrintStr(" ", false);
-    RtColor(IsOn(app, item) ? 13 : 7);
+    RtColor(ColumnOn(app, item) ? 13 : 7);
     RtPrintStr(app.traverse.ReportColumnTitle(item), false);
     RtColor(7);
     RtPrintStr(" ", false);
@@ -106,7 +106,9 @@ void ChooseItems(App& app) {
 void WriteHeading(App& app) {
   std::string heading;
   for (int item = 0; item < kItemCount; ++item) {
-    if (IsOn(app, item)) heading += points::PrintItemHeading(app.traverse.ReportColumnTitle(item), WidthOf(app, item));
+    if (ColumnOn(app, item)) {
+      heading += points::PrintItemHeading(app.traverse.ReportColumnTitle(item), ColumnWidth(app, item));
+    }
   }
   app.output.ReportHeaderLine = heading;
   RtPrintToFile(kPrintBuffer, heading);
@@ -131,22 +133,22 @@ void AppendName(App& app, std::string& line, const std::string& name) {
     return;
   }
   RtPrintToFile(kPrintBuffer, line + "  " + name);
-  line = IsOn(app, kNumber) ? std::string(7, ' ') : "";
+  line = ColumnOn(app, kNumber) ? std::string(7, ' ') : "";
   line += "  " + std::string(width, ' ');
 }
 
 void WritePointLine(App& app, int n) {
   const points::Store& p = app.points;
   std::string line;
-  if (IsOn(app, kNumber)) line = NumberColumn(n);
-  if (IsOn(app, kName)) AppendName(app, line, p.PointName(n));
-  if (IsOn(app, kX)) line += FormatDecimalsRight(p.PointX(n), WidthOf(app, kX) - 9, WidthOf(app, kX));
-  if (IsOn(app, kY)) line += FormatDecimalsRight(p.PointY(n), WidthOf(app, kY) - 9, WidthOf(app, kY));
-  if (IsOn(app, kZ)) line += FormatDecimalsRight(p.PointZ(n), WidthOf(app, kZ) - 7, WidthOf(app, kZ));
+  if (ColumnOn(app, kNumber)) line = NumberColumn(n);
+  if (ColumnOn(app, kName)) AppendName(app, line, p.PointName(n));
+  if (ColumnOn(app, kX)) line += FormatDecimalsRight(p.PointX(n), ColumnWidth(app, kX) - 9, ColumnWidth(app, kX));
+  if (ColumnOn(app, kY)) line += FormatDecimalsRight(p.PointY(n), ColumnWidth(app, kY) - 9, ColumnWidth(app, kY));
+  if (ColumnOn(app, kZ)) line += FormatDecimalsRight(p.PointZ(n), ColumnWidth(app, kZ) - 7, ColumnWidth(app, kZ));
   const std::string& attribute = p.PointAttribute(n);
   const std::string mark = MarkTextOf(attribute);
-  if (IsOn(app, kMark)) line += RtLeft("  " + mark + std::string(8, ' '), 8);
-  if (IsOn(app, kCode)) line += "  " + RtMid(attribute, mark.empty() ? 2 : 3, 99);
+  if (ColumnOn(app, kMark)) line += RtLeft("  " + mark + std::string(8, ' '), 8);
+  if (ColumnOn(app, kCode)) line += "  " + RtMid(attribute, mark.empty() ? 2 : 3, 99);
   RtPrintToFile(kPrintBuffer, line);
 }
 

@@ -11,9 +11,8 @@
 
 namespace {
 
-// The small constants are single-precision values, widened as they stand.
+// A single-precision value, widened as it stands.
 constexpr double kSlopeNudge = double(1e-7f);
-constexpr double kDistanceFloor = double(1e-20f);
 
 constexpr int kCoordinateColour = 6;
 constexpr int kLocalLabelColour = 5;
@@ -40,7 +39,7 @@ void ComputeSecondLineSlope(App& app) {
 void ComputeDirectionAndDistance(App& app) {
   points::Store& p = app.points;
   const plane::Leg leg =
-      plane::LegOf(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY, kDistanceFloor);
+      plane::LegOf(p.WorkPointX - p.FromPointX, p.WorkPointY - p.FromPointY, plane::kDistanceFloor);
   p.HorizontalDistance = leg.distance;
   p.LegDirection = leg.direction;
 }

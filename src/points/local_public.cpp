@@ -21,7 +21,7 @@
 
 namespace {
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+using ui::Abandoned;
 
 // The first number of a list of `count` new points, when the whole list fits in
 // the table on free numbers; otherwise says why and gives 0.

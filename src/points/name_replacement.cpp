@@ -37,8 +37,27 @@ std::string AskReplacementText(App& app) {
   return app.input.Answer;
 }
 
+// A replacement that would give a chosen point a name the job's file could not
+// give back is refused whole, the first such name said: no name changes.
+bool RefusedReplacement(App& app, const std::string& search, const std::string& replacement) {
+  const points::Store& p = app.points;
+  for (int k = 0; k <= p.SelectionLast; ++k) {
+    const std::string& name = p.PointName(p.SelectionList(k));
+    const std::string replaced = points::ReplacedPointName(name, search, replacement);
+    const std::string fault = PointNameFault(replaced);
+    if (fault.empty()) continue;
+    RtColor(2);
+    RtPrintStr(" " + name + " ---> " + replaced + " : " + fault, true);
+    RtPrintStr(" 置換しませんでした。点名は元のままです。", true);
+    RtColor(7);
+    return true;
+  }
+  return false;
+}
+
 void ReplaceInSelectedNames(App& app, const std::string& search, const std::string& replacement) {
   points::Store& p = app.points;
+  if (RefusedReplacement(app, search, replacement)) return;
   for (int k = 0; k <= p.SelectionLast; ++k) {
     std::string& name = p.PointName(p.SelectionList(k));
     RtPrintUsingNum(" &              & ---> ", {name}, false);

@@ -12,7 +12,9 @@ struct App;
 // replace ("置換前文字＝ ", offering the stem of the last "-", "+" or "="
 // answer) and the replacement ("置換後文字＝ "); every chosen point's name gets
 // the replacement in place of the first occurrence of the text, or in front
-// when the text is empty, and is printed before and after. An empty selection
+// when the text is empty, and is printed before and after; a replacement that
+// would give one of them a name the job's file could not give back
+// (PointNameFault) is said and changes no name. An empty selection
 // normalises every name, brings the connection lines' copies of the names up
 // to date (RefreshLineVertexNames) and goes on to NormalizeNamesThenPlot.
 Jump ReplacePointNameText(App& app);

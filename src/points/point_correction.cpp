@@ -121,8 +121,14 @@ void CorrectName(App& app, int n) {
   points::Store& p = app.points;
   RtPrintStr(" NO.", false);
   RtPrintNum(n, true);
-  const std::string& answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
-  if (Changes(answer, p.PointName(n))) p.PointName(n) = answer;
+  // A new name the job's file could not give back is said and asked again.
+  for (;;) {
+    const std::string& answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
+    if (!Changes(answer, p.PointName(n))) return;
+    if (RefusePointName(answer)) continue;
+    p.PointName(n) = answer;
+    return;
+  }
 }
 
 // One coordinate: Enter or the value shown keeps it; a number is stored as
@@ -151,17 +157,29 @@ bool IsMarkDigit(const std::string& answer) {
   return answer.size() == 1 && answer[0] >= '0' && answer[0] <= '9';
 }
 
-// The mark and the code. The attribute is shown with mark 0 when it is empty
-// and with mark 8 when its mark is no digit, but it is rewritten only when the
-// user changes the mark or the code.
+// The attribute as the mark question takes it up: an empty one is a point not
+// joined with mark 0 ("90"), and a mark that is no digit (a character above
+// "9", a letter for instance, a double-byte one whole) becomes 8; a mark below
+// "0" stays as it is.
+std::string MarkedAttributeOf(const std::string& attribute) {
+  if (attribute.empty()) return std::string(kUnjoinedAttribute);
+  if (attribute.size() < 2 || attribute.substr(1, 1) <= "9") return attribute;
+  const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(attribute[1])) && attribute.size() > 2;
+  return attribute.substr(0, 1) + "8" + attribute.substr(doubleByte ? 3 : 2);
+}
+
+// The mark and the code, from the attribute as MarkedAttributeOf leaves it,
+// which is stored whatever the answers. A mark of two characters is refused:
+// it would push the code one character on, and the line type and mark would
+// no longer be the attribute's first two.
 void CorrectMarkAndCode(App& app, int n) {
   points::Store& p = app.points;
-  const std::string stored = p.PointAttribute(n);
-  const std::string shown = stored.empty() ? std::string(kUnjoinedAttribute) : stored;
-  const std::string lineType = RtLeft(shown, 1);
-  std::string mark = RtMid(shown, 2, 1);
-  std::string code = RtMid(shown, 3, 99);
-  const std::string shownMark = mark > "9" ? "8" : mark;
+  std::string& attribute = p.PointAttribute(n);
+  attribute = MarkedAttributeOf(attribute);
+  const std::string lineType = RtLeft(attribute, 1);
+  const std::string shownMark = RtMid(attribute, 2, 1);
+  std::string mark = shownMark;
+  std::string code = RtMid(attribute, 3, 99);
   bool changed = false;
   for (;;) {
     RtPrintTab(34);
@@ -183,7 +201,7 @@ void CorrectMarkAndCode(App& app, int n) {
   }
   if (!changed) return;
   if (mark.empty()) mark = "0";
-  p.PointAttribute(n) = lineType + mark + code;
+  attribute = lineType + mark + code;
 }
 
 Jump Corrected(App& app, int n) {

@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/report_table.h"
 #include "points/geometry.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -27,20 +28,7 @@ constexpr int kPrefixNameMax = kPrefixNameWidth + 99;
 constexpr int kCodeColumnMax = 99;
 constexpr std::string_view kBacksightMarker = "   (後視点)";
 
-// Reverse-traverse columns.
-enum ReverseColumn {
-  kRevNumber = 0, kRevName = 1, kRevX = 2, kRevY = 3, kRevZ = 4, kRevDx = 5, kRevDy = 6,
-  kRevDz = 7, kRevDirection = 8,
-};
-// Traverse-calculation columns.
-enum CalcColumn {
-  kCalcEa = 7, kCalcDirection = 8, kCalcDistance = 9, kCalcReducedDistance = 10, kCalcDx = 11,
-  kCalcDy = 12, kCalcDz = 13, kCalcEx = 14, kCalcEy = 15, kCalcEz = 16, kCalcX = 17, kCalcY = 18,
-  kCalcZ = 19, kCalcName = 20, kCalcMark = 21, kCalcCode = 22,
-};
-
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-double Width(const App& app, int c) { return app.traverse.ReportColumnWidth(c); }
+using namespace report_table;
 
 // A byte count from a width; a negative one is the argument error.
 int ByteCount(double n) {
@@ -102,7 +90,7 @@ double RoundedDy(const App& app) {
 bool ReportTakesPrefix(const App& app) {
   const traverse::State& t = app.traverse;
   return t.ReverseTraversePrintMode <= 1 && app.input.Answer != "P" &&
-         (t.CalculationPrintMode <= 1 || t.PrintingReferencePoints == 1);
+         (SimpleCalculationReport(app) || t.PrintingReferencePoints == 1);
 }
 
 // "#### &      &@ ": the number, then the whole name padded to eight bytes (at
@@ -123,11 +111,11 @@ void WriteNumberedPrefix(const App& app) {
 std::string ReverseNumberColumn(const App& app) {
   if (IsPickedOrUnregistered(app.input.Answer)) return "       ";
   const std::string number = PlainNumber(app.points.CurrentPointNumber);
-  return RightBytes("        " + number, Width(app, kRevNumber));
+  return RightBytes("        " + number, ColumnWidth(app, kRevNumber));
 }
 
 std::string ReverseNameColumn(const App& app) {
-  const double width = Width(app, kRevName);
+  const double width = ColumnWidth(app, kRevName);
   if (IsPickedOrUnregistered(app.input.Answer)) return LeftBytes(std::string(14, ' '), width);
   return NameColumn(app.input.Answer, 12, width);
 }
@@ -137,7 +125,7 @@ std::string ReverseNameColumn(const App& app) {
 std::string BlanksOfColumns5To8(const App& app) {
   int blanks = 0;
   for (int c = kRevDx; c <= kRevDirection; ++c) {
-    if (ColumnOn(app, c)) blanks += ByteCount(Width(app, c));
+    if (ColumnOn(app, c)) blanks += ByteCount(ColumnWidth(app, c));
   }
   return std::string(static_cast<std::size_t>(blanks), ' ');
 }
@@ -162,13 +150,13 @@ void StartReverseTraverseLine(App& app) {
   if (ColumnOn(app, kRevNumber)) line += ReverseNumberColumn(app);
   if (ColumnOn(app, kRevName)) line += ReverseNameColumn(app);
   // The coordinates as they stand: the widths give the decimals.
-  if (ColumnOn(app, kRevX)) line += CoordinateColumn(p.WorkPointX, Width(app, kRevX));
-  if (ColumnOn(app, kRevY)) line += CoordinateColumn(p.WorkPointY, Width(app, kRevY));
-  if (ColumnOn(app, kRevZ)) line += NumericColumn(p.WorkPointZ, Width(app, kRevZ));
+  if (ColumnOn(app, kRevX)) line += CoordinateColumn(p.WorkPointX, ColumnWidth(app, kRevX));
+  if (ColumnOn(app, kRevY)) line += CoordinateColumn(p.WorkPointY, ColumnWidth(app, kRevY));
+  if (ColumnOn(app, kRevZ)) line += NumericColumn(p.WorkPointZ, ColumnWidth(app, kRevZ));
   if (app.traverse.ReverseTraverseLegCount == 0) WriteFirstReversePoint(app);
   // The caller appends the further columns and writes the line.
-  if (ColumnOn(app, kRevDx)) line += NumericColumn(RoundedDx(app), Width(app, kRevDx));
-  if (ColumnOn(app, kRevDy)) line += NumericColumn(RoundedDy(app), Width(app, kRevDy));
+  if (ColumnOn(app, kRevDx)) line += NumericColumn(RoundedDx(app), ColumnWidth(app, kRevDx));
+  if (ColumnOn(app, kRevDy)) line += NumericColumn(RoundedDy(app), ColumnWidth(app, kRevDy));
 }
 
 // --- Traverse-calculation form ---------------------------------------------
@@ -179,7 +167,7 @@ bool IsObservationRecord(const App& app) { return app.traverse.FieldBookRecordKi
 // a connecting or closed traverse, and nothing at all otherwise.
 void AppendClosureColumn(App& app, int c) {
   if (ColumnOn(app, c) && app.traverse.TraverseInputKind >= 3 && IsObservationRecord(app)) {
-    app.traverse.ReportLine += RightBytes("       ", Width(app, c));
+    app.traverse.ReportLine += RightBytes("       ", ColumnWidth(app, c));
   }
 }
 
@@ -191,21 +179,21 @@ void AppendObservationColumns(App& app) {
   if (ColumnOn(app, kCalcDirection)) {
     app.numbers.AngleToFormat = p.LegDirection;
     FormatAngle(app);
-    line += RightBytes("        " + app.numbers.FormattedAngle, Width(app, kCalcDirection));
+    line += RightBytes("        " + app.numbers.FormattedAngle, ColumnWidth(app, kCalcDirection));
   }
   if (ColumnOn(app, kCalcDistance)) {
     line += NumericColumn(RoundDistance(app, t.UnscaledHorizontalDistance),
-                          Width(app, kCalcDistance));
+                          ColumnWidth(app, kCalcDistance));
   }
-  if (ColumnOn(app, kCalcReducedDistance)) {
+  if (ColumnOn(app, kCalcScaledDistance)) {
     line += NumericColumn(RoundDistance(app, p.HorizontalDistance),
-                          Width(app, kCalcReducedDistance));
+                          ColumnWidth(app, kCalcScaledDistance));
   }
-  if (ColumnOn(app, kCalcDx)) line += NumericColumn(RoundedDx(app), Width(app, kCalcDx));
-  if (ColumnOn(app, kCalcDy)) line += NumericColumn(RoundedDy(app), Width(app, kCalcDy));
+  if (ColumnOn(app, kCalcDx)) line += NumericColumn(RoundedDx(app), ColumnWidth(app, kCalcDx));
+  if (ColumnOn(app, kCalcDy)) line += NumericColumn(RoundedDy(app), ColumnWidth(app, kCalcDy));
   if (ColumnOn(app, kCalcDz)) {
     line += NumericColumn(RoundHeight(app, p.WorkPointZ) - RoundHeight(app, t.StationPointZ),
-                          Width(app, kCalcDz));
+                          ColumnWidth(app, kCalcDz));
   }
   AppendClosureColumn(app, kCalcEx);
   AppendClosureColumn(app, kCalcEy);
@@ -231,18 +219,18 @@ void CompleteTraverseLine(App& app) {
   std::string& line = app.traverse.ReportLine;
   if (t.TraverseInputKind <= 2 || IsObservationRecord(app)) AppendObservationColumns(app);
   if (ColumnOn(app, kCalcX)) {
-    line += CoordinateColumn(RoundCoordinate(app, p.WorkPointX), Width(app, kCalcX));
+    line += CoordinateColumn(RoundCoordinate(app, p.WorkPointX), ColumnWidth(app, kCalcX));
   }
   if (ColumnOn(app, kCalcY)) {
-    line += CoordinateColumn(RoundCoordinate(app, p.WorkPointY), Width(app, kCalcY));
+    line += CoordinateColumn(RoundCoordinate(app, p.WorkPointY), ColumnWidth(app, kCalcY));
   }
   if (ColumnOn(app, kCalcZ)) {
-    line += NumericColumn(RoundHeight(app, p.WorkPointZ), Width(app, kCalcZ));
+    line += NumericColumn(RoundHeight(app, p.WorkPointZ), ColumnWidth(app, kCalcZ));
   }
-  if (ColumnOn(app, kCalcName)) line += NameColumn(t.TargetPointName, 8, Width(app, kCalcName));
+  if (ColumnOn(app, kCalcName)) line += NameColumn(t.TargetPointName, 8, ColumnWidth(app, kCalcName));
   LookUpMark(app);
   if (ColumnOn(app, kCalcMark)) {
-    line += LeftBytes("  " + p.PointMarkText + "        ", Width(app, kCalcMark));
+    line += LeftBytes("  " + p.PointMarkText + "        ", ColumnWidth(app, kCalcMark));
   }
   if (ColumnOn(app, kCalcCode)) {
     const std::string& attribute = app.fieldbook.FieldBookAttribute(t.FieldBookRecordIndex);
@@ -256,7 +244,7 @@ void CompleteTraverseLine(App& app) {
 
 void WritePlainLine(App& app) {
   const points::Store& p = app.points;
-  if (app.traverse.CalculationPrintMode <= 1) RtPrintTabToFile(kPrintBuffer, kPlainLineColumn);
+  if (SimpleCalculationReport(app)) RtPrintTabToFile(kPrintBuffer, kPlainLineColumn);
   std::string text = RtFormatUsing("&&#######.###  &&#######.###",
                                    {p.CoordinateLabelX, RoundCoordinate(app, p.WorkPointX),
                                     p.CoordinateLabelY, RoundCoordinate(app, p.WorkPointY)});
@@ -283,7 +271,7 @@ void PrintPointListLineSameLabels(App& app) {
   const traverse::State& t = app.traverse;
   if (t.ReverseTraversePrintMode > 1) {
     StartReverseTraverseLine(app);
-  } else if (t.CalculationPrintMode > 1 && t.PrintingReferencePoints == 0) {
+  } else if (!SimpleCalculationReport(app) && t.PrintingReferencePoints == 0) {
     CompleteTraverseLine(app);
   } else {
     WritePlainLine(app);

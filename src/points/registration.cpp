@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "cad/state.h"
 #include "core/app.h"
 #include "core/columns.h"
 #include "core/constants.h"
 #include "core/plane.h"
+#include "core/numeric.h"
 #include "core/point_names.h"
 #include "core/routines.h"
 #include "core/sound.h"
@@ -43,6 +45,7 @@ enum class Step {
   NameForm,  // the name's form, the number question, the range check
   Store,     // the connection line, the point stored
   End,       // the work point back, the stake-out report
+  Refused,   // a point the job file cannot hold: said, the work point back, nothing stored
   Return,    // the traverse name-only case: back at once
 };
 
@@ -70,8 +73,32 @@ Step Start(App& app) {
   return Step::Convert;
 }
 
+// Whether the point list can hold the point about to be stored (its values
+// after the conversion, as StoreAtNextNumber takes them); if not, it is said
+// with the value, and no calculation leaves a job that can no longer be saved.
+bool JobFileHoldsWorkPoint(App& app) {
+  const points::Store& p = app.points;
+  const std::pair<const char*, double> values[] = {{"X", p.WorkPointX}, {"Y", p.WorkPointY}, {"Z", p.WorkPointZ}};
+  for (const auto& [axis, value] : values) {
+    if (PointListHolds(value)) continue;
+    PlaySound(app, "chord.wav");
+    RtColor(10);
+    RtPrintStr(std::string(" ") + axis + "=" + RtStr(value) + " はファイルの桁数に入らないので登録しません", true);
+    RtColor(7);
+    return false;
+  }
+  return true;
+}
+
+// The traverse input asks only a name there and stores nothing.
+bool OnlyNameAsked(const App& app) {
+  const traverse::State& t = app.traverse;
+  return t.TraverseInputKind != 0 && t.ObservationRunning != 1;
+}
+
 Step Convert(App& app) {
   if (app.points.CoordinateDisplayMode == -1) ConvertToStationOffset(app);
+  if (!OnlyNameAsked(app) && !JobFileHoldsWorkPoint(app)) return Step::Refused;
   NextPointName(app);
   if (app.settings.ZD != 1) return Step::Question;
   PrintPointCoordinates(app);
@@ -118,7 +145,7 @@ Step Question(App& app, Registration& r) {
   r.proposed = in.Answer;
   AskName(app, r.proposed);
   CaretToSpaceInAnswer(app);
-  if (t.TraverseInputKind != 0 && t.ObservationRunning != 1) {
+  if (OnlyNameAsked(app)) {
     // The traverse input asks only the name, for the calculation to come.
     SplitPointNameTail(app);
     PlaySound(app, "chord.wav");
@@ -310,8 +337,12 @@ bool IsStorableNumber(const App& app, double n) {
   return n >= 0 && n <= app.points.PointCapacity && n == std::floor(n);
 }
 
-Step NameForm(App& app) {
+Step NameForm(App& app, const Registration& r) {
   std::string& answer = app.input.Answer;
+  if (RefusePointName(answer)) {
+    answer = r.proposed;
+    return Step::Question;  // said; asked again with the name proposed before
+  }
   if (!answer.empty() && IsDigit1To9(answer[0])) answer.insert(0, " ");
   if (!AskNumber(app)) return Step::SameName;
   if (!IsStorableNumber(app, app.points.StoredPointNumber)) {
@@ -455,13 +486,16 @@ void RunRegistration(App& app) {
         step = SameName(app, r);
         break;
       case Step::NameForm:
-        step = NameForm(app);
+        step = NameForm(app, r);
         break;
       case Step::Store:
         step = Store(app);
         break;
       case Step::End:
         End(app);
+        return;
+      case Step::Refused:
+        PutBackPendingPoint(app);
         return;
       case Step::Return:
         return;
@@ -473,6 +507,7 @@ void RunRegistration(App& app) {
 // point once it is in use: a command registering past the end would otherwise
 // overwrite it point after point.
 bool MayStoreAtNextNumber(App& app) {
+  if (!JobFileHoldsWorkPoint(app)) return false;
   const points::Store& p = app.points;
   const double n = p.NextPointNumber;
   if (n < 1 || !IsStorableNumber(app, n)) {
@@ -512,6 +547,10 @@ void PrintStoredPoint(App& app) {
 }
 
 void RewriteStoredPoint(App& app) {
+  if (!JobFileHoldsWorkPoint(app)) {
+    PutBackPendingPoint(app);
+    return;
+  }
   if (!IsStorableNumber(app, app.points.NextPointNumber) || app.points.NextPointNumber < 1) {
     ReportPointNumberOutOfRange(app);
     PutBackPendingPoint(app);

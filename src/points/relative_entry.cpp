@@ -7,6 +7,7 @@
 #include "points/registration.h"
 #include "runtime/console.h"
 #include "runtime/text.h"
+#include "ui/input.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -21,10 +22,7 @@ void EnterRelativePoint(App& app) {
   fieldbook::State& f = app.fieldbook;
   for (;;) {
     f.TargetPointHeight = 0;
-    const int row = RtCsrlin();
-    RtLocate(37, row);
-    RtPrintStr("[P =ｵﾜﾘ,@,S,^,C,K]", false);
-    RtLocate(0, row);
+    PrintOptionsAside(37, "[P =ｵﾜﾘ,@,S,^,C,K]", 0);
     app.input.GuideNumber = kGuideEntry;
     ShowGuide(app);
     Call(Routines().InputTargetDistance, app);

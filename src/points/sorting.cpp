@@ -1,7 +1,6 @@
 // The sort keeps the exchange sort's order exactly (equal keys change places),
-// but builds every key once and compares small whole ranks in place of the
-// keys: the order of two ranks is the order of their keys, so the result is the
-// same, and a full selection of 9999 entries sorts in a fraction of a second.
+// but builds every key once and sorts small whole ranks in place of the keys:
+// the order of two ranks is the order of their keys, so the result is the same.
 #include "points/sorting.h"
 
 #include <algorithm>
@@ -41,18 +40,21 @@ std::vector<int> RanksOf(const std::vector<Key>& keys) {
 struct Ranked {
   int16_t entry;
   int rank;
+  size_t place;  // where the entry stood in the list given
 };
 
+// The exchange sort's order in n log n. A pass of the exchange sort carries a
+// run of ever smaller (or equal) keys one step along the list, the last of
+// them to the pass's position: that one is the last entry of the least key
+// left, and no other entry passes one of the same key (an entry it passes has
+// a greater key). So the keys come out in order, and the entries of one key in
+// the reverse of the order in which they were given.
 void ExchangeSortByRank(std::vector<Ranked>& items, points::SortOrder order) {
-  const size_t n = items.size();
   const bool ascending = order == points::SortOrder::Ascending;
-  for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = i + 1; j < n; ++j) {
-      const bool exchange =
-          ascending ? items[i].rank >= items[j].rank : items[i].rank <= items[j].rank;
-      if (exchange) std::swap(items[i], items[j]);
-    }
-  }
+  std::sort(items.begin(), items.end(), [ascending](const Ranked& a, const Ranked& b) {
+    if (a.rank != b.rank) return ascending ? a.rank < b.rank : a.rank > b.rank;
+    return a.place > b.place;
+  });
 }
 
 template <typename Key>
@@ -60,7 +62,7 @@ void SortByKeys(std::vector<int16_t>& entries, const std::vector<Key>& keys,
                 points::SortOrder order) {
   const std::vector<int> ranks = RanksOf(keys);
   std::vector<Ranked> items(entries.size());
-  for (size_t k = 0; k < entries.size(); ++k) items[k] = {entries[k], ranks[k]};
+  for (size_t k = 0; k < entries.size(); ++k) items[k] = {entries[k], ranks[k], k};
   ExchangeSortByRank(items, order);
   for (size_t k = 0; k < entries.size(); ++k) entries[k] = items[k].entry;
 }

@@ -39,8 +39,8 @@ enum class SortOrder { Ascending, Descending };
 
 // The exchange sort of the selection: for each position i, every later position
 // j whose key is not greater (ascending) or not smaller (descending) than the
-// key now at i changes place with it. Equal keys change places too, so entries
-// of equal keys do not keep their order (three equal ones come out reversed).
+// key now at i changes place with it. Equal keys change places too: the
+// entries of one key come out in the reverse of their order.
 // `keys` holds one key per entry, built once.
 void ExchangeSort(std::vector<int16_t>& entries, const std::vector<std::string>& keys,
                   SortOrder order);

@@ -280,6 +280,12 @@ SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
     }
     SpreadsheetPoint point;
     point.name = TrimTrailingBlanks(CellOf(*row, 0));
+    // An empty cell keeps the number's default name; any other name must be
+    // one the job's file can give back.
+    if (!RtTrim(point.name).empty()) {
+      const std::string fault = PointNameFault(point.name);
+      if (!fault.empty()) return refuse(row->line, "の点名(" + point.name + "): " + fault + "。");
+    }
     for (const auto& [cell, value] : {std::pair{1, &point.x}, {2, &point.y}, {3, &point.z}}) {
       const std::string why = CoordinateOf(CellOf(*row, cell), *value);
       if (!why.empty()) return refuse(row->line, why);

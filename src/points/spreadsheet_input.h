@@ -60,8 +60,10 @@ struct SpreadsheetRead {
 // template is passed over) that a save could write (PointListHolds); an
 // attribute loses a leading "'" and keeps at most 50 bytes after it. At most
 // `capacity` rows. Refused, with the line: a file whose first row with text is
-// not the header (an empty file too), and one whose last point row has fewer
-// cells than a point's five (the file was cut in the middle of that row).
+// not the header (an empty file too), one whose last point row has fewer cells
+// than a point's five (the file was cut in the middle of that row), and a name
+// the job's file could not give back (PointNameFault: a blank, comma or TAB
+// inside, a control character, more than 115 bytes).
 SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity);
 
 }  // namespace points

@@ -16,8 +16,6 @@ constexpr int kBandItem = 10;
 constexpr int kFirstIpRow = 6;
 constexpr int kLastRouteRow = 999;
 
-double Sign(double v) { return (v > 0) - (v < 0); }
-
 bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 int BandRowOf(const profile::State& p) {

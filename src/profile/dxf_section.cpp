@@ -1,5 +1,7 @@
 #include "profile/dxf_section.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -167,7 +169,7 @@ void WriteBandRow(SectionPlot& plot, int station, int row, bool& bandStarted) {
 
 // What the station loop carries from station to station.
 struct StationWalk {
-  std::vector<profile::PlanPoint> plan;  // for the single distances
+  profile::PlanPoints plan;  // for the single distances
   bool bandStarted = false;
 };
 
@@ -230,16 +232,31 @@ void WriteStation(SectionPlot& plot, int station, StationWalk& walk) {
   }
 }
 
+bool IsSectionStation(const App& app, int i) {
+  const profile::State& s = app.profile;
+  const double c = app.points.PointY(i);
+  const char code = CodeOf(app.points.PointAttribute(i));
+  return c >= s.ProfileStartChainage && c <= s.ProfileEndChainage && (code == '5' || code == '7');
+}
+
+// Room for the stations' records gathered at once: a long section's text grown
+// step by step would be copied again and again into fresh memory.
+void ReserveForStations(SectionPlot& plot) {
+  constexpr std::size_t kBytesPerRow = 320;  // a line and a text record with room to spare
+  const App& app = plot.app;
+  std::size_t stations = 0;
+  for (int i = 1; i <= app.points.PointCount; ++i) stations += IsSectionStation(app, i) ? 1 : 0;
+  const std::size_t rows = static_cast<std::size_t>(std::max(0.0, app.profile.ProfileLastRow)) + 3;
+  plot.out.Reserve(stations * rows * kBytesPerRow);
+}
+
 void WriteStations(SectionPlot& plot) {
   const points::Store& p = plot.app.points;
-  const profile::State& s = plot.app.profile;
+  ReserveForStations(plot);
   StationWalk walk;
   walk.plan = profile::PlanPointsOf(plot.app);
   for (int i = 1; i <= p.PointCount; ++i) {
-    const double c = p.PointY(i);
-    const char code = CodeOf(p.PointAttribute(i));
-    if (c < s.ProfileStartChainage || c > s.ProfileEndChainage || (code != '5' && code != '7')) continue;
-    WriteStation(plot, i, walk);
+    if (IsSectionStation(plot.app, i)) WriteStation(plot, i, walk);
   }
 }
 

@@ -18,8 +18,6 @@ constexpr double kTextHeight = 3;  // the grade line's texts keep their own size
 constexpr double kTextWidth = 0.7;
 constexpr double kSampleTolerance = 1e-9;
 
-double Sign(double v) { return (v > 0) - (v < 0); }
-
 double TextLength(const std::string& text) { return static_cast<double>(text.size()) * kTextHeight * kTextWidth; }
 
 // Walks the change points and gathers the marks.

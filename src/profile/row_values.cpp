@@ -1,6 +1,9 @@
 #include "profile/row_values.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/app.h"
 #include "core/numeric.h"
@@ -49,13 +52,13 @@ StationSteps StationStepsOf(double c, double h, double prevC, double prevH, cons
   return s;
 }
 
-std::vector<PlanPoint> PlanPointsOf(const App& app) {
+PlanPoints PlanPointsOf(const App& app) {
   const points::Store& p = app.points;
   std::vector<PlanPoint> plan;
   for (int j = 1; j <= p.PointCount; ++j) {
     if (CodeOf(p.PointAttribute(j)) == '5') plan.push_back({j, p.PointY(j)});
   }
-  return plan;
+  return PlanPoints(std::move(plan));
 }
 
 SingleDistance SingleDistanceOf(const std::vector<PlanPoint>& plan, int station, double c, double decimals,
@@ -78,6 +81,65 @@ SingleDistance SingleDistanceOf(const std::vector<PlanPoint>& plan, int station,
   }
   s.known = s.distance != kNoDistance;
   return s;
+}
+
+PlanPoints::PlanPoints(std::vector<PlanPoint> points) : inNumberOrder_(std::move(points)) {
+  const bool finite = std::all_of(inNumberOrder_.begin(), inNumberOrder_.end(),
+                                  [](const PlanPoint& p) { return std::isfinite(p.chainage); });
+  if (!finite) return;
+  byChainage_ = inNumberOrder_;
+  std::stable_sort(byChainage_.begin(), byChainage_.end(),
+                   [](const PlanPoint& a, const PlanPoint& b) { return a.chainage < b.chainage; });
+}
+
+// Why the points near c decide alone. A rounded distance R(c) - R(y) differs
+// from c - y by at most one unit u of the last decimal (each rounding by half
+// a unit), and a point replaces the distance only when it is nearer than the
+// distance found so far. So where the points behind c (the run beginning with
+// the nearest one) are parted from all farther points by a gap wider than
+// about 2u: (1) once a point of the run has given the distance, it is below
+// every farther point's c - y, and no farther point replaces it; (2) a
+// distance given by a farther point is above every run point's c - y, so
+// each run point replaces it, as it does when no distance is known. The scan
+// over the run alone, in number order, thus gives what the scan over every
+// point gives, rounding in its place included. A point at c itself (a pair),
+// chainage 0, and decimals outside 0 to 9 take the whole scan.
+SingleDistance PlanPoints::SingleDistanceAt(int station, double c, double decimals, bool pairSecond) const {
+  constexpr int kMostDecimals = 9;
+  const bool indexed = !byChainage_.empty() || inNumberOrder_.empty();
+  const bool plainDecimals = decimals >= 0 && decimals <= kMostDecimals && decimals == std::floor(decimals);
+  if (!indexed || !plainDecimals || c == 0 || !std::isfinite(c)) {
+    return SingleDistanceOf(inNumberOrder_, station, c, decimals, pairSecond);
+  }
+  auto byChainage = [](const PlanPoint& a, double v) { return a.chainage < v; };
+  const auto atC = std::lower_bound(byChainage_.begin(), byChainage_.end(), c, byChainage);
+  const auto pastC = std::upper_bound(byChainage_.begin(), byChainage_.end(), c,
+                                      [](double v, const PlanPoint& a) { return v < a.chainage; });
+  const bool partnerAtC =
+      std::any_of(atC, pastC, [station](const PlanPoint& p) { return p.number != station; });
+  if (partnerAtC && !pairSecond) return SingleDistanceOf(inNumberOrder_, station, c, decimals, pairSecond);
+
+  // The run of points behind c, nearest first, up to the first wide gap.
+  const double unit = std::pow(10.0, -decimals);
+  std::vector<PlanPoint> run;
+  auto widerThanRounding = [&](double near, double far) {
+    const double gap = 2 * unit + 1e-9 * (1 + std::fabs(c) + std::fabs(near));
+    return std::fabs(near - far) > gap;
+  };
+  if (c > 0) {
+    for (auto it = atC; it != byChainage_.begin();) {
+      --it;
+      if (!run.empty() && widerThanRounding(run.back().chainage, it->chainage)) break;
+      run.push_back(*it);
+    }
+  } else {
+    for (auto it = pastC; it != byChainage_.end(); ++it) {
+      if (!run.empty() && widerThanRounding(run.back().chainage, it->chainage)) break;
+      run.push_back(*it);
+    }
+  }
+  std::sort(run.begin(), run.end(), [](const PlanPoint& a, const PlanPoint& b) { return a.number < b.number; });
+  return SingleDistanceOf(run, station, c, decimals, pairSecond);
 }
 
 std::string StationNameOf(std::string_view name, double c, double interval, bool plusStake, double decimals,
@@ -125,7 +187,7 @@ void ComputeStationQuantities(SectionPlot& plot, int station) {
   }
 }
 
-bool ComputeRowValue(SectionPlot& plot, int station, int row, const std::vector<PlanPoint>& plan) {
+bool ComputeRowValue(SectionPlot& plot, int station, int row, const PlanPoints& plan) {
   const App& app = plot.app;
   const profile::State& s = app.profile;
   const points::Store& p = app.points;
@@ -146,7 +208,7 @@ bool ComputeRowValue(SectionPlot& plot, int station, int row, const std::vector<
       return !plot.RowValueText.empty();
     case 2: {
       if (CodeOf(p.PointAttribute(station)) == '7') return false;
-      const SingleDistance d = SingleDistanceOf(plan, station, c, s.ProfileItemDigits(2), second);
+      const SingleDistance d = plan.SingleDistanceAt(station, c, s.ProfileItemDigits(2), second);
       plot.ProfileSingleDistance = d.distance;
       if (d.pairFound) plot.PairFound = 1;
       if (second) plot.SuppressRowValue = 1;

@@ -33,15 +33,15 @@ struct PlanPoint {
   int number = 0;
   double chainage = 0;
 };
-// The plan points in point-number order.
-std::vector<PlanPoint> PlanPointsOf(const App& app);
 
 // The single distance of plan station `station` at chainage c: to the nearest
 // plan point behind it (ahead of it below chainage 0), rounded to `decimals`;
 // `plan` holds the plan points in point-number order, the station's own
-// passed over.
+// passed over. The points are looked at in that order, each one nearer than
+// the distance found so far giving the distance anew.
 // `pairFound` when another plan point stands exactly at c and the station is
-// no pair's second; `known` false when no plan point lies on that side.
+// no pair's second (the points after that one are not looked at); `known`
+// false when no plan point lies on that side.
 struct SingleDistance {
   double distance = 99999999999;
   bool pairFound = false;
@@ -49,6 +49,25 @@ struct SingleDistance {
 };
 SingleDistance SingleDistanceOf(const std::vector<PlanPoint>& plan, int station, double c, double decimals,
                                 bool pairSecond);
+
+// The plan points of a section in point-number order, with an index by
+// chainage, so that the single distance of every station of a long section
+// looks at the few points near it and not at all of them.
+class PlanPoints {
+ public:
+  PlanPoints() = default;
+  explicit PlanPoints(std::vector<PlanPoint> points);
+
+  // As SingleDistanceOf over the points in number order, with the same result.
+  SingleDistance SingleDistanceAt(int station, double c, double decimals, bool pairSecond) const;
+
+ private:
+  std::vector<PlanPoint> inNumberOrder_;
+  std::vector<PlanPoint> byChainage_;  // ascending chainage; empty when a chainage is no finite number
+};
+
+// The plan points in point-number order.
+PlanPoints PlanPointsOf(const App& app);
 
 // The station row's text: the name cut to `width` bytes on a character
 // boundary; with plus-stake names, a name that does not end in ".", "P" or a
@@ -62,6 +81,6 @@ void ComputeStationQuantities(SectionPlot& plot, int station);
 // RowValueText (and SuppressRowValue) of row `row` of a kind 0-9 or 11-15 at
 // point `station`, with the table's plan points; false when the row shows
 // nothing there.
-bool ComputeRowValue(SectionPlot& plot, int station, int row, const std::vector<PlanPoint>& plan);
+bool ComputeRowValue(SectionPlot& plot, int station, int row, const PlanPoints& plan);
 
 }  // namespace profile

@@ -7,10 +7,6 @@
 
 namespace route {
 
-namespace {
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-}  // namespace
-
 ClothoidPoint ClothoidSeriesOf(double a, double length, double bias) {
   ClothoidPoint c;
   const double s = length + bias;

@@ -21,7 +21,9 @@ struct ClothoidPoint {
 
 // The series truncated after the l^12 term; `bias` is added to the length for
 // x and y only (the route's points use 0.00001 m so that L = 0 keeps a chord
-// direction). a must not be 0; a length of 0 without bias gives a polar of 0.
+// direction). a must not be 0 (the callers guard it); a length of 0 without
+// bias gives the origin with a polar of 0; a negative length the branch
+// behind the origin (point-symmetric, the tangent angle the same).
 ClothoidPoint ClothoidSeriesOf(double a, double length, double bias = 0);
 
 // The ground point at chord and polar direction from an origin, shifted by

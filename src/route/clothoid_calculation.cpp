@@ -30,8 +30,6 @@ GroundPoint ClothoidLayoutPointOf(double x, double y, double direction, double a
 
 namespace {
 
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 void Refuse(App& app, std::string_view message) {
   PlaySound(app, "chord.wav");
   RtColor(2);

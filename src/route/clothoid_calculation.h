@@ -19,5 +19,8 @@ GroundPoint ClothoidLayoutPointOf(double x, double y, double direction, double a
 
 // Base point and direction, A and R (0 is asked again), KE and M registered,
 // then "L=" and "W=" until Enter at "L=" asks a new base point; "%" at the base
-// point and "Q" at "W=" leave for the route menu.
+// point and "Q" at "W=" leave for the route menu. A length of 0 is asked again
+// too (the series divides 0 by 0 there); a negative R or L is answered by the
+// same formulas: the clothoid's other branch behind its origin, M still on the
+// inside of its curve.
 Jump ClothoidCalculation(App& app);

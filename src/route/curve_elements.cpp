@@ -26,8 +26,6 @@ namespace route {
 
 namespace {
 
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 // The single-precision 0.00005 the angle texts are nudged by.
 constexpr double kAngleTextNudge = 0.00004999999873689376;
 

@@ -44,6 +44,12 @@ ClothoidElements ClothoidElementsOf(double a, double r, double direction, const 
 
 // The curve for IA (decimal degrees), R, A1, A2. `included` (dd.mmss) only
 // signs the clothoid parameters: above 180 the entry one positive.
+// Degenerate inputs: with a clothoid, R = 0 divides by zero and IA 0 or 180
+// has no tangent lengths (CurveElementsRefusal names both first); clothoids
+// whose tangent angles exceed IA leave a negative central angle and negative
+// arc values (shown as they are on the screen, refused by the route walk).
+// Without clothoids R = 0 is an angle point (every length 0) and IA 180 has
+// a tangent length of R tan 90, the program's large finite number.
 struct CurveElementsResult {
   bool hasEntry = false, hasExit = false;
   ClothoidElements entry, exit;  // all 0 when absent

@@ -37,6 +37,18 @@ PlanHeightResult PlanHeightOf(const RtTable<double>& t, double td) {
       return result;
     }
   }
+  // Each curve between its neighbours: a negative length, or a curve that
+  // runs into the next one, would give heights that jump where one ends.
+  for (int j = 1; j < closing; ++j) {
+    if (VCL(j) < 0) {
+      result.message = Numbered(j) + "の曲長が負です。";
+      return result;
+    }
+    if (j + 1 < closing && TD(j) + VCL(j) / 2 > TD(j + 1) - VCL(j + 1) / 2) {
+      result.message = Numbered(j) + "と" + Numbered(j + 1) + "の縦断曲線が重なっています。";
+      return result;
+    }
+  }
 
   auto Grade = [&](int a, int b) { return (Z(b) - Z(a)) / (TD(b) - TD(a)); };
   for (int j = 1; j <= closing; ++j) {

@@ -32,8 +32,11 @@ struct PlanHeightResult {
 };
 
 // The plan height at chainage `td` from the change points in `table`. A table
-// without a closing change point, with fewer than two change points, or whose
-// TDs do not increase up to the closing point gives no height but a message.
+// without a closing change point, with fewer than two change points, whose
+// TDs do not increase up to the closing point, with a VCL below 0 or with two
+// consecutive curves that overlap (the heights would jump where the first
+// ends) gives no height but a message naming the change point. A VCL of 0 is
+// a sharp break of grade.
 // No grade is taken from beyond the closing change point: the last grade goes
 // on past it in both the height and the outgoing grade.
 PlanHeightResult PlanHeightOf(const RtTable<double>& table, double td);

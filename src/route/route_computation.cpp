@@ -63,7 +63,70 @@ std::string RunNumbersRefusal(double first, double count, double capacity, const
   return "";
 }
 
+std::string UnstorablePointRefusal(const RouteWalk& walk) {
+  for (const WalkEvent& e : walk.events) {
+    if (e.kind != WalkEvent::Point || !e.point.registered) continue;
+    const WalkPoint& p = e.point;
+    if (!PointListHolds(p.x) || !PointListHolds(p.y) || !PointListHolds(p.reported)) {
+      return " " + p.name + " の座標が大きすぎて保存できません";
+    }
+  }
+  return "";
+}
+
 }  // namespace route
+
+namespace {
+
+// The element state's values and the shared walk variables that hold them
+// while a point is in hand (its kind and included angle apart).
+struct ElementField {
+  double route::ElementState::*element;
+  double route::State::*shared;
+};
+constexpr ElementField kElementFields[] = {
+    {&route::ElementState::elementDirection, &route::State::ElementDirection},
+    {&route::ElementState::straightOriginX, &route::State::StraightOriginX},
+    {&route::ElementState::straightOriginY, &route::State::StraightOriginY},
+    {&route::ElementState::distanceAlong, &route::State::DistanceAlongElement},
+    {&route::ElementState::stationChainage, &route::State::StationChainage},
+    {&route::ElementState::centreX, &route::State::CircleCentreX},
+    {&route::ElementState::centreY, &route::State::CircleCentreY},
+    {&route::ElementState::radius, &route::State::CurveRadius},
+    {&route::ElementState::sweptAngle, &route::State::ArcSweptAngle},
+    {&route::ElementState::intersectionAngle, &route::State::IntersectionAngle},
+    {&route::ElementState::centralAngle, &route::State::ArcCentralAngle},
+    {&route::ElementState::arcLength, &route::State::ArcLength},
+    {&route::ElementState::arcStartChainage, &route::State::ArcStartChainage},
+    {&route::ElementState::a1, &route::State::ClothoidA1},
+    {&route::ElementState::a2, &route::State::ClothoidA2},
+    {&route::ElementState::clothoidParameter, &route::State::ClothoidParameter},
+    {&route::ElementState::clothoidOriginX, &route::State::ClothoidOriginX},
+    {&route::ElementState::clothoidOriginY, &route::State::ClothoidOriginY},
+    {&route::ElementState::clothoidBase, &route::State::ClothoidBaseDirection},
+    {&route::ElementState::clothoidLength, &route::State::ClothoidArcLength},
+    {&route::ElementState::clothoidTangent, &route::State::ClothoidTangentAngle},
+    {&route::ElementState::exitStart, &route::State::ExitClothoidStartChainage},
+    {&route::ElementState::exitEnd, &route::State::ExitClothoidEndChainage},
+};
+
+}  // namespace
+
+void LoadElementState(App& app, const route::ElementState& e) {
+  route::State& r = app.route;
+  r.RouteElementKind = e.kind;
+  app.traverse.IncludedAngle = e.includedAngle;
+  for (const ElementField& f : kElementFields) r.*f.shared = e.*f.element;
+}
+
+route::ElementState ElementStateOf(const App& app) {
+  const route::State& r = app.route;
+  route::ElementState e;
+  e.kind = static_cast<int>(r.RouteElementKind);
+  e.includedAngle = app.traverse.IncludedAngle;
+  for (const ElementField& f : kElementFields) e.*f.element = r.*f.shared;
+  return e;
+}
 
 namespace {
 
@@ -168,6 +231,7 @@ class Run {
   // Carries the walk out; Restart when the width stakes want the run again.
   route::StakeOutcome Execute(const route::RouteWalk& walk) {
     route::State& r = app_.route;
+    walk_ = &walk;
     WriteStartLabels();
     for (const route::WalkEvent& e : walk.events) {
       switch (e.kind) {
@@ -296,40 +360,11 @@ class Run {
     r.RouteLabel(row + 1) = "終了コード";
   }
 
-  void SetElementState(const route::WalkPoint& w) {
-    route::State& r = app_.route;
-    const route::ElementState& e = w.element;
-    r.RouteElementKind = e.kind;
-    r.ElementDirection = e.elementDirection;
-    r.StraightOriginX = e.straightOriginX;
-    r.StraightOriginY = e.straightOriginY;
-    r.DistanceAlongElement = e.distanceAlong;
-    r.StationChainage = w.station ? w.chainage : e.stationChainage;
-    r.CircleCentreX = e.centreX;
-    r.CircleCentreY = e.centreY;
-    r.CurveRadius = e.radius;
-    r.ArcSweptAngle = e.sweptAngle;
-    app_.traverse.IncludedAngle = e.includedAngle;
-    r.IntersectionAngle = e.intersectionAngle;
-    r.ArcCentralAngle = e.centralAngle;
-    r.ArcLength = e.arcLength;
-    r.ArcStartChainage = e.arcStartChainage;
-    r.ClothoidA1 = e.a1;
-    r.ClothoidA2 = e.a2;
-    r.ClothoidParameter = e.clothoidParameter;
-    r.ClothoidOriginX = e.clothoidOriginX;
-    r.ClothoidOriginY = e.clothoidOriginY;
-    r.ClothoidBaseDirection = e.clothoidBase;
-    r.ClothoidArcLength = e.clothoidLength;
-    r.ClothoidTangentAngle = e.clothoidTangent;
-    r.ExitClothoidStartChainage = e.exitStart;
-    r.ExitClothoidEndChainage = e.exitEnd;
-  }
-
   route::StakeOutcome Point(const route::WalkPoint& w) {
     route::State& r = app_.route;
     points::Store& p = app_.points;
-    SetElementState(w);
+    LoadElementState(app_, w.element);
+    if (w.station) r.StationChainage = w.chainage;
     p.WorkPointX = w.x;
     p.WorkPointY = w.y;
     r.ProfileChainage = w.reported;
@@ -340,12 +375,13 @@ class Run {
     // The registration may have moved the work point back and forth.
     p.WorkPointX = w.x;
     p.WorkPointY = w.y;
-    return HandOverToWidthStakes(app_);
+    return HandOverToWidthStakes(app_, *walk_, w.span);
   }
 
   App& app_;
   const route::RouteInput& in_;
   const std::vector<int>& rows_;
+  const route::RouteWalk* walk_ = nullptr;
   int curveFirst_ = 0;
 };
 
@@ -539,11 +575,13 @@ Jump ComputeRoute(App& app) {
   in.step = r.StationStep;
   in.firstIpNumber = r.FirstIpNumber;
   in.rounding = route::RoundingOf(app);
+  in.pointLimit = p.PointCapacity;
   const route::RouteWalk walk = route::WalkRoute(in);
   double points = 0, vertices = 0;
   if (walk.ok) {
     CountRun(app, walk, points, vertices);
-    if (points > 0) {
+    if (points > 0) refusal = route::UnstorablePointRefusal(walk);
+    if (refusal.empty() && points > 0) {
       refusal = route::RunNumbersRefusal(r.NextRoutePointNumber, points, p.PointCapacity, RoutePointNumbers(in));
     }
     if (refusal.empty() && app.lines.LineVertexCount + vertices > cad::kLineCapacity) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/control.h"
+#include "route/route_walk.h"
 
 struct App;
 
@@ -22,7 +23,17 @@ std::string StationListRow(const std::string& name, double step, double chainage
 // not (past the point table, or over the route's own start, IP or end points).
 std::string RunNumbersRefusal(double first, double count, double capacity, const std::vector<int>& routePoints);
 
+// The first point of the walk whose plan coordinates or chainage the point
+// list cannot hold, with why: "" when every point fits.
+std::string UnstorablePointRefusal(const RouteWalk& walk);
+
 }  // namespace route
+
+// The element state of a walk point into the shared walk state (kind,
+// directions, origins, arc and clothoid values, IncludedAngle, the distance
+// along and StationChainage), and back out of it.
+void LoadElementState(App& app, const route::ElementState& e);
+route::ElementState ElementStateOf(const App& app);
 
 // Choice 3 computes, 4 converts (asked: 1-4), 5 sets out width stakes.
 Jump ComputeRoute(App& app);

@@ -193,10 +193,7 @@ Jump SeriesRouteMenu(App& app) {
 }
 
 Jump ClearRouteTable(App& app) {
-  RtPrintStr("メモリーをクリアします[Y,N]Y ", false);
-  app.input.GuideNumber = 17;
-  InputPointName(app);
-  if (RtUcase(app.input.Answer) == "N") return {SeriesRouteMenu};
+  if (!AskYesNo(app, "メモリーをクリアします[Y,N]Y ", 17, true)) return {SeriesRouteMenu};
   app.route.RouteValue = RtTable<double>(kLastRouteRow);
   app.route.RouteLabel = RtTable<std::string>(kLastRouteRow);
   PlaySound(app, "recycle.wav");

@@ -25,11 +25,23 @@ struct RouteInput {
   double step = 20;
   double firstIpNumber = 1;
   Rounding rounding;
+  // The most points the walk places (stations, main points, the end point):
+  // what the point table takes.
+  double pointLimit = 9999;
 };
+
+// The elements of a route centre line (ElementState::kind, and the shared
+// RouteElementKind the width stakes read).
+enum ElementKind : int { kStraight = 1, kArc = 2, kEntryClothoid = 3, kExitClothoid = 4 };
+
+// The line types of the route's connection-line vertices: the centre line
+// (straights, clothoids through their stations, an arc as one segment), the
+// tangent lines from the curve's ends to its IP, and a new polyline's start.
+enum RouteLineType : int { kTangentLine = 0, kCentreLine = 6, kPolylineStart = 9 };
 
 // The state of the element a point lies on, as the width stakes read it.
 struct ElementState {
-  int kind = 1;  // 1 straight, 2 arc, 3 entry clothoid, 4 exit clothoid
+  int kind = kStraight;
   double elementDirection = 0;  // straight: its direction; arc: centre to the arc's start
   double straightOriginX = 0, straightOriginY = 0;
   double distanceAlong = 0;
@@ -45,6 +57,7 @@ struct ElementState {
 };
 
 struct WalkPoint {
+  int span = -1;          // index into RouteWalk::elements: the element it was placed on
   std::string name;       // as registered: NO.5, BC.3, SP.3, IP.3, KA3-1, the end point's own
   bool station = false;   // a station (the end point included), named from its number
   double chainage = 0;    // unrounded
@@ -57,7 +70,7 @@ struct WalkPoint {
 struct WalkVertex {
   enum Ref { Current, CurveFirst, Node } ref = Current;
   int node = 0;  // with Ref Node: the index into RouteInput::nodes
-  int type = 6;
+  int type = kCentreLine;  // a RouteLineType
   std::string arc;
   bool remember = false;  // this vertex's point becomes the curve's first
 };
@@ -86,20 +99,47 @@ struct WalkEvent {
   double backDirection = 180;  // Leg: the direction of the leg before
 };
 
+// One element of the centre line as the walk lays it: the chainages it holds
+// (a point belongs to the first element in walk order whose range holds its
+// chainage) and its state, whose distances count from `reference`.
+struct ElementSpan {
+  double from = 0, to = 0;
+  bool fromIncluded = true, toIncluded = true;
+  double reference = 0;
+  ElementState state;
+  bool Holds(double chainage) const;
+};
+
 struct RouteWalk {
   bool ok = false;
   std::string message;
   std::vector<WalkEvent> events;
+  std::vector<ElementSpan> elements;  // in walk order; the first and last straights run on without end
 };
 
-// The walk; refuses (ok false, message) a step of 0 or less, a route without
-// IPs, an IP with R = 0 but A1 or A2, and a clothoid curve at a deflection of
-// 0 or 180 degrees.
+// The walk. Degenerate routes are refused (ok false, a message naming the
+// point) before anything is placed: a step of 0 or less or below the route's
+// distance rounding; a route without IPs; two consecutive points of the route
+// at one place (plane::SamePlace: a leg without length has no direction); R or A below 0; R = 0 with
+// A1 or A2; a curve of R above 0 at a deflection of 0 or 180 degrees (no
+// circle touches both legs: the centre and SP would come out 2R off the
+// route); clothoids whose tangent angles add up to more than the deflection
+// (the arc between them would have a negative angle). An angle point (R = 0,
+// no clothoids) at a deflection of 0 or 180 degrees is walked: IP.n on the IP.
+// A walk that would place more points than `pointLimit` stops and is refused.
+// The curves are computed from the deflection of the legs themselves, not
+// from its dd.mmss text: near 180 degrees tan(IA / 2) multiplies the
+// thousandth of a second the text keeps into millimetres.
 RouteWalk WalkRoute(const RouteInput& in);
+
+// The element of `walk` that holds `chainage`; nullptr when none does.
+const ElementSpan* ElementAt(const RouteWalk& walk, double chainage);
 
 // The included angle (dd.mmss, 0 to 360) at a point between the direction of
 // the leg before and the leg after (degrees): 180 + the deflection.
 double IncludedAngleOf(double backDirection, double direction);
+// The same in decimal degrees, unrounded.
+double IncludedDegreesOf(double backDirection, double direction);
 // The direction in degrees, 0 to 360, from +X towards +Y.
 double DirectionOf(double dx, double dy);
 

@@ -161,10 +161,7 @@ Jump CalculatePlanHeights(App& app) {
 }
 
 Jump ClearVerticalTable(App& app) {
-  RtPrintStr("メモリーをクリアします[Y,N]Y ", false);
-  app.input.GuideNumber = 17;
-  InputPointName(app);
-  if (RtUcase(app.input.Answer) == "N") return {VerticalCurveMenu};
+  if (!AskYesNo(app, "メモリーをクリアします[Y,N]Y ", 17, true)) return {VerticalCurveMenu};
   app.route.VerticalTable = RtTable<double>(kLastVerticalIndex);
   PlaySound(app, "recycle.wav");
   return {VerticalCurveMenu};

@@ -39,9 +39,9 @@ void Refuse(App& app, std::string_view message) {
 // The point at offset StationOffset from the centre-line point, by element.
 void StakeAtOffset(App& app) {
   switch (static_cast<int>(app.route.RouteElementKind)) {
-    case 2: RouteCircleStationWithOffset(app); break;
-    case 3:
-    case 4: RouteClothoidStation(app); break;
+    case route::kArc: RouteCircleStationWithOffset(app); break;
+    case route::kEntryClothoid:
+    case route::kExitClothoid: RouteClothoidStation(app); break;
     default: RouteStraightStationWithOffset(app); break;
   }
 }
@@ -56,11 +56,11 @@ void SetOffsetBase(App& app) {
   c.BasePointX = app.points.WorkPointX;
   c.BasePointY = app.points.WorkPointY;
   switch (static_cast<int>(r.RouteElementKind)) {
-    case 2:
+    case route::kArc:
       c.BaseAzimuth = r.ElementDirection - r.ArcSweptAngle + (app.traverse.IncludedAngle > 180 ? 180 : 0);
       break;
-    case 3: c.BaseAzimuth = r.ClothoidBaseDirection + 90 + r.ClothoidTangentAngle; break;
-    case 4: c.BaseAzimuth = r.ClothoidBaseDirection - 90 + r.ClothoidTangentAngle; break;
+    case route::kEntryClothoid: c.BaseAzimuth = r.ClothoidBaseDirection + 90 + r.ClothoidTangentAngle; break;
+    case route::kExitClothoid: c.BaseAzimuth = r.ClothoidBaseDirection - 90 + r.ClothoidTangentAngle; break;
     default:
       c.BasePointX = r.StakeStationX;
       c.BasePointY = r.StakeStationY;
@@ -74,14 +74,14 @@ void PlusPointAt(App& app, double length) {
   route::State& r = app.route;
   const double s = r.DistanceAlongElement;
   switch (static_cast<int>(r.RouteElementKind)) {
-    case 2: {
+    case route::kArc: {
       const double angle = (r.ClothoidA1 == 0 && r.ClothoidA2 == 0) ? r.IntersectionAngle : r.ArcCentralAngle;
       r.ArcSweptAngle = angle / r.ArcLength * (s + length);
       RouteCircleStationOnCentre(app);
       break;
     }
-    case 3:
-    case 4:
+    case route::kEntryClothoid:
+    case route::kExitClothoid:
       r.StationOffset = length;
       RouteClothoidStationAtChainage(app);
       break;
@@ -92,6 +92,24 @@ void PlusPointAt(App& app, double length) {
       break;
     }
   }
+}
+
+// The plus point at distance L from the station: on the station's element
+// while that holds its chainage, else on the element of the walk that does.
+void PlusPointOnRoute(App& app, const route::RouteWalk& walk, int span, double length) {
+  route::State& r = app.route;
+  const double chainage = r.StationChainage + length;
+  const bool own = span >= 0 && span < static_cast<int>(walk.elements.size()) && walk.elements[span].Holds(chainage);
+  const route::ElementSpan* other = own ? nullptr : route::ElementAt(walk, chainage);
+  if (other == nullptr) {
+    PlusPointAt(app, length);
+    return;
+  }
+  const double station = r.StationChainage;
+  LoadElementState(app, other->state);
+  r.StationChainage = station;
+  r.DistanceAlongElement = chainage - other->reference;
+  PlusPointAt(app, 0);
 }
 
 // Offsets at the point in hand until Enter.
@@ -121,10 +139,11 @@ void AskOffsets(App& app) {
   }
 }
 
-// The element values a plus point changes, put back so that every plus point
-// of a station counts from the station.
+// The station a plus point counts from, put back after each: its element
+// state and the point the stakes are set from.
 struct StationKept {
-  double swept, length, tangent, stakeX, stakeY, chainage;
+  route::ElementState element;
+  double stakeX, stakeY, chainage;
   std::string name;
 };
 
@@ -165,7 +184,7 @@ bool AskWidthStakeStart(App& app) {
   }
 }
 
-route::StakeOutcome HandOverToWidthStakes(App& app) {
+route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk, int span) {
   route::State& r = app.route;
   cogo::State& c = app.cogo;
   if (!r.WidthStakeStartName.empty() && r.WidthStakeStartName != r.RoutePointName) {
@@ -184,13 +203,10 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
   if (r.WidthStakeChainageMode == 1) return route::StakeOutcome::Restart;
   if (RtLeft(r.RoutePointName, 1) != "N") return route::StakeOutcome::Continue;
 
-  const StationKept kept{r.ArcSweptAngle, r.ClothoidArcLength, r.ClothoidTangentAngle, r.StakeStationX,
-                         r.StakeStationY, r.ProfileChainage, r.RoutePointName};
+  const StationKept kept{ElementStateOf(app), r.StakeStationX, r.StakeStationY, r.ProfileChainage, r.RoutePointName};
   for (;;) {
     // The plus-point question: picks answer with the distance along the route.
-    r.ArcSweptAngle = kept.swept;
-    r.ClothoidArcLength = kept.length;
-    r.ClothoidTangentAngle = kept.tangent;
+    LoadElementState(app, kept.element);
     r.StakeStationX = kept.stakeX;
     r.StakeStationY = kept.stakeY;
     r.ProfileChainage = kept.chainage;
@@ -199,7 +215,7 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
     c.BaseAzimuth -= 90;
     c.BaseChainage = r.ProfileChainage;
     c.BaseRadius = 0;
-    if (r.RouteElementKind == 2) {
+    if (static_cast<int>(r.RouteElementKind) == route::kArc) {
       c.BasePointX = r.CircleCentreX;
       c.BasePointY = r.CircleCentreY;
       c.BaseAzimuth = r.ElementDirection;
@@ -209,9 +225,9 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
     RtColor(4);
     RtPrintStr(r.RoutePointName, false);
     RtColor(7);
-    if (r.RouteElementKind == 3) {
+    if (static_cast<int>(r.RouteElementKind) == route::kEntryClothoid) {
       RtPrintStr("  A1=" + RtStr(r.ClothoidA1), true);
-    } else if (r.RouteElementKind == 4) {
+    } else if (static_cast<int>(r.RouteElementKind) == route::kExitClothoid) {
       RtPrintStr("  A2=" + RtStr(r.ClothoidA2), true);
     } else {
       RtPrintStr("   R=" + RtStr(c.BaseRadius), true);
@@ -239,7 +255,7 @@ route::StakeOutcome HandOverToWidthStakes(App& app) {
     const double length = c.CommandDistance;
     r.ProfileChainage = r.StationChainage + length;
     const double height = app.points.WorkPointZ;
-    PlusPointAt(app, length);
+    PlusPointOnRoute(app, walk, span, length);
     app.points.WorkPointZ = height;
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing("&      &@+#####.###    TD=#####.###",
                                                     {r.LastRoutePointName, RtMid(typed, 9, 8), length,

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "route/route_walk.h"
+
 struct App;
 
 namespace route {
@@ -25,5 +27,9 @@ enum class StakeOutcome { Continue, Restart };
 // A typed chainage of 0 or less is refused and asked again.
 bool AskWidthStakeStart(App& app);
 // The walk's point (WorkPoint, RoutePointName and the element state set) goes
-// to the stakes when the run has reached its start.
-route::StakeOutcome HandOverToWidthStakes(App& app);
+// to the stakes when the run has reached its start. `span` is the element of
+// `walk` the point was placed on. A plus point lies on the element that holds
+// its chainage: past the end of the station's element it goes on along the
+// next one (or back along the one before), and its stakes are square to that
+// element; only the first and last straights run on beyond the route.
+route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk, int span);

@@ -2,14 +2,19 @@
 
 #include <dlfcn.h>
 #include <librsvg/rsvg.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -98,6 +103,74 @@ uint32_t BmpPixel(std::string_view b, size_t rowStart, int32_t x, unsigned bits,
 
 namespace rt {
 
+namespace {
+
+// A fresh RGB24 picture; null when cairo refuses the size, std::bad_alloc when
+// it finds no memory for it.
+SurfacePtr NewPicture(int width, int height) {
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  const cairo_status_t status = cairo_surface_status(image.get());
+  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+  return status == CAIRO_STATUS_SUCCESS ? std::move(image) : nullptr;
+}
+
+uint32_t Be32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+// A count of pages of /proc/self/statm (0: the whole size, 5: data and stack)
+// in bytes; 0 when it cannot be read.
+uint64_t OwnPages(int field) {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  for (int i = 0; i <= field && statm >> pages; ++i) {
+  }
+  return statm ? pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// What a limit of the process leaves over what it uses; no bound when unlimited.
+uint64_t LeftUnder(int resource, uint64_t used) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::numeric_limits<uint64_t>::max();
+  }
+  return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+}  // namespace
+
+std::optional<PictureSize> PictureSizeOfHeader(std::string_view b) {
+  PictureSize size;
+  if (b.size() >= 24 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) && b.substr(12, 4) == "IHDR") {
+    size = {Be32(b, 16), Be32(b, 20), true};
+  } else if (b.size() >= 34 && b[0] == 'B' && b[1] == 'M' && Le32(b, 14) >= 40 && Le32(b, 30) == 0) {
+    const auto width = static_cast<int32_t>(Le32(b, 18));
+    const auto height = static_cast<int32_t>(Le32(b, 22));
+    if (width < 1 || height == 0 || height == INT32_MIN) return std::nullopt;
+    size = {static_cast<uint64_t>(width), static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height),
+            false};
+  } else {
+    return std::nullopt;
+  }
+  if (size.width == 0 || size.height == 0) return std::nullopt;
+  return size;
+}
+
+uint64_t PictureMemoryNeed(const PictureSize& size, uint64_t fileBytes) {
+  // Sides beyond 2^32 cannot come from a header, so the product stays in range.
+  const uint64_t pixels = size.width * size.height * 4;
+  return fileBytes + pixels * (size.png ? 2 : 1);
+}
+
+uint64_t MemoryLeftForPictures() {
+  const uint64_t machine =
+      static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  return std::min({machine, LeftUnder(RLIMIT_AS, OwnPages(0)), LeftUnder(RLIMIT_DATA, OwnPages(5))});
+}
+
 SurfacePtr ReadBmpPicture(std::string_view b) {
   constexpr size_t kFileHeader = 14;
   if (b.size() < kFileHeader + 40 || b[0] != 'B' || b[1] != 'M') return nullptr;
@@ -128,8 +201,8 @@ SurfacePtr ReadBmpPicture(std::string_view b) {
     palette = b.substr(static_cast<size_t>(start), static_cast<size_t>(entries * 4));
   }
 
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, static_cast<int>(height)));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  SurfacePtr image = NewPicture(width, static_cast<int>(height));
+  if (!image) return nullptr;
   unsigned char* data = cairo_image_surface_get_data(image.get());
   const int imageStride = cairo_image_surface_get_stride(image.get());
   for (int64_t y = 0; y < height; ++y) {
@@ -164,13 +237,15 @@ SurfacePtr ReadPng(std::string_view b) {
   if (b.size() < 8 || b.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return nullptr;
   ByteReader reader{b};
   SurfacePtr png(cairo_image_surface_create_from_png_stream(ReadFromBytes, &reader));
+  if (cairo_surface_status(png.get()) == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
   if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   const int width = cairo_image_surface_get_width(png.get());
   const int height = cairo_image_surface_get_height(png.get());
   if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
     return nullptr;
   // Transparent parts show white, as on paper.
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  SurfacePtr image = rt::NewPicture(width, height);
+  if (!image) return nullptr;
   cairo_t* cr = cairo_create(image.get());
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -269,8 +344,14 @@ SurfacePtr ReadSvg(std::string_view b) {
   const std::optional<std::pair<int, int>> size = SvgPixelSize(*lib, svg.get());
   if (!size) return nullptr;
   const auto [width, height] = *size;
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  // Its size is known only now (the document's bytes are in memory already): a
+  // picture larger than what memory has left is refused here.
+  if (rt::PictureMemoryNeed({static_cast<uint64_t>(width), static_cast<uint64_t>(height)}, 0) >
+      rt::MemoryLeftForPictures()) {
+    throw std::bad_alloc();
+  }
+  SurfacePtr image = rt::NewPicture(width, height);
+  if (!image) return nullptr;
   cairo_t* cr = cairo_create(image.get());
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -320,16 +401,69 @@ SurfacePtr ReadSvgCached(std::string_view document) {
 
 }  // namespace
 
-bool RtLoadPicture(RtBitmap& bitmap, std::string_view path, std::source_location where) {
-  const std::optional<std::string> bytes = ReadWholeFile(rt::HostPath(path));
-  if (!bytes) {
-    if (errno == ENOENT || errno == ENOTDIR || errno == 0)
-      return RtPassOver(kErrFileNotFound, where);
-    RtRaiseOnFile(kErrAccessDenied, path, where);
+namespace {
+
+// The size of a file and its first bytes, or none (errno telling why).
+struct FileHead {
+  uint64_t size = 0;
+  std::string bytes;
+};
+
+std::optional<FileHead> ReadFileHead(const std::string& hostPath) {
+  errno = 0;
+  std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+  if (!file) return std::nullopt;
+  FileHead head;
+  struct stat st {};
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) head.size = static_cast<uint64_t>(st.st_size);
+  head.bytes.resize(64);
+  head.bytes.resize(std::fread(head.bytes.data(), 1, head.bytes.size(), file));
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error != 0 ? error : EIO;
+    return std::nullopt;
   }
-  SurfacePtr image = ReadPng(*bytes);
-  if (!image) image = rt::ReadBmpPicture(*bytes);
-  if (!image) image = ReadSvgCached(*bytes);
+  return head;
+}
+
+// The picture of a file's bytes, whichever kind it is; null for none.
+SurfacePtr ReadPicture(std::string_view bytes) {
+  SurfacePtr image = ReadPng(bytes);
+  if (!image) image = rt::ReadBmpPicture(bytes);
+  if (!image) image = ReadSvgCached(bytes);
+  return image;
+}
+
+}  // namespace
+
+bool RtLoadPicture(RtBitmap& bitmap, std::string_view path, std::source_location where) {
+  const std::string hostPath = rt::HostPath(path);
+  const auto refuseUnreadable = [&] {
+    if (errno == ENOENT || errno == ENOTDIR || errno == 0) return RtPassOver(kErrFileNotFound, where);
+    RtRaiseOnFile(kErrAccessDenied, path, where);
+  };
+  // Sized from its header first: nothing of a picture too large is allocated.
+  const std::optional<FileHead> head = ReadFileHead(hostPath);
+  if (!head) return refuseUnreadable();
+  const uint64_t left = rt::MemoryLeftForPictures();
+  if (const std::optional<rt::PictureSize> size = rt::PictureSizeOfHeader(head->bytes)) {
+    if (size->width > static_cast<uint64_t>(kMaxPictureSide) || size->height > static_cast<uint64_t>(kMaxPictureSide) ||
+        rt::PictureMemoryNeed(*size, head->size) > left) {
+      RtRaise(kErrOutOfMemory, where);
+    }
+  } else if (head->size > left) {
+    RtRaise(kErrOutOfMemory, where);
+  }
+  SurfacePtr image;
+  try {
+    const std::optional<std::string> bytes = ReadWholeFile(hostPath);
+    if (!bytes) return refuseUnreadable();
+    image = ReadPicture(*bytes);
+  } catch (const std::bad_alloc&) {
+    RtRaise(kErrOutOfMemory, where);
+  }
   if (!image) RtRaise(kErrIllegalArgument, where);
   bitmap.impl().surface = std::move(image);
   return true;

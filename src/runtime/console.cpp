@@ -2,7 +2,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -90,10 +92,13 @@ void BreakPair(ConsoleState& s, int col, int row) {
   cell.part = ConsoleCell::Part::Single;
 }
 
+// The rows of the area stand one after the other in the cells: they move up
+// by one row in one copy.
 void ScrollArea(ConsoleState& s) {
   const int last = s.areaTop + s.areaRows - 1;
-  for (int row = s.areaTop; row < last; ++row) {
-    for (int col = 0; col < kColumns; ++col) s.at(col, row) = s.at(col, row + 1);
+  if (last > s.areaTop) {
+    const auto first = s.cells.begin() + static_cast<std::ptrdiff_t>(s.areaTop) * kColumns;
+    std::copy(first + kColumns, first + static_cast<std::ptrdiff_t>(last - s.areaTop + 1) * kColumns, first);
   }
   for (int col = 0; col < kColumns; ++col) Blank(s.at(col, last), s);
 }

@@ -14,10 +14,17 @@
 #include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
+#include "runtime/folders.h"
 #include "runtime/graphics_target.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+
+// Where an installed program's module lies from the program's own folder; the
+// build sets it from its install folders.
+#ifndef KRN_MODULE_FROM_PROGRAM
+#define KRN_MODULE_FROM_PROGRAM "../lib/krn"
+#endif
 
 namespace rt {
 
@@ -50,21 +57,24 @@ const DesktopHost kHost = {
     .utf8ToCp932 = &Utf8ToCp932,
 };
 
-// The folder of the running program's file.
-std::string ProgramFolder() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0) return {};
-  path.resize(static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1);
+// The module's file: beside the program's own file, where the build puts it
+// next to krn, else where an installed program's module lies (PREFIX/lib/krn/
+// for PREFIX/bin/krn). The link a program was started through does not count.
+std::string ModulePath() {
+  const std::string folder = ProgramFileFolder();
+  const std::string beside = folder + kDesktopModuleFile;
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  const std::string installed =
+      folder + KRN_MODULE_FROM_PROGRAM + "/" + std::string(kDesktopModuleFile);
+  if (access(installed.c_str(), F_OK) == 0) return installed;
+  return beside;
 }
 
 // The module's handle: the one a test program linked already, else the file
-// beside the program's own file (where the build puts it, next to krn; the
-// link a program was started through does not count).
+// of ModulePath.
 void* OpenModule(std::string& why) {
   if (void* linked = dlopen(kDesktopModuleFile, RTLD_NOW | RTLD_NOLOAD)) return linked;
-  const std::string path = ProgramFolder() + kDesktopModuleFile;
+  const std::string path = ModulePath();
   if (access(path.c_str(), F_OK) != 0) {
     why = path + " is missing";
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runtime/console.h"
 #include "runtime/desktop_dialogs.h"
@@ -154,9 +155,31 @@ PixelRect WorkArea() {
   return {0, 0, kScreenWidth, kScreenHeight};
 }
 
+// Whether a session bus can be reached: named in the environment, or the
+// user's bus socket where GLib looks for it.
+bool SessionBusThere() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
+  const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtimeFolder || !*runtimeFolder) return false;
+  const std::string socket = std::string(runtimeFolder) + "/bus";
+  return g_file_test(socket.c_str(), G_FILE_TEST_EXISTS);
+}
+
+// Without a session bus (a bare X server, a remote display) the settings store
+// of GTK's dialogs and the accessibility bridge would try to reach one and say
+// so on standard error at every start and dialog: they keep their settings in
+// memory for the run instead. A choice of the user's own in the environment stays.
+void QuietWithoutSessionBus() {
+  if (SessionBusThere()) return;
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+  setenv("NO_AT_BRIDGE", "1", 0);
+}
+
 bool Open() {
   // The program's texts and numbers do not follow the user's locale.
   gtk_disable_setlocale();
+  QuietWithoutSessionBus();
   // The program places its windows and keeps two of them on top, which X11
   // (also under Wayland, through Xwayland) lets it do; Wayland alone does not.
   gdk_set_allowed_backends("x11,*");

@@ -110,6 +110,35 @@ void Propose(GtkFileChooser* chooser, DesktopDialogKind kind, std::string_view p
   }
 }
 
+// Asks whether the file `utf8Path` that a save would replace may be replaced.
+bool MayReplace(GtkWidget* parent, const std::string& utf8Path) {
+  GText name(g_path_get_basename(utf8Path.c_str()));
+  const std::string question = Utf8(u8"「") + std::string(name.get()) +
+                               Utf8(u8"」は既にあります。置き換えますか?");
+  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL,
+                                          GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s",
+                                          question.c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  const int response = gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  return response == GTK_RESPONSE_OK;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool EndsWithLetters(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && SameLetters(text.substr(text.size() - end.size()), end);
+}
+
 // The chosen file as UTF-8; empty when the chooser gives none.
 std::string ChosenUtf8(GtkFileChooser* chooser) {
   GText path(gtk_file_chooser_get_filename(chooser));
@@ -119,6 +148,21 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
 }
 
 }  // namespace
+
+std::string WithOneProposedExtension(std::string_view chosen, std::string_view proposedName) {
+  const size_t dot = proposedName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::string(chosen);
+  const std::string_view extension = proposedName.substr(dot);
+  const size_t slash = chosen.rfind('/');
+  const std::string_view name = chosen.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  // A stem before the two extensions: ".SIM.SIM" alone is a name of its own.
+  if (name.size() <= 2 * extension.size() || !EndsWithLetters(name, extension)) {
+    return std::string(chosen);
+  }
+  const std::string_view typed = chosen.substr(0, chosen.size() - extension.size());
+  if (!EndsWithLetters(typed, extension)) return std::string(chosen);
+  return std::string(typed);
+}
 
 std::string CaseInsensitiveGlob(std::string_view pattern) {
   if (pattern == "*.*") return "*";
@@ -156,15 +200,19 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
                                           GTK_BUTTONS_NONE, "%s", utf8Text.c_str());
   MakeModal(box, owner);
   gtk_window_set_title(GTK_WINDOW(box), Host().cp932ToUtf8(caption).c_str());
+  const bool withCancel = buttons != kButtonsOk;
   gtk_dialog_add_button(GTK_DIALOG(box), "OK", GTK_RESPONSE_OK);
-  if (buttons == kButtonsOkCancel) {
-    gtk_dialog_add_button(GTK_DIALOG(box), Utf8(u8"キャンセル"), GTK_RESPONSE_CANCEL);
+  if (withCancel) gtk_dialog_add_button(GTK_DIALOG(box), Utf8(u8"キャンセル"), GTK_RESPONSE_CANCEL);
+  const int byDefault = buttons == kButtonsOkCancelCancelDefault ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK;
+  gtk_dialog_set_default_response(GTK_DIALOG(box), byDefault);
+  // The default button also has the focus, so that Enter and the space bar press it.
+  if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), byDefault)) {
+    gtk_widget_grab_focus(button);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
   const int response = RunDialog(box);
   gtk_widget_destroy(box);
   // Closing the box is its Cancel; a box with OK alone can only be OK.
-  return buttons == kButtonsOkCancel && response != GTK_RESPONSE_OK ? 1 : 0;
+  return withCancel && response != GTK_RESPONSE_OK ? 1 : 0;
 }
 
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
@@ -183,8 +231,18 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   AddFilters(chooser, typeList);
   Propose(chooser, kind, proposedName);
   std::string chosen(kDialogCancelled);
+  const std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
-    const std::string utf8 = ChosenUtf8(chooser);
+    std::string utf8 = ChosenUtf8(chooser);
+    if (save) {
+      // GTK asked before replacing the name as it came back, not the one kept.
+      const std::string kept = WithOneProposedExtension(utf8, proposedUtf8);
+      if (kept != utf8 && g_file_test(kept.c_str(), G_FILE_TEST_EXISTS) &&
+          !MayReplace(dialog, kept)) {
+        continue;
+      }
+      utf8 = kept;
+    }
     const std::string cp932 = Host().utf8ToCp932(utf8);
     if (!utf8.empty() && Host().cp932ToUtf8(cp932) == utf8) {
       chosen = cp932;

@@ -90,7 +90,9 @@ std::string FileDialog(DialogKind kind, std::string_view title, std::string_view
 int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                  RtWindowId owner, std::source_location where) {
   CheckOwner(owner, where);
-  if (buttons != kButtonsOk && buttons != kButtonsOkCancel) RtRaise(kErrIllegalArgument, where);
+  if (buttons != kButtonsOk && buttons != kButtonsOkCancel && buttons != kButtonsOkCancelCancelDefault) {
+    RtRaise(kErrIllegalArgument, where);
+  }
   if (icon < kIconNone || icon > kIconWarning) RtRaise(kErrIllegalArgument, where);
   bool cancel = false;
   if (rt::DesktopActive()) {
@@ -102,7 +104,7 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
                             ": !file, but a message box is open: \"" + NoteText(text) + "\"");
     }
     const bool ended = answer.kind == Answer::Kind::Ended && !answer.finalClose;
-    cancel = (answer.kind == Answer::Kind::Cancel || ended) && buttons == kButtonsOkCancel;
+    cancel = (answer.kind == Answer::Kind::Cancel || ended) && buttons != kButtonsOk;
   }
   RtNote("[message] " + NoteText(text) + (cancel ? " -> Cancel" : " -> OK"));
   return cancel ? 1 : 0;

@@ -18,7 +18,9 @@
 
 enum RtMessageButtons : int {
   kButtonsOk = 0,        // OK alone
-  kButtonsOkCancel = 1,  // OK and Cancel
+  kButtonsOkCancel = 1,  // OK and Cancel, OK the default (Enter)
+  // OK and Cancel, Cancel the default: for a question whose OK drops work.
+  kButtonsOkCancelCancelDefault = 2,
 };
 
 enum RtMessageIcon : int {
@@ -30,7 +32,8 @@ enum RtMessageIcon : int {
 
 // Shows `text` (CP932) in a message box captioned `caption`, owned by `owner`,
 // and returns the button pressed: 0 OK, 1 Cancel. A box with OK alone always
-// gives 0. Unknown buttons or icon, and the printer as owner, are error 5.
+// gives 0. The default button only matters on the desktop; a script answers
+// !ok or !cancel whichever it is. Unknown buttons or icon, and the printer as owner, are error 5.
 int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                  RtWindowId owner = RtWindowId::Main,
                  std::source_location where = std::source_location::current());

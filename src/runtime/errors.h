@@ -15,6 +15,7 @@
 enum RtErrorNumber : int {
   kErrIllegalArgument = 5,
   kErrOverflow = 6,
+  kErrOutOfMemory = 7,  // more than the program can hold, refused before it was tried
   kErrSubscript = 9,
   kErrDivisionByZero = 11,
   kErrTypeMismatch = 13,

@@ -15,6 +15,7 @@
 #include "runtime/errors.h"
 #include "runtime/events_state.h"
 #include "runtime/runtime.h"
+#include "runtime/scoped_value.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
 
@@ -415,19 +416,6 @@ std::string Describe(const ScriptItem& item) {
   }
 }
 
-// Sets a flag for the lifetime of the guard.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-  ~FlagGuard() { flag_ = before_; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool before_;
-};
-
 // Runs a bound handler, or holds the event when its handler is still running.
 void Run(BoundEvent& event, RtWindowId window) {
   EventState& s = State();
@@ -445,7 +433,7 @@ void Run(BoundEvent& event, RtWindowId window) {
     RtWindowId window;
     ~Restore() { s.eventWindow = window; }
   } restore{s, before};
-  FlagGuard running(event.running);
+  const rt::ScopedValue<bool> running(event.running, true);
   const RtEventHandler handler = event.handler;  // it may bind another one meanwhile
   handler();
 }
@@ -462,7 +450,7 @@ void RequestClose(RtWindowId window) {
   if (binding.running) return;  // already being asked
   int16_t cancel = 0;
   if (binding.handler) {
-    FlagGuard running(binding.running);
+    const rt::ScopedValue<bool> running(binding.running, true);
     const RtCloseHandler handler = binding.handler;
     handler(cancel);
   }
@@ -511,7 +499,7 @@ bool DeliverHeld(std::array<BoundEvent, N>& events) {
 
 void Pause(int ms) {
   EventState& s = State();
-  FlagGuard pausing(s.pausing);
+  const rt::ScopedValue<bool> pausing(s.pausing, true);
   RtWait(ms / 10.0);
 }
 

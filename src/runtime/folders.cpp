@@ -11,9 +11,16 @@
 #include <system_error>
 
 #include "runtime/errors.h"
+#include "runtime/files.h"
 #include "runtime/folders_state.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
+
+// Where the installed copy of the shipped files lies from the program's own
+// folder; the build sets it from its install folders.
+#ifndef KRN_SHIPPED_FILES_FROM_PROGRAM
+#define KRN_SHIPPED_FILES_FROM_PROGRAM "../share/krn"
+#endif
 
 namespace {
 
@@ -59,6 +66,33 @@ FolderState::~FolderState() {
 }
 
 namespace rt {
+
+std::string ProgramFileFolder() {
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0) return {};
+  path.resize(static_cast<size_t>(length));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string InstalledFilesFolder() {
+  const std::string program = ProgramFileFolder();
+  if (program.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::weakly_canonical(program + KRN_SHIPPED_FILES_FROM_PROGRAM, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) return {};
+  return Utf8ToCp932(WithOneTrailingSlash(folder.string()));
+}
+
+std::string FindShippedFile(std::string_view folder, std::string_view name) {
+  std::string own = std::string(folder) + std::string(name);
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(HostPath(own), ec))) return own;
+  const std::string installed = InstalledFilesFolder();
+  if (installed.empty() || !RtFileExists(installed + std::string(name))) return {};
+  return installed + std::string(name);
+}
 
 std::string CacheFolder() {
   if (std::string xdg = EnvironmentValue("XDG_CACHE_HOME"); !xdg.empty() && xdg.front() == '/') {

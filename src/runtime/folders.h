@@ -12,6 +12,23 @@ namespace rt {
 // own (never the trail byte of a double-byte character) becomes "/".
 std::string HostPath(std::string_view cp932Path);
 
+// The folder of the running program's file (host form, ending in "/"), the link
+// it was started through resolved; empty when the system does not tell.
+std::string ProgramFileFolder();
+
+// The copy of the program's shipped files (guide texts, help text, menu
+// picture) that an installed program has beside it: PREFIX/share/krn/ for the
+// program PREFIX/bin/krn, in CP932 ending in "/". Empty when that folder does
+// not exist, as for a program that was only built.
+std::string InstalledFilesFolder();
+
+// Where the shipped file `name` is read from: `folder` + `name` when anything
+// of that name is there (so that what the folder holds decides, a file that
+// cannot be read included), else the installed copy's file when it exists;
+// empty when neither has it. `folder` is CP932 ending in a separator, or empty
+// for the current folder.
+std::string FindShippedFile(std::string_view folder, std::string_view name);
+
 // The host folder for files the program can make again, kept between runs:
 // $XDG_CACHE_HOME/krn when that is absolute, else $HOME/.cache/krn. Not made
 // here; no trailing "/".

@@ -186,6 +186,11 @@ class RtBitmap {
 // in pixels), on white, and may not refer to other files. A missing file is error
 // 63, passed over (returns false, the bitmap unchanged); one that cannot be read
 // (a folder, no access) is error 75; a file that holds no such picture is error 5.
+// A picture larger than the program will hold is error 7: its size is taken
+// from the file's header (a PNG's, a bitmap's; an SVG's once it is parsed) and
+// a side beyond kMaxPictureSide, or more memory than the process may still
+// take or the machine has, is refused before anything is allocated; memory
+// that still runs out while it is read is error 7 too.
 bool RtLoadPicture(RtBitmap& bitmap, std::string_view path,
                    std::source_location where = std::source_location::current());
 // A copy of the rectangle (x, y, width, height) of the window's client area, in

@@ -110,6 +110,14 @@ std::string TranscriptLine(std::string_view program, std::string_view parameter)
   return line;
 }
 
+// The line of a program that a KRN_ variable replaced: the command that runs,
+// with its parameter as the command gets it.
+std::string ReplacedTranscriptLine(const std::vector<std::string>& command) {
+  std::string line = "[program]";
+  for (const std::string& word : command) line += " " + word;
+  return line;
+}
+
 }  // namespace
 
 void RtShell(std::string_view program, std::string_view parameter, bool wait, int showCommand,
@@ -120,14 +128,16 @@ void RtShell(std::string_view program, std::string_view parameter, bool wait, in
   rt::CollectEnded(state.running);
   const ProgramRole resolved = rt::RoleOf(program, role);
   state.calls.push_back({std::string(program), std::string(parameter), wait, showCommand, {}});
-  RtNote(TranscriptLine(program, parameter));
-  if (runtime.headless && !IsConfigured(resolved)) return;
+  const bool configured = IsConfigured(resolved);
+  if (!configured) RtNote(TranscriptLine(program, parameter));
+  if (runtime.headless && !configured) return;
 
   std::vector<std::string> command = rt::HostCommandFor(program, resolved);
   if (command.empty()) RtRaise(kErrProgramNotFound, where);
   if (std::string hostParameter = rt::HostParameter(parameter, resolved); !hostParameter.empty()) {
     command.push_back(std::move(hostParameter));
   }
+  if (configured) RtNote(ReplacedTranscriptLine(command));
   const pid_t pid = rt::StartProcess(command, false);
   if (pid < 0) RtRaise(kErrProgramNotFound, where);
   state.calls.back().hostCommand = command;

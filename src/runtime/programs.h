@@ -13,7 +13,9 @@
 // parameter is a path and is handed over as a path of this host.
 //
 // Every call is recorded and noted in the transcript ("[program] NOTEPAD.EXE
-// C:\DATA\PRINTR.DAT"). Headless use starts a program only when its KRN_ variable
+// C:\DATA\PRINTR.DAT"); when a KRN_ variable names the command, the line shows
+// that command with the host parameter, as it runs ("[program] gvim -f
+// /data/PRINTR.DAT"). Headless use starts a program only when its KRN_ variable
 // is set, so that tests and batch runs never open an editor.
 #pragma once
 

@@ -198,6 +198,29 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return c.Convert(utf8, "?", Utf8SequenceLength);
 }
 
+std::optional<std::string> CodePageToUtf8(std::string_view text, const std::string& codePage) {
+  iconv_t cd = iconv_open("UTF-8", codePage.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  std::string in(text);
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += '?';
+      ++inPtr;
+      --inLeft;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
 std::string CutBytes(std::string_view s, int n) {
   if (n <= 0) return {};
   auto limit = static_cast<std::size_t>(n);

@@ -6,6 +6,7 @@
 // Conversion to and from UTF-8 for the host lives here too.
 #pragma once
 
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // UTF-8 text from the host to CP932. Invalid UTF-8 and characters CP932 cannot
 // hold become "?"; the conversion never fails.
 std::string Utf8ToCp932(std::string_view utf8);
+// Text of another code page (an iconv name such as "CP1252") as UTF-8; a byte
+// that is no character of it becomes "?". Empty when the system has no such
+// code page.
+std::optional<std::string> CodePageToUtf8(std::string_view text, const std::string& codePage);
 
 // The first n bytes of s, one byte fewer when the cut would split a double-byte
 // character. n <= 0 gives "".

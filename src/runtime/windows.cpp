@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "runtime/console.h"
+#include "runtime/desktop.h"
 #include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/graphics_target.h"
@@ -100,6 +102,15 @@ void Place(RtWindowId id, WindowRecord& w, const PixelRect& rect) {
   w.outer = rect;
   if (!w.maximised) w.normal = rect;
   if (resized && HasPicture(id)) rt::ResizeWindowSurface(id);
+}
+
+// `r` moved into `area`, made smaller first where it is wider or higher.
+PixelRect Inside(PixelRect r, const PixelRect& area) {
+  r.width = std::min(r.width, area.width);
+  r.height = std::min(r.height, area.height);
+  r.left = std::clamp(r.left, area.left, area.left + area.width - r.width);
+  r.top = std::clamp(r.top, area.top, area.top + area.height - r.height);
+  return r;
 }
 
 std::string Escaped(std::string_view utf8) {
@@ -297,6 +308,40 @@ void RtSetWindowSize(RtWindowId id, double width, double height, std::source_loc
   rect.width = std::clamp(ToPixels(id, width, where), kMinOuterWidth, kMaxOuterWidth);
   rect.height = std::clamp(ToPixels(id, height, where), kMinOuterHeight, kMaxOuterHeight);
   Place(id, w, rect);
+}
+
+void RtFitWindowsToScreen(int consoleRows) {
+  if (!rt::DesktopActive()) return;
+  const PixelRect area = rt::ScreenWorkArea();
+  auto& windows = CurrentRuntime().windows->windows;
+  WindowRecord& main = windows.at(static_cast<size_t>(RtWindowId::Main));
+  const int wanted = std::min(consoleRows * rt::kCellHeight + rt::kFrameHeight, area.height / 2);
+  if (!main.maximised && main.outer.height < wanted) {
+    const PixelRect before = main.outer;
+    PixelRect higher = before;
+    higher.height = wanted;
+    Place(RtWindowId::Main, main, higher);
+    // A window that stood below the console gives it the room: its top comes
+    // down to the console's new bottom, its bottom stays.
+    for (const RtWindowId id : {RtWindowId::View, RtWindowId::Nav}) {
+      WindowRecord& w = windows.at(static_cast<size_t>(id));
+      const PixelRect& r = w.outer;
+      const bool below = r.top >= before.top + before.height &&
+                         r.left < before.left + before.width && before.left < r.left + r.width;
+      const int newTop = higher.top + higher.height;
+      if (!w.shown || !below || r.top >= newTop) continue;
+      PixelRect lower = r;
+      lower.height = std::max(kMinOuterHeight, r.top + r.height - newTop);
+      lower.top = newTop;
+      Place(id, w, lower);
+    }
+  }
+  // A maximised window too (a layout may give it a size of its own): where no
+  // window manager maximises it, it stands where its record says.
+  for (const RtWindowId id : {RtWindowId::Main, RtWindowId::View, RtWindowId::Nav}) {
+    WindowRecord& w = windows.at(static_cast<size_t>(id));
+    if (w.shown) Place(id, w, Inside(w.outer, area));
+  }
 }
 
 void RtMoveWindow(RtWindowId id, double left, double top, std::source_location where) {

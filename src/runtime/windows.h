@@ -53,6 +53,15 @@ double RtWindowOuterWidth(RtWindowId id, RtSizeUnit unit = RtSizeUnit::Window,
 double RtWindowOuterHeight(RtWindowId id, RtSizeUnit unit = RtSizeUnit::Window,
                            std::source_location where = std::source_location::current());
 
+// On the desktop only, whose screen the program's layouts were not made for: a
+// main window that shows fewer than `consoleRows` console rows is made higher
+// to show them, as far as half the screen's work area allows (a window that
+// stood below it comes down as far, keeping its bottom edge), and then every
+// shown window is made no larger than the work area and moved into it. Headless
+// it does nothing: the windows keep exactly the places and sizes the program
+// gave them.
+void RtFitWindowsToScreen(int consoleRows);
+
 // Pointer shape over the window: 0 arrow, 2 hourglass, 3 cross (0-15 accepted,
 // others are error 5).
 void RtSetMouseCursor(RtWindowId id, int shape,

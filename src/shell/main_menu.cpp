@@ -46,7 +46,7 @@ constexpr double kFullMenuHeight = 90;
 constexpr double kMenuGapHeight = 126;
 constexpr double kJobPathHeight = 144;
 
-// Main-menu commands 1 to 13. A command whose subsystem is not built yet says so.
+// Main-menu commands 1 to 13.
 constexpr std::array<Entry, 13> kCommands = {
     TraverseMenu,         // 1 traverse
     VariousCoordinateMenu,  // 2 various coordinates
@@ -135,8 +135,7 @@ void CycleZE(App& app) {
 
 Jump MainMenu(App& app) {
   RestoreTopmost(app);
-  RtSetWindowTitle(RtWindowId::Main,
-                   "測量ケルノ君プロジェクトウインドウ [" + app.settings.ZA + "]");
+  CaptionMainWindowWithJob(app);
   RtCls(RtWindowId::Main);
   RtCls(RtWindowId::View);
   FindHighestUsedPoint(app);

@@ -47,6 +47,8 @@ void ReportRunTimeError(App& app, const RtError& error);
 // Status header and run-state reset.
 void ResetRunState(App& app);
 void ShowStatusHeader(App& app);
+// The main window's caption with the job's name, as the main menu gives it.
+void CaptionMainWindowWithJob(App& app);
 
 // Fills the slots of the program's routine table (core/routines.h) from every
 // folder. Runs once, before the first App.

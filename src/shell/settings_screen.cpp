@@ -13,6 +13,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
+#include "runtime/scoped_value.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
 #include "shell/settings_file.h"
@@ -141,19 +142,7 @@ int CommandOfAnswer(const App& app) {
 }
 
 // The file dialogs replace the job name: it is kept aside while they run.
-class JobNameKeeper {
- public:
-  JobNameKeeper(App& app, std::string during) : app_(app), kept_(app.settings.ZA) {
-    app.settings.ZA = std::move(during);
-  }
-  ~JobNameKeeper() { app_.settings.ZA = kept_; }
-  JobNameKeeper(const JobNameKeeper&) = delete;
-  JobNameKeeper& operator=(const JobNameKeeper&) = delete;
-
- private:
-  App& app_;
-  std::string kept_;
-};
+using JobNameKeeper = rt::ScopedValue<std::string>;
 
 // Rows 1 and 9: a typed job name or coordinate system; Enter alone keeps it.
 void TypeRowValue(App& app, int row) {
@@ -175,7 +164,7 @@ void ChooseProgram(App& app, int row) {
   app.input.GuideNumber = row == kEditorRow ? 118 : 119;
   ShowGuideNext(app);
   {
-    const JobNameKeeper keeper(app, "");
+    const JobNameKeeper keeper(app.settings.ZA, "");
     app.job.FileExtension = ".EXE";
     ShowOpenFileDialog(app);
   }
@@ -207,7 +196,7 @@ void PrepareSettingsDialog(App& app) {
 }
 
 void SaveSettings(App& app) {
-  const JobNameKeeper keeper(app, "KRN2000");
+  const JobNameKeeper keeper(app.settings.ZA, "KRN2000");
   PrepareSettingsDialog(app);
   ShowSaveFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return;
@@ -221,7 +210,7 @@ void SaveSettings(App& app) {
 }
 
 void LoadSettings(App& app) {
-  const JobNameKeeper keeper(app, "");
+  const JobNameKeeper keeper(app.settings.ZA, "");
   PrepareSettingsDialog(app);
   ShowOpenFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return;

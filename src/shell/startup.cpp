@@ -16,6 +16,7 @@
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "files/sima_file.h"
+#include "files/unsaved.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
@@ -238,6 +239,9 @@ void RunStartupSteps(App& app, std::initializer_list<StartupStep> steps) {
 // A data folder that cannot be written gets no work files; that is said once
 // the title is shown.
 void RecreateWorkFiles(App& app) {
+  // A land survey table found at the start is where this run begins: only what
+  // the run changes in it counts as unsaved.
+  files::MarkSurveyTableSaved(app);
   if (!IsWritableFolder(app.shell.DataFolder)) return;
   for (std::string_view name : {kPrintBufferName, kParcelWorkFileName}) {
     RtOpen(1, app.shell.DataFolder + std::string(name), RtFileMode::Output);
@@ -397,13 +401,16 @@ void ApplyScreenSize(App& app) {
   if (app.settings.MOX != 0) app.view.MouseScaleRatio = app.settings.MOX;
 }
 
-// The menu picture (an SVG drawing), drawn into the maximised navigator. A missing
-// picture, or one the runtime cannot read (no picture, a folder, no access),
-// leaves the navigator without a picture and start-up goes on.
+// The menu picture (an SVG drawing) of the data folder, or the installed
+// program's copy when the folder has none, drawn into the maximised navigator.
+// A missing picture, or one the runtime cannot read (no picture, a folder, no
+// access), leaves the navigator without a picture and start-up goes on.
 void DrawNavigatorPicture(App& app) {
   app.navigator.NavigatorPicture = RtBitmap();
   try {
-    RtLoadPicture(app.navigator.NavigatorPicture, kNavigatorPictureName);
+    const std::string found = rt::FindShippedFile("", kNavigatorPictureName);
+    RtLoadPicture(app.navigator.NavigatorPicture,
+                  found.empty() ? std::string(kNavigatorPictureName) : found);
   } catch (const RtError&) {
     app.navigator.NavigatorPicture = RtBitmap();
   }
@@ -472,9 +479,24 @@ void SplitCommandLineFile(App& app) {
   app.job.FileExtension = std::move(path.extension);
 }
 
+// Once start-up has taken the settings, the guide texts and the menu picture
+// from the data folder, the job's folder becomes the current folder: what the
+// user saves, writes or prints without choosing another folder goes beside the
+// job, wherever the pointer file puts the data folder. A job folder that is not
+// there leaves the user in the folder the program was started in.
+void EnterJobFolder(const App& app) {
+  const std::string& job = app.shell.JobFolder;
+  try {
+    RtChdir(RtFolderExists(job) ? job : app.shell.StartFolder);
+  } catch (const RtError&) {
+    // Both gone: the current folder stays.
+  }
+}
+
 Jump StartWithCommandLineFile(App& app) {
   if (app.shell.CommandLine.empty()) return {ShowResultMenu};
   SplitCommandLineFile(app);
+  EnterJobFolder(app);
   app.job.FileMenuChoice = 0;
   if (RtUcase(app.job.FileExtension) == ".SIM") {
     app.job.ListPointNumber = 1;

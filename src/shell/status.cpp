@@ -111,6 +111,14 @@ void ResetRunState(App& app) {
   ShowStatusHeader(app);
 }
 
+void CaptionMainWindowWithJob(App& app) {
+  RtSetWindowTitle(RtWindowId::Main,
+                   "測量ケルノ君プロジェクトウインドウ [" + app.settings.ZA + "]");
+}
+
+// The caption names the job the header names, also after a save or read under
+// another name inside a command. While the navigator is on, every question puts
+// its guide's title there instead.
 void ShowStatusHeader(App& app) {
   RtCls(RtWindowId::Main);
   ResetCommandModes(app);
@@ -118,5 +126,6 @@ void ShowStatusHeader(App& app) {
   RestoreSavedVerticalMode(app);
   PrintStatusLines(app);
   RtColor(7);
+  if (app.navigator.NavigatorOff == 1) CaptionMainWindowWithJob(app);
   RestoreNavigatorPicture(app);
 }

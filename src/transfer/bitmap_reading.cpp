@@ -64,8 +64,8 @@ std::string NameOfFile(const std::string& path) {
 }
 
 // The picture of the file chosen in the open dialog; false when cancelled, or
-// when the file is gone, holds no picture the runtime reads, or may not be read
-// (each said with a wait for Enter).
+// when the file is gone, holds no picture the runtime reads, is larger than the
+// program will hold, or may not be read (each said with a wait for Enter).
 bool LoadBackgroundPicture(App& app) {
   ui::ViewState& v = app.view;
   v.BitmapPicture = RtBitmap();
@@ -82,6 +82,9 @@ bool LoadBackgroundPicture(App& app) {
                             " BMP・PNG・SVG の画像を選んでください。"});
     } else if (error.number() == kErrAccessDenied) {
       ReportNoPicture(app, {" " + NameOfFile(path) + " を読む権限がありません。"});
+    } else if (error.number() == kErrOutOfMemory) {
+      ReportNoPicture(app, {" " + NameOfFile(path) + " は大きすぎて読めません。",
+                            " 画素数を減らした画像を選んでください。"});
     } else {
       throw;
     }

@@ -75,9 +75,7 @@ Jump SendCoordinates(App& app) {
 Jump ReceiveCoordinates(App& app) {
   AskRegistrationStartNumber(app);
   OpenTransferPort(app);
-  RtPrintStr("ｼﾞｭﾝﾋﾞ OK", true);
-  app.input.GuideNumber = 213;
-  ShowGuideNext(app);
+  AnnounceReceive(app, "ｼﾞｭﾝﾋﾞ OK");
   PointReceiver receiver(app);
   bool stored = false;
   std::string line;

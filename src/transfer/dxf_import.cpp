@@ -230,12 +230,15 @@ Jump DxfImport(App& app) {
   app.shell.PointNamePrefix = "D";
   app.shell.PointNameNumber = p.PointCount;
   NextPointName(app);
-  t.ImportPointName = in.Answer;
-  RtPrintStr("自動点名[Q]= " + t.ImportPointName, false);
-  in.GuideNumber = 154;
-  InputPointName(app);
-  if (!in.Answer.empty()) t.ImportPointName = in.Answer;
-  if (RtUcase(in.Answer) == "Q") return {EntryOf(Routines().ShowResultMenu)};
+  const std::string proposal = in.Answer;
+  do {
+    t.ImportPointName = proposal;
+    RtPrintStr("自動点名[Q]= " + t.ImportPointName, false);
+    in.GuideNumber = 154;
+    InputPointName(app);
+    if (!in.Answer.empty()) t.ImportPointName = in.Answer;
+    if (RtUcase(in.Answer) == "Q") return {EntryOf(Routines().ShowResultMenu)};
+  } while (RefusePointName(t.ImportPointName));  // said, and asked again
 
   AskRegistrationStartNumber(app);
   in.Answer = t.ImportPointName;

@@ -1,9 +1,6 @@
 #include "transfer/dxf_import_reader.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -101,31 +98,6 @@ std::string Utf8ToCp932Counted(std::string_view utf8, int& replaced) {
   return out;
 }
 
-// Text of a single-byte or other code page as UTF-8; bytes it does not know
-// become "?". Empty optional when the system has no such code page.
-std::optional<std::string> ToUtf8(std::string_view text, const std::string& coding) {
-  iconv_t cd = iconv_open("UTF-8", coding.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out;
-  std::string in(text);
-  char* inPtr = in.data();
-  std::size_t inLeft = in.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      out += '?';
-      ++inPtr;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 std::string ResolveEscapesUtf8(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -196,7 +168,7 @@ std::string DxfTextToCp932(std::string_view text, const std::string& coding, int
   if (plain) return std::string(text);
   if (coding == kCp932) return Cp932WithEscapes(text, replaced);
   if (coding == kUtf8) return Utf8ToCp932Counted(ResolveEscapesUtf8(text), replaced);
-  const std::optional<std::string> utf8 = ToUtf8(text, coding);
+  const std::optional<std::string> utf8 = rt::CodePageToUtf8(text, coding);
   if (!utf8) return Cp932WithEscapes(text, replaced);
   return Utf8ToCp932Counted(ResolveEscapesUtf8(*utf8), replaced);
 }

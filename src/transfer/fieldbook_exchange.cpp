@@ -77,19 +77,13 @@ constexpr int kPort = transfer::kTransferPort;
 
 [[noreturn]] void GoTo(Entry target) { JumpTo(EntryOf(target)); }
 
-void AnnounceReceive(App& app) {
-  RtPrintStr("ｼﾞｭｼﾝOK", true);
-  app.input.GuideNumber = 213;
-  ShowGuideNext(app);
-}
-
 // The field book's lines from the link, after the last record of a book that
 // holds any (at line 0 of an empty one). The count follows every line stored,
 // so a receive cut short keeps what came; an end line first keeps the count.
 Jump ReceiveFieldBook(App& app, bool wholeLines) {
   fieldbook::State& f = app.fieldbook;
   OpenTransferPort(app);
-  AnnounceReceive(app);
+  AnnounceReceive(app, "ｼﾞｭｼﾝOK");
   const bool empty = f.FieldBookCount == 0 && f.FieldBookRecord(0).empty();
   int index = empty ? 0 : static_cast<int>(f.FieldBookCount) + 1;
   bool stored = false;
@@ -139,7 +133,7 @@ Jump SendFieldBook(App& app, std::string_view opening, std::string_view closing)
 Jump ReceiveE30Points(App& app) {
   AskRegistrationStartNumber(app);
   OpenTransferPort(app);
-  AnnounceReceive(app);
+  AnnounceReceive(app, "ｼﾞｭｼﾝOK");
   PointReceiver receiver(app);
   bool stored = false;
   std::string line;

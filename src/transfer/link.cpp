@@ -15,6 +15,7 @@
 #include "runtime/serial.h"
 #include "runtime/text.h"
 #include "ui/input.h"
+#include "ui/navigator.h"
 
 namespace transfer {
 
@@ -23,6 +24,7 @@ namespace {
 constexpr double kDefaultSpeed = 9600;
 // The 2-second pause of the failure report, in units of 10 ms.
 constexpr double kFailurePause = 200;
+constexpr int kGuideReceive = 213;
 const std::string kFullWidthBlank = "\x81\x40";
 
 // `text` without half- and full-width blanks at either end.
@@ -104,6 +106,12 @@ void OpenTransferPort(App& app) {
   RtOpen(transfer::kTransferPort, transfer::LinkDeviceString(cox), RtFileMode::Input);
 }
 
+void AnnounceReceive(App& app, std::string_view ready) {
+  RtPrintStr(ready, true);
+  app.input.GuideNumber = transfer::kGuideReceive;
+  ShowGuideNext(app);
+}
+
 void CheckCommFailure(App& app) {
   if (app.shell.CommFailureFlag != 1) return;
   PlaySound(app, "chord.wav");
@@ -145,6 +153,15 @@ bool PointReceiver::Room() {
 
 void PointReceiver::Store(const std::string& name, double x, double y, double z,
                           const std::string& attribute) {
+  // A name the job's file could not give back is not stored: the point is said
+  // with its coordinates, so that it can be typed in under another name.
+  if (const std::string fault = PointNameFault(name); !fault.empty()) {
+    RtColor(2);
+    RtPrintStr(" " + fault + "。この点は飛ばします", true);
+    RtPrintStr("  " + name + " X=" + RtStr(x) + " Y=" + RtStr(y) + " Z=" + RtStr(z), true);
+    RtColor(7);
+    return;
+  }
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
   p.PointName(n) = name;

@@ -47,6 +47,10 @@ std::string ChooseSideFile(App& app, void (*dialog)(App&), std::string_view exte
 // is opened).
 void OpenTransferPort(App& app);
 
+// The line `ready` ("ｼﾞｭｼﾝOK", "ｼﾞｭﾝﾋﾞ OK") after which the sender starts, and the
+// receive guide (213).
+void AnnounceReceive(App& app, std::string_view ready);
+
 // Right after a read on the link: returns when CommFailureFlag is not 1; else
 // reports "  通信に失敗しました" with its sounds and a 2-second pause, closes the
 // link, clears the flag, arms the main error handler and jumps to
@@ -73,7 +77,9 @@ class PointReceiver {
   // Room for one more point: false after telling that the table ends at 9999.
   bool Room();
   // Stores the point under RegistrationNumber (rounded), raises PointCount to
-  // it, and RegistrationNumber by one. Room() must have said yes.
+  // it, and RegistrationNumber by one. Room() must have said yes. A point whose
+  // name the job's file could not give back (PointNameFault) is said with its
+  // coordinates and not stored.
   void Store(const std::string& name, double x, double y, double z, const std::string& attribute);
   // Closes the link, normalises the names stored (only those), plays
   // "chimes.wav", splits the last point's name and jumps to the plot of all

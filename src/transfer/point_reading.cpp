@@ -16,12 +16,15 @@ bool AskReadingName(App& app, std::string_view prompt, std::string& name) {
   ui::InputState& in = app.input;
   NextPointName(app);
   const std::string proposal = in.Answer;
-  RtPrintStr(std::string(prompt) + proposal, false);
-  in.GuideNumber = 154;
-  InputPointName(app);
-  if (RtUcase(in.Answer) == "Q") return false;
-  name = in.Answer.empty() ? proposal : in.Answer;
-  return true;
+  for (;;) {
+    RtPrintStr(std::string(prompt) + proposal, false);
+    in.GuideNumber = 154;
+    InputPointName(app);
+    if (RtUcase(in.Answer) == "Q") return false;
+    name = in.Answer.empty() ? proposal : in.Answer;
+    // A name the job's file could not give back is said and asked again.
+    if (!RefusePointName(name)) return true;
+  }
 }
 
 bool RoomForReadPoint(App& app) {

@@ -77,9 +77,7 @@ Jump ReceiveProgram(App& app) {
   // A new name that receives nothing leaves no empty file behind.
   RemoveUnlessReceived madeByDialog(app.job.ChosenFileCreated ? path : "");
   OpenTransferPort(app);
-  RtPrintStr("ｼﾞｭｼﾝOK", true);
-  app.input.GuideNumber = 213;
-  ShowGuideNext(app);
+  AnnounceReceive(app, "ｼﾞｭｼﾝOK");
   // The file is written beside its target and replaces it only when the end
   // line came: a receive cut short leaves the old file as it was.
   RtFileGroup whole;

@@ -161,9 +161,7 @@ std::string ReadLinkByte(App& app) {
 Jump ReceiveSima(App& app) {
   AskRegistrationStartNumber(app);
   OpenTransferPort(app);
-  RtPrintStr("ｼﾞｭﾝﾋﾞ OK", true);
-  app.input.GuideNumber = 213;
-  ShowGuideNext(app);
+  AnnounceReceive(app, "ｼﾞｭﾝﾋﾞ OK");
   PointReceiver receiver(app);
   transfer::SimaStreamReader reader;
   Echo echo;

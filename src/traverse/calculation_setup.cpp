@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "cogo/base_inputs.h"
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/report_table.h"
 #include "points/geometry.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
@@ -21,13 +23,12 @@ using core::kPrintBuffer;
 // The back-sight text of a cross-section block: every reading is an azimuth.
 constexpr std::string_view kCrossSectionBacksight = "ｵｳﾀﾞﾝ   ";
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
 bool Printing(const App& app) { return app.settings.ZD <= 2; }
 
 // A reference-section label into the report: its own line in the simple mode,
 // left open for the point's line in the column modes.
 void PrintReferenceLabel(App& app, const std::string& label) {
-  if (Printing(app)) RtPrintToFile(kPrintBuffer, label, Simple(app));
+  if (Printing(app)) RtPrintToFile(kPrintBuffer, label, report_table::SimpleCalculationReport(app));
 }
 
 void TakeAsTiePoint(App& app, double x, double y, double z) {
@@ -69,6 +70,15 @@ bool TakeStationDesignated(App& app) {
   return true;
 }
 
+// The back-sight designated by hand off the station, or its direction typed.
+void DesignateBacksight(App& app) {
+  app.input.RawAnswer = "%";
+  ReportLegOffStation(app);
+  InputBacksightAngle(app);
+}
+
+// The back-sight found by its name orients the circle; one not in the table,
+// or lying on the station (whose leg has no direction), is designated by hand.
 void OrientOnBacksight(App& app) {
   points::Store& p = app.points;
   traverse::State& t = app.traverse;
@@ -80,9 +90,7 @@ void OrientOnBacksight(App& app) {
   FindPointByName(app);
   if (p.CurrentPointNumber == 0) {
     RtPrintStr(" ｱﾘﾏｾﾝ ", true);
-    app.input.RawAnswer = "%";
-    ReportTwoPointInverse(app);
-    InputBacksightAngle(app);
+    DesignateBacksight(app);
     return;
   }
   p.WorkPointY = p.CurrentPointNumber;
@@ -90,6 +98,7 @@ void OrientOnBacksight(App& app) {
   LoadCurrentPoint(app);
   PrintInverseReport(app);
   p.WorkPointZ = 0;
+  if (RefuseLegWithoutLength(app)) DesignateBacksight(app);
 }
 
 }  // namespace
@@ -146,7 +155,7 @@ void SetUpCalculationReport(App& app) {
 void PrintCalculationStationHeader(App& app) {
   traverse::State& t = app.traverse;
   if (Printing(app)) {
-    if (Simple(app)) {
+    if (report_table::SimpleCalculationReport(app)) {
       RtPrintToFile(kPrintBuffer, "");
     } else {
       RtPrintToFile(kPrintBuffer, "       ", false);

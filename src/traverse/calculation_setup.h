@@ -14,8 +14,12 @@ struct App;
 // block with an instrument height asks a missing station height. The
 // back-sight "ｵｳﾀﾞﾝ   " selects the cross-section mode (readings are
 // azimuths); any other name is looked up and its direction orients the circle,
-// or, missing, the user designates it or types the direction. Then
-// PrintCalculationStationHeader. ObservationRunning is 1 meanwhile.
+// or, missing, the user designates it or types the direction. A back-sight
+// on the station's own place has no direction (its leg's 90 degrees would
+// orient every sight of the block): it is refused ("２点が重なり直線になりません")
+// and designated by hand in the same way, again until it lies off the
+// station. Then PrintCalculationStationHeader. ObservationRunning is 1
+// meanwhile.
 void SetUpCalculationReport(App& app);
 
 // With ZD 2 or less an empty line (simple mode) or seven blanks left open, the

@@ -9,7 +9,9 @@
 #include "core/columns.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/point_names.h"
+#include "core/report_table.h"
 #include "core/sound.h"
 #include "files/result.h"
 #include "points/geometry.h"
@@ -31,13 +33,9 @@ using core::kPrintBuffer;
 constexpr int kGuideAccept = 42;
 // The passes that compute without printing or registering.
 constexpr double kSilent = 5;
-enum ClosingColumn { kStation = 0, kInstrument = 1, kTarget = 2, kTargetHeight = 3, kReading = 4, kSlope = 5,
-                     kVertical = 6, kCorrection = 7, kDirection = 8 };
+using namespace report_table;
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
 bool Connecting(const App& app) { return app.traverse.TraverseInputKind == 3; }
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-int Width(const App& app, int c) { return std::max(RtWhole(app.traverse.ReportColumnWidth(c)), 0); }
 bool Heights(const App& app) { return app.traverse.StationInstrumentHeight != 0; }
 
 // A sight record ("'" or "T") at the cursor.
@@ -83,7 +81,7 @@ double WalkAsObserved(App& app) {
 // A label of the reference section: its own line in the simple report, left
 // open for the point's line in the column report.
 void PrintReferenceLabel(App& app, const std::string& label) {
-  RtPrintToFile(kPrintBuffer, label, Simple(app));
+  RtPrintToFile(kPrintBuffer, label, SimpleCalculationReport(app));
 }
 
 // A reference point of a connecting traverse by its name into the work point
@@ -111,33 +109,37 @@ bool TakeReferencePoint(App& app, const std::string& name, bool rounded) {
   return app.input.RawAnswer != "%";
 }
 
+enum class References { Taken, Missing, OnePlace };
+
 // Steps 4 to 9: the tie point, the closing back-sight point and the direction
-// between them. False when one of them was not designated.
-bool TakeConnectingReferences(App& app) {
+// between them; Missing when one of them was not designated, OnePlace when
+// they lie at one place (no closing direction).
+References TakeConnectingReferences(App& app) {
   traverse::State& t = app.traverse;
   points::Store& p = app.points;
   t.PrintingReferencePoints = 1;
   PrintReferenceLabel(app, "結合点  ");
-  if (!TakeReferencePoint(app, t.TiePointName, true)) return false;
+  if (!TakeReferencePoint(app, t.TiePointName, true)) return References::Missing;
   t.TiePointX = p.WorkPointX;
   t.TiePointY = p.WorkPointY;
   t.TiePointZ = p.WorkPointZ;
   p.FromPointX = t.TiePointX;
   p.FromPointY = t.TiePointY;
   PrintReferenceLabel(app, "ﾊﾞｯｸ点  ");
-  if (!TakeReferencePoint(app, t.ClosingPointName, false)) return false;
+  if (!TakeReferencePoint(app, t.ClosingPointName, false)) return References::Missing;
   ComputeDirectionAndDistance(app);
+  if (p.HorizontalDistance < plane::kSamePlace) return References::OnePlace;
   t.ClosingDirection = p.LegDirection;
   const std::string direction = FormatAngleOf(app, t.ClosingDirection);
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     RtPrintToFile(kPrintBuffer, RtFormatUsing("               A=&         &", {direction}));
   } else {
     RtPrintToFile(kPrintBuffer, RtFormatUsing("                      A=&         &", {direction}));
   }
   t.PrintingReferencePoints = 0;
-  if (!Simple(app)) RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
-  return true;
+  if (!SimpleCalculationReport(app)) RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
+  return References::Taken;
 }
 
 // The start station set up again for a further pass, with its own instrument
@@ -164,10 +166,10 @@ bool WalkToTie(App& app, bool sumLegs) {
 }
 
 // The text of a column of the closing line, cut or filled to its width.
-std::string BlankColumn(const App& app, int c, int most) { return std::string(std::min(Width(app, c), most), ' '); }
-std::string AngleColumn(App& app, int c, double degrees) {
-  return columns::RightAlign("      " + FormatAngleOf(app, degrees), Width(app, c));
+std::string BlankColumn(const App& app, int c, int most) {
+  return std::string(std::min(ColumnBytes(app, c), most), ' ');
 }
+std::string AngleColumn(App& app, int c, double degrees) { return AngleField(app, c, FormatAngleOf(app, degrees)); }
 
 // Steps 17 to 20: the closing sight from the tie point to the closing
 // back-sight point.
@@ -176,7 +178,7 @@ void PrintClosingLine(App& app) {
   ParseObservationRecord(app);
   const double correction = LastStationCorrection(app);
   const double reading = DmsToDegrees(app.fieldbook.MeasuredHorizontalAngle);
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     if (Connecting(app)) {
       RtPrintToFile(kPrintBuffer, RtFormatUsing("m=&         &", {FormatAngleOf(app, correction)}), false);
@@ -189,22 +191,24 @@ void PrintClosingLine(App& app) {
   }
   std::string& line = t.ReportLine;
   line.clear();
-  if (ColumnOn(app, kStation)) line += columns::PadTo(RtTrim(t.ReportStationName), Width(app, kStation));
-  if (ColumnOn(app, kInstrument)) line += BlankColumn(app, kInstrument, 7);
-  if (ColumnOn(app, kTarget)) {
-    line += "  " + columns::PadTo(RtTrim(t.ClosingPointName), std::max(Width(app, kTarget) - 2, 0));
+  if (ColumnOn(app, kCalcStation)) {
+    line += columns::PadTo(RtTrim(t.ReportStationName), ColumnBytes(app, kCalcStation));
   }
-  if (ColumnOn(app, kTargetHeight)) line += BlankColumn(app, kTargetHeight, 7);
-  if (ColumnOn(app, kReading)) line += AngleColumn(app, kReading, reading);
-  if (ColumnOn(app, kSlope)) line += BlankColumn(app, kSlope, 12);
-  if (ColumnOn(app, kVertical)) line += BlankColumn(app, kVertical, 12);
-  if (ColumnOn(app, kCorrection)) {
+  if (ColumnOn(app, kCalcInstrumentHeight)) line += BlankColumn(app, kCalcInstrumentHeight, 7);
+  if (ColumnOn(app, kCalcTarget)) {
+    line += "  " + columns::PadTo(RtTrim(t.ClosingPointName), std::max(ColumnBytes(app, kCalcTarget) - 2, 0));
+  }
+  if (ColumnOn(app, kCalcTargetHeight)) line += BlankColumn(app, kCalcTargetHeight, 7);
+  if (ColumnOn(app, kCalcHorizontal)) line += AngleColumn(app, kCalcHorizontal, reading);
+  if (ColumnOn(app, kCalcSlopeDistance)) line += BlankColumn(app, kCalcSlopeDistance, 12);
+  if (ColumnOn(app, kCalcVertical)) line += BlankColumn(app, kCalcVertical, 12);
+  if (ColumnOn(app, kCalcEa)) {
     line += Connecting(app) ? columns::RightAlign("     " + RtStr(std::floor(-correction * 3600 + 0.5)),
-                                                  Width(app, kCorrection))
-                            : BlankColumn(app, kCorrection, 7);
+                                                  ColumnBytes(app, kCalcEa))
+                            : BlankColumn(app, kCalcEa, 7);
   }
-  if (ColumnOn(app, kDirection)) {
-    line += AngleColumn(app, kDirection, Connecting(app) ? t.ClosingDirection : t.StationReferenceAzimuth);
+  if (ColumnOn(app, kCalcDirection)) {
+    line += AngleColumn(app, kCalcDirection, Connecting(app) ? t.ClosingDirection : t.StationReferenceAzimuth);
   }
   RtPrintToFile(kPrintBuffer, line);
 }
@@ -321,9 +325,12 @@ bool CloseBlock(App& app, double computedClosing, double firstNewNumber, double 
   double known = t.FirstLegDirection;
   s.ZD = 2;
   if (Connecting(app)) {
-    if (!TakeConnectingReferences(app)) {
+    const References references = TakeConnectingReferences(app);
+    if (references != References::Taken) {
       RtPrintToFile(kPrintBuffer, "");
-      RefuseBlock(app, " 結合点がないので、このﾌﾞﾛｯｸは閉合計算しません");
+      RefuseBlock(app, references == References::Missing
+                           ? " 結合点がないので、このﾌﾞﾛｯｸは閉合計算しません"
+                           : " 結合点とﾊﾞｯｸ点が重なっているので、このﾌﾞﾛｯｸは閉合計算しません");
       return false;
     }
     known = t.ClosingDirection;

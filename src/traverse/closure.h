@@ -18,7 +18,8 @@ double AngularMisclosureOf(double known, double computed);
 
 // The precision ratio's denominator as printed after "精度＝1/": the floor of
 // `length` over `misclosure` as a plain number (a blank before and after);
-// " ∞ " when the misclosure is 0, which has no finite ratio.
+// " ∞ " when the misclosure is 0, which has no finite ratio; " 0 " for a
+// misclosure over no length (a block whose turn legs add up to nothing).
 std::string PrecisionRatioText(double length, double misclosure);
 
 }  // namespace traverse
@@ -36,6 +37,9 @@ std::string PrecisionRatioText(double length, double misclosure);
 // registered, takes out its connection vertices and list entries and its part
 // of the report, nothing else. A block with no turn to share the angle over
 // (or too few sights) is not closed: the user is told so and nothing is
-// registered. Afterwards FieldBookRecordIndex is on the block's last record,
-// ZD is what it was, and the next block numbers its points on from here.
+// registered; so is a connecting block whose tie point and closing back-sight
+// point lie at one place (the direction between them, which the angles close
+// on, would be the zero leg's 90 degrees). Afterwards FieldBookRecordIndex is
+// on the block's last record, ZD is what it was, and the next block numbers
+// its points on from here.
 void ComputeFieldBookClosure(App& app);

@@ -5,6 +5,8 @@
 #include "cogo/stake_out.h"
 #include "core/app.h"
 #include "core/numeric.h"
+#include "core/plane.h"
+#include "core/sound.h"
 #include "points/registration.h"
 #include "runtime/console.h"
 #include "traverse/observation.h"
@@ -57,7 +59,9 @@ void ComputeEccentricHeight(App& app) {
 }
 
 // Steps 4 to 9: the two sights, P and its check, P registered and made the
-// from-point oriented on A. False when a sight was abandoned.
+// from-point oriented on A. False when a sight was abandoned, or when the two
+// sights end at one place (A and B as seen from P coincide: the triangle that
+// turns them onto A→B has no side).
 bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
   fieldbook::State& f = app.fieldbook;
   traverse::State& t = app.traverse;
@@ -72,6 +76,11 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
   const double ay = p.WorkPointY;
   if (!ReadSight(app, "ﾍﾝｼﾝ ﾊﾞｯｸ", false)) return false;
   const double observedBacksightZ = p.WorkPointZ;
+  if (!(std::hypot(ax - p.WorkPointX, ay - p.WorkPointY) >= plane::kSamePlace)) {
+    PlaySound(app, "chord.wav");
+    RtPrintStr(" ２つの視準が重なり方向が決まりません", true);
+    return false;
+  }
   const double observedDistance = std::hypot(ax - p.WorkPointX, ay - p.WorkPointY) + 1e-20;
   const double azimuth =
       traverse::EccentricStationAzimuthOf(orientation, referenceReading, ax, ay, p.WorkPointX, p.WorkPointY);
@@ -99,9 +108,7 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
 double traverse::EccentricStationAzimuthOf(double orientation, double referenceReading, double ax, double ay,
                                            double bx, double by) {
   const double d = std::hypot(ax - bx, ay - by) + 1e-20;
-  const double side = by - ay + 1e-8;
-  const double sign = side > 0 ? 1 : (side < 0 ? -1 : 0);
-  const double turned = ArcCosDegrees((bx - ax) / d) * sign;
+  const double turned = ArcCosDegrees((bx - ax) / d) * Sign(by - ay + 1e-8);
   return 2 * orientation + referenceReading + 540 - turned;
 }
 

@@ -12,7 +12,9 @@ namespace traverse {
 // as if taken at A lie at (ax, ay) and (bx, by): they reproduce the triangle
 // A, B, P turned by the unknown orientation of P, which the difference between
 // the turned and the known direction A to B gives back. Kept positive (360 to
-// 1080).
+// 1080). Degenerate: (ax, ay) and (bx, by) at one place have no direction
+// between them, taken as 90 degrees (the zero leg's); the reduction refuses
+// such sights before it asks.
 double EccentricStationAzimuthOf(double orientation, double referenceReading, double ax, double ay, double bx,
                                  double by);
 
@@ -28,5 +30,6 @@ double EccentricStationAzimuthOf(double orientation, double referenceReading, do
 // on A. With .2 and .3 the instrument station is set up (at P oriented on A,
 // or at A oriented on B) and the from-point, orientation and distance go back
 // to A, B and the known distance. The user's base line is left as it is. An
-// Enter at a sight abandons the reduction: the set-up stays on A.
+// Enter at a sight abandons the reduction: the set-up stays on A; so do two
+// sights that end at one place ("２つの視準が重なり方向が決まりません").
 void ReduceEccentricObservation(App& app);

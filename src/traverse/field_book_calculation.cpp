@@ -127,11 +127,10 @@ void LevellingReading(App& app) {
   }
 }
 
-// One record at the cursor.
-void WalkRecord(App& app) {
+// One record at the cursor, its kind read.
+void WalkRecordOfKind(App& app) {
   traverse::State& t = app.traverse;
   const fieldbook::State& f = app.fieldbook;
-  GetRecordTypeChar(app);
   ShowStationRecord(app);
   const std::string& kind = t.FieldBookRecordKind;
   const double digit = KindDigitOf(kind);
@@ -180,6 +179,24 @@ void WalkRecord(App& app) {
   }
 }
 
+// A traverse sight, which registers its point by ProcessFieldBookObservation.
+bool IsSight(const App& app) {
+  const std::string& kind = app.traverse.FieldBookRecordKind;
+  const bool levelling = app.fieldbook.FieldBookMode == 1 && (kind == "^" || kind == "'");
+  return !levelling && (kind == "'" || kind == "T");
+}
+
+// One record at the cursor. Any record but a sight may change points by other
+// roads (a station set-up, a levelling registration, a closure that discards
+// its block): the index of point names is emptied before and after it.
+void WalkRecord(App& app) {
+  GetRecordTypeChar(app);
+  const bool sight = IsSight(app);
+  if (!sight) traverse::ForgetPointNames(app);
+  WalkRecordOfKind(app);
+  if (!sight) traverse::ForgetPointNames(app);
+}
+
 }  // namespace
 
 Jump FieldBookCalculation(App& app) {
@@ -189,6 +206,7 @@ Jump FieldBookCalculation(App& app) {
 
 Jump StartFieldBookCalculation(App& app) {
   traverse::State& t = app.traverse;
+  traverse::ForgetPointNames(app);
   t.RegistrationChoice = t.CalculationKind = t.PrintModeAsked = 0;
   t.TraverseInputKind = t.TraverseKind = t.ClosurePass = 0;
   t.LevellingRegistrationChoice = 0;

@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/numeric.h"
 #include "core/point_names.h"
+#include "core/report_table.h"
 #include "core/sound.h"
 #include "fieldbook/browser.h"
 #include "points/registration.h"
@@ -26,16 +27,12 @@ namespace {
 using core::kPrintBuffer;
 
 constexpr int kVertexLayer = 1;
-enum ClosureColumn { kEa = 7, kDirection = 8, kDistance = 9, kScaledDistance = 10, kDx = 11, kDy = 12, kDz = 13,
-                     kEx = 14, kEy = 15, kEz = 16 };
+using namespace report_table;
 
-bool Simple(const App& app) { return app.traverse.CalculationPrintMode <= 1; }
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-int Width(const App& app, int c) { return std::max(RtWhole(app.traverse.ReportColumnWidth(c)), 0); }
-std::string ValueColumn(const App& app, int c, double value) {
-  return FormatDecimalsRight(value, Width(app, c) - 7, Width(app, c));
+std::string ValueColumn(const App& app, int c, double value) { return ValueField(app, c, value, 7); }
+std::string CountColumn(const App& app, int c, double value) {
+  return RtRight("     " + RtStr(value), ColumnBytes(app, c));
 }
-std::string CountColumn(const App& app, int c, double value) { return RtRight("     " + RtStr(value), Width(app, c)); }
 double Millimetres(double rounded, double before) { return std::floor((rounded - before) * 1000 + 0.5); }
 
 bool IsTurn(const App& app) { return app.traverse.FieldBookRecordKind == "T"; }
@@ -60,7 +57,7 @@ void AdjustLeg(App& app) {
   const double mmX = Millimetres(RoundCoordinate(app, p.WorkPointX + dx), RoundCoordinate(app, p.WorkPointX));
   const double mmY = Millimetres(RoundCoordinate(app, p.WorkPointY + dy), RoundCoordinate(app, p.WorkPointY));
   const double mmZ = Millimetres(RoundHeight(app, p.WorkPointZ + dz), RoundHeight(app, p.WorkPointZ));
-  if (app.settings.ZD <= 2 && Simple(app)) {
+  if (app.settings.ZD <= 2 && SimpleCalculationReport(app)) {
     // Differences of rounded running sums, so that the printed shares add up to
     // the rounded misclosure.
     RtPrintToFile(kPrintBuffer,
@@ -75,26 +72,30 @@ void AdjustLeg(App& app) {
                     false);
     }
     RtPrintToFile(kPrintBuffer, "");
-  } else if (!Simple(app)) {
+  } else if (!SimpleCalculationReport(app)) {
     std::string& line = t.ReportLine;
-    if (ColumnOn(app, kEa)) line += CountColumn(app, kEa, std::floor(-applied * 3600 + 0.5));
-    if (ColumnOn(app, kDirection)) line += RtRight("      " + FormatAngleOf(app, azimuth), Width(app, kDirection));
-    if (ColumnOn(app, kDistance)) line += ValueColumn(app, kDistance, RoundDistance(app, t.UnscaledHorizontalDistance));
-    if (ColumnOn(app, kScaledDistance)) {
-      line += ValueColumn(app, kScaledDistance, RoundDistance(app, p.HorizontalDistance));
+    if (ColumnOn(app, kCalcEa)) line += CountColumn(app, kCalcEa, std::floor(-applied * 3600 + 0.5));
+    if (ColumnOn(app, kCalcDirection)) {
+      line += RtRight("      " + FormatAngleOf(app, azimuth), ColumnBytes(app, kCalcDirection));
     }
-    if (ColumnOn(app, kDx)) {
-      line += ValueColumn(app, kDx, RoundCoordinate(app, p.WorkPointX) - RoundCoordinate(app, p.FromPointX));
+    if (ColumnOn(app, kCalcDistance)) {
+      line += ValueColumn(app, kCalcDistance, RoundDistance(app, t.UnscaledHorizontalDistance));
     }
-    if (ColumnOn(app, kDy)) {
-      line += ValueColumn(app, kDy, RoundCoordinate(app, p.WorkPointY) - RoundCoordinate(app, p.FromPointY));
+    if (ColumnOn(app, kCalcScaledDistance)) {
+      line += ValueColumn(app, kCalcScaledDistance, RoundDistance(app, p.HorizontalDistance));
     }
-    if (ColumnOn(app, kDz)) {
-      line += ValueColumn(app, kDz, RoundHeight(app, p.WorkPointZ) - RoundHeight(app, t.ObservationStationHeight));
+    if (ColumnOn(app, kCalcDx)) {
+      line += ValueColumn(app, kCalcDx, RoundCoordinate(app, p.WorkPointX) - RoundCoordinate(app, p.FromPointX));
     }
-    if (ColumnOn(app, kEx)) line += CountColumn(app, kEx, mmX);
-    if (ColumnOn(app, kEy)) line += CountColumn(app, kEy, mmY);
-    if (ColumnOn(app, kEz)) line += CountColumn(app, kEz, mmZ);
+    if (ColumnOn(app, kCalcDy)) {
+      line += ValueColumn(app, kCalcDy, RoundCoordinate(app, p.WorkPointY) - RoundCoordinate(app, p.FromPointY));
+    }
+    if (ColumnOn(app, kCalcDz)) {
+      line += ValueColumn(app, kCalcDz, RoundHeight(app, p.WorkPointZ) - RoundHeight(app, t.ObservationStationHeight));
+    }
+    if (ColumnOn(app, kCalcEx)) line += CountColumn(app, kCalcEx, mmX);
+    if (ColumnOn(app, kCalcEy)) line += CountColumn(app, kCalcEy, mmY);
+    if (ColumnOn(app, kCalcEz)) line += CountColumn(app, kCalcEz, mmZ);
   }
   t.CorrectionSumMmX += mmX;
   t.CorrectionSumMmY += mmY;
@@ -120,6 +121,28 @@ void ReduceSight(App& app) {
   ComputeFromStation(app);
 }
 
+// Adds point n under its name to the index of names, when the index holds it.
+void IndexPointName(App& app, double number) {
+  traverse::State& t = app.traverse;
+  const int n = RtWhole(number);
+  if (n < 1 || n > t.PointNamesIndexedTo) return;
+  t.PointNumbersByName[app.points.PointName(n)].push_back(n);
+}
+
+// True when a point below n bears `name`. The index takes the points up to n - 1
+// it does not hold yet; an entry whose point has since changed its name is no
+// longer believed.
+bool LowerPointBears(App& app, int n, const std::string& name) {
+  traverse::State& t = app.traverse;
+  const points::Store& p = app.points;
+  for (int i = t.PointNamesIndexedTo + 1; i < n; ++i) t.PointNumbersByName[p.PointName(i)].push_back(i);
+  t.PointNamesIndexedTo = std::max(t.PointNamesIndexedTo, n - 1);
+  const auto found = t.PointNumbersByName.find(name);
+  if (found == t.PointNumbersByName.end()) return false;
+  return std::any_of(found->second.begin(), found->second.end(),
+                     [&](int i) { return i < n && p.PointName(i) == name; });
+}
+
 // A connection vertex to the point just registered, when it is the highest
 // point and no lower point bears its name. False when the line table is full.
 bool AppendVertex(App& app) {
@@ -127,9 +150,7 @@ bool AppendVertex(App& app) {
   cad::Lines& l = app.lines;
   const int n = RtWhole(p.CurrentPointNumber);
   if (n != RtWhole(p.PointCount)) return true;
-  for (int i = 1; i < n; ++i) {
-    if (p.PointName(i) == app.input.Answer) return true;
-  }
+  if (LowerPointBears(app, n, app.input.Answer)) return true;
   if (l.LineVertexCount + 1 > cad::kLineCapacity) return false;
   l.LineVertexCount += 1;
   const double k = l.LineVertexCount;
@@ -153,8 +174,9 @@ bool Register(App& app) {
   if (s.ZD == 5) return true;
   if (IsTieRecord(app)) {
     s.ZD = 1;
-    if (Simple(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
+    if (SimpleCalculationReport(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
     StorePoint(app);
+    IndexPointName(app, p.PreviousRegisteredPoint);
     return true;
   }
   if (s.ZD == 1) {
@@ -174,6 +196,10 @@ bool Register(App& app) {
   }
   p.StoredPointNumber = n;
   StorePointAt(app);
+  // Where the registration stored the point: at n, or where its questions
+  // led when n could not be taken.
+  IndexPointName(app, n);
+  IndexPointName(app, p.PreviousRegisteredPoint);
   // The closure undoes a refused block by these numbers only.
   if (t.ClosurePass == 3 && !IsFreePoint(app, RtWhole(n))) t.BlockPointNumbers.push_back(RtWhole(n));
   t.NewPointStartNumber = p.NextPointNumber;
@@ -202,15 +228,20 @@ void TurnToPoint(App& app) {
   const bool heights = t.StationInstrumentHeight != 0;
   const std::string text =
       heights ? "ﾀ-ﾝ " + RtFormatUsing("  i=##.###", {app.fieldbook.ObservationInstrumentHeight}) : "ﾀ-ﾝ ";
-  if (Simple(app)) {
+  if (SimpleCalculationReport(app)) {
     RtPrintToFile(kPrintBuffer, "");
     RtPrintToFile(kPrintBuffer, text, false);
-  } else if (!ColumnOn(app, 0)) {
+  } else if (!ColumnOn(app, kCalcStation)) {
     RtPrintToFile(kPrintBuffer, text);
   }
 }
 
 }  // namespace
+
+void traverse::ForgetPointNames(App& app) {
+  app.traverse.PointNumbersByName.clear();
+  app.traverse.PointNamesIndexedTo = 0;
+}
 
 void traverse::StopCalculation(App& app, const std::string& message) {
   RtPrintStr(message, true);

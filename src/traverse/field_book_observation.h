@@ -23,6 +23,11 @@ double CompassShareOf(double misclosure, double totalLength, double leg);
 // attribute's first character, 9 (no segment) for an empty attribute.
 int VertexLineTypeOf(const std::string& attribute);
 
+// Empties the calculation's index of point names: the points may have changed
+// other than by the registrations of ProcessFieldBookObservation, which keep it
+// true. The next sight builds it anew.
+void ForgetPointNames(App& app);
+
 // Ends the calculation after the current record with `message` and
 // "chord.wav" (a full table): the walk goes on from the book's last record and
 // the points registered so far stay.

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "cogo/base_inputs.h"
 #include "core/app.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "points/geometry.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr int kReadoutColour = 5;
 constexpr int kNormalColour = 7;
 constexpr int kGuideContourDistance = 186;
+// More crossings than a window could ever show: heights or an interval typed
+// wrong, listed rather than refused they would take the memory.
+constexpr double kMostContourCrossings = 9999;
 
 // Keeps the vertical angle and the gradient finite for a point on the station.
 constexpr double kLevelFloor = 1e-10;
@@ -75,12 +80,26 @@ void ReportTwoPointInverse(App& app) {
   PrintInverseReport(app);
 }
 
+void ReportLegOffStation(App& app) {
+  for (;;) {
+    InputPoint(app);
+    if (app.input.RawAnswer == "%") {
+      RtColor(kNormalColour);
+      return;
+    }
+    ComputeDirectionAndDistance(app);
+    if (!RefuseLegWithoutLength(app)) break;
+  }
+  PrintInverseReport(app);
+}
+
 void PrintInverseReport(App& app) {
   traverse::State& t = app.traverse;
   ComputeLegAndIncludedAngle(app);
   RtColor(kReadoutColour);
-  t.FormattedDirection = FormatAngleOf(app, app.points.LegDirection);
-  t.IncludedAngleText = FormatAngleOf(app, DmsToDegrees(t.IncludedAngle));
+  const double length = app.points.HorizontalDistance;
+  t.FormattedDirection = FormatLegAngleOf(app, app.points.LegDirection, length);
+  t.IncludedAngleText = FormatLegAngleOf(app, DmsToDegrees(t.IncludedAngle), length);
   RtPrintUsingNum(" A=&         &  H=&         &  L=######.###",
                   {t.FormattedDirection, t.IncludedAngleText, RoundDistance(app, app.points.HorizontalDistance)}, true);
   if (app.settings.ZE == 3) PrintHeightPart(app);
@@ -108,23 +127,52 @@ void AdvanceStationAndReport(App& app) {
   p.FromPointX = p.WorkPointX;
   p.FromPointY = p.WorkPointY;
   p.FromPointZ = p.DesignatedPointZ;
-  app.traverse.BackDirection = p.LegDirection;
+  // A leg without length leaves the station where it was, facing as before.
+  if (p.HorizontalDistance >= plane::kSamePlace) app.traverse.BackDirection = p.LegDirection;
   PrintDirectionDistanceReport(app);
+}
+
+namespace {
+
+// Where the list of contour crossings starts and how it steps.
+struct ContourWalk {
+  bool none = true;  // a leg that makes no progress, or no interval
+  double runPerRise = 0, step = 0, height = 0, along = 0;
+};
+
+ContourWalk ContourWalkOf(double stationHeight, double pointHeight, double distance, double interval) {
+  ContourWalk w;
+  if (interval == 0) return w;
+  w.runPerRise = distance / (pointHeight - stationHeight + 0.001);
+  w.step = std::fabs(interval * w.runPerRise);
+  // A leg without length (or a step that adds nothing) never leaves the
+  // station: its list is empty rather than endless.
+  if (w.step == 0) return w;
+  w.none = false;
+  w.height = std::floor(stationHeight / interval) * interval;
+  if (w.runPerRise >= 0) w.height += interval;
+  w.along = (w.height - stationHeight) * w.runPerRise;
+  return w;
+}
+
+}  // namespace
+
+double traverse::ContourCrossingCountOf(double stationHeight, double pointHeight, double distance,
+                                        double interval) {
+  const ContourWalk w = ContourWalkOf(stationHeight, pointHeight, distance, interval);
+  if (w.none || w.along > distance) return 0;
+  return std::floor((distance - w.along) / w.step) + 1;
 }
 
 std::vector<traverse::ContourCrossing> traverse::ContourCrossingsOf(double stationHeight, double pointHeight,
                                                                   double distance, double interval) {
   std::vector<ContourCrossing> crossings;
-  if (interval == 0) return crossings;
-  const double runPerRise = distance / (pointHeight - stationHeight + 0.001);
-  const double step = std::fabs(interval * runPerRise);
-  // A leg without length (or a step that adds nothing) never leaves the
-  // station: its list is empty rather than endless.
-  if (step == 0) return crossings;
-  double height = std::floor(stationHeight / interval) * interval;
-  if (runPerRise >= 0) height += interval;
-  double along = (height - stationHeight) * runPerRise;
-  const double direction = runPerRise > 0 ? 1 : (runPerRise < 0 ? -1 : 0);
+  const ContourWalk w = ContourWalkOf(stationHeight, pointHeight, distance, interval);
+  if (w.none) return crossings;
+  const double runPerRise = w.runPerRise, step = w.step;
+  double height = w.height;
+  double along = w.along;
+  const double direction = Sign(runPerRise);
   while (along <= distance) {
     const bool indexContour = height == std::floor(height / 5 / interval) * 5 * interval;
     crossings.push_back({std::floor(along * 10) / 10, height, indexContour});
@@ -143,6 +191,11 @@ void PrintContourCrossings(App& app) {
   app.input.GuideNumber = kGuideContourDistance;
   InputDistance(app);
   if (!app.input.Answer.empty()) p.HorizontalDistance = app.input.AnswerValue;
+  if (traverse::ContourCrossingCountOf(p.FromPointZ, p.WorkPointZ, p.HorizontalDistance, interval) >
+      kMostContourCrossings) {
+    RtPrintStr(" 等高線が多すぎて表示できません", true);
+    return;
+  }
   for (const traverse::ContourCrossing& c :
        traverse::ContourCrossingsOf(p.FromPointZ, p.WorkPointZ, p.HorizontalDistance, interval)) {
     if (c.startsRow) RtPrintStr("", true);

@@ -15,10 +15,15 @@ struct App;
 // (RawAnswer "%"): the text colour back to 7 and nothing computed, the leg
 // keeps its old values. Otherwise all that PrintInverseReport does.
 void ReportTwoPointInverse(App& app);
+// The same for a leg that must have a direction: a point at the station's own
+// place is refused ("２点が重なり直線になりません") and asked again before anything
+// of it is shown, drawn or registered.
+void ReportLegOffStation(App& app);
 
 // The leg from the station to the work point (ComputeLegAndIncludedAngle) as
 // " A=  ddd-mm-ss  H=  ddd-mm-ss  L=  dddd.ddd" in the main window, never in the
-// report; IncludedAngleText := the included angle's text. With ZE 3 also the
+// report; IncludedAngleText := the included angle's text. A leg without length
+// shows blanks for the direction and the angle (FormatLegAngleOf). With ZE 3 also the
 // height difference (heights rounded to 1/TZ, the instrument and target heights
 // in), slope distance, vertical angle (zenith with VV 0, elevation otherwise)
 // and gradient as a second line, and while CumulativeSlopeDistance is not 0 the
@@ -38,8 +43,9 @@ void ComputeLegAndIncludedAngle(App& app);
 void NormalizeAngleToDms(App& app);
 
 // The work point becomes the station (FromPointX/Y, FromPointZ :=
-// DesignatedPointZ), BackDirection := the leg's direction, and the leg is
-// written into the report (PrintDirectionDistanceReport).
+// DesignatedPointZ), BackDirection := the leg's direction (kept after a leg
+// without length, which has none), and the leg is written into the report
+// (PrintDirectionDistanceReport).
 void AdvanceStationAndReport(App& app);
 
 namespace traverse {
@@ -56,14 +62,18 @@ struct ContourCrossing {
 // rise taken 0.001 m more: on a rising leg from the first multiple above the
 // station, on a falling one from the multiple at or below it, while the
 // distance along stays within the leg. A leg that makes no progress (no length)
-// has none.
+// has none, and so has an interval of 0; a negative distance ends the list
+// before its first entry.
 std::vector<ContourCrossing> ContourCrossingsOf(double stationHeight, double pointHeight, double distance,
                                                 double interval);
+// How many crossings ContourCrossingsOf lists, without listing them.
+double ContourCrossingCountOf(double stationHeight, double pointHeight, double distance, double interval);
 
 }  // namespace traverse
 
 // With a decimal in the menu answer (SubmenuChoice, its digit the contour
 // interval in metres): the two heights, " L=" with the leg's distance, which a
 // typed distance replaces (guide 186), and the contour crossings of the leg, in
-// the main window only.
+// the main window only. More than 9999 crossings (heights or a distance typed
+// wrong) are not listed: " 等高線が多すぎて表示できません".
 void PrintContourCrossings(App& app);

@@ -324,7 +324,7 @@ bool CalculationBookForesight(App& app, const Sight& s) {
   const double decided =
       traverse::MillimetreRounded(t.AdjustedHeight, factor) - traverse::MillimetreRounded(t.PreviousAdjustedHeight, factor);
   t.PreviousAdjustedHeight = t.AdjustedHeight;
-  const double correction = std::floor((decided - mean) * 10000 + 0.5) / 10000;
+  const double correction = traverse::HalfUpRounded(decided - mean, 10000);
   if (mean >= 0) {
     t.BackSightSum += mean;
   } else {
@@ -356,7 +356,12 @@ void CalculationBookLine(App& app, const Sight& s) {
 
 }  // namespace
 
-double traverse::MillimetreRounded(double x, double factor) { return std::floor(x * factor + 0.5) / factor; }
+double traverse::HalfUpRounded(double x, double factor) {
+  constexpr double kBelowHalf = 1e-6;  // of a step: what the sums drift by
+  return std::floor(x * factor + 0.5 + kBelowHalf) / factor;
+}
+
+double traverse::MillimetreRounded(double x, double factor) { return HalfUpRounded(x, factor); }
 
 double traverse::EvenMillimetreRounded(double x, double factor, double evenFactor) {
   const double scaled = x * factor;

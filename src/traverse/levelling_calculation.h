@@ -17,8 +17,14 @@ namespace traverse {
 // nothing more.
 inline constexpr double kLevellingRunDone = 3;
 
-// Millimetre rounding: floor(x * factor + 0.5) / factor, halves upwards (also
-// for negative values).
+// Rounding to 1/factor, halves upwards (also for negative values), of the
+// decimal value a sum of readings stands for: a running sum lies a few units
+// in the last place off its decimal value, so a value within a millionth of a
+// step below a half counts as the half (79.3585 summed as 79.35849999999999
+// gives 79.359). Readings of up to five decimals over up to 9999 sections
+// never lie that close below a half unless they are on it.
+double HalfUpRounded(double x, double factor);
+// Millimetre rounding: HalfUpRounded to 1/factor.
 double MillimetreRounded(double x, double factor = 1000);
 // Even-millimetre rounding of a mean: a value whose millimetre fraction lies
 // strictly between 0.49 and 0.51 goes to the step 1/evenFactor (12.3455 to

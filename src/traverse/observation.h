@@ -18,6 +18,9 @@ namespace traverse {
 // (decimal degrees) under the convention vv (0 zenith angles, 90 elevation
 // angles): the horizontal distance |sin(vv - V) S| before and after the scale
 // factor, and the height difference cos(V - vv) S of the line of sight.
+// Degenerate sights are answered as observed, not refused: a slope distance
+// of 0 puts the point on the station, a vertical sight (zenith 0 or 180)
+// straight above or below it (horizontal distance 0).
 struct SlopeReduction {
   double unscaled = 0;
   double horizontal = 0;

@@ -180,7 +180,8 @@ Jump RadiationReverseTraverse(App& app) {
     app.input.GuideNumber = kGuideStation;
     ShowGuide(app);
     if (app.input.RawAnswer == "%") return RepeatLastCommand();
-    ReportTwoPointInverse(app);
+    // Every angle of the base line turns from B→A: B off A.
+    ReportLegOffStation(app);
     if (app.input.RawAnswer != "%") {
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);

@@ -9,6 +9,7 @@
 #include "core/columns.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/report_table.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -36,31 +37,10 @@ void WriteHeightPart(App& app) {
 
 namespace {
 
-enum ReverseColumn {
-  kRevDz = 7, kRevDirection = 8, kRevAngle = 9, kRevDistance = 10, kRevScaledDistance = 11,
-  kRevRunningDistance = 12, kRevSlopeDistance = 13, kRevRunningSlope = 14, kRevVerticalAngle = 15,
-  kRevGradient = 16, kRevListedName = 17,
-};
-enum ObservationColumn {
-  kObsStation = 0, kObsInstrumentHeight = 1, kObsTarget = 2, kObsTargetHeight = 3, kObsHorizontal = 4,
-  kObsSlopeDistance = 5, kObsVertical = 6,
-};
+using namespace report_table;
+
 constexpr std::string_view kFirstLegMarker = "   (基準点) ";
 constexpr int kAngleFieldBlanks = 12;
-
-bool ColumnOn(const App& app, int c) { return app.traverse.ReportColumnOn(c) == 1; }
-double Width(const App& app, int c) { return app.traverse.ReportColumnWidth(c); }
-int Bytes(const App& app, int c) { return std::max(RtWhole(Width(app, c)), 0); }
-
-// A value right-aligned in its column with the decimals the width leaves
-// after `reserved` bytes.
-std::string ValueColumn(const App& app, int c, double value, double reserved) {
-  return FormatDecimalsRight(value, Bytes(app, c) - reserved, Bytes(app, c));
-}
-// An angle text right-aligned in its column.
-std::string AngleColumn(const App& app, int c, const std::string& text) {
-  return columns::RightAlign("      " + text, Bytes(app, c));
-}
 
 bool IsRadiationReverse(const App& app) { return std::floor(app.job.SubmenuChoice) == 5; }
 bool IsOpenReverse(const App& app) { return std::floor(app.job.SubmenuChoice) == 4; }
@@ -75,7 +55,7 @@ void AppendAngleColumn(App& app, const std::string& included) {
   } else if (t.ReverseTraverseLegCount == 1) {
     t.ReportLine += std::string(kAngleFieldBlanks, ' ');
   } else if (radiation) {
-    t.ReportLine += AngleColumn(app, kRevAngle, included);
+    t.ReportLine += AngleField(app, kRevAngle, included);
   } else if (IsOpenReverse(app)) {
     t.ReportLine += std::string(kAngleFieldBlanks, ' ');
     t.PendingAngleText = included;
@@ -87,8 +67,8 @@ void AppendAngleColumn(App& app, const std::string& included) {
 std::string HeldLineWithAngle(const App& app) {
   const traverse::State& t = app.traverse;
   const std::size_t start = std::min(static_cast<std::size_t>(t.AngleColumnStart), t.PendingReportLine.size());
-  const std::size_t behind = start + static_cast<std::size_t>(Bytes(app, kRevAngle));
-  std::string line = t.PendingReportLine.substr(0, start) + AngleColumn(app, kRevAngle, t.PendingAngleText);
+  const std::size_t behind = start + static_cast<std::size_t>(ColumnBytes(app, kRevAngle));
+  std::string line = t.PendingReportLine.substr(0, start) + AngleField(app, kRevAngle, t.PendingAngleText);
   if (behind < t.PendingReportLine.size()) line += t.PendingReportLine.substr(behind);
   return line;
 }
@@ -97,24 +77,24 @@ void AppendLegColumns(App& app, const std::string& included) {
   traverse::State& t = app.traverse;
   const points::Store& p = app.points;
   std::string& line = t.ReportLine;
-  if (ColumnOn(app, kRevDz)) line += ValueColumn(app, kRevDz, t.HeightDifference, 7);
-  if (ColumnOn(app, kRevDirection)) line += AngleColumn(app, kRevDirection, t.FormattedDirection);
+  if (ColumnOn(app, kRevDz)) line += ValueField(app, kRevDz, t.HeightDifference, 7);
+  if (ColumnOn(app, kRevDirection)) line += AngleField(app, kRevDirection, t.FormattedDirection);
   if (ColumnOn(app, kRevAngle)) AppendAngleColumn(app, included);
-  if (ColumnOn(app, kRevDistance)) line += ValueColumn(app, kRevDistance, p.HorizontalDistance, 7);
+  if (ColumnOn(app, kRevDistance)) line += ValueField(app, kRevDistance, p.HorizontalDistance, 7);
   if (ColumnOn(app, kRevScaledDistance)) {
-    line += ValueColumn(app, kRevScaledDistance, p.HorizontalDistance / app.shell.ScaleFactor, 7);
+    line += ValueField(app, kRevScaledDistance, p.HorizontalDistance / app.shell.ScaleFactor, 7);
   }
   if (app.settings.ZE == 3) {
     const std::string vertical = FormatAngleOf(app, DmsToDegrees(t.InverseVerticalAngle));
     if (ColumnOn(app, kRevRunningDistance)) {
-      line += ValueColumn(app, kRevRunningDistance, t.CumulativeDistance, 7);
+      line += ValueField(app, kRevRunningDistance, t.CumulativeDistance, 7);
     }
-    if (ColumnOn(app, kRevSlopeDistance)) line += ValueColumn(app, kRevSlopeDistance, t.InverseSlopeDistance, 7);
+    if (ColumnOn(app, kRevSlopeDistance)) line += ValueField(app, kRevSlopeDistance, t.InverseSlopeDistance, 7);
     if (ColumnOn(app, kRevRunningSlope)) {
-      line += ValueColumn(app, kRevRunningSlope, t.CumulativeSlopeDistance, 7);
+      line += ValueField(app, kRevRunningSlope, t.CumulativeSlopeDistance, 7);
     }
-    if (ColumnOn(app, kRevVerticalAngle)) line += AngleColumn(app, kRevVerticalAngle, vertical);
-    if (ColumnOn(app, kRevGradient)) line += ValueColumn(app, kRevGradient, t.InverseGradient, 6);
+    if (ColumnOn(app, kRevVerticalAngle)) line += AngleField(app, kRevVerticalAngle, vertical);
+    if (ColumnOn(app, kRevGradient)) line += ValueField(app, kRevGradient, t.InverseGradient, 6);
   }
   if (ColumnOn(app, kRevListedName)) line += "  " + app.points.ListedPointName;
 }
@@ -138,8 +118,9 @@ void WriteLegLine(App& app) {
 
 void PrintDirectionDistanceReport(App& app) {
   traverse::State& t = app.traverse;
-  t.FormattedDirection = FormatAngleOf(app, app.points.LegDirection);
-  const std::string included = FormatAngleOf(app, DmsToDegrees(t.IncludedAngle));
+  const double length = app.points.HorizontalDistance;
+  t.FormattedDirection = FormatLegAngleOf(app, app.points.LegDirection, length);
+  const std::string included = FormatLegAngleOf(app, DmsToDegrees(t.IncludedAngle), length);
   if (t.ReverseTraversePrintMode > 1) {
     AppendLegColumns(app, included);
     WriteLegLine(app);
@@ -193,19 +174,22 @@ void BuildObservationColumns(App& app, const std::string& vertical) {
   traverse::State& t = app.traverse;
   std::string& line = t.ReportLine;
   line.clear();
-  if (ColumnOn(app, kObsStation)) line = columns::PadTo(RtTrim(t.ReportStationName) + "        ", Bytes(app, kObsStation));
-  if (ColumnOn(app, kObsInstrumentHeight)) {
-    line += ValueColumn(app, kObsInstrumentHeight, app.fieldbook.ObservationInstrumentHeight, 4);
+  if (ColumnOn(app, kCalcStation)) {
+    line = columns::PadTo(RtTrim(t.ReportStationName) + "        ", ColumnBytes(app, kCalcStation));
   }
-  if (ColumnOn(app, kObsTarget)) {
-    line += "  " + columns::PadTo(RtTrim(t.TargetPointName) + "        ", std::max(Bytes(app, kObsTarget) - 2, 0));
+  if (ColumnOn(app, kCalcInstrumentHeight)) {
+    line += ValueField(app, kCalcInstrumentHeight, app.fieldbook.ObservationInstrumentHeight, 4);
   }
-  if (ColumnOn(app, kObsTargetHeight)) line += ValueColumn(app, kObsTargetHeight, t.TargetHeight, 4);
-  if (ColumnOn(app, kObsHorizontal)) line += AngleColumn(app, kObsHorizontal, t.HorizontalAngleText);
-  if (ColumnOn(app, kObsSlopeDistance)) line += ValueColumn(app, kObsSlopeDistance, t.SlopeDistance, 7);
-  if (ColumnOn(app, kObsVertical)) {
-    line += vertical.empty() ? std::string(static_cast<std::size_t>(Bytes(app, kObsVertical)), ' ')
-                             : AngleColumn(app, kObsVertical, vertical);
+  if (ColumnOn(app, kCalcTarget)) {
+    line += "  " + columns::PadTo(RtTrim(t.TargetPointName) + "        ",
+                                  std::max(ColumnBytes(app, kCalcTarget) - 2, 0));
+  }
+  if (ColumnOn(app, kCalcTargetHeight)) line += ValueField(app, kCalcTargetHeight, t.TargetHeight, 4);
+  if (ColumnOn(app, kCalcHorizontal)) line += AngleField(app, kCalcHorizontal, t.HorizontalAngleText);
+  if (ColumnOn(app, kCalcSlopeDistance)) line += ValueField(app, kCalcSlopeDistance, t.SlopeDistance, 7);
+  if (ColumnOn(app, kCalcVertical)) {
+    line += vertical.empty() ? std::string(static_cast<std::size_t>(ColumnBytes(app, kCalcVertical)), ' ')
+                             : AngleField(app, kCalcVertical, vertical);
   }
 }
 
@@ -215,7 +199,7 @@ void PrintObservationLineBody(App& app) {
   traverse::State& t = app.traverse;
   const fieldbook::State& f = app.fieldbook;
   const bool levelled = t.DistancePromptFlag == 1;
-  const bool simple = t.CalculationPrintMode <= 1;
+  const bool simple = SimpleCalculationReport(app);
   t.VerticalLabel = levelled ? "z=" : "V=";
   t.DistanceLabel = levelled ? "L=" : "S=";
   t.HorizontalAngleText = FormatAngleOf(app, DmsToDegrees(t.ObservedHorizontalAngle));

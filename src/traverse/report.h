@@ -15,7 +15,8 @@ struct App;
 // lines (and the open traverse's without the angle column) are written at
 // once; the open traverse holds each line back (PendingReportLine) and writes
 // it when the next leg brings the angle at its point. FormattedDirection and
-// the shared FormattedAngle keep the texts of the last line.
+// the shared FormattedAngle keep the texts of the last line. A leg without
+// length (FormatLegAngleOf) has blanks for its direction and its angle.
 void PrintDirectionDistanceReport(App& app);
 
 // The header line of an instrument station (nothing with ZD above 2): the

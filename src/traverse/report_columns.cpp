@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/columns.h"
 #include "core/constants.h"
+#include "core/report_table.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -18,18 +19,13 @@
 namespace {
 
 using core::kPrintBuffer;
+using namespace report_table;
 
 constexpr int kGuidePrintMode = 365;
 constexpr int kGuideSelection = 179;
 constexpr int kGuideScaleFactor = 306;
 constexpr int kNormalColour = 7;
 constexpr int kRouteColour = 5;
-
-constexpr int kReverseLast = 17;
-constexpr int kCalculationLast = 22;
-// The column of each set whose on flag asks the scale factor.
-constexpr int kReverseScaledDistance = 11;
-constexpr int kCalculationScaledDistance = 10;
 
 double Log10Of(double x) { return std::log(x) / std::log(10.0); }
 
@@ -38,8 +34,6 @@ void SetColumn(traverse::State& t, int i, const char* title, bool on, double wid
   t.ReportColumnOn(i) = on ? 1 : -1;
   t.ReportColumnWidth(i) = width;
 }
-
-bool On(const traverse::State& t, int i) { return t.ReportColumnOn(i) == 1; }
 
 // The switches of the columns by their titles. Hidden columns are not shown
 // but an answer equal to their title switches them all the same. Enter ends
@@ -57,7 +51,7 @@ void RunSelectionScreen(App& app, int last, bool emptyLineAfterTitle, Hidden hid
     for (int i = 0; i <= last; ++i) {
       if (hidden(i)) continue;
       RtPrintStr(" ", false);
-      RtColor(On(t, i) ? 13 : 7);
+      RtColor(ColumnOn(app, i) ? 13 : 7);
       RtPrintStr(t.ReportColumnTitle(i), false);
       RtColor(kNormalColour);
       RtPrintStr(" ", false);
@@ -139,7 +133,7 @@ std::string traverse::ReportHeaderOf(const App& app, int last) {
   const State& t = app.traverse;
   std::string header;
   for (int i = 0; i <= last; ++i) {
-    if (On(t, i)) header += HeaderFieldOf(t.ReportColumnTitle(i), t.ReportColumnWidth(i));
+    if (ColumnOn(app, i)) header += HeaderFieldOf(t.ReportColumnTitle(i), t.ReportColumnWidth(i));
   }
   return header;
 }
@@ -182,41 +176,43 @@ void SetUpReverseTraverseColumns(App& app) {
   const double xy = 9 + Log10Of(s.TN);
   const double z = 7 + Log10Of(s.TZ);
   const double d = 7 + Log10Of(s.T);
-  SetColumn(t, 0, "点番", false, 7);
-  SetColumn(t, 1, "点名", true, n + 2);
-  SetColumn(t, 2, "Ｘ", true, xy);
-  SetColumn(t, 3, "Ｙ", true, xy);
-  SetColumn(t, 4, "Ｚ", heights, z);
-  SetColumn(t, 5, "ｘ", false, z);
-  SetColumn(t, 6, "ｙ", false, z);
-  SetColumn(t, 7, "ｚ", false, z);
-  SetColumn(t, 8, "方向角", true, 12);
-  SetColumn(t, 9, "夾角", true, 12);
-  SetColumn(t, 10, "水平距離", true, d);
-  SetColumn(t, 11, "球面距離", false, d);
-  SetColumn(t, 12, "追加距離", false, d);
-  SetColumn(t, 13, "斜距離", heights, d);
-  SetColumn(t, 14, "斜追距", false, d);
-  SetColumn(t, 15, "斜角", heights, 12);
-  SetColumn(t, 16, "勾配％", false, 10);
-  SetColumn(t, 17, "点名.", false, n + 2);
+  SetColumn(t, kRevNumber, "点番", false, 7);
+  SetColumn(t, kRevName, "点名", true, n + 2);
+  SetColumn(t, kRevX, "Ｘ", true, xy);
+  SetColumn(t, kRevY, "Ｙ", true, xy);
+  SetColumn(t, kRevZ, "Ｚ", heights, z);
+  SetColumn(t, kRevDx, "ｘ", false, z);
+  SetColumn(t, kRevDy, "ｙ", false, z);
+  SetColumn(t, kRevDz, "ｚ", false, z);
+  SetColumn(t, kRevDirection, "方向角", true, 12);
+  SetColumn(t, kRevAngle, "夾角", true, 12);
+  SetColumn(t, kRevDistance, "水平距離", true, d);
+  SetColumn(t, kRevScaledDistance, "球面距離", false, d);
+  SetColumn(t, kRevRunningDistance, "追加距離", false, d);
+  SetColumn(t, kRevSlopeDistance, "斜距離", heights, d);
+  SetColumn(t, kRevRunningSlope, "斜追距", false, d);
+  SetColumn(t, kRevVerticalAngle, "斜角", heights, 12);
+  SetColumn(t, kRevGradient, "勾配％", false, 10);
+  SetColumn(t, kRevListedName, "点名.", false, n + 2);
 
   if (t.ReverseTraversePrintMode != 2) {
     // The radiation has no running totals to show: their titles are left off.
     const bool radiation = std::floor(app.job.SubmenuChoice) == 5;
-    RunSelectionScreen(app, kReverseLast, true,
-                       [radiation](int i) { return radiation && (i == 12 || i == 14); });
+    RunSelectionScreen(app, kRevLast, true, [radiation](int i) {
+      return radiation && (i == kRevRunningDistance || i == kRevRunningSlope);
+    });
   }
-  app.output.ReportHeaderLine = traverse::ReportHeaderOf(app, kReverseLast);
+  app.output.ReportHeaderLine = traverse::ReportHeaderOf(app, kRevLast);
 
-  if (On(t, 7) || On(t, 12) || On(t, 13) || On(t, 14) || On(t, 15) || On(t, 16)) {
+  if (ColumnOn(app, kRevDz) || ColumnOn(app, kRevRunningDistance) || ColumnOn(app, kRevSlopeDistance) ||
+      ColumnOn(app, kRevRunningSlope) || ColumnOn(app, kRevVerticalAngle) || ColumnOn(app, kRevGradient)) {
     app.shell.RestoreVVPending = 1;
     app.shell.SavedVV = s.VV;
     app.shell.SavedZE = s.ZE;
     s.VV = 90;
     s.ZE = 3;
   }
-  if (On(t, kReverseScaledDistance)) AskScaleFactorForReport(app);
+  if (ColumnOn(app, kRevScaledDistance)) AskScaleFactorForReport(app);
   RtPrintToFile(kPrintBuffer, app.output.ReportHeaderLine);
 }
 
@@ -232,57 +228,57 @@ void SetUpTraverseReportColumns(App& app) {
   const double z = 4 + Log10Of(s.TZ);
   const double d = 7 + Log10Of(s.T);
   const double dxyz = 7 + Log10Of(s.TN);
-  SetColumn(t, 0, "機械点", false, 8);
-  SetColumn(t, 1, "機高", false, z);
-  SetColumn(t, 2, "視準点", true, 10);
-  SetColumn(t, 3, "視高", true, z);
-  SetColumn(t, 4, "水平角", true, 11);
-  SetColumn(t, 5, "斜距離", true, d);
-  SetColumn(t, 6, "高度角", true, 10);
-  SetColumn(t, 7, "ea", false, 5);
-  SetColumn(t, 8, "方向角", false, 11);
-  SetColumn(t, 9, "水平距離", false, d);
-  SetColumn(t, 10, "球面距離", false, d);
-  SetColumn(t, 11, "DX", false, dxyz);
-  SetColumn(t, 12, "DY", false, dxyz);
-  SetColumn(t, 13, "DZ", false, dxyz);
-  SetColumn(t, 14, "ex", false, 5);
-  SetColumn(t, 15, "ey", false, 5);
-  SetColumn(t, 16, "ez", false, 5);
-  SetColumn(t, 17, "Ｘ", true, 9 + Log10Of(s.TN));
-  SetColumn(t, 18, "Ｙ", true, 9 + Log10Of(s.TN));
-  SetColumn(t, 19, "Ｚ", true, 7 + Log10Of(s.TZ));
-  SetColumn(t, 20, "点名", true, 10);
-  SetColumn(t, 21, "ﾏｰｸ", false, 6);
-  SetColumn(t, 22, "ｺｰﾄﾞ", false, 10);
+  SetColumn(t, kCalcStation, "機械点", false, 8);
+  SetColumn(t, kCalcInstrumentHeight, "機高", false, z);
+  SetColumn(t, kCalcTarget, "視準点", true, 10);
+  SetColumn(t, kCalcTargetHeight, "視高", true, z);
+  SetColumn(t, kCalcHorizontal, "水平角", true, 11);
+  SetColumn(t, kCalcSlopeDistance, "斜距離", true, d);
+  SetColumn(t, kCalcVertical, "高度角", true, 10);
+  SetColumn(t, kCalcEa, "ea", false, 5);
+  SetColumn(t, kCalcDirection, "方向角", false, 11);
+  SetColumn(t, kCalcDistance, "水平距離", false, d);
+  SetColumn(t, kCalcScaledDistance, "球面距離", false, d);
+  SetColumn(t, kCalcDx, "DX", false, dxyz);
+  SetColumn(t, kCalcDy, "DY", false, dxyz);
+  SetColumn(t, kCalcDz, "DZ", false, dxyz);
+  SetColumn(t, kCalcEx, "ex", false, 5);
+  SetColumn(t, kCalcEy, "ey", false, 5);
+  SetColumn(t, kCalcEz, "ez", false, 5);
+  SetColumn(t, kCalcX, "Ｘ", true, 9 + Log10Of(s.TN));
+  SetColumn(t, kCalcY, "Ｙ", true, 9 + Log10Of(s.TN));
+  SetColumn(t, kCalcZ, "Ｚ", true, 7 + Log10Of(s.TZ));
+  SetColumn(t, kCalcName, "点名", true, 10);
+  SetColumn(t, kCalcMark, "ﾏｰｸ", false, 6);
+  SetColumn(t, kCalcCode, "ｺｰﾄﾞ", false, 10);
 
   auto set = [&t](std::initializer_list<int> columns, double on) {
     for (int c : columns) t.ReportColumnOn(c) = on;
   };
   const bool withHeight = t.StationInstrumentHeight != 0;
   if (!withHeight && HoldsHorizontalSight(app)) {
-    set({5, 6}, -1);
-    set({9}, 1);
+    set({kCalcSlopeDistance, kCalcVertical}, -1);
+    set({kCalcDistance}, 1);
   }
-  if (!withHeight) set({1, 3, 13, 16, 19}, -1);
+  if (!withHeight) set({kCalcInstrumentHeight, kCalcTargetHeight, kCalcDz, kCalcEz, kCalcZ}, -1);
   if (kind == 1 || kind >= 3) {
-    set({0}, 1);
-    if (withHeight) set({1}, 1);
+    set({kCalcStation}, 1);
+    if (withHeight) set({kCalcInstrumentHeight}, 1);
   }
   if (kind == 3 || kind == 4) {
-    set({7, 14, 15}, 1);
-    if (withHeight) set({1, 16}, 1);
+    set({kCalcEa, kCalcEx, kCalcEy}, 1);
+    if (withHeight) set({kCalcInstrumentHeight, kCalcEz}, 1);
   }
 
   if (t.CalculationPrintMode != 2) {
     // The closure corrections exist only for the connecting and closed kinds.
     const bool closing = !(kind == 0 || kind == 1 || kind == 2);
-    RunSelectionScreen(app, kCalculationLast, false, [closing](int i) {
-      return !closing && (i == 7 || i == 14 || i == 15 || i == 16);
+    RunSelectionScreen(app, kCalcLast, false, [closing](int i) {
+      return !closing && (i == kCalcEa || i == kCalcEx || i == kCalcEy || i == kCalcEz);
     });
   }
-  app.output.ReportHeaderLine = traverse::ReportHeaderOf(app, kCalculationLast);
-  if (On(t, kCalculationScaledDistance)) AskScaleFactorForReport(app);
+  app.output.ReportHeaderLine = traverse::ReportHeaderOf(app, kCalcLast);
+  if (ColumnOn(app, kCalcScaledDistance)) AskScaleFactorForReport(app);
 }
 
 void ParseStationRecord(App& app) {

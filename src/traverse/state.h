@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/table.h"
@@ -200,6 +201,12 @@ struct State {
   double BlockReportStart = 0;
   double BlockFirstNumber = 0;
   std::vector<int> BlockPointNumbers;
+  // The names of the points 1 to PointNamesIndexedTo and the numbers bearing
+  // each, for the question whether a point below a new one bears its name
+  // (field_book_observation); emptied whenever the points may have changed
+  // other than by the sights' own registrations.
+  std::unordered_map<std::string, std::vector<int>> PointNumbersByName;
+  int PointNamesIndexedTo = 0;
   double BlockPointCountBefore = 0;
   double BlockNewPointCountBefore = 0;
   double BlockLineVertexCountBefore = 0;

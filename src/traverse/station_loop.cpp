@@ -143,10 +143,7 @@ Jump TraverseObservationHeader(App& app) {
                                                 app.fieldbook.ObservationInstrumentHeight));
   }
   for (;;) {
-    const int row = RtCsrlin();
-    RtLocate(32, row);
-    RtPrintStr("[H-h= P, @,S,^,M,*,V,Q]", false);
-    RtLocate(0, row);
+    PrintOptionsAside(32, "[H-h= P, @,S,^,M,*,V,Q]", 0);
     ObservationLoop(app);
     if (t.ObservationCommand.empty()) return LeaveStation(app);
     PrintObservationLine(app);

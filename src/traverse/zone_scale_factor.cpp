@@ -17,6 +17,15 @@ constexpr double kOriginFactor = static_cast<double>(0.9999f);
 
 namespace traverse {
 
+// Each group's radius is the Gaussian mean radius of curvature √(M·N) of the
+// Bessel 1841 ellipsoid (a = 6377397.155 m, 1/f = 299.152813) at the latitude
+// of its zones' origin: 33° N for 1, 2 and 4, 36° N for 3 and 5 to 9, 40° N
+// for 10, 44° N for 11 to 13, 26° N for 14 to 17 and 19, 20° N for 18. With
+// e² = f(2 - f) and W² = 1 - e² sin²φ, M = a(1 - e²)/W³ and N = a/W. The
+// constants agree with the formula (and with PROJ's geod and cs2cs on that
+// ellipsoid) to 6 mm and are kept as they stand. The zones are defined on
+// GRS80 today, where the radius is some 700 m longer: at 150 km from the
+// zone's meridian the factor moves by less than 1e-7.
 std::optional<double> ZoneEarthRadiusOf(double zone) {
   if (zone == 1 || zone == 2 || zone == 4) return 6368687.889;
   if (zone == 3 || (zone >= 5 && zone <= 9)) return 6370769.563;

@@ -362,6 +362,23 @@ int MainWindowTextAreaRows() {
   return std::clamp(static_cast<int>(std::floor(height / rt::kCellHeight)), 1, rt::kConsoleRows);
 }
 
+void AskKeepingValue(App& app, std::string_view prompt, double& value, int guide) {
+  RtPrintStr(prompt, false);
+  RtPrintNum(value, false);
+  app.input.GuideNumber = guide;
+  InputPointName(app);
+  if (!app.input.Answer.empty()) value = app.input.AnswerValue;
+}
+
+void PrintOptionsAside(int column, std::string_view options, int promptColumn) {
+  const int row = RtCsrlin();
+  RtLocate(column, row);
+  RtPrintStr(options, false);
+  RtLocate(promptColumn, row);
+}
+
+bool ui::Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
+
 void NormalizeNumberText(App& app) {
   ui::InputState& in = app.input;
   const bool hasPoint = RtInstr(1, in.Answer, ".") > 0;
@@ -392,6 +409,21 @@ void WaitBeforeTheMenu(App& app) {
   RtPrintStr(" メニューに戻ります", false);
   app.input.GuideNumber = kGuideErrorBackToMenu;
   InputPointName(app);
+}
+
+bool AskYesNo(App& app, std::string_view prompt, int guideNumber, bool defaultYes) {
+  for (;;) {
+    RtPrintStr(prompt, false);
+    app.input.GuideNumber = guideNumber;
+    InputPointName(app);
+    const std::string answer = RtUcase(RtTrim(app.input.Answer));
+    if (answer.empty()) return defaultYes;
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+    RtColor(2);
+    RtPrintStr(" Y か N で答えてください（Enter だけは " + std::string(defaultYes ? "Y" : "N") + "）", true);
+    RtColor(7);
+  }
 }
 
 void InputMenuChoice(App& app) {

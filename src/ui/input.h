@@ -3,6 +3,8 @@
 // AnswerValue, AnswerCopy and RawAnswer.
 #pragma once
 
+#include <string_view>
+
 #include "ui/picks.h"
 
 struct App;
@@ -18,6 +20,19 @@ void InputCoordinatePick(App& app);
 // Prints " メニューに戻ります" and waits for Enter (the answer is ignored), so that
 // the lines printed before are read before a menu clears the screen.
 void WaitBeforeTheMenu(App& app);
+// A yes-or-no question: prints `prompt` (its choices and default, such as
+// "メモリーをクリアします[Y,N]Y ") without a line end, sets GuideNumber and
+// reads the answer with InputPointName. "Y" or "N" in either case, blanks
+// around it ignored, decides; Enter alone takes the default (`defaultYes`).
+// Any other answer is said to be neither and the question is asked again, so
+// that a typing slip never answers a question that throws work away.
+bool AskYesNo(App& app, std::string_view prompt, int guideNumber, bool defaultYes);
+// The prompt and the value in hand after it (in the number form of the
+// console); an answer replaces the value with its number, Enter keeps it.
+void AskKeepingValue(App& app, std::string_view prompt, double& value, int guide);
+// The options of the coming question at `column` of the cursor's row, then the
+// cursor to `promptColumn` of that row, where the prompt follows.
+void PrintOptionsAside(int column, std::string_view options, int promptColumn);
 // Asks "f=" (the target height of a sight) when the field book records transit
 // observations and the instrument height and vertical answer are known.
 void InputTargetHeightIfNeeded(App& app);
@@ -28,6 +43,11 @@ int MainWindowTextAreaRows();
 
 // AnswerValue from Answer.
 void NormalizeNumberText(App& app);
+
+namespace ui {
+// Whether the answer was "%", with which the user abandons the step in hand.
+bool Abandoned(const App& app);
+}  // namespace ui
 
 // The left-button handler that the mode flags choose: the default one, replaced
 // by the handler of each flag that is set, in binding order, so the last wins.

@@ -11,10 +11,12 @@
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
+#include "runtime/folders.h"
 #include "runtime/graphics.h"
 #include "runtime/programs.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+#include "ui/transform.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ const double kOldNavigatorWidthDivisor = double(2.48f);
 
 bool NavigatorShown(const App& app) { return app.navigator.NavigatorOff == 0; }
 
+// The console rows a report and its question need on the screen at once (a
+// closure report with its "結果ＯＫ" stands in about ten): what the layouts
+// give the console on a desktop at the least, where the screen has room.
+constexpr int kReportRows = 20;
+
 // The "back" cell of the tool palette, outlined when it has been clicked.
 struct Box {
   double left, top, right, bottom;
@@ -42,15 +49,6 @@ constexpr int kNoSegmentEndsHere = 9;
 void SetTopmost(App& app, bool mainOnTop, bool navigatorOnTop) {
   RtSetWindowOrder(kMain, mainOnTop);
   if (NavigatorShown(app)) RtSetWindowOrder(kNav, navigatorOnTop);
-}
-
-// The view's size in its own units, taken after every layout change.
-void MeasureView(App& app) {
-  ui::ViewState& v = app.view;
-  v.ViewHeight = RtWindowHeight(kView);
-  v.ViewWidth = RtWindowWidth(kView);
-  v.ViewHalfHeight = v.ViewHeight / 2;
-  v.ViewHalfWidth = v.ViewWidth / 2;
 }
 
 // The size factors of a layout: n (navigator) and m (mouse), and the navigator's
@@ -138,8 +136,9 @@ void NextWindowLayout(App& app) {
   if (layout == 0) ApplyLayout0(app, f);
   if (layout == 1) ApplyLayout1(app, f);
   if (layout == 2) ApplyLayout2(app, f);
+  RtFitWindowsToScreen(kReportRows);
   RequestViewRedraw(app);
-  MeasureView(app);
+  MeasureViewSize(app);
 }
 
 void DrawBackgroundPicture(App& app) {
@@ -166,13 +165,22 @@ void RemoveLastConnectionLine(App& app) {
          RtLineShape::Box, kSolidPen);
 }
 
-// A help viewer that cannot be started is named in a message box; the question
-// that F1 was pressed at goes on.
+// The help text of the data folder, or the installed program's copy when the
+// folder has none. Without either, and when its viewer cannot be started, a
+// message box says so; the question that F1 was pressed at goes on.
 void ShowHelpText(App& app) {
   ReleaseTopmost(app);
   constexpr std::string_view kViewer = "EXPLORER.EXE";
+  constexpr std::string_view kHelpText = "KRN2000.TXT";
+  const std::string help = rt::FindShippedFile(app.shell.DataFolder, kHelpText);
+  if (help.empty()) {
+    RtMessageBox("ヘルプ " + std::string(kHelpText) + " が見つかりません (データフォルダ " +
+                     app.shell.DataFolder + ")。",
+                 "ヘルプ", kButtonsOk, kIconWarning, kMain);
+    return;
+  }
   try {
-    RtShell(kViewer, app.shell.DataFolder + "KRN2000.TXT", false, 8);
+    RtShell(kViewer, help, false, 8);
   } catch (const RtError& error) {
     if (error.number() != kErrProgramNotFound) throw;
     const std::vector<std::string> command = rt::HostCommandFor(kViewer, rt::ProgramRole::kByName);

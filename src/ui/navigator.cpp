@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
+#include "runtime/folders.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -39,7 +40,7 @@ constexpr double kNarrowestPictureWidth = 270;
 
 // The menu picture: cell (column, row) has its top-left corner at
 // (230 + pitch x column, 22 + pitch x row) and the size 137 x 114, navigator
-// units before the size factors. The pitch is a single-precision constant.
+// units of the picture at its own size. The pitch is a single-precision constant.
 constexpr double kCellPitch = double(136.79f);
 constexpr double kCellLeft = 230;
 constexpr double kCellTop = 22;
@@ -123,7 +124,9 @@ bool PictureShown(const App& app) {
 void LoadGuideTexts(App& app) {
   ui::NavigatorState& nav = app.navigator;
   nav.GuideText.Dimension(kGuideTextBound);
-  if (!RtOpen(kGuideFileNumber, kGuideFileName, RtFileMode::Input)) {
+  const std::string found = rt::FindShippedFile("", kGuideFileName);
+  if (!RtOpen(kGuideFileNumber, found.empty() ? kGuideFileName : found,
+              RtFileMode::Input)) {
     nav.NavigatorOff = 1;
     return;
   }
@@ -169,10 +172,13 @@ void ShowMenuPosition(App& app) {
   const double sm = s * app.view.MouseScaleRatio;
   RtLine(RtWindowId::Nav, kCellAreaLeft * s, 0, kCellAreaRight * s, kCellAreaBottom * sm,
          kCellAreaColour, RtLineShape::FilledBox);
-  const double cellLeft = std::floor(kCellLeft + kCellPitch * nav.MenuCellColumn) * s;
-  const double cellTop = std::floor(kCellTop + kCellPitch * nav.MenuCellRow) * sm;
+  // The cell is taken where the picture, drawn at its own size, has it. Scaled
+  // by the size factors it would lie beside or below the cell meant, off the
+  // picture altogether on a large screen (a blank white panel).
+  const double cellLeft = std::floor(kCellLeft + kCellPitch * nav.MenuCellColumn);
+  const double cellTop = std::floor(kCellTop + kCellPitch * nav.MenuCellRow);
   RtDrawBitmapPart(RtWindowId::Nav, nav.NavigatorBitmap, kMagnifiedLeft * s, 0, kMagnifiedWidth * s,
-                   kMagnifiedHeight * sm, cellLeft, cellTop, kCellWidth * s, kCellHeight * sm);
+                   kMagnifiedHeight * sm, cellLeft, cellTop, kCellWidth, kCellHeight);
   nav.NavigatorPictureDirty = 1;
 }
 

@@ -3,8 +3,9 @@
 
 struct App;
 
-// Reads the guide-text file "KRN2000.lst" of the current folder; a missing file
-// switches the navigator off for the whole run (NavigatorOff = 1).
+// Reads the guide-text file "KRN2000.lst" of the current folder, or the
+// installed program's copy when the folder has none; without either the
+// navigator is off for the whole run (NavigatorOff = 1).
 void LoadGuideTexts(App& app);
 // Shows guide text GuideNumber at the top of a cleared text area; the next
 // display stacks below it.

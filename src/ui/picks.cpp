@@ -584,14 +584,16 @@ void FinishLeftDrag(App& app) {
   if (ScaleOutOfLimits(v.ViewScale)) ResetViewScale(app);
 }
 
-void StartMiddlePan(App& app) {
+void StartDrag(App& app, double& dragging) {
   ui::InputState& in = app.input;
-  if (in.MiddleDragState == 0) {
+  if (dragging == 0) {
     in.DragStartX = in.PointerX;
     in.DragStartY = in.PointerY;
   }
-  in.MiddleDragState = 1;
+  dragging = 1;
 }
+
+void StartMiddlePan(App& app) { StartDrag(app, app.input.MiddleDragState); }
 
 void EndMiddlePan(App& app) {
   ui::InputState& in = app.input;

@@ -31,3 +31,7 @@ void FinishLeftDrag(App& app);
 void StartMiddlePan(App& app);
 void EndMiddlePan(App& app);
 void ZoomByWheel(App& app);
+
+// The start of a pan by dragging: while `dragging` is 0 (the first event of the
+// drag) the pointer is kept in DragStartX and DragStartY; then `dragging` := 1.
+void StartDrag(App& app, double& dragging);

@@ -4,6 +4,7 @@
 #include "runtime/console.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+#include "ui/picks.h"
 #include "ui/plot_geometry.h"
 #include "ui/view.h"
 
@@ -26,14 +27,7 @@ void GetPointMarkSymbol(App& app) {
   MarkCodeToSymbol(app);
 }
 
-void StartPanDrag(App& app) {
-  ui::InputState& in = app.input;
-  if (in.PickAnswered == 0) {
-    in.DragStartX = in.PointerX;
-    in.DragStartY = in.PointerY;
-  }
-  in.PickAnswered = 1;
-}
+void StartPanDrag(App& app) { StartDrag(app, app.input.PickAnswered); }
 
 void EndPanDrag(App& app) {
   ui::InputState& in = app.input;

@@ -23,8 +23,9 @@ constexpr double kNoCell = -7;
 TEST_F(AreaMenuTest, ChoicesGoToTheirCommandsRoundedHalfAwayFromZero) {
   const struct {
     const char* answer;
-    Entry next;  // through the routine table: followed to where it leads
+    Entry next;  // the menu's own entry, or the slot's where `throughSlot`
     double column, row;
+    bool throughSlot = false;
   } cases[] = {
       {"", ShowResultMenu, kNoCell, kNoCell},     {"10", ShowResultMenu, kNoCell, kNoCell},
       {"99", ShowResultMenu, kNoCell, kNoCell},   {"-0.4", ShowResultMenu, kNoCell, kNoCell},
@@ -32,7 +33,7 @@ TEST_F(AreaMenuTest, ChoicesGoToTheirCommandsRoundedHalfAwayFromZero) {
       {"2", TriangleArea, kNoCell, kNoCell},      {"4", CoordinateAreaReport, kNoCell, kNoCell},
       {"4.6", SelectParcelToDivide, kNoCell, kNoCell},  // choice 5, the cell of 4.6 is none
       {"7", DeleteAreaLines, kNoCell, kNoCell},   {"3", CoordinateTriangleArea, 0, 4},
-      {"5", SelectParcelToDivide, 1, 4},           {"6", ConnectPoints, kNoCell, kNoCell},
+      {"5", SelectParcelToDivide, 1, 4},           {"6", ConnectPoints, kNoCell, kNoCell, true},
       {"8", LineExtension, kNoCell, kNoCell}, {"9", SurveyTableMenu, kNoCell, kNoCell},
       {"-1", AreaMenu, kNoCell, kNoCell},  // no command: the menu again
   };
@@ -41,12 +42,10 @@ TEST_F(AreaMenuTest, ChoicesGoToTheirCommandsRoundedHalfAwayFromZero) {
     app.navigator.MenuCellColumn = app.navigator.MenuCellRow = kNoCell;
     Answers(std::string(c.answer) + "\n");
     Entry e = AreaMenu(app).next;
-    // Choices not built yet go to the placeholder, some by way of a slot.
-    for (int hop = 0; hop < 3 && e != c.next && e != ShowResultMenu && e != AreaMenu; ++hop) {
-      if (e == HeronArea || e == TriangleArea || e == CoordinateAreaReport || e == DeleteAreaLines ||
-          e == LineExtension || e == CoordinateTriangleArea || e == SelectParcelToDivide || e == SurveyTableMenu) {
-        break;
-      }
+    // Choice 6 reaches the CAD folder's command through the routine table: one
+    // step of the menu's own, which asks nothing, then that command.
+    if (c.throughSlot) {
+      EXPECT_NE(e, c.next);
       e = e(app).next;
     }
     EXPECT_EQ(e, c.next);
@@ -97,7 +96,9 @@ TEST_F(AreaMenuTest, DeletingTheAreaLinesTakesOnlyTheAreaLayer) {
   const struct {
     const char* answer;
     bool deletes;
-  } cases[] = {{"n", false}, {"N", false}, {"Y", true}, {"", true}, {"x", true}};
+  } cases[] = {{"n", false}, {"N", false}, {"Y", true}, {"", true}, {" y ", true},
+               // A typing slip is asked again: it never deletes by itself.
+               {"x\nn", false}, {"yes\nNO\n", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     fill();

@@ -83,6 +83,29 @@ TEST(AreaTables, TheRunningSOfTheReportIsTheShoelace) {
   }
 }
 
+TEST(AreaTables, DegenerateFiguresSumToTheirAreaOfNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Vertex> v;
+    double twiceArea;
+  } const cases[] = {
+      {"one vertex", {{5, 5}}, 0},
+      {"two vertices", {{0, 0}, {10, 0}}, 0},
+      {"three in line", {{0, 0}, {5, 5}, {10, 10}}, 0},
+      {"a vertex repeated", {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double right = 0, meridian = 0;
+    for (const auto& row : area::RightAngleRowsOf(c.v)) right += row.p;
+    for (const auto& row : area::DoubleMeridianRowsOf(c.v)) meridian += row.p;
+    EXPECT_NEAR(right, c.twiceArea, 1e-9);
+    EXPECT_NEAR(meridian, -c.twiceArea, 1e-9);
+  }
+  // The repeated vertex's row carries an edge of 0.
+  EXPECT_EQ(area::RightAngleRowsOf(cases[3].v)[2].edge, 0);
+}
+
 class AreaReportTest : public AreaTest {
  protected:
   void SetUp() override {
@@ -246,6 +269,30 @@ TEST_F(RegisteredParcelTest, AnOpenParcelPrintsNoTotalsInItsTable) {
   const auto lines = ReportLines();
   EXPECT_TRUE(Holds(lines, std::string(38, ' ') + "開放画地"));
   EXPECT_EQ(CountContaining(U8(u8"合計")), 0);
+}
+
+TEST_F(RegisteredParcelTest, AnOutlineThatCrossesItselfShowsNoArea) {
+  // T1-T2 crosses T3-T4 at (37.5, 37.5): two triangles of opposite turn, whose
+  // shoelace sum (the difference of their areas) is no area of the parcel.
+  SetPoint(5, 0, 0, "T1");
+  SetPoint(6, 100, 100, "T2");
+  SetPoint(7, 100, 0, "T3");
+  SetPoint(8, 0, 60, "T4");
+  for (double style : {0.0, 3.0}) {
+    SCOPED_TRACE(style);
+    ResetPrintBuffer(app);
+    ForgetTranscript();
+    Load("1", {5, 6, 7, 8});
+    app.area.AreaReportStyle = style;
+    app.area.AreaTableMode = style > 0;
+    EXPECT_EQ(RunUntil(CollectAreaFigure, "", ChooseAreaParcel), ChooseAreaParcel);
+    EXPECT_EQ(CountContaining(U8(u8"※ 外周が交差しています")), 1);
+    EXPECT_EQ(CountContaining("S="), 0);
+    EXPECT_EQ(app.area.ParcelArea, 0);
+    const auto lines = ReportLines();
+    EXPECT_TRUE(Holds(lines, style == 0 ? "(外周が交差しています)" : std::string(47, ' ') + "外周が交差しています"));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("合計"), std::string::npos) << l;
+  }
 }
 
 }  // namespace

@@ -187,4 +187,187 @@ TEST(DivisionGeometry, TheDivisionThroughAVertexCutsTheFanAtTheTarget) {
   }
 }
 
+// Concave parcels, clockwise (X north, Y east): an L, a U opening north and a
+// comb of three teeth.
+const std::vector<PlanePoint> kL = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
+const std::vector<PlanePoint> kU = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 20}, {30, 20}, {30, 30}, {0, 30}};
+const std::vector<PlanePoint> kComb = {{0, 0},   {40, 0},  {40, 10}, {10, 10}, {10, 20}, {40, 20},
+                                       {40, 30}, {10, 30}, {10, 40}, {40, 40}, {40, 50}, {0, 50}};
+
+// How often the boundary crosses the line at `cut` (no vertex on the line).
+int OracleCrossings(const std::vector<PlanePoint>& poly, PlanePoint base, double azimuth, double cut) {
+  int n = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const double a = clip_oracle::OffsetOf({poly[i].x, poly[i].y}, {base.x, base.y}, azimuth) - cut;
+    const PlanePoint q = poly[(i + 1) % poly.size()];
+    const double b = clip_oracle::OffsetOf({q.x, q.y}, {base.x, base.y}, azimuth) - cut;
+    n += a * b < 0;
+  }
+  return n;
+}
+
+TEST(DivisionGeometry, ConcaveParcelsAreMeasuredByTheirClipAndCutOnlyWhereTheLineCrossesTwice) {
+  struct Case {
+    const std::vector<PlanePoint>* parcel;
+    PlanePoint base;
+    double azimuth, cut;
+    int crossings;
+  };
+  const Case cases[] = {
+      {&kU, {0, 0}, 90, -25, 4},   // through both arms: 100 m2, not the one arm's 50
+      {&kU, {0, 0}, 90, -5, 2},    // below the notch
+      {&kU, {0, 0}, 0, 5, 2},      // along the first arm
+      {&kU, {0, 0}, 0, 15, 2},     // through the notch from the side
+      {&kL, {0, 0}, 135, -24 / std::sqrt(2.0), 4},  // across both legs
+      {&kL, {0, 0}, 90, -20, 2},
+      {&kComb, {0, 0}, 90, -25, 6},
+      {&kComb, {0, 0}, 90, -5, 2},
+      {&kComb, {3, -7}, 80, -20, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "azimuth " << c.azimuth << " cut " << c.cut);
+    EXPECT_EQ(OracleCrossings(*c.parcel, c.base, c.azimuth, c.cut), c.crossings);
+    const area::Cut cut = area::CutAtOffset(Parcel(*c.parcel), c.base, c.azimuth, c.cut);
+    const Clip oracle = ClipBelow(*c.parcel, c.base, c.azimuth, c.cut);
+    EXPECT_EQ(cut.crossings, c.crossings);
+    EXPECT_NEAR(cut.area, oracle.area, 1e-6);
+    EXPECT_EQ(cut.ok, c.crossings == 2);
+    if (cut.ok) {
+      ExpectNear(area::FromFrame(cut.first, c.base, c.azimuth), oracle.rising, 1e-6);
+      ExpectNear(area::FromFrame(cut.second, c.base, c.azimuth), oracle.falling, 1e-6);
+    }
+  }
+  EXPECT_NEAR(area::CutAtOffset(Parcel(kU), {0, 0}, 90, -25).area, 100, 1e-9);
+}
+
+TEST(DivisionGeometry, TheSearchesFindTheTargetOnTheClipAndRefuseALineThatCrossesMoreThanTwice) {
+  struct Case {
+    const std::vector<PlanePoint>* parcel;
+    PlanePoint base;
+    double azimuth;  // of the base line; NAN: through the base point
+    double target;
+    int crossings;   // of the line the oracle finds for the target
+  };
+  const double through = NAN;
+  const Case cases[] = {
+      {&kU, {0, 0}, 90, 500, 2},    // 400 + 30 (10 - c) = 500: below the notch
+      {&kU, {0, 0}, 90, 250, 4},    // 20 (30 - c) = 250: through both arms
+      {&kU, {0, 0}, 0, 120, 2},
+      {&kL, {0, 0}, 135, 400, 2},
+      {&kL, {0, 0}, 135, 80, 4},
+      {&kComb, {0, 0}, 90, 1100, 2},
+      {&kComb, {0, 0}, 90, 450, 6},
+      {&kU, {15, -20}, through, 50, 2},   // from the west, level with the notch
+      {&kU, {15, -20}, through, 350, 4},
+      {&kU, {15, -20}, through, 600, 2},
+      {&kComb, {-30, 20}, through, 250, 2},  // from the south
+      {&kComb, {-30, 20}, through, 1000, 4},
+      {&kComb, {25, -30}, through, 700, 6},  // from the west, level with the middle tooth
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "target " << c.target << " azimuth " << c.azimuth);
+    const std::vector<DivisionVertex> v = Parcel(*c.parcel);
+    double azimuth = c.azimuth, offset = 0;
+    area::AreaDivision d;
+    if (std::isnan(c.azimuth)) {
+      const area::DirectionRange r = area::DirectionRangeOf(v, c.base);
+      azimuth = OracleDirection(*c.parcel, c.base, r.lower, r.upper, c.target);
+      d = area::DivideThroughPoint(v, c.base, c.target);
+    } else {
+      offset = OracleOffset(*c.parcel, c.base, c.azimuth, c.target);
+      d = area::DivideParallelByArea(v, c.base, c.azimuth, c.target);
+    }
+    EXPECT_EQ(OracleCrossings(*c.parcel, c.base, azimuth, offset), c.crossings) << azimuth << " " << d.azimuth;
+    // Found either way, measured on the whole side of the line.
+    EXPECT_TRUE(area::MeetsTarget(d.cut.area, c.target)) << d.cut.area;
+    EXPECT_NEAR(ClipBelow(*c.parcel, c.base, d.azimuth, d.offset).area, d.cut.area, 1e-6);
+    EXPECT_EQ(d.cut.crossings, c.crossings) << azimuth << " " << d.azimuth << " " << d.trials.size();
+    EXPECT_EQ(d.ok, c.crossings == 2);
+    EXPECT_EQ(d.crossesBoundary, c.crossings > 2);
+    if (d.ok) {
+      const Clip oracle = ClipBelow(*c.parcel, c.base, azimuth, offset);
+      ExpectNear(area::FromFrame(d.cut.first, c.base, d.azimuth), oracle.rising, 1e-3);
+      ExpectNear(area::FromFrame(d.cut.second, c.base, d.azimuth), oracle.falling, 1e-3);
+    }
+  }
+}
+
+// The segment p-q crosses the segment a-b at a point inside both.
+bool SegmentsCross(PlanePoint p, PlanePoint q, PlanePoint a, PlanePoint b) {
+  auto turn = [](PlanePoint o, PlanePoint s, PlanePoint t) {
+    return (s.x - o.x) * (t.y - o.y) - (s.y - o.y) * (t.x - o.x);
+  };
+  return turn(p, q, a) * turn(p, q, b) < 0 && turn(a, b, p) * turn(a, b, q) < 0;
+}
+
+TEST(DivisionGeometry, ACutThroughAVertexOfAConcaveParcelMustStayInsideIt) {
+  // From vertex 0 of the U the fan runs 150, 250, 300, 100, 250, 700 m2.
+  struct Case {
+    double target;
+    bool cut;
+  } const cases[] = {{200, true}, {280, true}, {320, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const area::VertexCut v = area::DivideThroughVertex(Parcel(kU), 0, c.target);
+    EXPECT_EQ(v.ok, c.cut);
+    EXPECT_EQ(v.crossesBoundary, !c.cut);
+    int crossed = 0;
+    for (size_t i = 0; i < kU.size(); ++i) crossed += SegmentsCross(kU[0], v.p, kU[i], kU[(i + 1) % kU.size()]);
+    EXPECT_EQ(crossed > 0, !c.cut);
+    if (!c.cut) continue;
+    // The piece: vertex 0, the vertices up to the edge cut, the cut point.
+    std::vector<PlanePoint> piece(kU.begin(), kU.begin() + v.to);
+    piece.push_back(v.p);
+    EXPECT_NEAR(Shoelace(piece), c.target, 1e-6);
+  }
+  // 320: the point on the north side at 25.33 m, whose line runs through the notch.
+  ExpectNear(area::DivideThroughVertex(Parcel(kU), 0, 320).p, {380.0 / 15, 30}, 1e-9);
+}
+
+TEST(DivisionGeometry, AnEdgeAlongTheCutLineIsCrossedOnTheEdge) {
+  // The edge from (20, 10 - 2e-9) to (0, 10 + 3e-9) rises through the line at
+  // offset 10 by 5e-9 m: 40 % of the way from its start.
+  const std::vector<PlanePoint> parcel = {{0, 0}, {20, 0}, {20, 10 - 2e-9}, {0, 10 + 3e-9}};
+  const area::Cut cut = area::CutAtOffset(Parcel(parcel), {0, 0}, 0, 10);
+  ASSERT_TRUE(cut.ok);
+  ExpectNear(area::FromFrame(cut.first, {0, 0}, 0), {12, 10}, 1e-6);
+  ExpectNear(area::FromFrame(cut.second, {0, 0}, 0), {0, 10}, 1e-6);
+  EXPECT_NEAR(cut.area, 200, 1e-6);
+}
+
+TEST(DivisionGeometry, DegenerateInputsGiveNoCut) {
+  const std::vector<PlanePoint> inLineAlong = {{0, 0}, {10, 0}, {20, 0}};  // all at offset 0
+  const std::vector<PlanePoint> inLineAcross = {{0, 0}, {0, 10}, {0, 20}};
+  struct Case {
+    const char* what;
+    std::vector<PlanePoint> parcel;
+    double cut;
+    int crossings;
+    double area;
+  } const cases[] = {
+      {"two vertices", {{0, 0}, {0, 10}}, 5, 0, 0},
+      {"at the smallest offset", kRectangle, 0, 0, 0},
+      {"at the largest offset", kRectangle, 10, 0, 0},
+      {"beyond the offsets", kRectangle, -3, 0, 0},
+      {"vertices in line along the base", inLineAlong, 0, 0, 0},
+      {"vertices in line across the base: no area", inLineAcross, 5, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const area::Cut cut = area::CutAtOffset(Parcel(c.parcel), {0, 0}, 0, c.cut);
+    EXPECT_EQ(cut.crossings, c.crossings);
+    EXPECT_EQ(cut.ok, c.crossings == 2);
+    EXPECT_NEAR(cut.area, c.area, 1e-12);
+  }
+  // A target beyond the parcel's area runs out of trials; no base vertex, no fan.
+  const area::AreaDivision beyond = area::DivideParallelByArea(Parcel(kRectangle), {0, 0}, 0, 250);
+  EXPECT_FALSE(beyond.ok);
+  EXPECT_FALSE(beyond.crossesBoundary);
+  EXPECT_EQ(beyond.trials.size(), size_t{area::kMaxDivisionTrials});
+  EXPECT_FALSE(area::DivideParallelByArea({}, {0, 0}, 0, 10).ok);
+  EXPECT_FALSE(area::DivideThroughVertex(Parcel(kRectangle), -1, 50).ok);
+  EXPECT_FALSE(area::DivideThroughVertex(Parcel(kRectangle), 4, 50).ok);
+  EXPECT_FALSE(area::DivideThroughVertex(Parcel(kRectangle), 0, 250).ok);
+}
+
 }  // namespace

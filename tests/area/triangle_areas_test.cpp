@@ -113,4 +113,31 @@ TEST_F(TriangleAreaTest, TheRoundingChoosesTheDecimals) {
   }
 }
 
+TEST_F(TriangleAreaTest, LengthsOfNoneOrLessAreRefusedAndAskedAgain) {
+  // Heron: a side of 0, a negative side and a side typed as no number are
+  // refused like sides that break the triangle inequality.
+  EXPECT_EQ(RunUntil(HeronArea, "L1\n0\n5\n5\n-3\n4\n5\n3\nx\n5\n3\n4\n5\n\nQ\n", ShowResultMenu),
+            ShowResultMenu);
+  std::vector<std::string> lines = ReportLines();
+  EXPECT_TRUE(Holds(lines, "  1     3.000     4.000     5.000         6.000000"));
+  EXPECT_TRUE(Holds(lines, "                           合計           6.000000 ㎡"));
+  EXPECT_EQ(CountContaining(U8(u8"計算出来ません")), 3);
+  EXPECT_EQ(TimesPlayed("chord.wav"), 3);
+  // Base and height: 0 and negative bases, then 0 and negative heights, are
+  // asked again; the rows and totals hold the one triangle.
+  ResetPrintBuffer(app);
+  ForgetTranscript();
+  EXPECT_EQ(RunUntil(TriangleArea, "100\nT1\n0\n-12\n12\n0\n-2\n5\n\nQ\n", ShowResultMenu), ShowResultMenu);
+  const std::vector<std::string> expected = {
+      " 地番  T1",
+      " 番号   底辺     高さ         積",
+      "   1   12.00　   5.00　     60.0000",
+      "倍面積                      60.0000",
+      "面積　                      30.00000㎡",
+      "_",
+  };
+  EXPECT_EQ(ReportLines(), expected);
+  EXPECT_EQ(CountContaining(U8(u8"計算出来ません")), 4);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -306,6 +307,56 @@ TEST_F(ConnectionLinesTest, TheLaterOfTwoRepeatedSegmentsGoes) {
   EXPECT_EQ(found, 3);
   EXPECT_EQ(reports, (std::vector<std::tuple<int, int, int>>{{2, 4, 0}, {2, 9, 1}, {2, 10, 2}}));
   EXPECT_EQ(Types(), (Ints{9, 0, 9, 9, 9, 0, 9, 0, 9, 9}));
+}
+
+// The removal looks segments up by key; a walk over every pair, in the order
+// of the first segment and then the later one, is the reference. Random tables
+// over few names, layers and types (type 9 among them) repeat often, in both
+// directions and in chains of three and more.
+TEST_F(ConnectionLinesTest, RepeatedSegmentsAreFoundAsByAWalkOverEveryPair) {
+  const std::vector<std::string> names = {"A", "B", "C", "A ", "", "境"};
+  uint32_t state = 7;
+  auto next = [&state](int below) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 16) % static_cast<uint32_t>(below));
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE(trial);
+    cad::Lines& l = app.lines;
+    const int count = 1 + next(40);
+    l.LineVertexCount = count;
+    for (int k = 0; k <= count; ++k) {
+      l.LinePointName(k) = names[static_cast<size_t>(next(static_cast<int>(names.size())))];
+      l.LineLayer(k) = static_cast<int16_t>(1 + next(2));
+      l.LineType(k) = static_cast<int16_t>(next(4) == 0 ? 9 : next(2));
+    }
+    std::vector<int> types(static_cast<size_t>(count) + 1);
+    for (int k = 1; k <= count; ++k) types[static_cast<size_t>(k)] = l.LineType(k);
+    auto sameEnds = [&l](int i, int j) {
+      const std::string &a0 = l.LinePointName(i - 1), &a1 = l.LinePointName(i);
+      const std::string &b0 = l.LinePointName(j - 1), &b1 = l.LinePointName(j);
+      return (a0 == b0 && a1 == b1) || (a1 == b0 && a0 == b1);
+    };
+    std::vector<std::tuple<int, int, int>> expected;
+    for (int i = 1; i <= count; ++i) {
+      if (types[static_cast<size_t>(i)] == 9) continue;
+      for (int j = i + 1; j <= count; ++j) {
+        if (types[static_cast<size_t>(j)] != types[static_cast<size_t>(i)] ||
+            l.LineLayer(j) != l.LineLayer(i) || !sameEnds(i, j)) {
+          continue;
+        }
+        types[static_cast<size_t>(j)] = 9;
+        expected.emplace_back(i, j, static_cast<int>(expected.size()));
+      }
+    }
+    std::vector<std::tuple<int, int, int>> reports;
+    const int found = cad::RemoveRepeatedSegments(
+        l, [&](int i, int j, int n) { reports.emplace_back(i, j, n); });
+    EXPECT_EQ(found, static_cast<int>(expected.size()));
+    EXPECT_EQ(reports, expected);
+    types.erase(types.begin());
+    EXPECT_EQ(Types(), types);
+  }
 }
 
 // ---- ConnectPoints ----

@@ -59,7 +59,9 @@ TEST(CircleLineCrossingOf, WidthToTheRightOfAB) {
     double w, r;
     double x, y, along;
   } cases[] = {
-      {{10, 50}, 0, 10, 0, 50, 50},  // tangent: the foot itself
+      {{10, 50}, 0, 10, 0, 50, 50},  // tangent: the foot itself, for either sign
+      {{10, 50}, 0, -10, 0, 50, 50},
+      {{10, 50}, -10, 0, 10, 50, 50},  // C on the moved line, R 0: C itself
       {{10, 50}, 4, 20, -4, 50 - std::sqrt(400.0 - 196), 50 - std::sqrt(400.0 - 196)},
       {{10, -30}, 4, 20, -4, -30 + std::sqrt(400.0 - 196), -30 + std::sqrt(400.0 - 196)},
       {{10, -30}, 4, -20, -4, -30 - std::sqrt(400.0 - 196), -30 - std::sqrt(400.0 - 196)},
@@ -76,6 +78,28 @@ TEST(CircleLineCrossingOf, WidthToTheRightOfAB) {
   }
   EXPECT_FALSE(cogo::CircleLineCrossingOf({1, 1}, {1, 1}, {5, 5}, 0, 10));
   EXPECT_FALSE(cogo::CircleLineCrossingOf({0, 0}, {0, 100}, {10, 50}, 0, 9.999)->meets);
+}
+
+// The line A (0, 0) → B (0, 200) moved 3 to the right of A→B (to X = -3),
+// C's foot ahead of A or behind it, R 30: the crossing on A's side of the
+// foot, at d' = 23 from C either way. (To the right of A→foot, the other side
+// when the foot lies behind A, the line would lie at X = 3: (3, -25.282).)
+TEST_F(CircleLineTest, TheMovedLineStaysOnTheRightOfABWhereverTheFootLies) {
+  const double h = std::sqrt(900.0 - 529);  // 19.261
+  const struct {
+    const char* c;
+    double x, y;
+  } cases[] = {{"CF", -3, 50 - h}, {"CB", -3, -50 + h}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c);
+    Place({{"A", 0, 0, 0}, {"B", 0, 200, 0}, {"CF", 20, 50, 0}, {"CB", 20, -50, 0}});
+    ForgetRegistered();
+    ForgetTranscript();
+    EXPECT_EQ(Run(CircleLineIntersection, std::string("A\nB\n") + c.c + "\n3\n30\n\n\n4\n"),
+              Routines().RepeatLastCommand);
+    EXPECT_TRUE(Printed(U8(u8" 23 < R  [Ａ側＝＋,Ｂ側＝－]")));
+    ExpectRegistered(0, c.x, c.y, 0, 1e-9);
+  }
 }
 
 using CircleCircleTest = KindTest;

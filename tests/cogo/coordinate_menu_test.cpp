@@ -86,4 +86,15 @@ TEST_F(CoordinateMenuTest, ANegativeAnswerIsAnIllegalArgument) {
   EXPECT_EQ(Run(VariousCoordinateMenu, "-0.4\n"), ShowResultMenu);
 }
 
+// The station calculation (kind 10) through a leg without length: that leg has
+// no direction (blanks), and the angle of the next leg is counted as if it had
+// not been there (the first leg's: the direction itself), not from 90 degrees.
+TEST_F(CoordinateMenuTest, TheStationCalculationGivesALegWithoutLengthNoDirection) {
+  Place({{"P1", 100, 100, 0}, {"P2", 130, 100, 0}});
+  EXPECT_EQ(Run(EntryOf(Routines().RunOpenReverseTraverse), "P1\nP1\nP2\n\n\n"), Routines().RepeatLastCommand);
+  const std::vector<std::string> lines = BufferLines();
+  EXPECT_TRUE(Holds(lines, "               A=             H=             L=      0.000"));
+  EXPECT_TRUE(Holds(lines, "               A=    0-00-00  H=    0-00-00  L=     30.000"));
+}
+
 }  // namespace

@@ -104,4 +104,26 @@ TEST_F(CornerTest, ContinuousParallelWithoutBStartsAgain) {
   EXPECT_EQ(CountContaining("W="), 0);
 }
 
+// A B at A's place or a C at B's makes a leg without direction: the corner is
+// refused and asked anew; nothing is cut.
+TEST_F(CornerTest, ACornerWithALegWithoutLengthIsAskedAgain) {
+  Place({{"A", -100, 0, 0}, {"B", 0, 0, 0}, {"A2", -100, 0, 0}});
+  EXPECT_EQ(Run(CornerCut, "A\nA2\nA\nB\nB\nQ\n"), ShowResultMenu);
+  EXPECT_EQ(RegisteredCount(), 0);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 2);
+  EXPECT_EQ(CountContaining(U8(u8"[直線")), 0);
+}
+
+// A B at A's place starts the polyline again; a vertex at the place of the one
+// before is asked again: the points are those of the polyline A, B, C.
+TEST_F(CornerTest, ContinuousParallelAsksALegWithoutLengthAgain) {
+  Place({{"A", 0, 0, 0}, {"B", 100, 0, 0}, {"C", 100, 100, 0}});
+  EXPECT_EQ(Run(ContinuousParallel, "A\nA\nA\nB\n5\n\n\nB\nC\n\n\n\n\n\n\nQ\n"), ShowResultMenu);
+  ExpectRegistered(0, 0, 5);
+  ExpectRegistered(1, 95, 5);
+  ExpectRegistered(2, 95, 100);
+  EXPECT_EQ(RegisteredCount(), 3);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 2);
+}
+
 }  // namespace

@@ -187,4 +187,42 @@ TEST_F(CircleExtensionTest, CirclesThatDoNotExistAreRefused) {
   EXPECT_EQ(RegisteredCount(), 0);
 }
 
+// A back-sight on the base point gives the line no direction: it is asked
+// again, and the points are staked along the one given next.
+TEST_F(LineExtensionTest, ABackSightOnTheBasePointIsAskedAgain) {
+  Place({{"BP", 0, 0, 0}, {"BS", 100, 0, 0}});
+  app.cogo.OffsetPromptMode = "";
+  EXPECT_EQ(Run(LineExtension, "BP\nBP\nBS\n10\n\n\nQ\n"), Routines().RepeatLastCommand);
+  EXPECT_EQ(RegisteredCount(), 1);
+  ExpectRegistered(0, 10, 0);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 1);
+}
+
+// A and B opposite each other: both arcs are half circles. Through C the arc
+// goes C's way; a radius typed as half the chord puts the centre on the middle
+// of A-B, its sign choosing the way (clockwise for +). 20 along a radius of 100
+// turns 0.2 radians from A, 200 along 1000 the same.
+TEST_F(CircleExtensionTest, HalfCirclesGoTheWayThroughCOrOfTheRadiusSign) {
+  const struct {
+    double a, b;        // A (a, 0), B (b, 0)
+    const char* third;  // C's answers, or Enter and a radius
+    const char* length;
+    double x, y;
+  } cases[] = {
+      {100, -100, "CE\n", "20", 98.0067, 19.8669},
+      {100, -100, "CW\n", "20", 98.0067, -19.8669},
+      {1000, -1000, "\n1000\n", "200", 980.0666, 198.6693},
+      {1000, -1000, "\n-1000\n", "200", 980.0666, -198.6693},
+  };
+  app.cogo.OffsetPromptMode = "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.third);
+    Place({{"A", c.a, 0, 0}, {"B", c.b, 0, 0}, {"CE", 0, 100, 0}, {"CW", 0, -100, 0}});
+    ForgetRegistered();
+    Run(CircleExtension, std::string("A\nB\n") + c.third + c.length + "\n\n\nQ\n");
+    EXPECT_EQ(RegisteredCount(), 1);
+    ExpectRegistered(0, c.x, c.y, 0, 1e-4);
+  }
+}
+
 }  // namespace

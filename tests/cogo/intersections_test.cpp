@@ -151,4 +151,15 @@ TEST_F(IntersectionTest, AParallelWhoseSecondBasePointIsNotGivenStartsAgain) {
   EXPECT_EQ(app.traverse.ObservationRunning, 0);
 }
 
+// A back-sight on the base point gives the line no direction (the zero leg's
+// 90 degrees): refused and asked again, then the pair crosses as it should.
+TEST_F(IntersectionTest, AParallelWithItsBackSightOnTheBasePointAsksItAgain) {
+  Place({{"ST", 0, 0, 0}, {"BN", 100, 0, 0}, {"BE", 0, 50, 0}});
+  app.job.SubmenuChoice = 5;
+  EXPECT_EQ(Run(FourPointParallel, "ST\nST\nBN\n2\nST\nST\nBE\n3\n\n\n\n"), VariousCoordinateMenu);
+  EXPECT_EQ(RegisteredCount(), 1);
+  ExpectRegistered(0, -3, 2);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 2);
+}
+
 }  // namespace

@@ -173,4 +173,26 @@ TEST_F(StakeOutTest, WaterSurfaceRegistersWhereTheSightMeetsThePlane) {
   ExpectRegistered(1, 100 + h * std::cos(a), 100 + h * std::sin(a), 5, 1e-9);
 }
 
+// A point on the station itself is a leg without length: its report has no
+// direction and no angle (blanks), never the 90 degrees of a zero leg.
+TEST_F(StakeOutTest, APointOnTheStationIsReportedWithoutADirection) {
+  app.job.SubmenuChoice = 1;
+  Run(MachineStationSetup, "ST\nBS\n\n");
+  app.job.SubmenuChoice = 8;
+  EXPECT_EQ(Run(StakeOutLoop, "ST\nP1\n\n"), ShowMachinePointItems);
+  const std::vector<std::string> lines = BufferLines();
+  EXPECT_TRUE(Holds(lines, "               A=             H=             L=      0.000"));
+  EXPECT_TRUE(Holds(lines, "               A=    0-00-00  H=    0-00-00  L=     30.000"));
+  EXPECT_EQ(CountContaining(" A=             H=             L=     0.000"), 1);  // the readout
+}
+
+// A back-sight on the station point itself gives no orientation: asked again.
+TEST_F(StakeOutTest, ABackSightOnTheStationIsAskedAgain) {
+  app.job.SubmenuChoice = 1;
+  EXPECT_EQ(Run(MachineStationSetup, "ST\nST\nP2\n\n"), MachinePointMenu);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 1);
+  EXPECT_NEAR(c.InstrumentOrientation, 90, 1e-9);  // towards P2, due east
+  EXPECT_EQ(c.BacksightName, "P2");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 
 #include "cogo/axis_swap.h"
 #include "cogo/coordinate_menu.h"
@@ -97,6 +98,44 @@ TEST(TransformationMaths, AxisSwapAndHeightShift) {
   EXPECT_NEAR(cogo::ShiftedHeightOf(3.2, 10, 12.5), 5.7, 1e-12);
 }
 
+// Round trips: a frame and its inverse (the after line as before, the scale
+// inverted; the mirror is its own kind of inverse) give every point back, at
+// public-coordinate magnitudes and with scales far from 1.
+TEST(TransformationMaths, AFrameAndItsInverseGiveThePointsBack) {
+  const struct {
+    Complex b1, b2, a1, a2;
+  } frames[] = {
+      {{0, 0}, {0, 10}, {100, 100}, {120, 100}},
+      {{-145678.123, -35012.345}, {-145601.234, -34950.789}, {12345.678, 23456.789}, {12400.512, 23530.254}},
+      {{500, 500}, {500.5, 500.25}, {-35000, -12100}, {-34000, -11000}},
+  };
+  const Complex offsets[] = {{0, 0}, {12.5, -7.25}, {-300, 410}, {1000, 1000}};
+  for (const auto& f : frames) {
+    for (bool mirror : {false, true}) {
+      const auto there = FrameOf(f.b1, f.b2, f.a1, f.a2, mirror);
+      const auto back = FrameOf(f.a1, f.a2, f.b1, f.b2, mirror);
+      for (Complex o : offsets) {
+        const Complex z = f.b1 + o;
+        const plane::Point moved = cogo::TransformedPointOf(there, {z.real(), z.imag()});
+        const plane::Point home = cogo::TransformedPointOf(back, moved);
+        EXPECT_NEAR(home.x, z.real(), 1e-6) << z << " mirror " << mirror;
+        EXPECT_NEAR(home.y, z.imag(), 1e-6) << z << " mirror " << mirror;
+      }
+    }
+  }
+}
+
+// Scales that move no point anywhere: 0 puts all on A1, and one that is no
+// finite number (an infinite length ratio) nowhere a job can keep.
+TEST(TransformationMaths, OnlyAFiniteScaleOtherThanZeroMovesPoints) {
+  const struct {
+    double scale;
+    bool moves;
+  } cases[] = {{1, true}, {-2, true}, {1e-9, true}, {0, false},
+               {std::numeric_limits<double>::infinity(), false}, {std::nan(""), false}};
+  for (const auto& c : cases) EXPECT_EQ(cogo::ScaleMovesPoints(c.scale), c.moves) << c.scale;
+}
+
 class TransformationTest : public KindTest {
  protected:
   // B1 (0, 0) -> (0, 10), A1 (100, 100) -> (110, 100) or (120, 100), and S (5, 0).
@@ -141,6 +180,22 @@ TEST_F(TransformationTest, ScaleProposedAndTyped) {
   ExpectRegistered(1, 100, 95, 3.2);
   EXPECT_EQ(Run(NormalTransformation, "B1\nB2\nA1\nA2\n3\n3\nS\n\n\n\n\n"), RepeatLast());
   ExpectRegistered(2, 100, 85, 3.2);
+}
+
+// A before (or after) base whose back-sight is its own base point has no
+// length and no direction: its scale would come out 1e22 (or 0). The
+// back-sight is asked again. A typed scale of 0 is asked again too.
+TEST_F(TransformationTest, BaseLinesWithoutLengthAndAScaleOfZeroAreAskedAgain) {
+  PlaceBases();
+  app.job.SubmenuChoice = 1;
+  EXPECT_EQ(Run(NormalTransformation, "B1\nB1\nB2\nA1\nA1\nA2\n\n3\nS\n\n\n\n\n"), RepeatLast());
+  ExpectRegistered(0, 100, 95, 3.2);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 2);
+  EXPECT_EQ(Run(NormalTransformation, "B1\nB2\nA1\nA2\n0\n\n3\nS\n\n\n\n\n"), RepeatLast());
+  ExpectRegistered(1, 100, 95, 3.2);
+  EXPECT_EQ(CountContaining(U8(u8" 倍率が 0 では全点が１点に重なります")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"ﾊﾞｲﾘﾂ= 1 ")), 3);
+  EXPECT_EQ(RegisteredCount(), 2);
 }
 
 // Continuous mode with "U": the selected points keep their numbers, names and

@@ -24,6 +24,11 @@ struct DmsCase {
   double result;
 };
 
+// The guards are single-precision numbers widened to double (2e-10 and 2e-5 as
+// floats), and the readings multiply minutes and seconds by decimal stand-ins
+// for 1/60 and 1/3600. Both show in the results, about 1e-11 from the true
+// angle: the results are exact on purpose, since a tolerance wide enough for
+// any other rounding would also pass exact 1/60 and 1/3600.
 constexpr double kDmsGuard = 2.000000026702864e-10;
 constexpr double kWholeSecondsGuard = 1.9999999494757503e-05;
 
@@ -55,7 +60,8 @@ TEST(DmsToDegrees, IsOddInItsArgument) {
 
 TEST(DmsToDegreesWholeSeconds, CountsAFractionOfPointEightSecondAsOneMore) {
   EXPECT_EQ(DmsToDegreesWholeSeconds(12.34567), DmsToDegreesWholeSeconds(12.3456));  // 56
-  EXPECT_EQ(DmsToDegreesWholeSeconds(12.34568), 12.582500000012677);                 // 57
+  // 57 seconds by the decimal stand-in for 1/3600: exact, as above.
+  EXPECT_EQ(DmsToDegreesWholeSeconds(12.34568), 12.582500000012677);
 }
 
 TEST(DmsToDegrees, ReadsBeyondFiveIntegerDigits) {
@@ -73,6 +79,8 @@ struct ValueCase {
 };
 
 TEST(DegreesToDms, KeepsTheFractionOfTheSeconds) {
+  // The seconds are placed by 0.006 in single precision (0.006000000052): the
+  // third case is exact on purpose, 5e-11 above what a double 0.006 gives.
   const ValueCase cases[] = {
       {12.5, 12.3},
       {-12.5, -12.3},
@@ -86,10 +94,26 @@ TEST(DegreesToDms, ReturnsToTheAngleThroughDmsToDegrees) {
   EXPECT_NEAR(DmsToDegrees(DegreesToDms(12.582222222234677)), 12.582222222234677, 1e-10);
 }
 
+// The sign as the callers use it: a point on a line (0, -0) lies on neither
+// side, and a NaN on none; only the sign of a value counts, however small.
+TEST(Sign, GivesZeroForZeroAndNaN) {
+  const struct {
+    double x, sign;
+  } cases[] = {{3.5, 1}, {-2, -1}, {1e-300, 1}, {-1e-300, -1}, {0.0, 0}, {-0.0, 0}, {NAN, 0}, {-INFINITY, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Sign(c.x), c.sign) << c.x;
+    EXPECT_FALSE(std::signbit(Sign(c.x)) && c.sign == 0) << c.x;  // 0, not -0
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Trigonometry
 
 TEST(Trigonometry, UsesTheProgramsPi) {
+  // The program's pi, 3.14159265358979, is 3.2e-15 short of the true one, and
+  // it shows in the last digits: sin 30 degrees is 0.49999999999999956 (the
+  // true pi gives 0.49999999999999994) and cos 90 degrees 1.6e-15 (6.1e-17).
+  // Exact on purpose: a tolerance would let a full-precision pi pass.
   EXPECT_EQ(SinDegrees(30), 0.49999999999999956);
   EXPECT_EQ(CosDegrees(90), 1.6155445744325867e-15);
   const double tan90 = TanDegrees(90);
@@ -217,6 +241,9 @@ TEST(FormatDecimals, RejectsCountsItCannotWrite) {
 // Rotation
 
 TEST(Rotation, TurnsByADmsAngle) {
+  // The last digits are those of the program's pi (see UsesTheProgramsPi):
+  // exact on purpose. The true pi gives 0.8660254037844387, 0.49999999999999994,
+  // -4 and 3.0000000000000004.
   EXPECT_EQ(RotateX(1, 0, 30), 0.8660254037844389);
   EXPECT_EQ(RotateY(1, 0, 30), 0.49999999999999956);
   EXPECT_EQ(RotateX(3, 4, 90), -3.999999999999995);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <utility>
 
 #include "core/numeric.h"
 #include "runtime/errors.h"
@@ -283,14 +285,14 @@ TEST(PlaneCrossing, ParallelLinesAndLinesWithoutDirectionHaveNone) {
 TEST(PlaneSideAndAngle, FindsThePointTheAngleWasMeasuredAt) {
   const plane::Point a{0, 0};
   // The worked examples: 97-07-30.059 and its mirror, to the millimetre.
-  const auto right = plane::SideAndAngleOf(a, 0, 100, 50, DmsToDegrees(97.0730059));
-  ASSERT_TRUE(right);
-  EXPECT_NEAR(right->x, 30, 1e-3);
-  EXPECT_NEAR(right->y, 40, 1e-3);
-  const auto left = plane::SideAndAngleOf(a, 0, 100, 50, DmsToDegrees(262.5229941));
-  ASSERT_TRUE(left);
-  EXPECT_NEAR(left->x, 30, 1e-3);
-  EXPECT_NEAR(left->y, -40, 1e-3);
+  const plane::SideAndAngle right = plane::SideAndAngleOf(a, 0, 100, 50, DmsToDegrees(97.0730059));
+  ASSERT_EQ(right.status, plane::SideAndAngle::kFound);
+  EXPECT_NEAR(right.c.x, 30, 1e-3);
+  EXPECT_NEAR(right.c.y, 40, 1e-3);
+  const plane::SideAndAngle left = plane::SideAndAngleOf(a, 0, 100, 50, DmsToDegrees(262.5229941));
+  ASSERT_EQ(left.status, plane::SideAndAngle::kFound);
+  EXPECT_NEAR(left.c.x, 30, 1e-3);
+  EXPECT_NEAR(left.c.y, -40, 1e-3);
 
   // Points whose angle at B is acute, on both sides, along a turned base.
   const plane::Point bases[][2] = {{{0, 0}, {100, 0}}, {{-35000.5, 12000.25}, {-34950.25, 12075.5}}};
@@ -305,24 +307,69 @@ TEST(PlaneSideAndAngle, FindsThePointTheAngleWasMeasuredAt) {
       // Law of sines: sin B / AC = sin C / AB.
       const double angleB = std::asin(side * std::sin(h * M_PI / 180) / len) * 180 / M_PI;
       ASSERT_LT(std::fabs(angleB), 90);
-      const auto found = plane::SideAndAngleOf(base[0], az, len, side, h);
-      ASSERT_TRUE(found) << o.x << " " << o.y;
-      EXPECT_NEAR(found->x, c.x, 1e-6) << o.x << " " << o.y;
-      EXPECT_NEAR(found->y, c.y, 1e-6) << o.x << " " << o.y;
+      const plane::SideAndAngle found = plane::SideAndAngleOf(base[0], az, len, side, h);
+      ASSERT_EQ(found.status, plane::SideAndAngle::kFound) << o.x << " " << o.y;
+      EXPECT_NEAR(found.c.x, c.x, 1e-6) << o.x << " " << o.y;
+      EXPECT_NEAR(found.c.y, c.y, 1e-6) << o.x << " " << o.y;
     }
   }
 }
 
 TEST(PlaneSideAndAngle, ASideTooLongForTheBaseMakesNoTriangle) {
   // b·sin H = 150 > c = 100.
-  EXPECT_FALSE(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 90));
-  EXPECT_FALSE(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 270));
+  EXPECT_EQ(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 90).status, plane::SideAndAngle::kNoTriangle);
+  EXPECT_EQ(plane::SideAndAngleOf({0, 0}, 0, 100, 150, 270).status, plane::SideAndAngle::kNoTriangle);
   // Right-angled at B: exactly the base, still a triangle (the angle at B
   // from a sine ratio of 1 is as good as the root of its last bit: 5 micrometres).
-  const auto c = plane::SideAndAngleOf({0, 0}, 0, 30, 50, std::asin(30.0 / 50) * 180 / M_PI);
-  ASSERT_TRUE(c);
-  EXPECT_NEAR(c->x, 30, 5e-6);
-  EXPECT_NEAR(c->y, 40, 5e-6);
+  const plane::SideAndAngle c = plane::SideAndAngleOf({0, 0}, 0, 30, 50, std::asin(30.0 / 50) * 180 / M_PI);
+  ASSERT_EQ(c.status, plane::SideAndAngle::kFound);
+  EXPECT_NEAR(c.c.x, 30, 5e-6);
+  EXPECT_NEAR(c.c.y, 40, 5e-6);
+}
+
+// A (0, 0), B (100, 0) unless the base says otherwise: each case a point where
+// A-C has the side's length and the angle at C is the one typed, or a refusal.
+TEST(PlaneSideAndAngle, DegenerateTrianglesAreRefusedAndLinesAnswered) {
+  using S = plane::SideAndAngle;
+  const struct {
+    double base, side, angle;
+    S::Status status;
+    double x, y;
+  } cases[] = {
+      {0, 50, 90, S::kNoBase, 0, 0},            // A and B one place
+      {1e-7, 50, 90, S::kNoBase, 0, 0},
+      {100, 0, 90, S::kNoSide, 0, 0},           // C on A
+      {100, -50, DmsToDegrees(97.0730059), S::kNoSide, 0, 0},
+      {100, 150, 180, S::kNoTriangle, 0, 0},    // beyond B the angle is 0
+      {100, 100, 180, S::kNoTriangle, 0, 0},    // C on B
+      {100, 40, 180, S::kFound, 40, 0},         // between A and B
+      {100, 40, 0, S::kFound, -40, 0},          // behind A the angle is 0
+      {100, 150, 0, S::kFound, -150, 0},
+      {100, 100, 150, S::kNoTriangle, 0, 0},    // C would be B itself
+      {100, 120, 150, S::kNoTriangle, 0, 0},    // the acute angle at B leaves A none
+      {100, 150, 179.9, S::kNoTriangle, 0, 0},
+      {100, 50, -DmsToDegrees(97.0730059), S::kFound, 30, -40},  // -97 turns as 263
+      {100, 50, 360 + DmsToDegrees(97.0730059), S::kFound, 30, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.base << " " << c.side << " " << c.angle);
+    const S found = plane::SideAndAngleOf({0, 0}, 0, c.base, c.side, c.angle);
+    ASSERT_EQ(found.status, c.status);
+    if (c.status != S::kFound) continue;
+    EXPECT_NEAR(found.c.x, c.x, 1e-3);
+    EXPECT_NEAR(found.c.y, c.y, 1e-3);
+  }
+  // Every point found, over sides and angles all round, lies `side` from A and
+  // sees A-B under the angle typed.
+  const plane::Point a{0, 0}, b{100, 0};
+  for (double side : {20.0, 60.0, 99.0, 100.0, 101.0, 140.0, 250.0}) {
+    for (double h = 0; h < 360; h += 7.5) {
+      const S found = plane::SideAndAngleOf(a, 0, 100, side, h);
+      if (found.status != S::kFound) continue;
+      EXPECT_NEAR(std::hypot(found.c.x, found.c.y), side, 1e-6) << side << " " << h;
+      EXPECT_NEAR(std::remainder(ClockwiseAngle(found.c, a, b) - h, 360), 0, 1e-6) << side << " " << h;
+    }
+  }
 }
 
 // Tienstra's resection: D as the mean of A, B and C weighted by
@@ -342,11 +389,11 @@ plane::Point Tienstra(plane::Point a, plane::Point b, plane::Point c, double adb
 
 TEST(PlaneResection, FindsThePointTheAnglesWereObservedAt) {
   // The worked example, through the dd.mmss the user types: (0, 0) within 1 µm.
-  const auto worked = plane::ResectionOf({100, 0}, {60, 80}, {-30, 90}, DmsToDegrees(53.0748368),
-                                         DmsToDegrees(108.2605816));
-  ASSERT_TRUE(worked);
-  EXPECT_NEAR(worked->x, 0, 1e-6);
-  EXPECT_NEAR(worked->y, 0, 1e-6);
+  const plane::Resection worked = plane::ResectionOf({100, 0}, {60, 80}, {-30, 90}, DmsToDegrees(53.0748368),
+                                                     DmsToDegrees(108.2605816));
+  ASSERT_EQ(worked.status, plane::Resection::kFound);
+  EXPECT_NEAR(worked.d.x, 0, 1e-6);
+  EXPECT_NEAR(worked.d.y, 0, 1e-6);
 
   // Stations placed first, their angles measured by atan2; C seen before B
   // (a negative angle BDC) included, and public-coordinate magnitudes.
@@ -360,10 +407,10 @@ TEST(PlaneResection, FindsThePointTheAnglesWereObservedAt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.d.x << " " << c.d.y);
     const double adb = ClockwiseAngle(c.d, c.a, c.b), adc = ClockwiseAngle(c.d, c.a, c.c);
-    const auto found = plane::ResectionOf(c.a, c.b, c.c, adb, adc);
-    ASSERT_TRUE(found);
-    EXPECT_NEAR(found->x, c.d.x, 1e-6);
-    EXPECT_NEAR(found->y, c.d.y, 1e-6);
+    const plane::Resection found = plane::ResectionOf(c.a, c.b, c.c, adb, adc);
+    ASSERT_EQ(found.status, plane::Resection::kFound);
+    EXPECT_NEAR(found.d.x, c.d.x, 1e-6);
+    EXPECT_NEAR(found.d.y, c.d.y, 1e-6);
   }
 
   // Inside the triangle Tienstra's weights apply directly: both methods agree.
@@ -372,17 +419,147 @@ TEST(PlaneResection, FindsThePointTheAnglesWereObservedAt) {
   const plane::Point t = Tienstra(a, b, c, adb, adc);
   EXPECT_NEAR(t.x, d.x, 1e-6);
   EXPECT_NEAR(t.y, d.y, 1e-6);
-  const auto found = plane::ResectionOf(a, b, c, adb, adc);
-  ASSERT_TRUE(found);
-  EXPECT_NEAR(found->x, t.x, 1e-6);
-  EXPECT_NEAR(found->y, t.y, 1e-6);
+  const plane::Resection found = plane::ResectionOf(a, b, c, adb, adc);
+  ASSERT_EQ(found.status, plane::Resection::kFound);
+  EXPECT_NEAR(found.d.x, t.x, 1e-6);
+  EXPECT_NEAR(found.d.y, t.y, 1e-6);
 }
 
-TEST(PlaneResection, NoTriangleOrNoBaseIsNoPoint) {
-  EXPECT_FALSE(plane::ResectionOf({100, 0}, {60, 80}, {-30, 90}, 0, 50));
-  EXPECT_FALSE(plane::ResectionOf({100, 0}, {60, 80}, {-30, 90}, 180, 250));
-  EXPECT_FALSE(plane::ResectionOf({100, 0}, {100, 0}, {-30, 90}, 50, 100));  // B on A
-  EXPECT_FALSE(plane::ResectionOf({100, 0}, {60, 80}, {60, 80}, 50, 100));   // C on B
+// Where the half-difference of the angles at A and C lies beyond ±90 degrees,
+// a principal arctangent picks the other branch: the smallest such case, the
+// angles typed as dd.mmss, and the same figure at public coordinates.
+TEST(PlaneResection, StationsBeyondThePrincipalBranch) {
+  for (const plane::Point o : {plane::Point{0, 0}, plane::Point{-35000, -12100}}) {
+    const plane::Resection found =
+        plane::ResectionOf({o.x - 10, o.y + 10}, {o.x - 40, o.y - 10}, {o.x - 30, o.y}, DmsToDegrees(59.0210476),
+                           DmsToDegrees(45));
+    ASSERT_EQ(found.status, plane::Resection::kFound) << o.x;
+    EXPECT_NEAR(found.d.x, o.x, 1e-5);
+    EXPECT_NEAR(found.d.y, o.y, 1e-5);
+  }
+}
+
+// How far the station moves for one second in either angle, by differentiating
+// the two angles numerically at the station and inverting the 2 x 2 matrix.
+double MetresPerSecondNumerically(plane::Point a, plane::Point b, plane::Point c, plane::Point d) {
+  const double h = 1e-4;
+  const auto angles = [&](plane::Point at) {
+    return std::pair{ClockwiseAngle(at, a, b), ClockwiseAngle(at, a, c)};
+  };
+  const auto [bx1, cx1] = angles({d.x + h, d.y});
+  const auto [bx0, cx0] = angles({d.x - h, d.y});
+  const auto [by1, cy1] = angles({d.x, d.y + h});
+  const auto [by0, cy0] = angles({d.x, d.y - h});
+  // Degrees per metre.
+  const double j11 = std::remainder(bx1 - bx0, 360) / 2 / h, j12 = std::remainder(by1 - by0, 360) / 2 / h;
+  const double j21 = std::remainder(cx1 - cx0, 360) / 2 / h, j22 = std::remainder(cy1 - cy0, 360) / 2 / h;
+  const double det = j11 * j22 - j12 * j21;
+  const double second = 1.0 / 3600;
+  double worst = 0;
+  for (double other : {1.0, -1.0}) {
+    const double dx = (j22 * second - j12 * other * second) / det;
+    const double dy = (-j21 * second + j11 * other * second) / det;
+    worst = std::max(worst, std::hypot(dx, dy));
+  }
+  return worst;
+}
+
+// Random figures (a fixed seed) in all quadrants around the origin and at
+// public coordinates, each station placed first and its angles measured by
+// atan2, solved with the angles in both orders (B and C swapped): the station
+// comes back, or it is refused as lying near the danger circle where the
+// numerical derivative says one second moves it by a metre or more.
+TEST(PlaneResection, RandomFiguresInAllQuadrantsAndBothOrders) {
+  std::mt19937 random(62);
+  std::uniform_real_distribution<double> spread(-300, 300);
+  const plane::Point centres[] = {{0, 0}, {-35000, -12100}, {123456.789, -98765.432}, {-4000, 8000}};
+  int solved = 0, refused = 0;
+  for (int i = 0; i < 240; ++i) {
+    const plane::Point o = centres[i % 4];
+    const auto near = [&] { return plane::Point{o.x + spread(random), o.y + spread(random)}; };
+    const plane::Point a = near(), b = near(), c = near(), d = near();
+    const auto apart = [](plane::Point p, plane::Point q) { return std::hypot(p.x - q.x, p.y - q.y) > 5; };
+    if (!apart(a, b) || !apart(b, c) || !apart(a, c) || !apart(d, a) || !apart(d, b) || !apart(d, c)) continue;
+    const double adb = ClockwiseAngle(d, a, b), adc = ClockwiseAngle(d, a, c);
+    if (std::fabs(std::sin(adb * M_PI / 180)) < 1e-6) continue;
+    const double sensitivity = MetresPerSecondNumerically(a, b, c, d);
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << i << (swapped ? " swapped" : "") << " at " << d.x << " " << d.y
+                                      << ", " << sensitivity << " m per second");
+      const plane::Resection found =
+          swapped ? plane::ResectionOf(a, c, b, adc, adb) : plane::ResectionOf(a, b, c, adb, adc);
+      if (sensitivity > 1.2 * plane::kDangerMetresPerSecond) {
+        EXPECT_EQ(found.status, plane::Resection::kOnDangerCircle);
+        ++refused;
+        continue;
+      }
+      if (sensitivity > 0.8 * plane::kDangerMetresPerSecond) continue;  // either, at the bound
+      ASSERT_EQ(found.status, plane::Resection::kFound);
+      EXPECT_NEAR(found.d.x, d.x, 1e-6);
+      EXPECT_NEAR(found.d.y, d.y, 1e-6);
+      EXPECT_NEAR(found.metresPerSecond, sensitivity, 1e-3 * sensitivity);
+      ++solved;
+    }
+  }
+  EXPECT_GT(solved, 300);
+  EXPECT_GT(refused, 0);
+}
+
+// A (100, 0), B (0, 100), C (-100, 0) lie on the circle of radius 100 about the
+// origin: every station on it sees the same angles. On it and within some
+// decimetres of it the station is refused; a metre off it is solved, with the
+// warning, and a well-placed station exactly.
+TEST(PlaneResection, TheDangerCircle) {
+  const plane::Point a{100, 0}, b{0, 100}, c{-100, 0};
+  using R = plane::Resection;
+  EXPECT_EQ(plane::ResectionOf(a, b, c, 45, 90).status, R::kOnDangerCircle);  // seen from (0, -100)
+  const struct {
+    plane::Point d;
+    R::Status status;
+  } cases[] = {{{60, -80}, R::kOnDangerCircle},  {{0, -100.05}, R::kOnDangerCircle},
+               {{0, -99.9}, R::kOnDangerCircle}, {{0, -99}, R::kFound},
+               {{0, -101}, R::kFound},           {{60.6, -80.8}, R::kFound},
+               {{20, -50}, R::kFound},           {{-30, 10}, R::kFound}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.d.x << " " << k.d.y);
+    const R found = plane::ResectionOf(a, b, c, ClockwiseAngle(k.d, a, b), ClockwiseAngle(k.d, a, c));
+    ASSERT_EQ(found.status, k.status);
+    if (k.status != R::kFound) continue;
+    EXPECT_NEAR(found.d.x, k.d.x, 1e-6);
+    EXPECT_NEAR(found.d.y, k.d.y, 1e-6);
+    // A metre off the circle one second moves the station some 0.2 m: weak.
+    const bool nearCircle = std::fabs(std::hypot(k.d.x, k.d.y) - 100) < 2;
+    EXPECT_EQ(found.metresPerSecond > plane::kWeakMetresPerSecond, nearCircle);
+  }
+  // The station (20, -50) from its angles as typed in dd.mmss.
+  const R typed = plane::ResectionOf(a, b, c, DmsToDegrees(65.3521337), DmsToDegrees(125.2229107));
+  ASSERT_EQ(typed.status, R::kFound);
+  EXPECT_NEAR(typed.d.x, 20, 1e-5);
+  EXPECT_NEAR(typed.d.y, -50, 1e-5);
+}
+
+TEST(PlaneResection, NoTriangleNoBaseOrAnglesNoPointSeesAreNoPoint) {
+  using R = plane::Resection;
+  const plane::Point a{100, 0}, b{60, 80}, c{-30, 90};
+  EXPECT_EQ(plane::ResectionOf(a, b, c, 0, 50).status, R::kNoAngle);
+  EXPECT_EQ(plane::ResectionOf(a, b, c, 180, 250).status, R::kNoAngle);
+  EXPECT_EQ(plane::ResectionOf(a, a, c, 50, 100).status, R::kNoBase);  // B on A
+  EXPECT_EQ(plane::ResectionOf(a, b, b, 50, 100).status, R::kNoBase);  // C on B
+  EXPECT_EQ(plane::ResectionOf(a, b, a, 50, 100).status, R::kNoBase);  // C on A
+  // (0, 0) sees 53.13 and 108.43 degrees; one angle or both half a turn off
+  // fix the same circles, but no point sees them.
+  const double adb = ClockwiseAngle({0, 0}, a, b), adc = ClockwiseAngle({0, 0}, a, c);
+  EXPECT_EQ(plane::ResectionOf(a, b, c, adb + 180, adc).status, R::kNotSeen);
+  EXPECT_EQ(plane::ResectionOf(a, b, c, adb, adc + 180).status, R::kNotSeen);
+  EXPECT_EQ(plane::ResectionOf(a, b, c, adb + 180, adc + 180).status, R::kNotSeen);
+  // Three points on a line: the line is the danger circle, off it the station is fixed.
+  const plane::Point p{0, 0}, q{50, 0}, r{100, 0};
+  for (const plane::Point d : {plane::Point{30, 40}, plane::Point{-20, -60}}) {
+    const R found = plane::ResectionOf(p, q, r, ClockwiseAngle(d, p, q), ClockwiseAngle(d, p, r));
+    ASSERT_EQ(found.status, R::kFound);
+    EXPECT_NEAR(found.d.x, d.x, 1e-6);
+    EXPECT_NEAR(found.d.y, d.y, 1e-6);
+  }
 }
 
 // The tangent length R·tan(Δ/2) of a circle touching both legs, and for a chord

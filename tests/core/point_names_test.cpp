@@ -106,6 +106,17 @@ TEST(PointNames, EmptyNameKeepsTheSeries) {
   EXPECT_EQ(app.input.Answer, "K21");
 }
 
+TEST(PointNames, NormalizedNamesLoseLeadingZerosButNeverTheWholeName) {
+  const struct {
+    const char* name;
+    const char* normalized;
+  } cases[] = {
+      {"007 ", " 7"}, {"  12", " 12"}, {"A1 ", "A1"}, {"0A", "A"},
+      {"0", "0"},     {"00", "0"},     {" 0 ", "0"},  {"", ""}, {"   ", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizedPointName(c.name), c.normalized) << '"' << c.name << '"';
+}
+
 TEST(PointNames, TrailingBlanksAreTrimmedByCharacterNotByByte) {
   // "＝" is 0x81 0x81: followed by "@" its last two bytes look like a full-width blank.
   EXPECT_EQ(TrimTrailingBlanks("＝@"), "＝@");

@@ -122,7 +122,7 @@ class DesktopPrintTest : public ::testing::Test {
   static void SetUpTestSuite() { setenv("GTK_PRINT_BACKENDS", "file", 1); }
 
   void SetUp() override {
-    if (!testing_support::TestDisplay::Ready()) GTEST_SKIP() << "no display server can be started";
+    KRN_SKIP_UNLESS(testing_support::TestDisplay::Ready(), "no display server can be started");
     rt::SetPrinterFolder(folder.path());
   }
 

@@ -101,7 +101,7 @@ TEST_F(EventSoundTest, AServiceThatCannotBeReachedLeavesTheFileToTheCaller) {
 // RtMciCommand with the desktop backend running: a wave whose event the theme has
 // is that event sound; any other is played from its file as headless.
 TEST_F(EventSoundTest, OnTheDesktopAWaveIsItsEventSoundElseItsFile) {
-  if (!testing_support::TestDisplay::Ready()) GTEST_SKIP() << "no display server can be started";
+  KRN_SKIP_UNLESS(testing_support::TestDisplay::Ready(), "no display server can be started");
   folder_.Script("bin/paplay", "printf '%s\\n' \"$@\" >> '" + (folder_ / "played.txt") + "'");
   ScopedEnv path("PATH", folder_ / "bin");
   const std::string ding = folder_.Write("media/ding.wav", ShortWave());

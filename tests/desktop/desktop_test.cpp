@@ -16,6 +16,7 @@
 #include "runtime/temp_folder.h"
 #include "support/printed_pages.h"
 #include "support/u8.h"
+#include "test_display.h"
 
 namespace {
 
@@ -109,6 +110,31 @@ TEST(DesktopTypeList, OddListsGiveNoBrokenEntries) {
   EXPECT_TRUE(Matches(types[2].patterns, "x.b"));
 }
 
+TEST(DesktopSaveDialog, ANameTypedWithTheProposedExtensionKeepsOne) {
+  const struct {
+    std::string chosen;
+    const char* proposed;
+    std::string kept;
+  } cases[] = {
+      // "DAY.SIM" typed over the selected stem of "SAMPLE.SIM".
+      {"/job/DAY.SIM.SIM", "SAMPLE.SIM", "/job/DAY.SIM"},
+      {"/job/DAY.sim.SIM", "SAMPLE.SIM", "/job/DAY.sim"},
+      {"/job/DAY.Y.Y", "SAMPLE.Y", "/job/DAY.Y"},
+      {"/job/DAY.PRN.PRN", "sample.prn", "/job/DAY.PRN"},
+      {U8(u8"/現場 A/日報.SIM.SIM"), "SAMPLE.SIM", U8(u8"/現場 A/日報.SIM")},
+      // Everything else as it came.
+      {"/job/DAY.SIM", "SAMPLE.SIM", "/job/DAY.SIM"},
+      {"/job/DAY.PRN.SIM", "SAMPLE.SIM", "/job/DAY.PRN.SIM"},
+      {"/job/.SIM.SIM", "SAMPLE.SIM", "/job/.SIM.SIM"},
+      {"/job.SIM/DAY.SIM", "SAMPLE.SIM", "/job.SIM/DAY.SIM"},
+      {"/job/DAY.SIM.SIM", "SAMPLE", "/job/DAY.SIM.SIM"},
+      {"/job/DAYSIM.SIM", "SAMPLE.SIM", "/job/DAYSIM.SIM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::WithOneProposedExtension(c.chosen, c.proposed), c.kept) << c.chosen;
+  }
+}
+
 // The module's routines call back into the program through the table the
 // program hands over when it loads the module: the tests load it as krn does.
 class ModuleLoaded : public ::testing::Environment {
@@ -148,6 +174,21 @@ TEST(DesktopStart, WithoutTheModuleOrTheDisplayTheProgramSaysWhyAndRunsWithoutWi
     EXPECT_EQ(status, "0\n") << c.program;
     EXPECT_EQ(ReadHostFile(folder / "said.txt"), c.said) << c.program;
   }
+}
+
+// Where no display server can be started (no Xvfb on the PATH, no DISPLAY), a
+// test that needs one is skipped and its program ends with the status ctest
+// reads as skipped; with KRN_REQUIRE_DISPLAY set, as `make test` sets it, the
+// test fails instead.
+TEST(DesktopTests, WithoutADisplayServerATestIsSkippedOrFailsWhereRequired) {
+  const TempFolder emptyPath;
+  const std::string environment =
+      "unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX DISPLAY WAYLAND_DISPLAY KRN_REQUIRE_DISPLAY; PATH='" +
+      emptyPath.path() + "' ";
+  const std::string self = "'" + std::filesystem::canonical("/proc/self/exe").string() +
+                           "' --gtest_filter='DesktopPrintTest.*' >/dev/null 2>&1; echo $?";
+  EXPECT_EQ(CommandOutput(environment + self), std::to_string(testing_support::kSkippedStatus) + "\n");
+  EXPECT_EQ(CommandOutput(environment + "KRN_REQUIRE_DISPLAY=1 " + self), "1\n");
 }
 
 }  // namespace

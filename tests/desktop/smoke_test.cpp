@@ -10,6 +10,7 @@
 // folder (build/check/tests) for a look by eye.
 #include <cairo.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "runtime/dialogs.h"
 #include "runtime/temp_folder.h"
 #include "support/u8.h"
+#include "test_display.h"
 
 namespace {
 
@@ -690,6 +693,10 @@ int AskThroughDialogs(Runtime&) {
   answers += std::to_string(RtMessageBox("ハードコピーします", "ダイナミックビュー",
                                          kButtonsOkCancel, kIconInformation)) +
              "\n";
+  // A question whose OK drops work has Cancel for its default button.
+  answers += std::to_string(RtMessageBox("保存せずに終了しますか", "測量ケルノ君",
+                                         kButtonsOkCancelCancelDefault, kIconWarning)) +
+             "\n";
   WriteHostFile("answers.txt", answers);
   return 0;
 }
@@ -746,24 +753,165 @@ void DriveTheDialogs(const fs::path& shots) {
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "message-box.png"))
       << "the message box was not drawn";
   Answer(child, programWindows, dialog, "Return");
+  // The question that drops work: Enter is Cancel.
+  dialog = NextDialog(child, programWindows, U8(u8"測量ケルノ君"));
+  ASSERT_FALSE(dialog.empty());
+  Answer(child, programWindows, dialog, "Return");
 
   std::optional<int> status;
   ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
   EXPECT_EQ(*status, 0);
   const std::string expected =
-      data / "NEW.PRN" + "\n" + data / "JOB.PRN" + "\n" + std::string(kDialogCancelled) + "\n0\n";
+      data / "NEW.PRN" + "\n" + data / "JOB.PRN" + "\n" + std::string(kDialogCancelled) + "\n0\n1\n";
   EXPECT_EQ(ReadHostFile(data / "answers.txt"), expected);
 }
 
-// Runs `drive` inside xvfb-run: the test program runs itself there again with
-// only the current test, which then calls `drive`.
-void UnderXvfb(void (*drive)(const fs::path& shots)) {
+// ---- The layouts on screens of other sizes ----
+
+// A window's place and size on the screen, in pixels.
+struct Frame {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Frame&) const = default;
+};
+
+Frame FrameOf(const std::string& id) {
+  Frame f;
+  const std::string position = WindowPosition(id);
+  std::sscanf(position.c_str(), "%d,%d", &f.left, &f.top);
+  std::tie(f.width, f.height) = WindowSize(id);
+  return f;
+}
+
+std::string Describe(const Frame& f) {
+  return std::to_string(f.width) + "x" + std::to_string(f.height) + "+" + std::to_string(f.left) +
+         "+" + std::to_string(f.top);
+}
+
+// The size of the display's screen.
+std::pair<int, int> ScreenSize() {
+  int width = 0, height = 0;
+  std::sscanf(Output("xdotool getdisplaygeometry 2>/dev/null").c_str(), "%d %d", &width, &height);
+  return {width, height};
+}
+
+// The frames of the three windows once they have held still for a moment,
+// after differing from `before` (the frames of the layout before) when given.
+std::vector<Frame> SettledFrames(const Session& s, const std::vector<Frame>& before = {}) {
+  std::vector<Frame> frames;
+  std::vector<Frame> last;
+  WaitFor([&] {
+    frames = {FrameOf(s.main), FrameOf(s.view), FrameOf(s.nav)};
+    const bool still = frames == last && (before.empty() || frames != before);
+    last = frames;
+    if (still) Pause(300);
+    return still && frames == std::vector<Frame>{FrameOf(s.main), FrameOf(s.view), FrameOf(s.nav)};
+  });
+  return frames;
+}
+
+// Every window of the layout lies on the screen, and the console shows the
+// rows of a report (19 where half the screen holds no more than that).
+void ExpectOnTheScreen(const std::vector<Frame>& frames, int layout) {
+  const auto [width, height] = ScreenSize();
+  const char* names[] = {"main", "view", "nav"};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= width &&
+                f.top + f.height <= height && f.width > 0 && f.height > 0)
+        << "layout " << layout << ": " << names[i] << " at " << Describe(f) << " on a screen of "
+        << width << "x" << height;
+  }
+  EXPECT_GE(frames[0].height / 18, 19) << "layout " << layout << ": console " << Describe(frames[0]);
+}
+
+// The child: krn on `job`, its standard error kept in the data folder.
+[[noreturn]] void RunKrnWithErrorsInChild(const std::string& job, const std::string& dataFolder,
+                                          const std::string& windowsFolder) {
+  const std::string errors = dataFolder + "/errors.txt";
+  const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0) dup2(fd, STDERR_FILENO);
+  RunKrnInChild(job, dataFolder, windowsFolder);
+}
+
+// The sample job in the program's windows, its three windows found.
+struct SampleJobRun {
+  TempFolder data;
+  TempFolder windowsFolder;
+  std::optional<Child> child;
+  std::optional<Session> session;
+
+  void Start(const fs::path& shots) {
+    for (const char* name : {"KRN2000.lst", "krn2000.svg", "SAMPLE.PRN", "SAMPLE.SEN"}) {
+      WriteHostFile(data / name, ShippedFile(name));
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) RunKrnWithErrorsInChild("./SAMPLE.PRN", data.path(), windowsFolder.path());
+    child.emplace(pid);
+    session.emplace(Session{*child, shots, {}, {}, {}});
+    ASSERT_NO_FATAL_FAILURE(ExpectTheThreeWindows(*session));
+  }
+};
+
+// F3 goes through the three layouts; in each, every window lies on the screen.
+void ExpectEveryLayoutOnTheScreen(Session& s) {
+  std::vector<Frame> frames = SettledFrames(s);
+  for (int layout : {1, 2, 0, 1}) {
+    ExpectOnTheScreen(frames, layout);
+    TypeKeys(s.main, "F3");
+    frames = SettledFrames(s, frames);
+  }
+}
+
+void DriveTheLayouts(const fs::path& shots) {
+  SampleJobRun run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  ExpectEveryLayoutOnTheScreen(*run.session);
+}
+
+// The save dialog proposes "SAMPLE.PRN" with its stem selected: "DAY.PRN" typed
+// over it saves DAY.PRN, not DAY.PRN.PRN. Then the end: nothing on standard
+// error all along, the session bus missing as it is here.
+void DriveASaveUnderANewName(const fs::path& shots) {
+  SampleJobRun run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  Session& s = *run.session;
+  ExpectEveryLayoutOnTheScreen(s);
+  TypeKeys(s.main, "5 Return 4 Return 1 Return");
+  std::string dialog;
+  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-as-day.png"));
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  Run("xdotool type --delay 60 DAY.PRN");
+  Run("xdotool key --delay 60 Return");
+  ASSERT_TRUE(s.WaitForNoDialog());
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(run.data / "DAY.SEN"); }));
+  EXPECT_TRUE(fs::exists(run.data / "DAY.PRN"));
+  EXPECT_FALSE(fs::exists(run.data / "DAY.PRN.PRN"));
+  EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
+
+  CloseRequests close;
+  ASSERT_TRUE(close.ready());
+  close.Send(s.main);
+  ASSERT_TRUE(s.WaitForDialog(dialog));
+  TypeKeys(dialog, "Return");
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }));
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
+}
+
+// Runs `drive` inside xvfb-run on a screen of `screen` pixels ("WIDTHxHEIGHT"):
+// the test program runs itself there again with only the current test, which
+// then calls `drive`.
+void UnderXvfb(void (*drive)(const fs::path& shots), const std::string& screen = "1280x1024") {
   if (const char* shots = std::getenv(kInsideXvfb)) {
     drive(shots);
     return;
   }
   const std::string xvfbRun = FindProgram("xvfb-run");
-  if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  KRN_SKIP_UNLESS(!xvfbRun.empty(), "xvfb-run is not installed");
   for (const char* tool : {"xdotool", "import"}) {
     ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is not installed";
   }
@@ -774,7 +922,7 @@ void UnderXvfb(void (*drive)(const fs::path& shots)) {
   // The run inside is the one test alone, whichever shard of the tests this is.
   const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " +
                               std::string(kInsideXvfb) + "='" + shots.string() + "' " +
-                              xvfbRun + " -a -s '-screen 0 1280x1024x24 -nolisten tcp' " +
+                              xvfbRun + " -a -s '-screen 0 " + screen + "x24 -nolisten tcp' " +
                               fs::canonical("/proc/self/exe").string() +
                               " --gtest_filter=" + name + " 2>&1";
   const std::string output = Output(command + "; echo \"exit=$?\"");
@@ -785,5 +933,13 @@ void UnderXvfb(void (*drive)(const fs::path& shots)) {
 TEST(DesktopSmoke, ThreeWindowsUnderXvfb) { UnderXvfb(DriveTheProgram); }
 
 TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialogs); }
+
+TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
+  UnderXvfb(DriveASaveUnderANewName, "1920x1080");
+}
+
+TEST(DesktopLayouts, OnALaptopScreen) { UnderXvfb(DriveTheLayouts, "1366x768"); }
+
+TEST(DesktopLayouts, OnAFiveByFourScreen) { UnderXvfb(DriveTheLayouts, "1280x1024"); }
 
 }  // namespace

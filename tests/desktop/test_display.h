@@ -1,4 +1,5 @@
-// Tests of the desktop: a display to run on, and a child process to run in.
+// Tests of the desktop: a display to run on, a child process to run in, and
+// what a test does without the display server or tool it needs.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +16,29 @@
 #include <string>
 
 namespace testing_support {
+
+// The exit status of a desktop test program in which every test that ran was
+// skipped (main.cpp): ctest shows such a shard as skipped, not passed
+// (SKIP_RETURN_CODE, tests/CMakeLists.txt).
+inline constexpr int kSkippedStatus = 77;
+
+// Whether a missing display server or tool fails the test instead of skipping
+// it: KRN_REQUIRE_DISPLAY is set and not "0". `make test` sets it, having
+// installed Xvfb and the tools, so that there a desktop test never passes
+// without having run.
+inline bool DisplayRequired() {
+  const char* required = getenv("KRN_REQUIRE_DISPLAY");
+  return required && *required && std::string(required) != "0";
+}
+
+// Skips the test, or fails it where the display is required, when `ready` is
+// false; `what` says what is missing.
+#define KRN_SKIP_UNLESS(ready, what)                                                        \
+  do {                                                                                      \
+    if (ready) break;                                                                       \
+    if (::testing_support::DisplayRequired()) GTEST_FAIL() << (what) << " (KRN_REQUIRE_DISPLAY is set)"; \
+    GTEST_SKIP() << (what);                                                                 \
+  } while (false)
 
 // A display for this test program: an Xvfb server started for it (and ended
 // with it), or, without Xvfb, the display named in DISPLAY.

@@ -111,6 +111,9 @@ TEST(ClearFieldBook, NKeepsTheBookAndEnterClearsItAndThePrintBuffer) {
   s.app->fieldbook.FieldBookMode = 2;
   s.Run("n\n", ConfirmClearFieldBook);
   EXPECT_EQ(s.app->fieldbook.FieldBookCount, 3);
+  // A slip of the finger is asked again, not taken for yes.
+  s.Run("x\nn\n", ConfirmClearFieldBook);
+  EXPECT_EQ(s.app->fieldbook.FieldBookCount, 3);
   s.Run("\n", ConfirmClearFieldBook);
   EXPECT_EQ(s.app->fieldbook.FieldBookCount, 0);
   EXPECT_EQ(s.app->fieldbook.FieldBookRecord(0), "");

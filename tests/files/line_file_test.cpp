@@ -19,6 +19,7 @@
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
+#include "support/raised_error.h"
 #include "support/u8.h"
 
 namespace {
@@ -229,6 +230,10 @@ TEST_F(LineFileTest, LeavesOutVerticesThatBelongToNoSegment) {
   EXPECT_NE(bytes.find("'    2=P2               9  1 \r\n"), std::string::npos);
   EXPECT_NE(bytes.find("'    3="), std::string::npos);
   EXPECT_EQ(bytes.find("'    4="), std::string::npos);
+  // The save says what it left out; nothing was repeated.
+  EXPECT_TRUE(ConsoleShows(u8" 線分の端でない結線点 2 個は書き込みませんでした。"));
+  EXPECT_FALSE(ConsoleShows(u8"読込済みの線と重なる"));
+  RtCls();
 
   App one;
   Prepare(one);
@@ -236,6 +241,52 @@ TEST_F(LineFileTest, LeavesOutVerticesThatBelongToNoSegment) {
   AddVertex(one, 1, 0, 1);
   SaveConnectionLineFile(one);
   EXPECT_EQ(FileBytes(), "*\r\n\x03\r\n");
+  EXPECT_TRUE(ConsoleShows(u8" 線分の端でない結線点 1 個は書き込みませんでした。"));
+}
+
+// A save that writes every vertex adds no line to what it always printed; one
+// that leaves some out says how many and why: a segment that repeats a loaded
+// one takes its vertices with it, its start too, unless the start goes on to
+// another segment.
+TEST_F(LineFileTest, TheSaveTellsWhichVerticesItLeftOut) {
+  for (int k = 1; k <= 4; ++k) SetPoint(app, k, "P" + std::to_string(k));
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> added;  // number, type per new vertex
+    const char8_t* repeated;             // the line expected, or nullptr for none
+    const char8_t* alone;
+  };
+  const std::vector<Case> cases = {
+      {"all written", {{3, 9}, {4, 0}}, nullptr, nullptr},
+      {"a repeat alone", {{2, 9}, {1, 0}}, u8" 読込済みの線と重なる線分の結線点 2 個は書き込みませんでした。",
+       nullptr},
+      {"a repeat whose start goes on", {{2, 9}, {1, 0}, {3, 0}},
+       u8" 読込済みの線と重なる線分の結線点 1 個は書き込みませんでした。", nullptr},
+      {"a repeat and a lone start", {{1, 9}, {2, 0}, {4, 9}},
+       u8" 読込済みの線と重なる線分の結線点 2 個は書き込みませんでした。",
+       u8" 線分の端でない結線点 1 個は書き込みませんでした。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.lines.LineVertexCount = 0;
+    AddVertex(app, 1, 9, 3);
+    AddVertex(app, 2, 0, 3);  // loaded P1-P2, layer 3, type 0
+    app.lines.LoadedVertexCount = 2;
+    for (const std::vector<int>& v : c.added) AddVertex(app, v[0], v[1], 3);
+    RtCls();
+    SaveConnectionLineFile(app);
+    int lines = 0;
+    for (int row = 0; row < rt::kConsoleRows; ++row) {
+      lines += rt::ConsoleRowText(row).find(U8(u8"は書き込みませんでした")) != std::string::npos;
+    }
+    EXPECT_EQ(lines, (c.repeated != nullptr) + (c.alone != nullptr));
+    if (c.repeated) {
+      EXPECT_TRUE(ConsoleShows(c.repeated));
+    }
+    if (c.alone) {
+      EXPECT_TRUE(ConsoleShows(c.alone));
+    }
+  }
 }
 
 TEST_F(LineFileTest, CutsLongNamesAtACharacterBoundary) {
@@ -534,6 +585,23 @@ TEST_F(LineFileTest, AFileThatCouldNotBeReadIsRemembered) {
   EXPECT_EQ(app.job.ConnectionFileFound, 0);
   EXPECT_TRUE(ConsoleShows(u8" JOB.SEN を読めません。"));
   EXPECT_TRUE(files::IsUnreadFile(app, HostPath()));
+}
+
+// A fault of the program met while a file is read is no fault of the file: it
+// goes on to the error handler (here: the point table's count past its
+// capacity, met when a name is looked up), instead of being told as a line
+// that cannot be read.
+TEST_F(LineFileTest, AProgramFaultDuringAReadIsNotReportedAsABadLine) {
+  SetPoint(app, 1, "P1");
+  app.points.PointCount = app.points.PointCapacity + 1;
+  WriteFile("'    1=Q1               0  1 \r\n\x03\r\n");  // a name to look up
+  EXPECT_EQ(RaisedError([&] { LoadConnectionLineFile(app); }), kErrSubscript);
+  const std::string route = folder.path() + "/JOB.RSN";
+  std::ofstream(route, std::ios::binary) << "/ 1              $ Q1      IP1\r\n\x03\r\n";
+  EXPECT_EQ(RaisedError([&] { LoadRouteFile(app, route); }), kErrSubscript);
+  EXPECT_FALSE(ConsoleShows(u8"を読めません"));
+  EXPECT_EQ(app.lines.LineVertexCount, 0);
+  EXPECT_EQ(app.route.RouteValue(0), 0);
 }
 
 TEST_F(LineFileTest, APlanJobFileLeavesTheProfileSettings) {

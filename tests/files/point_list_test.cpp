@@ -13,6 +13,7 @@
 #include "core/app.h"
 #include "core/control.h"
 #include "core/numeric.h"
+#include "core/point_names.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
@@ -23,6 +24,7 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
+#include "runtime/text.h"
 #include "shell/program.h"
 #include "support/raised_error.h"
 #include "support/u8.h"
@@ -177,6 +179,51 @@ TEST(PortCoordinateRecord, CutsNamesToEightBytes) {
   // A double-byte character is never split: 7 bytes and a blank.
   EXPECT_EQ(files::PortCoordinateRecord(app, {"AAAAA測点", 0, 0, 0, ""}).substr(0, 9),
             "AAAAA測  ");
+}
+
+// Whether the job's files give `name` back: its line of the point-list file,
+// written and cut into lines at CR and LF as the file's reader cuts them, holds
+// one data line that reads as the name (its blanks at either end aside) and the
+// point's values; and its SIMA record's comma fields give the name too.
+bool FilesGiveTheNameBack(const std::string& name) {
+  const std::string expected = TrimTrailingBlanks(rt::LeadingBlanksSkipped(name));
+  const std::string written = files::PointListFileLine({name, 1.5, 2.5, 3.5, "91"});
+  std::vector<std::string> dataLines;
+  std::string line;
+  for (const char c : written + "\r") {
+    if (c != '\r' && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (!files::IsSkippedPointListLine(line)) dataLines.push_back(line);
+    line.clear();
+  }
+  if (dataLines.size() != 1) return false;
+  PointListEntry read;
+  try {
+    read = files::ParsePointListLine(dataLines[0], files::DelimiterOfFirstDataLine(dataLines[0]));
+  } catch (const RtError&) {
+    return false;
+  }
+  if (TrimTrailingBlanks(read.name) != expected || read.x != 1.5 || read.y != 2.5 || read.z != 3.5 ||
+      read.attribute != "91") {
+    return false;
+  }
+  const std::vector<std::string> fields = rt::CommaFieldsOfLine(files::SimaPointRecord(1, name, 1.5, 2.5, 3.5));
+  return fields.size() == 7 && TrimTrailingBlanks(fields[2]) == expected && fields[3] == "1.500000";
+}
+
+// The one check of a name agrees with what the files give back, name by name.
+TEST(PointNameFault, IsEmptyExactlyForTheNamesTheJobsFilesGiveBack) {
+  const std::vector<std::string> names = {
+      "P1", " 12", "測点Ａ", "A-B", "A\x81\x40" "B", "ABC\x81\x40", "\x81\x40" "P", std::string(115, 'N'),
+      "0", "Q\"R\"", "'x", "ｿｸ1", "A\x01" "B", "P\x1a", "P\x81", "\x81" " P",
+      // and what they cannot give back
+      "A B", "A,B", "P,", "A\tB", "", "   ", "\x81\x40", std::string(116, 'N'), "\x01" "P", "\x1a" "P",
+      "A\r\nB", "A\rB", "A\nB", "\"P", " \"P", "\x81,P"};
+  for (const std::string& name : names) {
+    EXPECT_EQ(PointNameFault(name).empty(), FilesGiveTheNameBack(name)) << '"' << name << '"';
+  }
 }
 
 TEST(LineTypeOfAttribute, TakesTheFirstDigit) {
@@ -371,6 +418,37 @@ TEST_F(PointListFileTest, ACoordinateTooWideForItsFieldIsRefusedBeforeTheFirstLi
   }
 }
 
+// A save whose points include a name the file could not give back is refused
+// before anything is written, the point and the reason said: the point list
+// and the SIMA file alike, the old files kept.
+TEST_F(PointListFileTest, ANameTheFileCouldNotGiveBackStopsTheSave) {
+  WriteHostFile(JobPath(), "OLD 1 2 3\r\n\x1a\r\n");
+  WriteHostFile(folder / "JOB.SIM", "old\r\n");
+  for (const char* extension : {".PRN", ".SIM"}) {
+    SCOPED_TRACE(extension);
+    App a;
+    a.shell.DataFolder = app.shell.DataFolder;
+    a.shell.JobFolder = app.shell.JobFolder;
+    a.settings.ZA = "JOB";
+    a.job.FileExtension = extension;
+    a.job.FileMenuChoice = 1.1;
+    a.job.SubmenuChoice = 1.1;
+    Put(a, 1, {"P1", 1, 2, 3, ""});
+    Put(a, 2, {"A B", 4, 5, 6, ""});
+    a.points.PointCount = 2;
+    RtCls();
+    rt::LoadScript("\n");  // Enter after the refusal
+    const bool saved = std::string(extension) == ".PRN" ? files::WriteJobPointFiles(a, files::KeptJobPath(a))
+                                                          : files::WriteSimaJob(a, files::KeptJobPath(a));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(ConsoleShows(U8(u8" 点 NO.2 (A B): 点名に空白は使えません")));
+    EXPECT_TRUE(ConsoleShows(U8(u8" 保存を中止しました。ファイルは元のままです。")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "JOB.SEN"));
+  }
+  EXPECT_EQ(ReadHostFile(JobPath()), "OLD 1 2 3\r\n\x1a\r\n");
+  EXPECT_EQ(ReadHostFile(folder / "JOB.SIM"), "old\r\n");
+}
+
 TEST_F(PointListFileTest, PointsBeyondTheCapacityStoreNothing) {
   WriteHostFile(JobPath(), "P1 1 2 3\r\nP2 4 5 6\r\n");
   ASSERT_TRUE(RtOpen(1, JobPath(), RtFileMode::Input));
@@ -442,7 +520,9 @@ TEST_F(PointListFileTest, ARefusedReadIsToldOnceAndKeepsTheJobsName) {
     app.points.PointCount = 1;
     app.job.FileMenuChoice = open == OpenCoordinateFile ? 3 : 4;
     RtCls();
-    EXPECT_EQ(LoadEnds("!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
+    // The unsaved point OLD: a read in place of the job asks first (OK: read on).
+    const std::string ask = open == OpenCoordinateFile ? "!ok\n" : "";
+    EXPECT_EQ(LoadEnds(ask + "!file " + bad + "\n\n", [&] { return open(app); }), ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(u8" BAD.PRN の 2 行目: 座標が数値ではありません")), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
     EXPECT_EQ(app.settings.ZA, "JOB");
@@ -478,7 +558,8 @@ TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
     app.job.FileMenuChoice = 3;
     app.job.FileExtension = ".SIM";
     RtCls();
-    EXPECT_EQ(LoadEnds("!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
+    // OK to the question about the unsaved point OLD and parcels.
+    EXPECT_EQ(LoadEnds("!ok\n!file " + path + "\n\n", [&] { return ChooseAndReadSimaFile(app); }),
               ShowResultMenu);
     EXPECT_EQ(ConsoleCount(U8(c.message)), 1);
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);

@@ -261,6 +261,41 @@ TEST(ParseSimaLines, CoordinatesAreReadWholeOrTheFileIsRefusedAtTheirLine) {
   EXPECT_EQ(section.badError, kErrTypeMismatch);
 }
 
+// A point's name that the job's point-list file could not give back refuses the
+// file at its line, with the reason; the same name padded or normalised later
+// is read.
+TEST(ParseSimaLines, ANameTheJobsFilesCouldNotGiveBackRefusesTheFileAtItsLine) {
+  for (const std::string& record : {std::string("A01,2,A B,1,2,3,"), std::string("A01,2,,1,2,3,"),
+                                    std::string("H01,A B,1,2,3,"), std::string("I02,A\tB,1,2,")}) {
+    SCOPED_TRACE(record);
+    const SimaRead read = ParseSimaLines({"A00,", "A01,1,P0,1,2,3,", record, "A99,"});
+    EXPECT_EQ(read.badLine, 3);
+    EXPECT_EQ(read.badError, kErrIllegalArgument);
+    EXPECT_NE(read.badReason.find("点名"), std::string::npos) << read.badReason;
+  }
+  const SimaRead read = ParseSimaLines({"A00,", "A01,1,007             ,1,2,3,", "A99,"});
+  EXPECT_EQ(read.badLine, 0);
+  ASSERT_EQ(read.points.points.size(), 1u);
+}
+
+// The parcel section's boundary and triangle names as the job's names become:
+// without leading zeros and blanks, the rest of each record as it was.
+TEST(ParcelLineWithNormalizedNames, NamesOfBoundaryAndTriangleRecordsOnly) {
+  struct Case {
+    std::string line, expected;
+  };
+  const Case cases[] = {
+      {"B01, 7 ,0\x81\x5b" "7,", "B01, 7 ,\x81\x5b" "7,"},
+      {"B01, 7 ,007,", "B01, 7 ,7,"},
+      {"B01, 7 ,K7 ,extra,", "B01, 7 ,K7,extra,"},
+      {"E01, 1 ,01, 2 ,002, 3 ,A3,", "E01, 1 ,1, 2 ,2, 3 ,A3,"},
+      {"D00, 1 ,007,1,", "D00, 1 ,007,1,"},
+      {"B01", "B01"},
+      {"B01, 7 ", "B01, 7 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files::ParcelLineWithNormalizedNames(c.line), c.expected) << c.line;
+}
+
 TEST(ParseSimaLines, ThePointsWrittenReadBackAndPassTheIndependentReader) {
   std::vector<std::string> file = {files::SimaJobRecord("JOB"), "A00,"};
   const std::vector<CheckedPoint> points = {

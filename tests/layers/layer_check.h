@@ -1,13 +1,16 @@
 // The check that keeps the source folders in their layer order: a folder
 // includes code headers only from folders below it; any folder may read another
 // subsystem's state through its state.h, and a state.h itself includes only the
-// runtime and core.
+// runtime and core. And the check that keeps the notes' table of what includes
+// what true to the sources.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +63,7 @@ inline std::vector<std::string> CheckLayers(const std::filesystem::path& sourceR
     for (std::string line; std::getline(in, line);) {
       ++lineNumber;
       std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
+      if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
       const std::string target = m[1];
       const std::string header = m[2];
       if (target == folder || RankOf(order, target) < 0) continue;
@@ -78,6 +81,107 @@ inline std::vector<std::string> CheckLayers(const std::filesystem::path& sourceR
                          ", which stands above it; call it through core/routines.h");
       }
     }
+  }
+  return faults;
+}
+
+// For each folder below `sourceRoot`, the other folders whose code headers its
+// files include: the runtime and reads of a state.h left out.
+inline std::map<std::string, std::set<std::string>> FolderIncludes(const std::filesystem::path& sourceRoot) {
+  namespace fs = std::filesystem;
+  static const std::regex include(R"(^\s*#\s*include\s+"([^/"]+)/([^"]+)\")");
+  std::map<std::string, std::set<std::string>> includes;
+  for (const fs::directory_entry& folder : fs::directory_iterator(sourceRoot)) {
+    if (!folder.is_directory()) continue;
+    const std::string name = folder.path().filename().string();
+    std::set<std::string>& targets = includes[name];
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path())) {
+      const std::string extension = file.path().extension().string();
+      if (!file.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+      std::ifstream in(file.path());
+      for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (line.find("include") == std::string::npos || !std::regex_search(line, m, include)) continue;
+        if (m[1] != name && m[1] != "runtime" && m[2] != "state.h") targets.insert(m[1]);
+      }
+    }
+  }
+  return includes;
+}
+
+// "None" in a row of the include table: an em dash, in the notes' UTF-8.
+inline constexpr const char* kNoFolder = "\xE2\x80\x94";
+
+// The table "| Folder | Includes code headers of |" of the notes at `markdown`:
+// one row per folder, "`folder` | `a`, `b`, ..." or an em dash for none; a
+// remark in parentheses after the list is passed over.
+struct IncludeTable {
+  std::map<std::string, std::set<std::string>> rows;
+  std::vector<std::string> faults;  // rows that cannot be read, a missing table
+};
+
+inline IncludeTable ReadIncludeTable(const std::filesystem::path& markdown) {
+  static const std::regex heading(R"(^\|\s*Folder\s*\|\s*Includes code headers of\s*\|\s*$)");
+  static const std::regex row(R"(^\|\s*`([a-z_]+)`\s*\|(.*)\|\s*$)");
+  static const std::regex name(R"(^\s*`([a-z_]+)`\s*$)");
+  IncludeTable table;
+  std::ifstream in(markdown);
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!inTable) {
+      inTable = std::regex_match(line, heading);
+      continue;
+    }
+    if (line.starts_with("|---")) continue;
+    if (!line.starts_with("|")) break;
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) {
+      table.faults.push_back("a row that names no folder: " + line);
+      continue;
+    }
+    const std::string folder = m[1];
+    if (table.rows.contains(folder)) table.faults.push_back("a second row for " + folder);
+    std::string list = m[2];
+    list = list.substr(0, list.find(" ("));
+    std::set<std::string>& targets = table.rows[folder];
+    const std::size_t first = list.find_first_not_of(' ');
+    const std::size_t last = list.find_last_not_of(' ');
+    if (first != std::string::npos && list.substr(first, last - first + 1) == kNoFolder) continue;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+      std::smatch n;
+      if (std::regex_match(item, n, name)) {
+        targets.insert(n[1]);
+      } else {
+        table.faults.push_back("row " + folder + ": \"" + item + "\" is no `folder`");
+      }
+    }
+  }
+  if (!inTable) table.faults.push_back(markdown.string() + " has no include table");
+  return table;
+}
+
+// What the include table gets wrong about `actual` (FolderIncludes), one line
+// per folder and difference; the runtime has no row.
+inline std::vector<std::string> IncludeTableFaults(const IncludeTable& table,
+                                                   const std::map<std::string, std::set<std::string>>& actual) {
+  std::vector<std::string> faults = table.faults;
+  for (const auto& [folder, targets] : actual) {
+    if (folder == "runtime") continue;
+    const auto row = table.rows.find(folder);
+    if (row == table.rows.end()) {
+      faults.push_back(folder + " has no row");
+      continue;
+    }
+    for (const std::string& target : targets) {
+      if (!row->second.contains(target)) faults.push_back(folder + " includes " + target + ", which its row omits");
+    }
+    for (const std::string& target : row->second) {
+      if (!targets.contains(target)) faults.push_back(folder + "'s row names " + target + ", which it does not include");
+    }
+  }
+  for (const auto& [folder, targets] : table.rows) {
+    if (!actual.contains(folder)) faults.push_back("the row " + folder + " names no folder of the sources");
   }
   return faults;
 }

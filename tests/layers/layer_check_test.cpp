@@ -22,6 +22,13 @@ TEST(LayerCheck, TheProgramKeepsItsLayers) {
   EXPECT_THAT(layers::CheckLayers(KRN_SOURCE_ROOT, kOrder), IsEmpty());
 }
 
+TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
+  // Each fault names the folder and what its row gets wrong.
+  EXPECT_THAT(layers::IncludeTableFaults(layers::ReadIncludeTable(KRN_ARCHITECTURE_NOTES),
+                                         layers::FolderIncludes(KRN_SOURCE_ROOT)),
+              IsEmpty());
+}
+
 class LayerFixture : public ::testing::Test {
  protected:
   void Write(const std::string& path, const std::string& text) {
@@ -50,6 +57,31 @@ TEST_F(LayerFixture, StateHeadersAreReadFromAnywhereAndIncludeOnlyTheBase) {
   Write("points/state.h", "#include \"core/constants.h\"\n#include \"runtime/table.h\"\n");
   Write("shell/state.h", "#include \"ui/view.h\"\n");
   EXPECT_THAT(Check(), ElementsAre(HasSubstr("shell/state.h:1: a state header includes ui/view.h")));
+}
+
+TEST_F(LayerFixture, TheIncludeTableIsReadAgainstTheIncludes) {
+  Write("ui/view.cpp", "#include \"core/app.h\"\n#include \"runtime/files.h\"\n#include \"ui/view.h\"\n");
+  Write("points/table.cpp", "#include \"core/app.h\"\n#include \"shell/state.h\"\n");
+  Write("shell/main.cpp", "#include \"points/table.h\"\n#include \"ui/view.h\"\n");
+  Write("core/app.h", "#include \"points/state.h\"\n");
+  const auto faultsOf = [&](const std::string& rows) {
+    const fs::path notes = fs::path(folder_.path()) / "NOTES.md";
+    std::ofstream(notes) << "Text.\n\n| Folder | Includes code headers of |\n|---|---|\n" << rows << "\nAfter.\n";
+    return layers::IncludeTableFaults(layers::ReadIncludeTable(notes),
+                                      layers::FolderIncludes(fs::path(folder_.path()) / "src"));
+  };
+  const std::string core = "| `core` | " + std::string(layers::kNoFolder) + " (the state headers, for `App`) |\n";
+  const std::string ui = "| `ui` | `core` |\n";
+  // The runtime, a folder's own headers and state headers are not rows' business.
+  EXPECT_THAT(faultsOf(core + ui + "| `points` | `core` |\n| `shell` | `ui`, `points` |"), IsEmpty());
+  EXPECT_THAT(faultsOf(core + ui + "| `points` | `core` |\n| `shell` | `points` |"),
+              ElementsAre("shell includes ui, which its row omits"));
+  EXPECT_THAT(faultsOf(core + ui + "| `points` | `core`, `ui` |\n| `shell` | `ui`, `points` |"),
+              ElementsAre("points's row names ui, which it does not include"));
+  EXPECT_THAT(faultsOf(core + "| `points` | `core` |\n| `shell` | `ui`, `points` |\n| `route` | " + layers::kNoFolder + " |"),
+              ElementsAre("ui has no row", "the row route names no folder of the sources"));
+  EXPECT_THAT(faultsOf(core + ui + "| `points` | core |\n| `shell` | `ui`, `points` |"),
+              ElementsAre(HasSubstr("row points: \" core \" is no `folder`"), "points includes core, which its row omits"));
 }
 
 TEST_F(LayerFixture, AFolderOutsideTheOrderIsRefused) {

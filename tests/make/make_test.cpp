@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -59,6 +60,17 @@ TEST(Makefile, RunBuildsTheProgramAloneAndBuildEverything) {
     ASSERT_EQ(all.size(), 1u) << target;
     EXPECT_EQ(all[0].find("--target"), std::string::npos) << target << ": " << all[0];
   }
+}
+
+// `make test` installs Xvfb, so there a desktop test without a display server
+// fails rather than being skipped.
+TEST(Makefile, TestRequiresTheDisplayServerItInstalls) {
+  std::vector<std::string> runs;
+  for (const std::string& line : Lines(Shell("make -n -C '" + SourceTree() + "' test"))) {
+    if (line.find("ctest ") != std::string::npos) runs.push_back(line);
+  }
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].starts_with("KRN_REQUIRE_DISPLAY=1 ctest ")) << runs[0];
 }
 
 // `make -n TARGET` run with this Makefile in `folder`.
@@ -148,6 +160,71 @@ TEST_F(MakeDepsTest, GivesUpWhenTheListsStayBusy) {
   const std::string out = Deps("APT_WAIT=2");
   EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
   EXPECT_EQ(AptCalls().size(), 3u) << out;  // at 0, 1 and 2 seconds; no install
+}
+
+// A built tree of this Makefile in a temporary folder, with stand-ins: cmake on
+// the PATH logs its arguments (and DESTDIR) instead of building, and the built
+// program logs how it was started.
+class BuiltTreeTest : public ::testing::Test {
+ protected:
+  BuiltTreeTest() {
+    Shell("mkdir -p '" + tree / "data" + "' '" + tree / "build/release" + "' '" + bin / "x" +
+          "' && touch '" + tree / "build/.packages-checked" + "' '" +
+          tree / "build/release/build.ninja" + "'");
+    WriteHostFile(tree / "data/SAMPLE.PRN", "P1 1 2 3\r\n");
+    Script(bin / "cmake", "printf '%s\\n' \"$*\" \"DESTDIR=$DESTDIR\" >> '" + bin / "cmake.log" + "'");
+    Script(tree / "build/release/krn",
+           "{ pwd; echo \"$KRN_WINDOWS_DIR\"; echo $#; printf '%s\\n' \"$@\"; } > '" +
+               bin / "krn.log" + "'");
+  }
+
+  static void Script(const std::string& path, const std::string& body) {
+    WriteHostFile(path, "#!/bin/sh\n" + body + "\n");
+    chmod(path.c_str(), 0755);
+  }
+
+  // `make TARGET VARIABLES` in the tree, with the stand-ins.
+  std::string Make(const std::string& targetAndVariables) {
+    return Shell("env PATH='" + bin.path() + "':\"$PATH\" make -s -f '" + SourceTree() +
+                 "/Makefile' -C '" + tree.path() + "' " + targetAndVariables);
+  }
+
+  TempFolder tree;
+  TempFolder bin;
+};
+
+TEST_F(BuiltTreeTest, RunHandsTheProgramAnyPathAsOneArgumentWithItsOwnPointerFile) {
+  struct Case {
+    std::string args;      // ARGS on the make command line; empty: none
+    std::string expected;  // the one argument the program gets
+  };
+  const Case cases[] = {
+      {"", tree / "build/run/SAMPLE.PRN"},
+      {U8(u8" ARGS='現場 A/site B.SIM'"), tree / U8(u8"現場 A/site B.SIM")},
+      {U8(u8" ARGS='/tmp/現場 A.SIM'"), U8(u8"/tmp/現場 A.SIM")},
+      {" ARGS=build/run/DAY.PRN", tree / "build/run/DAY.PRN"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Make("run" + c.args);
+    ASSERT_NE(out.find("exit=0"), std::string::npos) << c.args << "\n" << out;
+    EXPECT_EQ(Lines(ReadHostFile(bin / "krn.log")),
+              (std::vector<std::string>{tree / "build/run", tree / "build/run-windows", "1",
+                                        c.expected}))
+        << c.args;
+  }
+  // The pointer file of its Windows folder names build/run (CP932, CR LF).
+  EXPECT_EQ(ReadHostFile(tree / "build/run-windows/KRN2000.INI"), tree / "build/run/\r\n");
+}
+
+TEST_F(BuiltTreeTest, InstallPutsTheBuildUnderThePrefixAndTheStagingFolder) {
+  const std::string out = Make("install PREFIX=/opt/krn DESTDIR='" + tree / "stage" + "'");
+  ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
+  const std::vector<std::string> calls = Lines(ReadHostFile(bin / "cmake.log"));
+  ASSERT_EQ(calls.size(), 4u) << out;
+  EXPECT_TRUE(calls[0].starts_with("--build build/release ")) << calls[0];
+  EXPECT_TRUE(calls[0].ends_with(" --target krn")) << calls[0];
+  EXPECT_EQ(calls[2], "--install build/release --prefix /opt/krn");
+  EXPECT_EQ(calls[3], "DESTDIR=" + tree / "stage");
 }
 
 }  // namespace

@@ -111,6 +111,19 @@ TEST_F(CoordinateInputTest, AutomaticNamesFollowTheLastStoredName) {
   EXPECT_EQ(CountContaining(U8(u8" ｵｰﾄﾃﾝﾒｲ= A6")), 1);
 }
 
+// A name the job's file could not give back is said and asked again, typed or
+// as the start of the automatic names.
+TEST_F(CoordinateInputTest, ANameTheFileCouldNotGiveBackIsAskedAgain) {
+  Run("5\n58\nA B\nP,1\nAB\n1\n2\n3\n");
+  EXPECT_EQ(app.points.PointName(58), "AB");
+  EXPECT_EQ(app.points.PointZ(58), 3);
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (A B)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名にカンマ・タブは使えません (P,1)")), 1);
+  Run("2\n59\nS 1\nS1\n1\n2\n");
+  EXPECT_EQ(app.points.PointName(59), "S1");
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (S 1)")), 1);
+}
+
 TEST_F(CoordinateInputTest, AStartNameBeginningWithDigitsIsStoredAsTypedAndCountsOn) {
   Run("2\n\n12A\n1\n2\n");
   EXPECT_EQ(app.points.PointName(58), "12A");

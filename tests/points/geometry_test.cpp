@@ -17,6 +17,8 @@
 
 namespace {
 
+// The end points are nudged by 1e-7 in single precision, 1.0000000116860974e-07:
+// the slopes below are exact on purpose, so that a double 1e-7 fails.
 constexpr double kNudge = double(1e-7f);
 
 TEST(ComputeDirectionAndDistance, EveryQuadrantAndAxis) {
@@ -76,6 +78,8 @@ TEST(ComputeDirectionAndDistance, AZeroLegIsTheSmallAddendAt90Degrees) {
   p.FromPointX = p.WorkPointX = 512.25;
   p.FromPointY = p.WorkPointY = -77.5;
   ComputeDirectionAndDistance(app);
+  // The floor added to every distance is 1e-20 in single precision: exact on
+  // purpose, so that a double 1e-20 fails.
   EXPECT_EQ(p.HorizontalDistance, 9.999999682655225e-21);
   EXPECT_DOUBLE_EQ(p.LegDirection, 90);
 }

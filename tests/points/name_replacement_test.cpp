@@ -77,6 +77,20 @@ TEST_F(NameReplacementTest, TheStemIsOfferedAndTheLinesFollowTheNormalisedNames)
   EXPECT_TRUE(Printed(" ABC1" + std::string(13, ' ') + "---> XY1"));
 }
 
+// A replacement that would give one chosen point a name the job's file could
+// not give back changes none of them; the next pass goes on.
+TEST_F(NameReplacementTest, AReplacementThatSpoilsANameChangesNoName) {
+  // Pass 1: points 1 and 5, "" replaced by "K": " 5" would become "K 5".
+  // Pass 2: point 1, "ABC" by "K".
+  Answers("1\n5\n\n\nK\n1\n\nABC\nK\n\n");
+  EXPECT_EQ(ReplacePointNameText(app).next, NormalizeNamesThenPlot);
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(5), " 5");
+  EXPECT_EQ(p.PointName(1), "K1");
+  EXPECT_EQ(CountContaining(U8(u8" 5 ---> K 5 : 点名に空白は使えません")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 置換しませんでした。点名は元のままです。")), 1);
+}
+
 TEST_F(NameReplacementTest, ChangeMarksGivesTheCurrentMarkUntilNothingIsChosen) {
   points::Store& p = app.points;
   p.CurrentMark = 3;

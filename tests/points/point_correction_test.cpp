@@ -54,6 +54,13 @@ TEST_F(PointCorrectionTest, CoordinatesAreStoredAsTypedAndANonNumberIsAskedAgain
   EXPECT_EQ(CountContaining(U8(u8" 数値を入力してください")), 2);
 }
 
+TEST_F(PointCorrectionTest, ANewNameTheFileCouldNotGiveBackIsAskedAgain) {
+  Run("6\n2\n4\nF 4\nF4\n");
+  EXPECT_EQ(app.points.PointName(4), "F4");
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (F 4)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" ﾃﾝﾒｲ=  4")), 2);  // asked twice, the old name shown
+}
+
 TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {
   Run("6\n2\nNOSUCH\n4\nFOUR\n");
   const points::Store& p = app.points;
@@ -62,7 +69,10 @@ TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {
   EXPECT_GE(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 1);
 }
 
-TEST_F(PointCorrectionTest, MarkAndCodeAreRewrittenOnlyWhenTheUserChangesThem) {
+// The mark step stores an empty attribute as "90" and a mark that is no digit
+// as 8 whatever the answers; a mark below "0" stays; a mark of two characters
+// is asked again (it would push the code one character on).
+TEST_F(PointCorrectionTest, TheMarkStepSetsEmptyAttributesAndLetterMarksThenTheAnswers) {
   struct Case {
     const char* attribute;
     const char* script;  // answers to the mark and the code
@@ -70,10 +80,13 @@ TEST_F(PointCorrectionTest, MarkAndCodeAreRewrittenOnlyWhenTheUserChangesThem) {
     const char* stored;
   };
   const Case cases[] = {
-      {"", "\n\n", "0", ""},                // shown as "90", kept empty
+      {"", "\n\n", "0", "90"},               // not joined, mark 0
       {"", "3\n\n", "0", "93"},             //
-      {"9Aabc", "\n\n", "8", "9Aabc"},      // a letter mark shown as 8, kept
-      {"9Aabc", "\nxyz\n", "8", "9Axyz"},   // the code changed, the mark kept
+      {"9Aabc", "\n\n", "8", "98abc"},      // a letter mark becomes 8
+      {"9Aabc", "\nxyz\n", "8", "98xyz"},   // the code changed as well
+      {"0XCODE", "\n\n", "8", "08CODE"},    //
+      {"9-ab", "\n\n", "-", "9-ab"},        // below "0": as it was
+      {"9", "\n\n", "", "9"},               // no mark at all: as it was
       {"12code", "5\n\n", "2", "15code"},   //
       {"12code", "55\n4\n\n", "2", "14code"},  // two characters: asked again
       {"12code", "X\n\n\n", "2", "12code"},  // no digit: asked again, then kept

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ TEST_F(RegistrationTest, TwoEntersRegisterTheProposedNameUnderTheNextNumber) {
   const std::string commands = "[[=],P,M,L,/,=,*,+,Q] 30";
   EXPECT_TRUE(Printed(U8(u8" 31 ﾃﾝﾒｲ= T.5 ?") + std::string(19, ' ') + commands));
   EXPECT_TRUE(Printed(U8(u8"T.5 ﾃﾝﾊﾞﾝ= 31 ?") + std::string(19, ' ') + commands));
+}
+
+TEST_F(RegistrationTest, ANameTheFileCouldNotGiveBackIsAskedAgainWithTheProposal) {
+  Register("N 1\n\n\n");
+  EXPECT_EQ(app.points.PointName(31), "T.5");
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません (N 1)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 31 ﾃﾝﾒｲ= T.5 ?")), 2);
 }
 
 TEST_F(RegistrationTest, TheNumberItselfAsNameSkipsTheNumberQuestion) {
@@ -478,6 +486,44 @@ TEST_F(RegistrationTest, EntriesNeverReplaceTheLastPointOfAFullTable) {
   EXPECT_EQ(CountContaining(U8(u8"点番 9999 は使用中です")), 2);
   EXPECT_EQ(p.PointName(9999), "END");
   EXPECT_EQ(p.NewPointCount, 1);
+}
+
+// A point the job file cannot hold (beyond "########.####", or no number) is
+// refused by every road into the table, whatever the calculation: nothing is
+// stored, no question asked, and the job stays one that can be saved. Values
+// at the edge of the field are stored.
+TEST_F(RegistrationTest, APointTheJobFileCannotHoldIsNeverStored) {
+  points::Store& p = app.points;
+  const struct {
+    double x, y, z;
+    bool stored;
+  } cases[] = {
+      {-1.638e23, 2000, 0, false}, {1000, 1e8, 0, false}, {1000, 2000, -1e7, false},
+      {std::nan(""), 2000, 0, false}, {99999999.9999, -9999999.9999, 0, true}, {1000, 2000, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
+    Restart();
+    Register("\n\n", c.x, c.y, c.z);
+    EXPECT_EQ(p.PointCount, c.stored ? 31 : 30);
+    EXPECT_EQ(CountContaining(U8(u8"はファイルの桁数に入らないので登録しません")), c.stored ? 0 : 1);
+    EXPECT_EQ(CountContaining(U8(u8"ﾃﾝﾒｲ=")), c.stored ? 1 : 0);
+    // The entries without a question, PrintStoredPoint and RewriteStoredPoint.
+    p.WorkPointX = c.x;
+    p.WorkPointY = c.y;
+    p.WorkPointZ = c.z;
+    p.NextPointNumber = 40;
+    app.input.Answer = "E";
+    PrintStoredPoint(app);
+    EXPECT_EQ(p.PointName(40), c.stored ? "E" : " 40");
+    p.WorkPointX = c.x;
+    p.WorkPointY = c.y;
+    p.WorkPointZ = c.z;
+    p.NextPointNumber = 7;
+    app.input.Answer = "R";
+    RewriteStoredPoint(app);
+    EXPECT_EQ(p.PointName(7), c.stored ? "R" : "A");
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class SpreadsheetTest : public PointQuestionTest {
   void SetUp() override {
     PointQuestionTest::SetUp();
     SetPoint(1, 1234.5678912, -2.000004, " 1", 12.34567, "91");
-    SetPoint(2, -98765.4321, 5, "A B", 0, "");
+    SetPoint(2, -98765.4321, 5, "A-B", 0, "");
     SetPoint(3, 0, 0, " 3");
     SetPoint(4, 7, 8, "007", 1, "25code");
     app.points.PointCount = 4;
@@ -35,7 +35,7 @@ class SpreadsheetTest : public PointQuestionTest {
     cad::Lines& l = app.lines;
     l.LineVertexCount = 2;
     l.LinePointNumber(1) = 2;
-    l.LinePointName(1) = "A B";
+    l.LinePointName(1) = "A-B";
     l.LineType(1) = 9;
     l.LinePointNumber(2) = 4;
     l.LinePointName(2) = "007";
@@ -66,7 +66,7 @@ class SpreadsheetTest : public PointQuestionTest {
 std::string ExpectedFile() {
   return std::string(kHeader) +
          " 1,    1234.56789 ,      -2.00000 ,    12.3457 , '91\r\n"
-         "A B,  -98765.43210 ,       5.00000 ,     0.0000 , '\r\n"
+         "A-B,  -98765.43210 ,       5.00000 ,     0.0000 , '\r\n"
          " 3,       0.00000 ,       0.00000 ,     0.0000 , '\r\n"
          "007,       7.00000 ,       8.00000 ,     1.0000 , '25code\r\n";
 }
@@ -82,7 +82,7 @@ TEST_F(SpreadsheetTest, TheFileIsWrittenByteForByteAndAnUnsavedRunRoundsTheValue
   EXPECT_EQ(p.PointX(1), 1234.56789);  // X and Y to 5 decimals, Z to 4
   EXPECT_EQ(p.PointY(1), -2);
   EXPECT_EQ(p.PointZ(1), 12.3457);
-  EXPECT_EQ(p.PointName(2), "A B");  // a blank inside stays in the name
+  EXPECT_EQ(p.PointName(2), "A-B");
   EXPECT_EQ(p.PointX(2), -98765.4321);
   EXPECT_EQ(p.PointName(4), "007");  // the normalisation that follows drops the zeros
   EXPECT_EQ(p.PointAttribute(4), "25code");
@@ -96,8 +96,8 @@ TEST_F(SpreadsheetTest, TheFileIsWrittenByteForByteAndAnUnsavedRunRoundsTheValue
 TEST_F(SpreadsheetTest, PythonsCsvModuleReadsTheFileAsCp932AndItsSaveComesBack) {
   // The fake reads x.csv with the csv module, writes what it found, then edits
   // and saves it as a spreadsheet does: Y of " 1" changed, the row of " 3"
-  // deleted, a row added with a comma and quotes in its name, numbers without
-  // the padding, every cell quoted where needed.
+  // deleted, a row added with quotes in its name and a comma in its attribute,
+  // numbers without the padding, every cell quoted where needed.
   WriteHostFile(data_ / "edit.py", R"(import csv, sys
 path = sys.argv[1]
 with open(path, newline='', encoding='cp932') as f:
@@ -107,7 +107,7 @@ with open('python.txt', 'w', encoding='utf-8') as out:
         out.write('|'.join(row) + '\n')
 rows[1][2] = '42.5'
 del rows[3]
-rows.append(['Q,"R"', '1', '2', '', "'97"])
+rows.append(['Q"R"', '1', '2', '', "'97,x"])
 with open(path, 'w', newline='', encoding='cp932') as f:
     csv.writer(f, lineterminator='\r\n').writerows(rows)
 )");
@@ -117,7 +117,7 @@ with open(path, 'w', newline='', encoding='cp932') as f:
   EXPECT_EQ(ReadHostFile(data_ / "python.txt"),
             U8(u8"  点名|   X|   Y|   Z|  属性||※ 終了は必ず[X][はい][保存][はい][はい]\n") +
                 " 1|    1234.56789 |      -2.00000 |    12.3457 | '91\n"
-                "A B|  -98765.43210 |       5.00000 |     0.0000 | '\n"
+                "A-B|  -98765.43210 |       5.00000 |     0.0000 | '\n"
                 " 3|       0.00000 |       0.00000 |     0.0000 | '\n"
                 "007|       7.00000 |       8.00000 |     1.0000 | '25code\n");
   const points::Store& p = app.points;
@@ -125,10 +125,10 @@ with open(path, 'w', newline='', encoding='cp932') as f:
   EXPECT_EQ(p.PointY(1), 42.5);
   EXPECT_EQ(p.PointAttribute(1), "91");
   EXPECT_EQ(p.PointName(3), "007");  // moved up one number
-  EXPECT_EQ(p.PointName(4), "Q,\"R\"");
+  EXPECT_EQ(p.PointName(4), "Q\"R\"");
   EXPECT_EQ(p.PointX(4), 1);
   EXPECT_EQ(p.PointZ(4), 0);  // an empty cell is 0, the attribute stays in its column
-  EXPECT_EQ(p.PointAttribute(4), "97");
+  EXPECT_EQ(p.PointAttribute(4), "97,x");
   EXPECT_EQ(p.PointName(5), " 5");
   // The line follows its point by name to its new number.
   EXPECT_EQ(app.lines.LineVertexCount, 2);
@@ -147,7 +147,7 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
       {"printf 'P1,12abc,3,4\\r\\n' >> \"$1\"", u8" x.csv の6行目の座標が数値ではありません。", true},
       {"i=0; while [ $i -lt 9996 ]; do echo 'P,1,2,3'; i=$((i+1)); done >> \"$1\"",
        u8" x.csv の行が多すぎます。9999 点までです。", true},
-      // Saved cut short: 72 bytes of header, 54 of point 1, then "A B,  -98765.4"
+      // Saved cut short: 72 bytes of header, 54 of point 1, then "A-B,  -98765.4"
       // (two cells of five); emptied; cut down to its header.
       {"head -c 140 \"$1\" > cut && mv cut \"$1\"", u8" x.csv の3行目が途中で切れています。", true},
       {": > \"$1\"", u8" x.csv の1行目に見出しの行がありません。", true},
@@ -167,7 +167,7 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     const points::Store& p = app.points;
     EXPECT_EQ(p.PointCount, 4);
     EXPECT_EQ(p.PointX(1), 1234.5678912);
-    EXPECT_EQ(p.PointName(2), "A B");
+    EXPECT_EQ(p.PointName(2), "A-B");
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"N,1,2\nM,3,4,5,\n", {{"N", 1, 2, 0, ""}, {"M", 3, 4, 5, ""}}},  // Z and attribute missing
       {"N,,2,,91\r\n", {{"N", 0, 2, 0, "91"}}},           // emptied cells move nothing
       {",1,2,3,\r\n", {{"", 1, 2, 3, ""}}},               // the number's default name then
-      {"\"A, B\",\"1\",2,3,\"x\"\"y\"\r\n", {{"A, B", 1, 2, 3, "x\"y"}}},
-      {"\"two\r\nlines\",1,2,3,\r\nM,4,5,6,\r\n", {{"two\r\nlines", 1, 2, 3, ""}, {"M", 4, 5, 6, ""}}},
+      {"\"A\"\"B\",\"1\",2,3,\"x, \"\"y\"\r\n", {{"A\"B", 1, 2, 3, "x, \"y"}}},
+      {"N,1,2,3,\"two\r\nlines\"\r\nM,4,5,6,\r\n", {{"N", 1, 2, 3, "two\r\nlines"}, {"M", 4, 5, 6, ""}}},
       {"N , %12345678.12345 , 2 , 3 , ' 91 \r\n", {{"N", 12345678.12345, 2, 3, " 91"}}},
       {"  点名,   X\r\n\r\n,,,\r\n\x1a\r\nN,1,2,3,\r\n", {{"N", 1, 2, 3, ""}}},
       {"N,1,2,3,'" + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, std::string(50, 'c')}}},
@@ -202,6 +202,35 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
     const points::SpreadsheetRead read = ReadSpreadsheetPoints(kHeader + c.bytes, 9999);
     EXPECT_EQ(read.error, "") << c.bytes;
     EXPECT_EQ(read.points, c.points) << c.bytes;
+  }
+}
+
+// A name the job's point-list file could not give back refuses the file at its
+// row, which is said with the name; an empty cell is still the default name.
+TEST_F(SpreadsheetTest, TheReaderRefusesANameTheJobsFileCouldNotGiveBack) {
+  struct Case {
+    std::string row;
+    int errorLine;
+  };
+  const Case cases[] = {
+      {"A B,1,2,3,\r\n", 3},
+      {"\"A, B\",1,2,3,\r\n", 3},
+      {"\"A\tB\",1,2,3,\r\n", 3},
+      {"\"two\r\nlines\",1,2,3,\r\n", 3},  // the row begins on line 3
+      {"\"\"\"P\",1,2,3,\r\n", 3},  // a name that begins with a quote
+      {std::string(116, 'N') + ",1,2,3,\r\n", 3},
+  };
+  for (const Case& c : cases) {
+    const points::SpreadsheetRead read =
+        ReadSpreadsheetPoints(std::string(kHeader) + "P,1,2,3,\r\n" + c.row, 9999);
+    EXPECT_NE(read.error.find("の点名("), std::string::npos) << c.row << read.error;
+    EXPECT_EQ(read.errorLine, c.errorLine) << c.row;
+    EXPECT_TRUE(read.points.empty()) << c.row;
+  }
+  // Blanks around a name, 115 bytes, and a full-width blank inside are kept.
+  for (const std::string& name : {std::string(" P7 "), std::string(115, 'N'), std::string("A\x81\x40" "B")}) {
+    const points::SpreadsheetRead read = ReadSpreadsheetPoints(std::string(kHeader) + name + ",1,2,3,\r\n", 9999);
+    EXPECT_EQ(read.error, "") << name;
   }
 }
 

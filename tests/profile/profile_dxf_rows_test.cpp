@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,65 @@ TEST(ProfileRowValuesTest, TheSingleDistanceReachesBackToTheNearestPlanPoint) {
     EXPECT_NEAR(d.distance, c.distance, 1e-9);
     EXPECT_EQ(d.pairFound, c.pair);
     EXPECT_EQ(d.known, c.known);
+  }
+}
+
+// The index by chainage gives what the scan over every plan point in number
+// order gives, to the bit: on random sections whose chainages sit on and a
+// hair beside the rounding's half units, in steps finer and coarser than the
+// rounding, with pairs, chainage 0 and points below it.
+TEST(ProfileRowValuesTest, TheIndexedSingleDistanceIsTheScansToTheBit) {
+  uint32_t state = 11;
+  auto next = [&state](int below) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 16) % static_cast<uint32_t>(below));
+  };
+  // Sections where a farther point, met after the nearest, gives the distance
+  // anew: the half units of chainages such as 0.045 round up in the product
+  // with 100 though the number lies below them, so the nearest point's rounded
+  // distance can be below the farther point's c - y.
+  struct Tie {
+    double c;
+    std::vector<double> others;
+  };
+  const Tie ties[] = {{16.025, {13.149999999999999, 13.155, 8.595, 1.7499999999999998}},
+                      {0.045, {0.02, 0.014999999999999998, 0.01}},
+                      {2.485, {0.045, 0.04499999999999999}},
+                      {4.265, {0.12499999999999999, 1.045, 1.055}}};
+  for (const Tie& t : ties) {
+    SCOPED_TRACE(t.c);
+    std::vector<profile::PlanPoint> plan = {{1, t.c}};
+    for (const double y : t.others) plan.push_back({static_cast<int>(plan.size()) + 1, y});
+    const profile::SingleDistance want = profile::SingleDistanceOf(plan, 1, t.c, 2, false);
+    const double nearest = *std::max_element(t.others.begin(), t.others.end());
+    ASSERT_NE(want.distance, profile::RoundToDecimals(t.c, 2) - profile::RoundToDecimals(nearest, 2));
+    EXPECT_EQ(profile::PlanPoints(plan).SingleDistanceAt(1, t.c, 2, false).distance, want.distance);
+  }
+  const double steps[] = {0.005, 0.0005, 0.01, 1, 20, 0.125};
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE(trial);
+    const double step = steps[next(6)];
+    std::vector<profile::PlanPoint> plan;
+    const int count = 1 + next(30);
+    for (int k = 0; k < count; ++k) {
+      double y = (next(40) - 8) * step;
+      if (next(4) == 0) y = std::nextafter(y, next(2) == 0 ? -1e9 : 1e9);
+      plan.push_back({2 * k + 1 + next(2), y});  // ascending numbers, not in chainage order
+    }
+    const profile::PlanPoints indexed(plan);
+    for (const profile::PlanPoint& station : plan) {
+      for (int decimals = 0; decimals <= 4; ++decimals) {
+        for (const bool second : {false, true}) {
+          const profile::SingleDistance want =
+              profile::SingleDistanceOf(plan, station.number, station.chainage, decimals, second);
+          const profile::SingleDistance got =
+              indexed.SingleDistanceAt(station.number, station.chainage, decimals, second);
+          ASSERT_EQ(got.distance, want.distance) << station.chainage << " " << decimals;
+          ASSERT_EQ(got.pairFound, want.pairFound);
+          ASSERT_EQ(got.known, want.known);
+        }
+      }
+    }
   }
 }
 

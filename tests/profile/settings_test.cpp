@@ -51,6 +51,10 @@ TEST_F(ProfileSettingsTest, FirstUseValuesComeOncePerRun) {
   EXPECT_EQ(s.ProfileSettingsInitialised, 1);
   EXPECT_EQ(s.ProfileTypeName, "道路");
   EXPECT_EQ(s.ProfileLastRow, 8);
+  // The section's constants are single precision (profile/single_precision.h),
+  // and these values pin that on purpose: the datum level is 24 / 0.2 - 5 with
+  // a single-precision 0.2 (115 with a double one), and the text size and
+  // width are 2.4 and 0.7 as floats. A tolerance would let double constants pass.
   EXPECT_DOUBLE_EQ(s.ProfileDatumLevel, 114.99999821186069);
   EXPECT_EQ(s.ProfileValueTextSize, 2.4000000953674316);
   EXPECT_EQ(s.ProfileValueTextWidth, 0.699999988079071);
@@ -130,6 +134,7 @@ TEST_F(ProfileSettingsTest, ValuePromptsKeepOnEnterAndStoreWhatIsTyped) {
   Run(ShowProfileSettingsMenu, "3\n100\n\nabc\n\n");
   const profile::State& s = app.profile;
   EXPECT_EQ(s.ProfileDatumLevel, 100);
+  // 26 / 0.2 + 10 with a single-precision 0.2: exact on purpose, as above.
   EXPECT_DOUBLE_EQ(s.ProfileScaleTop, 139.99999806284907);
   EXPECT_EQ(CountContaining(U8(u8"ＤＬｽｹｰﾙ天高＝ 140")), 1);  // shown rounded at 4 decimals
   EXPECT_EQ(s.ProfileStartChainage, 0);
@@ -140,7 +145,7 @@ TEST_F(ProfileSettingsTest, ValuePromptsKeepOnEnterAndStoreWhatIsTyped) {
   EXPECT_EQ(Run(ShowProfileItemMenu, "3\n\n75\n1\n0\n"), ShowProfileItemMenu);
   EXPECT_EQ(CountContaining(U8(u8"値文字幅％[50,60,70,80,90,100]＝ 70 ")), 1);
   EXPECT_EQ(s.ProfileValueTextWidth, 0.75);
-  EXPECT_EQ(s.ProfileValueTextSize, 2.4000000953674316);
+  EXPECT_EQ(s.ProfileValueTextSize, 2.4000000953674316);  // kept: 2.4 as a float
   EXPECT_EQ(s.ProfilePlusStakeNames, 1);
   EXPECT_EQ(s.ProfileFlagNumbers, 0);
 

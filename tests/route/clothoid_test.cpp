@@ -51,6 +51,40 @@ TEST(ClothoidSeries, WorkedExampleAndMirror) {
   EXPECT_EQ(atZero.tangent, 0);
 }
 
+// Degenerate lengths and parameters: the answers the header names.
+TEST(ClothoidSeries, DegenerateLengthsAndParameters) {
+  const route::ClothoidPoint c = route::ClothoidSeriesOf(100, 50);
+  const struct {
+    const char* what;
+    double a, length, bias;
+    double x, y, tangent, polar;
+  } cases[] = {
+      {"L 0 without bias: the origin, polar 0", 100, 0, 0, 0, 0, 0, 0},
+      {"L 0 with the route's bias", 100, 0, 0.00001, 0.00001, 0, 0, 0},
+      // The branch behind the origin: point-symmetric, the tangent angle even.
+      {"negative L", 100, -50, 0, -c.x, -c.y, c.tangent, c.polar},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const route::ClothoidPoint p = route::ClothoidSeriesOf(k.a, k.length, k.bias);
+    EXPECT_NEAR(p.x, k.x, 1e-12);
+    EXPECT_NEAR(p.y, k.y, 1e-12);
+    EXPECT_NEAR(p.tangent, k.tangent, 1e-12);
+    EXPECT_NEAR(p.polar, k.polar, 1e-9);
+  }
+  // The route's point routine with A = 0: every result 0, the polar
+  // direction too (not the base direction).
+  App app;
+  app.route.ClothoidParameter = 0;
+  app.route.ClothoidArcLength = 30;
+  app.route.ClothoidBaseDirection = 45;
+  RouteClothoidPoint(app);
+  EXPECT_EQ(app.points.WorkPointX, 0);
+  EXPECT_EQ(app.points.WorkPointY, 0);
+  EXPECT_EQ(app.route.ClothoidChord, 0);
+  EXPECT_EQ(app.route.ClothoidPolarDirection, 0);
+}
+
 TEST(ClothoidSeries, AgreesWithIntegrationUpToLOverAOfOne) {
   for (double a : {60.0, 100.0, 250.0}) {
     for (double ratio : {0.1, 0.4, 0.7, 1.0}) {

@@ -116,6 +116,9 @@ TEST(PlanHeight, BadTablesGiveMessageNamingChangePoint) {
       {Table({0, 100, 0, 100, 101, 60, 100, 100, 9999}), "NO. 2 "},  // TD repeated
       {Table({0, 100, 0, 100, 101, 60, 0, 0, 0, 300, 99, 9999}), "NO. 2 "},  // a hole
       {Table({0, 100, 0, -5, 101, 9999}), "NO. 1 "},             // TD going back
+      {Table({0, 100, 0, 100, 101, -60, 200, 100, 9999}), "NO. 1 "},  // a negative VCL
+      // Curves 40-160 and 150-250 overlap: heights would jump at 160.
+      {Table({0, 100, 0, 100, 101, 120, 200, 100, 100, 300, 101, 9999}), "NO. 2 "},
   };
   for (const auto& c : cases) {
     const route::PlanHeightResult r = route::PlanHeightOf(c.table, 50);

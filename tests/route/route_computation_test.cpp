@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "route/width_stakes.h"
 
 namespace {
@@ -29,6 +31,22 @@ TEST(RouteRun, PointNumbersPastTheTableOrOverTheRouteAreRefused) {
   EXPECT_NE(route::RunNumbersRefusal(9990, 20, 9999, {1, 2, 3}), "");
   EXPECT_NE(route::RunNumbersRefusal(0, 5, 9999, {1, 2, 3}), "");
   EXPECT_NE(route::RunNumbersRefusal(2, 5, 9999, {1, 20, 3}), "");
+}
+
+TEST(RouteRun, PointsThePointListCannotHoldAreRefused) {
+  auto walk = [](double deflection) {
+    route::RouteInput in;
+    const double d = deflection * 3.14159265358979323846 / 180;
+    in.nodes = {{0, 0, 1, "S"}, {1000, 0, 2, "IP", 100}, {1000 + 1000 * std::cos(d), 1000 * std::sin(d), 3, "E"}};
+    return route::WalkRoute(in);
+  };
+  // Near 180 degrees BC lies R tan(IA / 2) = 1.5e8 m before the IP.
+  const route::RouteWalk far = walk(180 - 7.6e-5);
+  ASSERT_TRUE(far.ok) << far.message;
+  EXPECT_NE(route::UnstorablePointRefusal(far).find("BC.1"), std::string::npos);
+  const route::RouteWalk near = walk(90);
+  ASSERT_TRUE(near.ok);
+  EXPECT_EQ(route::UnstorablePointRefusal(near), "");
 }
 
 }  // namespace

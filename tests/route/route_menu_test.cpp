@@ -119,7 +119,7 @@ TEST_F(RouteMenuTest, ClearingKeepsTheVerticalAlignment) {
   const struct {
     const char* answer;
     bool clears;
-  } cases[] = {{"", true}, {"Y", true}, {"N", false}, {"n", false}};
+  } cases[] = {{"", true}, {"Y", true}, {"N", false}, {"n", false}, {"x\nn", false}, {"b\n", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     route::State& r = app.route;

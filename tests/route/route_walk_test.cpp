@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "route/centre_line.h"
 #include "route/clothoid.h"
 
 namespace {
@@ -104,93 +105,77 @@ TEST(RouteWalk, HandRouteWithASimpleCurve) {
   EXPECT_NEAR(Named(p, "NO.7").y, 50 + (140 - ec.chainage), 1e-6);
 }
 
-// A centre line integrated from its curvature: entry clothoid from KA-1,
-// arc, exit clothoid; positions at arc length s from KA-1.
-struct Integrated {
-  double x0, y0, heading0, side, a1, a2, r, l1, lc, l2;
-  double Curvature(double s) const {
-    if (s < l1) return side * s / (a1 * a1);
-    if (s < l1 + lc) return side / r;
-    const double rest = l1 + lc + l2 - s;
-    return side * rest / (a2 * a2);
-  }
-  // Heading (radians) by integrating the curvature exactly piecewise.
-  double Heading(double s) const {
-    double h = heading0;
-    const double e1 = std::min(s, l1);
-    if (l1 > 0) h += side * e1 * e1 / (2 * a1 * a1);
-    if (s > l1) h += side * (std::min(s, l1 + lc) - l1) / r;
-    if (s > l1 + lc && l2 > 0) {
-      const double u = std::min(s, l1 + lc + l2) - l1 - lc;
-      h += side * (u * l2 - u * u / 2) / (a2 * a2);
-    }
-    return h;
-  }
-  std::pair<double, double> At(double s) const {
-    const int n = 4000;
-    const double h = s / n;
-    double x = 0, y = 0;
-    for (int i = 0; i <= n; ++i) {
-      const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
-      x += w * std::cos(Heading(i * h));
-      y += w * std::sin(Heading(i * h));
-    }
-    return {x0 + x * h / 3, y0 + y * h / 3};
-  }
-};
-
-void CheckClothoidCurve(double a1, double a2, bool right) {
-  SCOPED_TRACE(testing::Message() << a1 << " " << a2 << (right ? " right" : " left"));
-  const double r = 200, ia = 30;
+// A curve of IA degrees (a right turn when `right`) between legs of `leg`
+// metres against the integrated centre line: every point placed on it within
+// `tolerance`. A1 = A2 = 0 is a simple curve.
+void CheckCurve(double a1, double a2, bool right, double ia = 30, double r = 200, double leg = 400,
+                double tolerance = 1e-3) {
+  SCOPED_TRACE(testing::Message() << a1 << " " << a2 << (right ? " right " : " left ") << ia << " R " << r);
   const double side = right ? 1 : -1;
-  // Incoming north from (0, 0) to the IP at (400, 0); outgoing turned by IA.
-  const double ipX = 400, ipY = 0;
+  // Incoming north from (0, 0) to the IP at (leg, 0); outgoing turned by IA.
+  const double ipX = leg, ipY = 0;
   const double out = side * ia * kPi / 180;
-  const double endX = ipX + 400 * std::cos(out), endY = ipY + 400 * std::sin(out);
+  const double endX = ipX + leg * std::cos(out), endY = ipY + leg * std::sin(out);
   const double l1 = a1 * a1 / r, l2 = a2 * a2 / r;
   const double tau1 = l1 / (2 * r), tau2 = l2 / (2 * r);
   const double lc = r * (ia * kPi / 180 - tau1 - tau2);
-  // T1 such that the integrated curve ends on the outgoing tangent.
+  // T1 such that the integrated curve ends on the outgoing tangent: the end's
+  // offset from that tangent is linear in T1, so one secant step finds it.
   auto endOffset = [&](double t1) {
-    const Integrated c{ipX - t1, ipY, 0, side, a1, a2, r, l1, lc, l2};
+    const centre_line::Integrated c{ipX - t1, ipY, 0, side, a1, a2, r, l1, lc, l2};
     const auto [x, y] = c.At(l1 + lc + l2);
-    // Signed distance from the outgoing line through the IP.
     return -(x - ipX) * std::sin(out) + (y - ipY) * std::cos(out);
   };
-  const double guess = 100;
-  const double t1 = guess - endOffset(guess) / std::sin(out) * (1.0);
-  const Integrated c{ipX - t1, ipY, 0, side, a1, a2, r, l1, lc, l2};
+  const double g1 = 100, g2 = 200;
+  const double f1 = endOffset(g1), f2 = endOffset(g2);
+  const double t1 = g1 - f1 * (g2 - g1) / (f2 - f1);
+  const centre_line::Integrated c{ipX - t1, ipY, 0, side, a1, a2, r, l1, lc, l2};
   ASSERT_NEAR(endOffset(t1), 0, 1e-6);
 
   const route::RouteWalk w = route::WalkRoute(
       Input({Node(0, 0, 1, "S"), Node(ipX, ipY, 2, "IP1", r, a1, a2), Node(endX, endY, 3, "E", 9999)}));
   ASSERT_TRUE(w.ok) << w.message;
   const std::vector<route::WalkPoint> p = PointsOf(w);
-  const double ka1 = 400 - t1;
+  // The walk counts chainage from 0.0001 below the start point (so that a
+  // start on a whole station is a station).
+  const double start = leg - t1 - 0.0001;
   int checked = 0;
   for (const route::WalkPoint& q : p) {
-    const double s = q.chainage - ka1;
+    const double s = q.chainage - start;
     if (s < 0 || s > l1 + lc + l2) continue;
     const auto [x, y] = c.At(s);
-    EXPECT_NEAR(q.x, x, 1e-3) << q.name;
-    EXPECT_NEAR(q.y, y, 1e-3) << q.name;
+    EXPECT_NEAR(q.x, x, tolerance) << q.name;
+    EXPECT_NEAR(q.y, y, tolerance) << q.name;
     ++checked;
   }
   EXPECT_GT(checked, 8);
+  const bool simple = a1 == 0 && a2 == 0;
+  const std::string first = simple ? "BC.1" : "KA1-1", end = simple ? "EC.1" : "KA1-2";
+  EXPECT_NEAR(Named(p, first).chainage, start, tolerance);
+  EXPECT_NEAR(Named(p, end).chainage, start + l1 + lc + l2, tolerance);
+  if (simple) return;
   // KE-1 from both sides: on the circle found from the exit side, and at L1
   // along the integrated entry clothoid.
   const auto [kx, ky] = c.At(l1);
-  const std::string n = "KE1-1";
-  EXPECT_NEAR(Named(p, n).x, kx, 1e-3);
-  EXPECT_NEAR(Named(p, n).y, ky, 1e-3);
-  EXPECT_NEAR(Named(p, "KA1-1").chainage, ka1, 1e-3);
-  EXPECT_NEAR(Named(p, "KA1-2").chainage, ka1 + l1 + lc + l2, 1e-3);
+  EXPECT_NEAR(Named(p, "KE1-1").x, kx, tolerance);
+  EXPECT_NEAR(Named(p, "KE1-1").y, ky, tolerance);
 }
 
 TEST(RouteWalk, ClothoidCurvesFollowTheIntegratedCentreLine) {
-  CheckClothoidCurve(100, 80, true);
-  CheckClothoidCurve(100, 80, false);
-  CheckClothoidCurve(100, 100, true);
+  CheckCurve(100, 80, true);
+  CheckCurve(100, 80, false);
+  CheckCurve(100, 100, true);
+}
+
+TEST(RouteWalk, CurvesNearAReversalFollowTheCentreLine) {
+  // Near 180 degrees the tangent lengths are tan(IA / 2) ~ 100 times R: the
+  // deflection is taken from the legs themselves, not from its dd.mmss text
+  // (a thousandth of a second there comes out as a millimetre).
+  const double leg = 20000, within = 1e-4;
+  CheckCurve(60, 60, false, 178.5, 100, leg, within);
+  CheckCurve(60, 60, true, 178.4321987, 100, leg, within);
+  CheckCurve(0, 0, true, 179, 50, leg, within);
+  CheckCurve(0, 0, false, 179.2345678, 50, leg, within);
 }
 
 TEST(RouteWalk, EdgeCases) {
@@ -249,25 +234,84 @@ TEST(RouteWalk, EdgeCases) {
   (void)end;
 }
 
-TEST(RouteWalk, Refusals) {
-  const route::RouteNode start = Node(0, 0, 1, "S");
+// Degenerate routes: refused with a message naming what is wrong, or walked
+// with a defined answer (the point named, where it lies).
+TEST(RouteWalk, DegenerateRoutes) {
+  const route::RouteNode s = Node(0, 0, 1, "S");
   const route::RouteNode e = Node(100, 100, 3, "E", 9999);
+  const double none = NAN;
   const struct {
     const char* what;
     route::RouteInput in;
+    const char* refusal;  // part of the message; nullptr: walked
+    const char* point;    // walked: this point lies at (x, y)
+    double x, y;
   } cases[] = {
-      {"step 0", Input({start, Node(100, 0, 2, "IP", 50), e}, 0, 0)},
-      {"negative step", Input({start, Node(100, 0, 2, "IP", 50), e}, 0, -20)},
-      {"no IP", Input({start, e})},
-      {"R 0 with A1", Input({start, Node(100, 0, 2, "IP", 0, 60, 0), e})},
-      {"R 0 with A2", Input({start, Node(100, 0, 2, "IP", 0, 0, 60), e})},
-      {"clothoid straight through", Input({start, Node(100, 0, 2, "IP", 100, 60, 60), Node(200, 0, 3, "E", 9999)})},
+      {"step 0", Input({s, Node(100, 0, 2, "IP", 50), e}, 0, 0), "測点間隔が 0 以下", nullptr, none, none},
+      {"negative step", Input({s, Node(100, 0, 2, "IP", 50), e}, 0, -20), "測点間隔が 0 以下", nullptr, none, none},
+      {"step below the rounding", Input({s, Node(100, 0, 2, "IP", 50), e}, 0, 0.0009), "距離の丸め 1/1000 m", nullptr,
+       none, none},
+      {"step 1e-9", Input({s, Node(100, 0, 2, "IP", 50), e}, 0, 1e-9), "距離の丸め", nullptr, none, none},
+      {"more stations than the point table", Input({s, Node(100, 0, 2, "IP", 50), e}, 0, 0.001), "9999 点を超えます",
+       nullptr, none, none},
+      {"no IP", Input({s, e}), "IPがありません", nullptr, none, none},
+      {"R 0 with A1", Input({s, Node(100, 0, 2, "IP", 0, 60, 0), e}), "R=0 ではクロソイド", nullptr, none, none},
+      {"R 0 with A2", Input({s, Node(100, 0, 2, "IP", 0, 0, 60), e}), "R=0 ではクロソイド", nullptr, none, none},
+      {"negative R, simple curve", Input({s, Node(100, 0, 2, "IP", -50), e}), "IP.1 (IP): R が負", nullptr, none,
+       none},
+      {"negative A", Input({s, Node(100, 0, 2, "IP", 50, -30, 30), e}), "A が負", nullptr, none, none},
+      {"clothoid straight through", Input({s, Node(100, 0, 2, "IP", 100, 60, 60), Node(200, 0, 3, "E", 9999)}),
+       "交角 0 または 180 ではクロソイド", nullptr, none, none},
+      {"simple curve straight through",
+       Input({s, Node(100, 100, 2, "IP1", 200), Node(250, 250, 4, "IP2"), Node(250, 500, 3, "E", 9999)}),
+       "IP.1 (IP1): 交角 0 または 180 では円曲線", nullptr, none, none},
+      {"simple curve turning back", Input({s, Node(100, 0, 2, "IP", 50), Node(50, 0, 3, "E", 9999)}),
+       "交角 0 または 180 では円曲線", nullptr, none, none},
+      {"two IPs on one spot",
+       Input({s, Node(100, 0, 2, "IP1", 50), Node(100, 0, 4, "IP2", 50), Node(100, 100, 3, "E", 9999)}),
+       "IP.1 (IP1) と IP.2 (IP2) が重なっています", nullptr, none, none},
+      {"start on the first IP", Input({s, Node(0, 0, 2, "IP", 50), e}), "始点 S と IP.1 (IP) が重なっています",
+       nullptr, none, none},
+      {"last IP on the end", Input({s, Node(100, 100, 2, "IP", 50), e}), "IP.1 (IP) と 終点 E が重なっています",
+       nullptr, none, none},
+      {"clothoids longer than the deflection (10 degrees, R 100, A 60)",
+       Input({s, Node(500, 0, 2, "IP", 100, 60, 60),
+              Node(500 + 500 * std::cos(kPi / 18), 500 * std::sin(kPi / 18), 3, "E", 9999)}),
+       "クロソイドが交角に収まりません", nullptr, none, none},
+      {"a deflection a hair below 180: tangents of 1e11 m",
+       Input({s, Node(1000, 0, 2, "IP", 100),
+              Node(1000 + 1000 * std::cos((180 - 1e-7) * kPi / 180), 1000 * std::sin((180 - 1e-7) * kPi / 180), 3,
+                   "E", 9999)}),
+       "接線が長すぎて", nullptr, none, none},
+      {"angle point on the straight", Input({s, Node(100, 0, 2, "IP", 0), Node(200, 0, 3, "E", 9999)}), nullptr,
+       "IP.1", 100, 0},
+      {"angle point turning back", Input({s, Node(100, 0, 2, "IP", 0), Node(50, 0, 3, "E", 9999)}), nullptr, "E", 50,
+       0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const route::RouteWalk w = route::WalkRoute(c.in);
-    EXPECT_FALSE(w.ok) << c.what;
-    EXPECT_FALSE(w.message.empty()) << c.what;
+    if (c.refusal != nullptr) {
+      EXPECT_FALSE(w.ok);
+      EXPECT_NE(w.message.find(c.refusal), std::string::npos) << w.message;
+      EXPECT_TRUE(w.events.empty());
+      continue;
+    }
+    ASSERT_TRUE(w.ok) << w.message;
+    const std::vector<route::WalkPoint> p = PointsOf(w);
+    const route::WalkPoint& q = Named(p, c.point);
+    EXPECT_NEAR(q.x, c.x, 1e-6);
+    EXPECT_NEAR(q.y, c.y, 1e-6);
   }
+}
+
+TEST(RouteWalk, ClothoidsThatJustFitLeaveAShortArc) {
+  // R 100, A 60: each clothoid turns 36 / 200 rad; at 21 degrees the arc
+  // between them keeps 21 degrees less both.
+  const double ia = 21 * kPi / 180, theta = ia - 2 * 36.0 / 200;
+  const auto p = PointsOf(route::WalkRoute(Input({Node(0, 0, 1, "S"), Node(500, 0, 2, "IP", 100, 60, 60),
+                                                  Node(500 + 500 * std::cos(ia), 500 * std::sin(ia), 3, "E", 9999)})));
+  EXPECT_NEAR(Named(p, "KE1-2").chainage - Named(p, "KE1-1").chainage, 100 * theta, 1e-6);
 }
 
 }  // namespace

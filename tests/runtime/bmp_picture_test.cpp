@@ -4,8 +4,11 @@
 // the colour the palette gives it.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "runtime/graphics.h"
 #include "runtime/runtime.h"
 #include "support/bmp_file.h"
+#include "support/raised_error.h"
 #include "temp_folder.h"
 
 namespace {
@@ -108,6 +112,101 @@ TEST(BmpPicture, LoadedLikeAnyPicture) {
   ASSERT_TRUE(RtLoadPicture(bitmap, folder / "scan.bmp"));
   EXPECT_EQ(bitmap.pixelWidth(), 300);
   EXPECT_EQ(bitmap.pixelHeight(), 200);
+}
+
+// The header of a 24-bit bitmap `width` by `height` (bottom-up), its pixels
+// left to the caller.
+std::string Bmp24Header(int32_t width, int32_t height) {
+  return Bytes({width, height, 24, {}, 0, 0, {}});
+}
+
+// The first bytes of a PNG file: its signature and an IHDR of that size.
+std::string PngHead(uint32_t width, uint32_t height) {
+  std::string b = "\x89PNG\r\n\x1a\n"s + "\0\0\0\x0dIHDR"s;
+  for (const uint32_t v : {width, height}) {
+    for (int i = 3; i >= 0; --i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+  }
+  return b + "\x08\x02\0\0\0"s;
+}
+
+TEST(PictureSize, TakenFromTheHeaderOfAPngOrABitmap) {
+  const struct {
+    const char* what;
+    std::string head;
+    uint64_t width, height;  // 0: no size
+    bool png;
+  } cases[] = {
+      {"png", PngHead(16000, 12000), 16000, 12000, true},
+      {"bitmap", Bmp24Header(300, 200), 300, 200, false},
+      {"top-down bitmap", Bmp24Header(300, -200), 300, 200, false},
+      {"compressed bitmap", [] { std::string b = Bmp24Header(300, 200); b[30] = 1; return b; }(), 0, 0, false},
+      {"no width", Bmp24Header(0, 200), 0, 0, false},
+      {"png of no height", PngHead(5, 0), 0, 0, false},
+      {"cut short", Bmp24Header(300, 200).substr(0, 20), 0, 0, false},
+      {"svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<rt::PictureSize> size = rt::PictureSizeOfHeader(c.head);
+    ASSERT_EQ(size.has_value(), c.width != 0);
+    if (!size) continue;
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
+    EXPECT_EQ(size->png, c.png);
+  }
+  // The file, and 4 bytes a pixel (a PNG is decoded, then copied).
+  EXPECT_EQ(rt::PictureMemoryNeed({16000, 16000, false}, 768000054), 768000054u + 1024000000u);
+  EXPECT_EQ(rt::PictureMemoryNeed({100, 10, true}, 50), 50u + 8000u);
+}
+
+// A file whose header promises more than the program will hold is refused as
+// too large (error 7) from its first bytes: the rest is never read.
+TEST(PictureSize, APictureLargerThanTheProgramHoldsIsRefusedFromItsHeader) {
+  Runtime runtime;
+  RuntimeScope scope{runtime};
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::string head;
+  } cases[] = {
+      {"a bitmap wider than a side may be", Bmp24Header(20000, 10)},
+      {"a bitmap higher than a side may be", Bmp24Header(10, -20000)},
+      {"a png wider than a side may be", PngHead(100000, 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteHostFile(folder / "big", c.head);
+    RtBitmap bitmap;
+    EXPECT_EQ(RaisedError([&] { RtLoadPicture(bitmap, folder / "big"); }), kErrOutOfMemory);
+    EXPECT_TRUE(bitmap.empty());
+  }
+}
+
+// Loads the picture at `path` with the address space limited to 600 MB above
+// what the process uses now, and ends the process with the error number raised
+// (0 when none).
+[[noreturn]] void LoadUnderAddressSpaceLimit(const std::string& path) {
+  Runtime runtime;
+  RuntimeScope scope{runtime};
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  statm >> pages;
+  const rlim_t room = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 600000ULL * 1024;
+  const rlimit limit{room, room};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+  RtBitmap bitmap;
+  _exit(RaisedError([&] { RtLoadPicture(bitmap, path); }));
+}
+
+// Under that limit a 16000 x 16000 bitmap of 768 MB (a sparse file: only its
+// header is written) is refused as too large before anything is allocated: the
+// process lives on to say so.
+TEST(PictureSize, AnAddressSpaceLimitIsHonouredBeforeTheFileIsRead) {
+  TempFolder folder;
+  const std::string path = folder / "BIG.BMP";
+  WriteHostFile(path, Bmp24Header(16000, 16000));
+  ASSERT_EQ(truncate(path.c_str(), 14 + 40 + 16000LL * 48000), 0);
+  EXPECT_EXIT(LoadUnderAddressSpaceLimit(path), ::testing::ExitedWithCode(kErrOutOfMemory), "");
 }
 
 }  // namespace

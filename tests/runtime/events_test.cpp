@@ -309,6 +309,10 @@ TEST_F(EventsTest, MessageBoxTakesTheScriptsAnswer) {
            {"!ok\n", kButtonsOkCancel, 0, "[message] Q -> OK"},
            {"!cancel\n", kButtonsOkCancel, 1, "[message] Q -> Cancel"},
            {"!cancel\n", kButtonsOk, 0, "[message] Q -> OK"},
+           // Cancel the desktop's default button: the script's answers mean the same.
+           {"!ok\n", kButtonsOkCancelCancelDefault, 0, "[message] Q -> OK"},
+           {"!cancel\n", kButtonsOkCancelCancelDefault, 1, "[message] Q -> Cancel"},
+           {"", kButtonsOkCancelCancelDefault, 1, "[message] Q -> Cancel"},
            {"!screen\n!ok\n", kButtonsOk, 0, "[message] Q -> OK"},
            // After the end of the script (outside the final close request).
            {"", kButtonsOkCancel, 1, "[message] Q -> Cancel"},
@@ -319,7 +323,7 @@ TEST_F(EventsTest, MessageBoxTakesTheScriptsAnswer) {
     EXPECT_EQ(RtMessageBox("Q", "C", c.buttons, kIconInformation), c.result) << c.script;
     EXPECT_EQ(transcript.back(), c.note) << c.script;
   }
-  EXPECT_EQ(RaisedError([] { RtMessageBox("Q", "C", 2, 0); }), 5);
+  EXPECT_EQ(RaisedError([] { RtMessageBox("Q", "C", 3, 0); }), 5);
   EXPECT_EQ(RaisedError([] { RtMessageBox("Q", "C", 0, 0, RtWindowId::Printer); }), 5);
 }
 

@@ -49,7 +49,8 @@ class ProgramsTest : public ::testing::Test {
 };
 
 TEST_F(ProgramsTest, WaitsForTheEditorAndHandsOverTheHostPath) {
-  ScopedEnv editor("KRN_EDITOR", ArgumentWriter("args.txt", "0.3") + " --new-window");
+  const std::string writer = ArgumentWriter("args.txt", "0.3");
+  ScopedEnv editor("KRN_EDITOR", writer + " --new-window");
   RtShell("NOTEPAD.EXE", "C:\\データ\\ソフト\\PRINTR.DAT", true);
   // The program has ended (and written its file) before RtShell returns.
   EXPECT_EQ(folder_.Lines("args.txt"),
@@ -62,17 +63,20 @@ TEST_F(ProgramsTest, WaitsForTheEditorAndHandsOverTheHostPath) {
   EXPECT_EQ(call.showCommand, 8);
   EXPECT_EQ(call.hostCommand.size(), 3u);
   EXPECT_TRUE(rt_.programs->running.empty());
-  EXPECT_EQ(rt_.notes, Words{Utf8(u8"[program] NOTEPAD.EXE C:\\データ\\ソフト\\PRINTR.DAT")});
+  // The variable replaced the program: the transcript shows what ran.
+  EXPECT_EQ(rt_.notes,
+            Words{"[program] " + writer + Utf8(u8" --new-window C:/データ/ソフト/PRINTR.DAT")});
 }
 
 TEST_F(ProgramsTest, ProgramNotWaitedForRunsOnAfterTheCall) {
-  ScopedEnv viewer("KRN_FILE_VIEWER", ArgumentWriter("viewer.txt", "1"));
+  const std::string writer = ArgumentWriter("viewer.txt", "1");
+  ScopedEnv viewer("KRN_FILE_VIEWER", writer);
   RtShell("EXPLORER.EXE", "/n,/e," + folder_.path() + "/job/", false);
   EXPECT_TRUE(folder_.Lines("viewer.txt").empty()) << "RtShell waited for the explorer";
   ASSERT_EQ(rt_.programs->running.size(), 1u);
   rt::WaitForProcess(rt_.programs->running[0]);
   EXPECT_EQ(folder_.Lines("viewer.txt"), Words{folder_.path() + "/job/"});
-  EXPECT_EQ(rt_.notes, Words{"[program] EXPLORER.EXE /n,/e," + folder_.path() + "/job/"});
+  EXPECT_EQ(rt_.notes, Words{"[program] " + writer + " " + folder_.path() + "/job/"});
 }
 
 TEST_F(ProgramsTest, HeadlessRecordsButStartsNothingUnconfigured) {
@@ -214,10 +218,12 @@ TEST_F(ProgramsTest, HostParameters) {
 }
 
 TEST_F(ProgramsTest, EmptyParameterGivesNoArgument) {
-  ScopedEnv editor("KRN_EDITOR", folder_.Script("count.sh", "echo $# > '" + (folder_ / "n.txt") + "'"));
+  const std::string counter =
+      folder_.Script("count.sh", "echo $# > '" + (folder_ / "n.txt") + "'");
+  ScopedEnv editor("KRN_EDITOR", counter);
   RtShell("NOTEPAD.EXE", "", true);
   EXPECT_EQ(folder_.Lines("n.txt"), Words{"0"});
-  EXPECT_EQ(rt_.notes, Words{"[program] NOTEPAD.EXE"});
+  EXPECT_EQ(rt_.notes, Words{"[program] " + counter});
 }
 
 TEST_F(ProgramsTest, ProgramInheritsNoOpenFilesButTheStandardThree) {

@@ -73,6 +73,15 @@ TEST(Text, ConversionSubstitutesBadBytesAndGoesOn) {
   EXPECT_EQ(rt::Utf8ToCp932("a\xE6\xB8" "b\xB8"), "a?b?");
 }
 
+TEST(Text, AnotherCodePageToUtf8) {
+  // e acute and the euro sign of code page 1252; 0x81 is no character of it.
+  EXPECT_EQ(rt::CodePageToUtf8("caf\xE9 \x80", "CP1252"), "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(rt::CodePageToUtf8("a\x81" "b", "CP1252"), "a?b");
+  // Longer than one pass of the converter's buffer.
+  EXPECT_EQ(rt::CodePageToUtf8(std::string(300, '\xE9'), "CP1252")->size(), 600u);
+  EXPECT_EQ(rt::CodePageToUtf8("abc", "NO-SUCH-PAGE"), std::nullopt);
+}
+
 TEST(Text, LeftMidRightCountBytes) {
   const std::string s = "AB測量CD";  // 8 bytes
   EXPECT_EQ(RtLeft(s, 4), "AB\x91\xAA");

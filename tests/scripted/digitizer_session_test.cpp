@@ -38,7 +38,7 @@ TEST(DigitizerSession, ReadingsAreStoredSavedAndASilentDigitizerIsLeftWithF2) {
           {"./JOB.PRN"}, {{"JOB.PRN", "A1 100 200 0 \r\n\x1a\r\n"}},
           // F2 reaches the silent digitizer after its real 2 s of quiet: the
           // one session that waits them out.
-          {.portWaitMs = 0});
+          scripted::WithRealPortWaits());
   unsetenv("KRN_COM1");
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, "  101  P1        X=   1234.567  Y=   5678.901"))

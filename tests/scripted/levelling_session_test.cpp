@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "scripted/job_lines.h"
 #include "scripted/session.h"
+#include "support/golden_file.h"
 #include "support/u8.h"
 #include "traverse/levelling_book.h"
 
@@ -41,12 +41,6 @@ std::string Book(const std::string& start, const std::vector<Reading>& readings,
   return book;
 }
 
-std::string Golden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(KRN_TEST_DATA) + "/traverse/" + name;
-  if (std::getenv("KRN_WRITE_GOLDEN") != nullptr) WriteHostFile(path, actual);
-  return ReadHostFile(path);
-}
-
 // The values of the "[fn-bn]" lines of a report.
 std::vector<std::pair<double, double>> Checks(const std::string& report) {
   std::vector<std::pair<double, double>> checks;
@@ -72,7 +66,7 @@ TEST(LevellingSession, RoundTripImportedIntoTheJobWithItsGoldenReport) {
                      {"BOOK.Y", Book(levelling_book::StartRecord("BM1", kStart, "BM2"), all)}});
   ASSERT_EQ(s.status, 0) << s.errors << s.transcript;
   const std::string report = s.File("REPORT.TXT");
-  EXPECT_EQ(report, Golden("levelling_round_trip.txt", report));
+  EXPECT_EQ(report, golden::File("traverse/levelling_round_trip.txt", report));
   // Both books check: back sights less fore sights, rises less falls.
   const std::vector<std::pair<double, double>> checks = Checks(report);
   ASSERT_EQ(checks.size(), 2u) << report;

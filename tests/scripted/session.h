@@ -123,7 +123,16 @@ struct SessionOptions {
   std::string fullDisk;
   // The longest wait on a port in ms (kSessionPortWaitMs); 0 for the real waits.
   int portWaitMs = kSessionPortWaitMs;
+  // Files to put into the Windows folder (the pointer file KRN2000.INI, say).
+  Files windowsFiles;
 };
+
+// The options of a session that waits out a port's real time-outs.
+inline SessionOptions WithRealPortWaits() {
+  SessionOptions options;
+  options.portWaitMs = 0;
+  return options;
+}
 
 // Starts the program of `launch`; its process id, or -1 when it could not be
 // forked. A child that cannot set itself up exits with 126, one that cannot
@@ -167,6 +176,9 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   const TempFolder io;
   for (const std::string& name : options.folders) mkdir((*result.dataFolder / name).c_str(), 0700);
   for (const auto& [name, bytes] : dataFiles) WriteHostFile(*result.dataFolder / name, bytes);
+  for (const auto& [name, bytes] : options.windowsFiles) {
+    WriteHostFile(*result.windowsFolder / name, bytes);
+  }
   for (const std::string& name : options.readOnly) {
     const std::string path = *result.dataFolder / name;
     struct stat st {};

@@ -69,6 +69,9 @@ TEST(WorkedDaySession, TheReadmesDayLeavesItsFilesAndPoints) {
     EXPECT_NEAR(found->second.y, p.y, 0.01);
   }
   EXPECT_FALSE(s.File("DAY.SEN").empty());
+  // The traverse registered A1 and A2 as line vertices that start no segment:
+  // the save leaves them out and says so.
+  EXPECT_TRUE(s.HasLine(U8(u8" 線分の端でない結線点 2 個は書き込みませんでした。"))) << s.transcript;
   EXPECT_FALSE(s.File("DAY.Y").empty());
 
   EXPECT_TRUE(s.HasLine("[print] print-001.pdf")) << s.transcript;

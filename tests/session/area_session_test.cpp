@@ -5,12 +5,12 @@
 // triangles' labels in the view.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "session/fixture_points.h"
+#include "support/golden_file.h"
 #include "support/u8.h"
 
 namespace {
@@ -18,14 +18,6 @@ namespace {
 // The square (0,0), (10,0), (10,10), (0,10) (X north, Y east), clockwise.
 const std::vector<fixture_points::FixturePoint> kSquare = {
     {0, 0, "P1", "91"}, {10, 0, "P2", "91"}, {10, 10, "P3", "91"}, {0, 10, "P4", "91"}};
-
-// The golden report `name`; with KRN_WRITE_GOLDEN set, `actual` is written as
-// the golden report first (to be reviewed by hand before it is committed).
-std::string Golden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(KRN_TEST_DATA) + "/area/" + name;
-  if (std::getenv("KRN_WRITE_GOLDEN") != nullptr) WriteHostFile(path, actual);
-  return ReadHostFile(path);
-}
 
 // Runs `script` on the square; the transcript.
 std::string Session(const std::string& script, const TempFolder& data) {
@@ -49,7 +41,7 @@ TEST(AreaSession, TheSquaresReportInEachStyleIsItsGoldenReport) {
     const TempFolder data;
     std::string transcript;
     const std::string report = ReportOfStyle(style, data, &transcript);
-    EXPECT_EQ(report, Golden(std::string("square_style") + style + ".txt", report));
+    EXPECT_EQ(report, golden::File(std::string("area/square_style") + style + ".txt", report));
     EXPECT_NE(transcript.find("S=       100.0000000 " + U8(u8"㎡")), std::string::npos) << transcript;
   }
 }
@@ -91,9 +83,9 @@ TEST(AreaSession, HeronAndTriangleAreasGiveThePartsExamples) {
       "6\n2\n100\nT1\n12.3456\n7.5\n\nQ\n3\n\n!file TRIANGLE\n\n",
       data);
   const std::string heron = ReadHostFile(data / "HERON.TXT");
-  EXPECT_EQ(heron, Golden("heron.txt", heron));
+  EXPECT_EQ(heron, golden::File("area/heron.txt", heron));
   const std::string triangle = ReadHostFile(data / "TRIANGLE.TXT");
-  EXPECT_EQ(triangle, Golden("triangle.txt", triangle));
+  EXPECT_EQ(triangle, golden::File("area/triangle.txt", triangle));
   EXPECT_NE(transcript.find(U8(u8"計算出来ません")), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("[sound] chord.wav"), std::string::npos) << transcript;
 }

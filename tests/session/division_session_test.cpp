@@ -161,4 +161,63 @@ TEST(DivisionSession, AnAnticlockwiseParcelIsShownReversedWithAPositiveArea) {
   EXPECT_NE(t.find(U8(u8"分割対象  地番＝     面積＝ 200 ㎡")), std::string::npos) << t;
 }
 
+// A U-shaped parcel opening north (X north, Y east), 700 m2, and a point west
+// of it level with the notch.
+const std::vector<fixture_points::FixturePoint> kUJob = {
+    {0, 0, "U1", ""},   {30, 0, "U2", ""},  {30, 10, "U3", ""}, {10, 10, "U4", ""}, {10, 20, "U5", ""},
+    {30, 20, "U6", ""}, {30, 30, "U7", ""}, {0, 30, "U8", ""},  {15, -20, "W1", ""}};
+
+TEST(DivisionSession, AConcaveParcelIsCutOnlyWhereTheLineCrossesItsBoundaryTwice) {
+  const std::string t = Session(DivisionScript("U1\nU2\nU3\nU4\nU5\nU6\nU7\nU8\n",
+                                               "1\nU1\nU8\n\n\n"        // base line east along the south side
+                                               "6\n-25\n\n"               // through both arms: refused
+                                               "5\n250\n\n"               // 250 m2 lies across both arms: refused
+                                               "5\n500\n\n\n\n\n\n"     // below the notch: two points
+                                               "1\nW1\nU1\n\n\n"        // base point west of the parcel
+                                               "7\n350\n\n"               // across the notch: refused
+                                               "7\n600\n\n\n\n\n\n"     // south of it: two points
+                                               "3\nU1\n"                  // base point on the vertex U1
+                                               "7\n320\n\n"               // a line through the notch: refused
+                                               "7\n280\n\n\n\n"),        // one point on U5-U4
+                                kUJob);
+  const std::vector<P> u = Corners(kUJob, 8);
+  const P u1{0, 0}, w1{15, -20};
+  const clip_oracle::Clip area = clip_oracle::ClipBelow(u, u1, 90, clip_oracle::OffsetFor(u, u1, 90, 500));
+  double lo = 1e9, hi = -1e9;
+  for (const P& p : u) {
+    lo = std::min(lo, Direction(w1, p));
+    hi = std::max(hi, Direction(w1, p));
+  }
+  const clip_oracle::Clip through = clip_oracle::ClipBelow(u, w1, clip_oracle::DirectionFor(u, w1, lo, hi, 600), 0);
+  // The fan from U1 holds 250 m2 up to U4, and U4-U5 adds 5 m2 a metre.
+  ExpectPoints(Registered(t), {area.rising, area.falling, through.rising, through.falling, {10, 16}}, t);
+  EXPECT_EQ(Count(t, U8(u8" 分割線が境界と4回交わるため分割できません")), 3) << t;
+  EXPECT_EQ(Count(t, U8(u8" 分割線が画地の外を通るか境界と交わるため分割できません")), 1) << t;
+  EXPECT_EQ(Count(t, U8(u8" 計算出来ません")), 0) << t;
+}
+
+TEST(DivisionSession, APointOutsideAUShapedParcelFindsNoCutOfFourCrossings) {
+  // 100 x 100 with a notch 70 deep and 40 wide from the north: 7200 m2; from
+  // the west the line for 3000 m2 runs through the notch.
+  const std::vector<fixture_points::FixturePoint> job = {
+      {1000, 1000, "V1", ""}, {1100, 1000, "V2", ""}, {1100, 1030, "V3", ""}, {1030, 1030, "V4", ""},
+      {1030, 1070, "V5", ""}, {1100, 1070, "V6", ""}, {1100, 1100, "V7", ""}, {1000, 1100, "V8", ""},
+      {1050, 900, "W1", ""}};
+  const std::string t = Session(DivisionScript("V1\nV2\nV3\nV4\nV5\nV6\nV7\nV8\n",
+                                               "1\nW1\nV1\n\n\n"
+                                               "7\n3000\n\n"),
+                                job);
+  EXPECT_EQ(Registered(t).size(), 0u) << t;
+  EXPECT_EQ(Count(t, U8(u8" 分割線が境界と4回交わるため分割できません")), 1) << t;
+}
+
+TEST(DivisionSession, AParcelWhoseOutlineCrossesItselfIsNotDivided) {
+  const std::vector<fixture_points::FixturePoint> job = {
+      {0, 0, "T1", ""}, {100, 100, "T2", ""}, {100, 0, "T3", ""}, {0, 100, "T4", ""}};
+  const std::string t = Session(DivisionScript("T1\nT2\nT3\nT4\n", "1\nT1\nT3\n\n\n6\n5\n"), job);
+  EXPECT_GE(Count(t, U8(u8"※ 外周が交差しています")), 1) << t;
+  EXPECT_EQ(Count(t, U8(u8" 外周が交差している画地は分割できません")), 2) << t;
+  EXPECT_EQ(Registered(t).size(), 0u) << t;
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
+#include "runtime/process_fixture.h"
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
 #include "support/u8.h"
@@ -23,6 +25,8 @@ const std::string kEnd = U8(u8"[message] 終了します -> OK");
 const std::string kUnsaved = U8(u8"[message] 保存していない変更があります：座標・結線 保存せずに終了しますか -> ");
 const std::string kSaveSample = U8(u8"[message] 座標・結線を SAMPLE.PRN に保存して終了しますか -> ");
 const std::string kDropped = "krn: the input ended; unsaved changes dropped: the job's points and lines";
+// Enter at the coordinate management menu: back to the main menu.
+const std::string kToTheMainMenu = "\n";
 
 // Coordinate input (5, 1, mode 5) of point 43, NEW1, into the sample job, back
 // at the main menu.
@@ -132,6 +136,118 @@ TEST(ExitQuestionSession, TheEndOfTheScriptSaysWhatItDrops) {
   EXPECT_EQ(session.status, 0) << session.errors;
   EXPECT_NE(session.errors.find(kDropped + "\n"), std::string::npos) << session.errors;
   EXPECT_FALSE(HasNew1(session));
+}
+
+// The data lines of a point-list file (its end line, code 26, left out).
+int PointLines(const std::string& file) {
+  int lines = 0;
+  for (size_t at = 0; (at = file.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines - 1;
+}
+
+TEST(ExitQuestionSession, ABlockWrittenOverTheJobsFileLeavesTheJobUnsaved) {
+  // 5, 4, 2: a block of the sample job's points written over SAMPLE.PRN itself.
+  const std::string block = "5\n4\n2\n!file SAMPLE.PRN\n1\n5\n\n\n\n";
+  const struct {
+    const char* what;
+    std::string answers;
+    int pointsLeft;
+  } cases[] = {
+      {"end without saving", "!ok\n", -1},
+      {"save the whole job back and end", "!cancel\n!ok\n", 42},
+  };
+  for (const auto& c : cases) {
+    const SessionResult session = RunOnSample(block + "11\n!ok\n" + c.answers);
+    EXPECT_EQ(session.status, 0) << c.what << session.errors;
+    EXPECT_TRUE(InOrder(session, {kEnd, kUnsaved + (c.pointsLeft < 0 ? "OK" : "Cancel"), "[sound] tada.wav"}))
+        << c.what;
+    const int left = PointLines(session.File("SAMPLE.PRN"));
+    if (c.pointsLeft < 0) {
+      EXPECT_LT(left, 42) << c.what;  // the block, as the user asked
+    } else {
+      EXPECT_EQ(left, c.pointsLeft) << c.what;
+    }
+  }
+}
+
+TEST(ExitQuestionSession, TheLandSurveyTableEditedInTheSpreadsheetIsAskedAbout) {
+  // 6, 9, 1: a new table, which the spreadsheet fills with a row or leaves empty.
+  const TempFolder tools;
+  const std::string fills = tools / "fills.sh";
+  WriteHostFile(fills, "#!/bin/sh\nprintf '*,,,,12-3,,,,,,,,,,,,aa1\\r\\n' >> \"$1\"\n");
+  const std::string leaves = tools / "leaves.sh";
+  WriteHostFile(leaves, "#!/bin/sh\nexit 0\n");
+  chmod(fills.c_str(), 0700);
+  chmod(leaves.c_str(), 0700);
+  for (const std::string& spreadsheet : {fills, leaves}) {
+    const testing_support::ScopedEnv env("KRN_SPREADSHEET", spreadsheet);
+    const bool filled = spreadsheet == fills;
+    const SessionResult session = RunOnSample("6\n9\n1\n\n\n\n11\n!ok\n!ok\n");
+    EXPECT_EQ(session.status, 0) << session.errors;
+    const std::string question =
+        U8(u8"[message] 保存していない変更があります：土地調査表 "
+           u8"土地調査表はSIMAファイル(座標管理 5)を保存したときだけ残ります 保存せずに終了しますか -> OK");
+    EXPECT_EQ(session.HasLine(question), filled) << session.transcript;
+    EXPECT_TRUE(InOrder(session, {kEnd, "[sound] tada.wav"})) << session.transcript;
+    EXPECT_TRUE(session.File("K.csv").empty());  // the end removes it, as before
+  }
+}
+
+TEST(ExitQuestionSession, AReadInPlaceOfTheJobAsksAboutUnsavedWorkFirst) {
+  const std::string readPrn = "5\n4\n3\n";
+  const std::string readSima = "5\n5\n3\n";
+  const std::string unsavedRead =
+      U8(u8"[message] 保存していない変更があります：座標・結線 保存せずに読み込みますか -> ");
+  const std::string saveThenRead = U8(u8"[message] 座標・結線を SAMPLE.PRN に保存して読み込みますか -> ");
+  const struct {
+    const char* what;
+    std::string script;
+    std::vector<std::string> expected;
+    bool saved;
+    bool read;
+  } cases[] = {
+      {"read without saving", kAddNew1 + readPrn + "!ok\n!file OTHER.PRN\n",
+       {unsavedRead + "OK", "[open]"}, false, true},
+      {"save, then read", kAddNew1 + readPrn + "!cancel\n!ok\n!file OTHER.PRN\n",
+       {unsavedRead + "Cancel", saveThenRead + "OK", "[open]"}, true, true},
+      {"stay", kAddNew1 + readPrn + "!cancel\n!cancel\n" + kToTheMainMenu,
+       {unsavedRead + "Cancel", saveThenRead + "Cancel"}, false, false},
+      {"a SIMA read", kAddNew1 + readSima + "!ok\n!file OTHER.SIM\n", {unsavedRead + "OK", "[open]"}, false,
+       true},
+      {"nothing unsaved", readPrn + "!file OTHER.PRN\n", {"[open]"}, false, true},
+  };
+  scripted::Files files = SampleJob();
+  files.push_back({"OTHER.PRN", "Q1 1 2 3\r\n"});
+  files.push_back({"OTHER.SIM", "G00,1,OTHER,\r\nA00,\r\nA01,1,Q1,1,2,3,\r\nA99,\r\n"});
+  for (const auto& c : cases) {
+    // The end asks once more only when the job is still unsaved.
+    const SessionResult session = Krn(c.script + "11\n!ok\n" + (c.read ? "" : "!ok\n"), {"SAMPLE.PRN"}, files);
+    EXPECT_EQ(session.status, 0) << c.what << session.errors;
+    std::vector<std::string> expected = {kPrompt + "5"};
+    for (const std::string& line : c.expected) {
+      if (line != "[open]") expected.push_back(line);
+    }
+    EXPECT_TRUE(InOrder(session, expected)) << c.what;
+    EXPECT_EQ(HasLineContaining(session, U8(u8"[open] ﾌｧｲﾙ読込")), c.read) << c.what;
+    EXPECT_EQ(HasLineContaining(session, U8(u8"仕事名 =OTHER")), c.read) << c.what;
+    EXPECT_EQ(HasNew1(session), c.saved) << c.what;
+    // Only a job that stayed unsaved is asked about (and dropped) at the end.
+    EXPECT_EQ(session.HasLine(kUnsaved + "OK"), !c.read) << c.what << session.transcript;
+  }
+}
+
+TEST(ExitQuestionSession, ANewJobNamesWhatItWouldDropAndAsksAgainOnASlip) {
+  const SessionResult session = RunOnSample(kAddNew1 + "5\n11\nx\nN\n" + kToTheMainMenu + "ZE=\n");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_TRUE(InOrder(session, {U8(u8" 保存していない変更があります：座標・結線"),
+                                U8(u8"メモリーをクリアします [Y,N] N? x"),
+                                U8(u8"メモリーをクリアします [Y,N] N? N")}))
+      << session.transcript;
+  EXPECT_TRUE(InOrder(session, {kPrompt + "ZE="}));
+  EXPECT_TRUE(HasLineContaining(session, "(43/9999)"));  // NEW1 is still there
+  // A job as it was read is cleared without a word about saving.
+  const SessionResult clean = RunOnSample("5\n11\nY\n");
+  EXPECT_FALSE(HasLineContaining(clean, U8(u8"保存していない"))) << clean.transcript;
 }
 
 }  // namespace

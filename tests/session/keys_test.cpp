@@ -95,7 +95,8 @@ TEST(KeysSession, AtATerminalTheHardCopyQuestionIsShownBeforeItIsAnswered) {
 }
 
 TEST(KeysSession, F1OpensTheHelpTextAndTheMenuPutsTheWindowsBackOnTop) {
-  const SessionResult session = Krn("{F1}{NOENTER}\n!state main\nZE=\n!state main\n");
+  const SessionResult session =
+      Krn("{F1}{NOENTER}\n!state main\nZE=\n!state main\n", {}, {{"KRN2000.TXT", "help\r\n"}});
   EXPECT_EQ(session.status, 0) << session.errors;
   EXPECT_TRUE(HasLineContaining(
       session, "[program] EXPLORER.EXE " + session.dataFolder->path() + "/KRN2000.TXT"))
@@ -108,7 +109,8 @@ TEST(KeysSession, F1OpensTheHelpTextAndTheMenuPutsTheWindowsBackOnTop) {
 
 TEST(KeysSession, F1WithoutAHelpViewerSaysSoAndTheQuestionGoesOn) {
   setenv("KRN_FILE_VIEWER", "/nonexistent/krn-help-viewer", 1);
-  const SessionResult session = Krn("1{NOENTER}\n{F1}{NOENTER}\n!ok\n2\n");
+  const SessionResult session =
+      Krn("1{NOENTER}\n{F1}{NOENTER}\n!ok\n2\n", {}, {{"KRN2000.TXT", "help\r\n"}});
   unsetenv("KRN_FILE_VIEWER");
   EXPECT_EQ(session.status, 0) << session.errors;
   // No error report: the menu's question, with "1" typed, takes "2" after it.

@@ -164,4 +164,21 @@ TEST(MainMenuSession, AnAccessErrorNamesTheFileAndEndsNothing) {
   EXPECT_TRUE(InOrder(session, {U8(u8"[message] 　終了してもいいですか -> OK")}));
 }
 
+TEST(MainMenuSession, TheCaptionNamesTheJobTheHeaderNames) {
+  // A SIMA save under a new name from inside coordinate management (5, 5, 1):
+  // the menu there shows the header again, and the caption follows it.
+  const SessionResult session =
+      Krn("!state main\n5\n5\n1\n!file DAY.SIM\n!state main\n", {"JOB.PRN"},
+          {{"JOB.PRN", "P1 10 20 1\r\n"}});
+  EXPECT_EQ(session.status, 0) << session.errors;
+  std::vector<std::string> captions;
+  for (const std::string& line : session.Lines()) {
+    if (line.starts_with("main caption=")) captions.push_back(line.substr(0, line.find(" left=")));
+  }
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{U8(u8"main caption=\"測量ケルノ君プロジェクトウインドウ [JOB]\""),
+                                      U8(u8"main caption=\"測量ケルノ君プロジェクトウインドウ [DAY]\"")}))
+      << session.transcript;
+}
+
 }  // namespace

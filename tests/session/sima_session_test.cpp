@@ -4,6 +4,8 @@
 // The files are written here by hand from the record tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,6 +186,37 @@ TEST(SimaSession, FilesThatCannotBeReadLeaveTheJobAsItWas) {
   EXPECT_TRUE(HasLineContaining(session, U8(u8"データは元のままです")));
   EXPECT_FALSE(HasLineContaining(session, U8(u8"仕事名 =CUT "))) << session.transcript;
   EXPECT_EQ(session.File("PTS.SIM"), Join(WithJob("PTS", kPointRecords)));
+}
+
+// Names that begin with "0" lose it when the job is read, as every name is
+// normalised; the parcel's records name the same points, so its vertices all
+// come back in the next write. Every fourth name here begins with "0".
+TEST(SimaSession, AParcelKeepsEveryVertexWhosePointNameBeganWithZero) {
+  constexpr int kVertices = 400;
+  std::vector<std::string> lines = {"G00,1,ZERO,", "A00,"};
+  std::vector<std::string> parcel = {"D00, 1 ,9-1,1,"};
+  std::vector<std::string> written = {"D00, 1 ,9-1,1,"};
+  for (int i = 1; i <= kVertices; ++i) {
+    const std::string k = std::to_string(i);
+    const std::string name = (i % 4 == 0 ? U8(u8"0ー") : U8(u8"ー")) + k + U8(u8"ｿｸ");
+    const double angle = 2 * 3.141592653589793 * i / kVertices;
+    char record[160];
+    std::snprintf(record, sizeof record, "A01,%5d ,%-16s,%15.6f ,%15.6f ,%12.4f ,", i, name.c_str(),
+                  1000 * std::cos(angle), 1000 * std::sin(angle), 0.0);
+    lines.push_back(record);
+    parcel.push_back("B01, " + k + " ," + name + ",");
+    written.push_back("B01, " + k + " ," + U8(u8"ー") + k + U8(u8"ｿｸ") + ",");
+  }
+  lines.push_back("A99,");
+  parcel.push_back("D99,");
+  written.push_back("D99,");
+  const SessionResult session =
+      Krn("5\n5\n1\n!file OUT.SIM\n", {"./ZERO.SIM"}, {{"ZERO.SIM", Join(Concat(lines, parcel))}});
+  ASSERT_EQ(session.status, 0) << session.errors;
+  EXPECT_FALSE(HasLineContaining(session, U8(u8"不具合あり修正します"))) << session.transcript;
+  const std::string out = session.File("OUT.SIM");
+  const std::string parcels = out.substr(out.find("A99,\r\n") + 6);
+  EXPECT_EQ(parcels, Join(written));
 }
 
 TEST(SimaSession, AFileWithoutItsTableOrPointsReadsAsAnEmptyJob) {

@@ -3,9 +3,12 @@
 // windows and their close requests. Some sessions run at a terminal (a
 // pseudo-terminal as standard input), where the program reads each line as it
 // waits for it, so that the test can look at the folders while it runs.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -321,6 +324,54 @@ TEST(StartupSession, CloseRequests) {
   EXPECT_FALSE(HasLineStartingWith(session, "[sound]")) << session.transcript;
 }
 
+// ---- The installed program ----
+
+// The program installed as `make install` installs it (cmake --install of this
+// build) under a prefix of its own, started in an empty folder: it finds the
+// guide texts, the menu picture and the help text of its installation, and
+// its desktop module.
+TEST(InstalledProgram, StartedInAnEmptyFolderItHasItsNavigatorAndItsHelpText) {
+  const TempFolder prefix;
+  const std::string build = std::filesystem::path(KRN_BINARY).parent_path().string();
+  ASSERT_EQ(std::system(("cmake --install '" + build + "' --prefix '" + prefix.path() +
+                         "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const std::string krn = prefix / "bin/krn";
+  const std::string help = prefix / "share/krn/KRN2000.TXT";
+  ASSERT_EQ(ReadHostFile(help), scripted::ShippedFile("KRN2000.TXT"));
+
+  const SessionResult session =
+      scripted::RunSession(krn, "!state nav\n!png nav nav.png\n{F1}{NOENTER}\n");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_NE(StateLine(session, "nav").find(" shown=1 "), std::string::npos) << session.transcript;
+  // The guide text area, and beside it the edge of the menu picture: the first
+  // cell's name band.
+  const std::string nav = *session.dataFolder / "nav.png";
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(nav.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const auto at = [picture](int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(200, 100), 0xFFFF00u);
+  EXPECT_EQ(at(224, 33), 0x2A62A8u);
+  cairo_surface_destroy(picture);
+  // F1 hands the installed help text to the viewer.
+  EXPECT_TRUE(session.HasLine("[program] EXPLORER.EXE " + help)) << session.transcript;
+
+  // The desktop module is found: what stops the windows is the display.
+  const TempFolder folder;
+  const std::string said = folder / "said.txt";
+  std::system(("cd '" + folder.path() + "' && DISPLAY=:65000 WAYLAND_DISPLAY= KRN_WINDOWS_DIR='" +
+               folder.path() + "' '" + krn + "' </dev/null >/dev/null 2>'" + said + "'")
+                  .c_str());
+  EXPECT_TRUE(ReadHostFile(said).starts_with(
+      "krn: the display cannot be opened; running without windows\n"))
+      << ReadHostFile(said);
+}
+
 // ---- Sessions at a terminal ----
 
 TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
@@ -395,6 +446,29 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
   EXPECT_FALSE(Exists(elsewhere / "PRINTR.DAT"));
   EXPECT_FALSE(Exists(elsewhere / "K.D"));
+}
+
+TEST(StartupSession, AJobOnTheCommandLineIsSavedAndPrintedInItsOwnFolder) {
+  // The pointer file, written by a start without a file elsewhere, names
+  // another data folder: its settings are read, and yet what the user saves
+  // and prints without naming a folder goes beside the job.
+  const TempFolder elsewhere;
+  WriteHostFile(elsewhere / "KRN2000.DEF", "ZD= 3 \r\n");
+  scripted::SessionOptions pointer;
+  pointer.windowsFiles = {{"KRN2000.INI", elsewhere.path() + "/\r\n"}};
+  const SessionResult session = Krn(
+      // The point list written (5, 4, 1), the plan printed (9, 5, 4).
+      "5\n4\n1\n!file DAY.PRN\n9\n5\n4\n\n", {"JOB.PRN"},
+      {{"JOB.PRN", "P1 10 20 1\r\nP2 30 40 2\r\n"}}, pointer);
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_TRUE(HasLineContaining(session, "ZD= 3 ")) << session.transcript;
+  EXPECT_TRUE(session.HasLine(U8(u8"[save] ﾌｧｲﾙ書込 -> ") + *session.dataFolder / "DAY.PRN"))
+      << session.transcript;
+  EXPECT_TRUE(session.HasLine("[print] print-001.pdf")) << session.transcript;
+  for (const char* name : {"DAY.PRN", "DAY.SEN", "print-001.pdf"}) {
+    EXPECT_TRUE(Exists(*session.dataFolder / name)) << name;
+    EXPECT_FALSE(Exists(elsewhere / name)) << name;
+  }
 }
 
 TEST(StartupTerminal, ADataFolderThatCannotBeWrittenIsNamedAndTheCurrentFolderTakesItsPlace) {

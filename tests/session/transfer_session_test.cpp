@@ -40,7 +40,7 @@ TEST(TransferSession, SimaInThenSimaAndCoordinatesOutThenASilentPeer) {
       "\n",
       // The silent peer costs the link's real time-out of 15 s: the one session
       // that waits it out.
-      {}, {}, {.portWaitMs = 0});
+      {}, {}, scripted::WithRealPortWaits());
   unsetenv("KRN_COM1");
 
   const std::string sima =

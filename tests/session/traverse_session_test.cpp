@@ -3,21 +3,15 @@
 // recorded into the field book and saved as a ".Y" file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "session/fixture_points.h"
+#include "support/golden_file.h"
 #include "support/u8.h"
 
 namespace {
-
-std::string Golden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(KRN_TEST_DATA) + "/traverse/" + name;
-  if (std::getenv("KRN_WRITE_GOLDEN") != nullptr) WriteHostFile(path, actual);
-  return ReadHostFile(path);
-}
 
 bool HasLine(const std::string& text, const std::string& line) {
   std::istringstream in(text);
@@ -98,7 +92,7 @@ TEST(TraverseSession, AKindsInputIsRecordedAndSavedAsAYFile) {
   const std::string transcript = ReadHostFile(io / "out");
   ASSERT_EQ(status, 0) << ReadHostFile(io / "err") << transcript;
   const std::string book = ReadHostFile(data / "OUT.Y");
-  EXPECT_EQ(book, Golden("kind3.Y", book));
+  EXPECT_EQ(book, golden::File("traverse/kind3.Y", book));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and each click a point at the ground position the view transform gives.
 #include "transfer/bitmap_reading.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "core/routines.h"
@@ -112,6 +114,22 @@ TEST_F(BitmapReadingTest, AFileThatIsNoPictureIsNamedAndLosesNothing) {
   EXPECT_EQ(CountContaining(U8(u8" NOTE.BMP は、このプログラムで読める画像ではありません。")), 1);
   EXPECT_EQ(CountContaining(U8(u8"行でエラー")), 0);
   EXPECT_EQ(app.view.BackgroundPictureLoaded, 0);
+  EXPECT_TRUE(app.view.BitmapPicture.empty());
+  EXPECT_EQ(app.points.PointCount, 2);
+  ExpectJobKept();
+}
+
+// A picture larger than the program holds is named as too large (from its
+// header alone: the file here is a sparse 16384 x 16385 bitmap) and the job
+// loses nothing.
+TEST_F(BitmapReadingTest, APictureTooLargeIsNamedAndLosesNothing) {
+  const std::string path = data_.path() + "/BIG.BMP";
+  WriteHostFile(path, bmp_file::Bytes({16384, 16385, 24, {}, 0, 0, {}}));
+  ASSERT_EQ(truncate(path.c_str(), 54 + 16384LL * 3 * 16385), 0);
+  UseNumberedPoints(2);
+  EXPECT_EQ(Run("!file " + path + "\n\n", BitmapPointReading), EntryOf(Routines().RepeatLastCommand));
+  EXPECT_EQ(CountContaining(U8(u8" BIG.BMP は大きすぎて読めません。")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"行でエラー")), 0);
   EXPECT_TRUE(app.view.BitmapPicture.empty());
   EXPECT_EQ(app.points.PointCount, 2);
   ExpectJobKept();

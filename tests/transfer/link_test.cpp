@@ -106,6 +106,26 @@ TEST_F(LinkTest, ASilentPeerIsReportedOnceAndTheLinkClosed) {
   EXPECT_EQ(RaisedError([] { RtPrintToFile(transfer::kTransferPort, "X"); }), kErrFileNotOpen);
 }
 
+// A received point whose name the job's file could not give back is said with
+// its coordinates and not stored; the next point takes its number.
+TEST_F(LinkTest, AReceivedNameTheFileCouldNotGiveBackIsNotStored) {
+  app.transfer.RegistrationNumber = 11;
+  PointReceiver receiver(app);
+  for (const char* name : {"A B", "", "P2", "C,D", "000"}) {
+    ASSERT_TRUE(receiver.Room());
+    receiver.Store(name, 1.5, 2.5, 3.5, "98");
+  }
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(11), "P2");
+  EXPECT_EQ(p.PointName(12), "000");
+  EXPECT_EQ(p.PointName(13), DefaultPointName(13));
+  EXPECT_EQ(app.transfer.RegistrationNumber, 13);
+  EXPECT_EQ(CountContaining(U8(u8" 点名に空白は使えません。この点は飛ばします")), 1);
+  EXPECT_EQ(CountContaining("  A B X= 1.5 Y= 2.5 Z= 3.5"), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名がありません。この点は飛ばします")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名にカンマ・タブは使えません。この点は飛ばします")), 1);
+}
+
 TEST_F(LinkTest, ReceivedNamesAreCleanedButZeroStays) {
   const struct {
     const char* name;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -142,6 +144,7 @@ TEST(ClosureValues, AngularMisclosureAndPrecisionRatio) {
   EXPECT_EQ(traverse::PrecisionRatioText(630.25, 0.05), " 12605 ");
   EXPECT_EQ(traverse::PrecisionRatioText(100, 0.3), " 333 ");
   EXPECT_EQ(traverse::PrecisionRatioText(630.25, 0), " ∞ ");
+  EXPECT_EQ(traverse::PrecisionRatioText(0, 0.3), " 0 ");  // a misclosure over no length
 }
 
 TEST_F(ClosureTest, ClosedTraverseWithHeightsFollowsTheCompassRule) {
@@ -220,6 +223,31 @@ TEST_F(ClosureTest, RefusedBlockLosesItsPointsAndReportOnly) {
   EXPECT_EQ(app.traverse.RunFirstPointNumber, Numbered("S3") + 1);  // the freed numbers are taken again
 }
 
+// A point gets a connection vertex when no lower point bears its name, however
+// the names below it came and went: a closed block refused, a connecting block
+// registered at its freed numbers, then the closed block again: its points
+// are the lowest of their names and get their vertices as the first time.
+TEST_F(ClosureTest, VerticesFollowTheNamesAfterARefusedBlock) {
+  std::vector<std::string> book = ClosedBlock();
+  for (const std::string& r : ConnectingBlock()) book.push_back(r);
+  for (const std::string& r : ClosedBlock()) book.push_back(r);
+  Book(book);
+  Calculate("1\n\n\nN\n\n\n");
+  EXPECT_TRUE(Printed(U8(u8" 破棄しました")));
+  const cad::Lines& l = app.lines;
+  std::vector<std::string> names;
+  for (int v = 1; v <= l.LineVertexCount; ++v) {
+    SCOPED_TRACE(v);
+    const int n = l.LinePointNumber(v);
+    EXPECT_EQ(l.LinePointName(v), app.points.PointName(n));
+    for (int i = 1; i < n; ++i) EXPECT_NE(app.points.PointName(i), l.LinePointName(v));  // the lowest of its name
+    names.push_back(l.LinePointName(v));
+  }
+  for (const char* name : {"C1", "S1", "S2", "P1", "S3"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+}
+
 TEST_F(ClosureTest, EdgeCases) {
   const struct {
     const char* what;
@@ -239,6 +267,9 @@ TEST_F(ClosureTest, EdgeCases) {
        u8"K2X は、ありません", 3},
       {"wrap at north", Block("3", Station("K1", "BK1", 0), ConnectingSights("K2", kNorth, "NB", -16)),
        "1\n\n\n\n", u8"dm=", 3},
+      // The closing direction from K2 to itself would be the zero leg's 90.
+      {"closing back-sight on the tie point", Block("3", Station("K1", "BK1", 0), ConnectingSights("K2", kK2, "K2")),
+       "1\n\n\n", u8"結合点とﾊﾞｯｸ点が重なっているので、このﾌﾞﾛｯｸは閉合計算しません", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -182,4 +182,18 @@ TEST_F(EccentricTest, VariantsSetTheInstrumentStationAndReturnToTheBase) {
   ExpectBaseLineKept();
 }
 
+TEST_F(EccentricTest, TwoSightsToOnePlaceAbandonTheReduction) {
+  // Both sights to A: the turned triangle has no side, so no direction to E.
+  StandOnA();
+  app.job.SubmenuChoice = 1.1;
+  Answers("1.45\n" + SightAnswers(kA, kTargetA, 0) + SightAnswers(kA, kTargetA, 0) + "\n\n");
+  ReduceEccentricObservation(app);
+  EXPECT_EQ(RegisteredCount(), 0);
+  EXPECT_EQ(CountContaining(U8(u8"２つの視準が重なり方向が決まりません")), 1);
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.FromPointX, kA.x);
+  EXPECT_EQ(p.FromPointY, kA.y);
+  EXPECT_EQ(p.LegDirection, Azimuth(kA, kB));
+}
+
 }  // namespace

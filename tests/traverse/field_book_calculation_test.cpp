@@ -214,6 +214,20 @@ TEST_F(FieldBookCalculationTest, ContinuousKindRegistersThePolarPoints) {
   EXPECT_EQ(TimesPlayed("ding.wav"), 5);
 }
 
+// A back-sight named at the station's own place has no direction: it is
+// refused and designated by hand (BS, point 2), and the block's points are
+// those of the back-sight found by its name.
+TEST_F(FieldBookCalculationTest, ABacksightOnTheStationIsDesignatedByHand) {
+  Place({{"ST", 100, 200, 10}, {"BS", 100 + 100 * std::cos(30 * kRad), 200 + 100 * std::sin(30 * kRad), 0},
+         {"SX", 100, 200, 0}});
+  std::vector<std::string> book = FixtureBook();
+  book[1] = Station("ST", "SX", 1.5);
+  Book(book);
+  Calculate("1\n\n\n2\n");
+  EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
+  ExpectFixturePoints();
+}
+
 TEST_F(FieldBookCalculationTest, VerticalConventionsAndTurnedReadingsGiveTheSamePoints) {
   // Elevation angles under VV 90.
   app.settings.VV = 90;

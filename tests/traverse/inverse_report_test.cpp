@@ -1,5 +1,5 @@
-// The inverse of a leg and its report line, the direction angle that ends a
-// base-point input, and the eccentric reduction not built yet.
+// The inverse of a leg and its report line, and the direction angle that ends
+// a base-point input.
 #include "traverse/inverse_report.h"
 
 #include <gtest/gtest.h>

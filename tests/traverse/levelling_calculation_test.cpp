@@ -128,6 +128,22 @@ TEST(LevellingRounding, EvenMillimetreAndMillimetreRounding) {
   EXPECT_DOUBLE_EQ(traverse::MillimetreRounded(2.0004), 2.0);
 }
 
+TEST(LevellingRounding, SumsOnAnExactHalfRoundUp) {
+  // Sums as the calculation forms them, each on a decimal half that the
+  // binary sum misses by a few units in the last place.
+  const struct {
+    double x, factor, rounded;
+  } cases[] = {
+      {80.523 + 0.8124 - 0.5849, 1000, 80.751},          // 80.75049999999999
+      {-(80.523 + 0.8124 - 0.5849), 1000, -80.750},      // halves upwards
+      {-0.05 - -0.04995, 10000, 0.0},                    // a correction of -0.00005
+      {1.2345, 1000, 1.235},                              // exact halves stay as they were
+      {1.2344999950, 1000, 1.234},                        // 5e-9 m below the half is below it
+      {1.2345000001, 1000, 1.235},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(traverse::HalfUpRounded(c.x, c.factor), c.rounded) << c.x;
+}
+
 TEST(LevellingStartRecord, HeightAfterTheLabelInBothFormsAndTheClosingName) {
   const std::string written = StartRecord("BM1", 12.345);
   const std::string ended = StartRecord("BM1", 12.345, "BM2");
@@ -241,6 +257,20 @@ TEST_F(LevellingTest, OneWayRunRegisteredAsXyOrXz) {
     }
     ForgetRegistered();
   }
+}
+
+TEST_F(LevellingTest, AHeightOnAnExactHalfMillimetreIsRegisteredRoundedUp) {
+  // 80.523 + 0.8124 - 0.5849 = 80.7505: the sum the run forms lies just below.
+  const std::vector<Reading> run = {{'^', "A", 10, 0.8124}, {'\'', "B", 10, 0.5849}};
+  Place({{"A", 0, 0, 80.523}});
+  Book(StartRecord("A", 80.523), run);
+  Calculate("4");
+  ReadBuffer();
+  const auto calculation = Reports(U8(u8"直接水準測量計算簿"));
+  ASSERT_EQ(calculation.size(), 1u);
+  EXPECT_NEAR(Field(LineOf(calculation[0], "B"), 73, 81), 80.751, 1e-9);
+  EXPECT_EQ(app.points.PointName(3), "B");
+  EXPECT_DOUBLE_EQ(app.points.PointZ(3), 80.751);
 }
 
 // ---- Edge cases ----

@@ -65,6 +65,8 @@ TEST_F(ObservationTest, SlopeReductionsFollowTheTextbook) {
       {50, 80, 0, 1, 49.2404, 8.6824},      // the worked example (zenith angle)
       {100, 10, 90, 1, 98.4808, 17.3648},   // an elevation angle under VV 90
       {25, 90, 0, 0.9999, 24.9975, 0},      // the scale factor on a level sight
+      {0, 80, 0, 1, 0, 0},                  // no distance: the point on the station
+      {30, 0, 0, 1, 0, 30},                 // a vertical sight: straight above it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vertical);

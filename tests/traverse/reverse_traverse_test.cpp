@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cogo/kind_fixture.h"
@@ -51,6 +52,16 @@ class ReverseTraverseTest : public TraverseTest {
   void SetUp() override {
     KindTest::SetUp();
     Place({{"A", 0, 0, 0}, {"B", 0, 100, 0}, {"C", 100, 200, 0}, {"D", 100, 300, 0}});
+  }
+  // The open reverse traverse from A to B 48 m east, at heights za and zb, in
+  // three dimensions; `choice` the menu answer (its decimal the contour interval).
+  void TraverseAToB(double za, double zb, double choice) {
+    SetPoint(1, 0, 0, "A", za);
+    SetPoint(2, 0, 48, "B", zb);
+    app.settings.ZE = 3;
+    app.settings.VV = 90;
+    app.job.SubmenuChoice = choice;
+    RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
   }
 };
 
@@ -122,6 +133,21 @@ TEST_F(ReverseTraverseTest, TheRadiationReportsEverySightFromB) {
                                "_"}));
 }
 
+// The radiation's angles all turn from B→A: a B at A's place has no
+// direction for them, is refused and asked again, and the report is the one
+// without it.
+TEST_F(ReverseTraverseTest, ARadiationStationAtTheBacksightIsAskedAgain) {
+  SetPoint(5, 0, 0, "A2");
+  app.job.SubmenuChoice = 5;
+  Run(RadiationReverseTraverse, "2\nA\nB\nC\n\nQ\n");
+  const std::vector<std::string> plain = BufferLines();
+  ResetPrintBuffer(app);
+  ForgetTranscript();
+  Run(RadiationReverseTraverse, "2\nA\nA2\nB\nC\n\nQ\n");
+  EXPECT_EQ(BufferLines(), plain);
+  EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
+}
+
 TEST_F(ReverseTraverseTest, TheScaledDistanceColumnDividesByTheFactor) {
   traverse::State& t = app.traverse;
   t.ReverseTraversePrintMode = 2;
@@ -190,6 +216,15 @@ TEST(ContourCrossingsTest, CrossingsAlongALeg) {
   // A leg of no length ends at once; so does a negative typed distance.
   EXPECT_EQ(list(10.3, 15.1, 0, 2), V{});
   EXPECT_EQ(list(10.3, 15.1, -5, 2), V{});
+  // The count without the list, as the command sizes it first.
+  for (const auto& [from, to, distance, interval] :
+       std::vector<std::tuple<double, double, double, double>>{{10.3, 15.1, 48, 2}, {15.1, 10.3, 48, 2},
+                                                              {10.3, 15.1, 0, 2}, {10.3, 15.1, -5, 2},
+                                                              {7.5, 12.5, 50, 2}, {10, 10, 30, 1}, {3, 97, 94, 1}}) {
+    EXPECT_EQ(traverse::ContourCrossingCountOf(from, to, distance, interval),
+              traverse::ContourCrossingsOf(from, to, distance, interval).size())
+        << from << " " << to << " " << distance << " " << interval;
+  }
   // Every fifth interval starts a new row.
   const std::vector<C> rows = traverse::ContourCrossingsOf(7.5, 12.5, 50, 2);
   ASSERT_EQ(rows.size(), 3u);
@@ -199,12 +234,7 @@ TEST(ContourCrossingsTest, CrossingsAlongALeg) {
 }
 
 TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
-  SetPoint(1, 0, 0, "A", 10.3);
-  SetPoint(2, 0, 48, "B", 15.1);
-  app.settings.ZE = 3;
-  app.settings.VV = 90;
-  app.job.SubmenuChoice = 4.2;
-  RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\n\nQ\n");
+  TraverseAToB(10.3, 15.1, 4.2);
   EXPECT_EQ(CountContaining(" 16.9 --  12.0   36.9 --  14.0"), 1);
   const std::string withCrossings = PrintBuffer();
   EXPECT_EQ(withCrossings.find("16.9"), std::string::npos);
@@ -214,6 +244,14 @@ TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
   app.job.SubmenuChoice = 4;
   RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\nQ\n");
   EXPECT_EQ(PrintBuffer(), withCrossings);
+}
+
+// Heights typed wrong (a rise of 100 km at 1 m): the crossings are counted and
+// refused, not listed.
+TEST_F(ReverseTraverseTest, TooManyCrossingsAreNotListed) {
+  TraverseAToB(0, 100000, 4.1);
+  EXPECT_EQ(CountContaining(U8(u8"等高線が多すぎて表示できません")), 1);
+  EXPECT_EQ(CountContaining(" --   "), 0);
 }
 
 class PolygonSectionTest : public TraverseTest {

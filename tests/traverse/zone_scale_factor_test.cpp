@@ -44,6 +44,22 @@ TEST(ZoneScaleFactor, RadiusGroups) {
     EXPECT_FALSE(traverse::ZoneEarthRadiusOf(zone)) << zone;
 }
 
+// Each group's radius is √(M·N) of the Bessel 1841 ellipsoid at the latitude
+// of its zones' origin, to the 6 mm by which the constants scatter about it.
+TEST(ZoneScaleFactor, RadiiAreTheMeanRadiusAtTheOriginLatitude) {
+  const double a = 6377397.155, f = 1 / 299.152813, e2 = f * (2 - f);
+  const struct {
+    double zone, latitude;
+  } origins[] = {{1, 33}, {2, 33}, {4, 33}, {3, 36}, {5, 36}, {9, 36}, {10, 40}, {11, 44},
+                 {13, 44}, {14, 26}, {17, 26}, {19, 26}, {18, 20}};
+  for (const auto& o : origins) {
+    const double s = std::sin(o.latitude * M_PI / 180);
+    const double w = std::sqrt(1 - e2 * s * s);
+    const double m = a * (1 - e2) / (w * w * w), n = a / w;
+    EXPECT_NEAR(*traverse::ZoneEarthRadiusOf(o.zone), std::sqrt(m * n), 0.006) << o.zone;
+  }
+}
+
 // PROJ's parallel scale k at the point of the zone with the easting `easting`
 // on the zone's origin parallel.
 double ProjScaleFactor(int zone, double easting) {

@@ -109,6 +109,31 @@ TEST_F(InputTest, PromptAndEchoAreOnTheConsole) {
   EXPECT_EQ(RtPos(), 0);
 }
 
+TEST_F(InputTest, AYesOrNoQuestionAsksAgainUntilItIsAnswered) {
+  struct Case {
+    std::string script;
+    bool defaultYes;
+    bool yes;
+    int asked;  // how often the question was put
+  };
+  const Case cases[] = {
+      {"\n", true, true, 1},         {"\n", false, false, 1},    {"y\n", false, true, 1},
+      {" N \n", true, false, 1},     {"x\nn\n", true, false, 2}, {"%\nyes\n\n", false, false, 3},
+      {"Q\nY\n", false, true, 2},
+  };
+  for (const Case& c : cases) {
+    App fresh;
+    RtCls();
+    RtLocate(0, 5);
+    rt::LoadScript(c.script);
+    EXPECT_EQ(AskYesNo(fresh, "CLEAR[Y,N]Y ", 17, c.defaultYes), c.yes) << c.script;
+    EXPECT_EQ(fresh.input.GuideNumber, 17);
+    int asked = 0;
+    for (int row = 0; row < 39; ++row) asked += Row(row).starts_with("CLEAR[Y,N]Y ") ? 1 : 0;
+    EXPECT_EQ(asked, c.asked) << c.script;
+  }
+}
+
 TEST_F(InputTest, EscapeBlanksFifteenColumnsAfterThePrompt) {
   RtLocate(0, 5);
   RtPrintStr(std::string(40, '#'), false);

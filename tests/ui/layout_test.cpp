@@ -15,6 +15,7 @@
 #include "runtime/graphics.h"
 #include "runtime/palette.h"
 #include "runtime/printer.h"
+#include "runtime/programs_state.h"
 #include "runtime/temp_folder.h"
 #include "runtime/windows.h"
 #include "runtime/windows_state.h"
@@ -396,13 +397,27 @@ TEST_F(LayoutTest, HardCopyPrintsOneCopyPerOk) {
 
 TEST_F(LayoutTest, HelpTextOpensInTheFileViewerWithoutWaiting) {
   unsetenv("KRN_FILE_VIEWER");
-  app.shell.DataFolder = "/data/job/";
+  const TempFolder data;
+  WriteHostFile(data / "KRN2000.TXT", "help\r\n");
+  app.shell.DataFolder = data.path() + "/";
   RestoreTopmost(app);
   ShowHelpText(app);
   ASSERT_FALSE(app.rt.notes.empty());
-  EXPECT_EQ(app.rt.notes.back(), "[program] EXPLORER.EXE /data/job/KRN2000.TXT");
+  EXPECT_EQ(app.rt.notes.back(), "[program] EXPLORER.EXE " + data / "KRN2000.TXT");
   EXPECT_FALSE(Window(kMain).topmost);
   EXPECT_FALSE(Window(kNav).topmost);
+}
+
+TEST_F(LayoutTest, WithoutAHelpTextF1SaysSoAndStartsNothing) {
+  unsetenv("KRN_FILE_VIEWER");
+  const TempFolder data;
+  app.shell.DataFolder = data.path() + "/";
+  rt::LoadScript("!ok\n");
+  ShowHelpText(app);
+  ASSERT_EQ(app.rt.programs->calls.size(), 0u);
+  ASSERT_FALSE(app.rt.notes.empty());
+  EXPECT_EQ(app.rt.notes.back(), U8(u8"[message] ヘルプ KRN2000.TXT が見つかりません (データフォルダ ") +
+                                     data.path() + U8(u8"/)。 -> OK"));
 }
 
 TEST_F(LayoutTest, ForceAbortGoesToTheResultMenu) {

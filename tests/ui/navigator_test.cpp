@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -256,12 +257,13 @@ TEST(NavigatorPicture, ShippedPictureIsAnSvgWithItsCellsOnTheGrid) {
 }
 
 // The magnified cell is the picture's cell stretched: every point of it shows the
-// picture at the matching point of the cell, wherever the picture is plain.
+// picture at the matching point of the cell, wherever the picture is plain. The
+// picture lies in the copy at its own size, whatever the size factors.
 void ExpectMagnifiedCell(const Pixels& shown, const Pixels& copy, double column, double row,
                          double s, double m) {
   const Cell cell = CellAt(column, row);
-  const double sourceLeft = cell.left * s, sourceTop = cell.top * s * m;
-  const double sourceWidth = 137 * s, sourceHeight = 114 * s * m;
+  const double sourceLeft = cell.left, sourceTop = cell.top;
+  const double sourceWidth = 137, sourceHeight = 114;
   const double shownLeft = 225 * s, shownWidth = 180 * s, shownHeight = 157 * s * m;
   int compared = 0;
   // The window may be lower than the magnified cell: its bottom is cut off.
@@ -279,9 +281,10 @@ void ExpectMagnifiedCell(const Pixels& shown, const Pixels& copy, double column,
     }
   }
   EXPECT_GT(compared, 500);
-  // The rest of the cell area is cleared.
-  for (int x = Px((225 + 180) * s) + 2; x < Px(501 * s) - 1; x += 4)
-    ASSERT_EQ(shown.at(x, Px(100 * s * m)), 0xFFFFFFu) << x;
+  // The rest of the cell area is cleared, as far as the window shows it.
+  const int y = std::min(Px(100 * s * m), shown.height() - 2);
+  for (int x = Px((225 + 180) * s) + 2; x < std::min(Px(501 * s) - 1, shown.width()); x += 4)
+    ASSERT_EQ(shown.at(x, y), 0xFFFFFFu) << x;
 }
 
 TEST_F(NavigatorPictureTest, MenuChoicesMagnifyTheirCells) {
@@ -327,13 +330,49 @@ TEST_F(NavigatorPictureTest, CellsFollowTheSizeFactors) {
     double s;
     double m;
   };
-  for (const Factors f :
-       {Factors{1.0121, 0.9375}, Factors{1.18, 1}, Factors{1300.0 / 1050, 1.06066}}) {
+  // The last: the factor of a 1920 x 1080 screen.
+  for (const Factors f : {Factors{1.0121, 0.9375}, Factors{1.18, 1},
+                          Factors{1300.0 / 1050, 1.06066}, Factors{2000.0 / 1050, 1}}) {
     SCOPED_TRACE(std::to_string(f.s) + " x " + std::to_string(f.m));
     MakeNavigator(f.s, f.m);
     std::filesystem::remove(folder / "krn2000.svg");
     Magnify(3, 2);
     ExpectMagnifiedCell(NavigatorPng("nav.png"), Copy(), 3, 2, f.s, f.m);
+  }
+}
+
+TEST_F(NavigatorPictureTest, OnALargeScreenTheMagnifiedCellIsTheMenusOwnCell) {
+  // The size factor of a 1920 x 1080 screen: the lower rows of cells would be
+  // looked for below the picture, a blank white panel.
+  const double s = 2000.0 / 1050;
+  MakeNavigator(s);
+  struct Choice {
+    const char* what;
+    double column;
+    double row;
+    uint32_t fill;
+    uint32_t band;
+  };
+  const Choice choices[] = {
+      {"6 area, 5 division", 1, 4, 0xFFF3BF, 0x8A7400},
+      {"6 area, 3 coordinate triangles", 0, 4, 0xFFF3BF, 0x8A7400},
+      {"3 route, 4 curve elements", 0, 3, 0xFFE6C7, 0xB35F00},
+      {"4 machine point, 4 stake-out guidance", 5, 3, 0xECE0F6, 0x74479B},
+      {"2 various coordinates, 12 line extension", 4, 2, 0xDCF2D4, 0x33802A},
+  };
+  // A point of the cell (units of the picture from its top-left corner) where
+  // the magnified cell shows it.
+  const auto shownAt = [s](double x, double y) {
+    return std::pair{Px(225 * s + x / 137 * 180 * s), Px(y / 114 * 157 * s)};
+  };
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.what);
+    Magnify(c.column, c.row);
+    const Pixels shown = NavigatorPng("nav.png");
+    const auto [fillX, fillY] = shownAt(6, 30);
+    const auto [bandX, bandY] = shownAt(128, 6);
+    EXPECT_EQ(shown.at(fillX, fillY), c.fill);
+    EXPECT_EQ(shown.at(bandX, bandY), c.band);
   }
 }
 

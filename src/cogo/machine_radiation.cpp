@@ -1,5 +1,5 @@
 // The radial observation from the instrument station.
-#include "cogo/pending_kinds.h"
+#include "cogo/machine_radiation.h"
 
 #include "core/app.h"
 #include "core/routines.h"
