@@ -104,7 +104,7 @@ struct Launch {
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
   int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
-  std::string fullDisk;       // KRN_FULL_DISK: a folder that stands for a full disk; "" none
+  std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
   int outputPipe = -1;        // when set, its standard output instead of `output`
 };
 

@@ -225,7 +225,7 @@ TEST_F(MainMenuTest, NormalizedNamesLoseLeadingZerosAndBlanks) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"007", " 7"}, {" 12 ", " 12"}, {"A01", "A01"}, {"0.5", " .5"}, {"0 00 ", ""},
+      {"007", " 7"}, {" 12 ", " 12"}, {"A01", "A01"}, {"0.5", " .5"}, {"0 00 ", "0"},
       {" 9", " 9"},  {"K1　", "K1"},  {"-3", " -3"},  {"0A", "A"},
   };
   for (size_t i = 0; i < cases.size(); ++i) app.points.PointName(i + 1) = cases[i].before;
@@ -235,7 +235,8 @@ TEST_F(MainMenuTest, NormalizedNamesLoseLeadingZerosAndBlanks) {
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(app.points.PointName(i + 1), cases[i].after) << cases[i].before;
   }
-  EXPECT_EQ(app.points.PointName(9999), "");  // every number, in use or not
+  // Every number, in use or not; zeros alone keep one, never an empty name.
+  EXPECT_EQ(app.points.PointName(9999), "0");
   EXPECT_EQ(app.points.PointName(100), " 100");
   // The next name follows the last point's: point 2 is " 12".
   EXPECT_EQ(app.shell.PointNamePrefix, " ");
