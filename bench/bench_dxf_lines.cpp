@@ -61,7 +61,7 @@ void WriteLines(App& app, const std::string& path) {
   out.Group("  0", "ENDSEC");
   out.Group("  0", "EOF");
   out.WriteToDrawing();
-  RtClose(dxf::kDrawingFile);
+  RtCommit(dxf::kDrawingFile);
 }
 
 void BM_DxfLinesFullJob(benchmark::State& state) {

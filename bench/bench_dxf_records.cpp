@@ -74,7 +74,7 @@ void WriteDrawing(App& app, const std::string& path) {
     if (k % 64 == 0) out.WriteToDrawing();
   }
   out.WriteToDrawing();
-  RtClose(dxf::kDrawingFile);
+  RtCommit(dxf::kDrawingFile);
 }
 
 void BM_DxfFullJob(benchmark::State& state) {

@@ -44,7 +44,7 @@ void SimaJobAt(App& app, const JobFolder& folder) {
     RtPrintToFile(4, "E99,");
     RtPrintToFile(4, "D99,");
   }
-  RtClose(4);
+  RtCommit(4);
 }
 
 void WriteFull(App& app) {

@@ -61,7 +61,7 @@ struct SurveyJob {
     const std::vector<area::SurveyRow> rows = FullTable();
     RtOpen(3, area::SurveyTablePath(app), RtFileMode::Output);
     for (const area::SurveyRow& row : rows) RtPrintToFile(3, area::SurveyFileLine(row));
-    RtClose(3);
+    RtCommit(3);
   }
   ~SurveyJob() { std::filesystem::remove_all(folder); }
   App app;
@@ -89,7 +89,7 @@ void BM_SurveyTableReadSortWrite(benchmark::State& state) {
     SetSurveyTableRows(job.app, rows);
     RtOpen(3, area::SurveyTablePath(job.app), RtFileMode::Output);
     for (const area::SurveyRow& row : SurveyTableRows(job.app)) RtPrintToFile(3, area::SurveyFileLine(row));
-    RtClose(3);
+    RtCommit(3);
   }
   state.counters["rows"] = job.app.area.SurveyTableRowCount;
 }

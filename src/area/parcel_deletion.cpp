@@ -121,7 +121,7 @@ void DeleteParcelFromFile(App& app) {
   if (!d.deleted) return;  // nothing to rewrite
   RtOpen(kCopyFile, copy, RtFileMode::Output);
   for (const std::string& line : d.kept) RtPrintToFile(kCopyFile, line);
-  RtClose(kCopyFile);
+  RtCommit(kCopyFile);
   RtFileCopy(copy, path);
   RtKill(copy);
 

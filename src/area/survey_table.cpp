@@ -223,7 +223,7 @@ Jump WriteSurveyTableTemplate(App& app) {
   // The new file replaces the old one only once it is complete.
   RtOpen(kSurveyFile, path, RtFileMode::Output);
   for (const std::string& line : area::SurveyTemplateLines(path)) RtPrintToFile(kSurveyFile, line);
-  RtClose(kSurveyFile);
+  RtCommit(kSurveyFile);
   // The empty form holds nothing to lose; what the spreadsheet enters into it does.
   files::MarkSurveyTableSaved(app);
   return {EditSurveyTableInSpreadsheet};
@@ -282,7 +282,7 @@ Jump WriteSurveyTable(App& app) {
   // The old file stays until the new one is complete.
   RtOpen(kSurveyFile, area::SurveyTablePath(app), RtFileMode::Output);
   for (const area::SurveyRow& row : SurveyTableRows(app)) RtPrintToFile(kSurveyFile, area::SurveyFileLine(row));
-  RtClose(kSurveyFile);
+  RtCommit(kSurveyFile);
   return {SurveyTableMenu};
 }
 

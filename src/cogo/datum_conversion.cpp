@@ -187,7 +187,7 @@ Jump DatumConversion(App& app) {
   RtKill(outPath);
   RtOpen(kJobFile, inPath, RtFileMode::Output);
   for (const std::string& line : *lines) RtPrintToFile(kJobFile, line);
-  RtClose(kJobFile);
+  RtCommit(kJobFile);
 
   RunConverter(app, base);
   const bool moved = TakeOutput(app, outPath);

@@ -91,8 +91,9 @@ void WriteLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) RtPrintToFile(kJobFile, line);
 }
 
-// The end of an export: every file closed, the section file written out, and
-// the print buffer open again for the reports of the kinds that follow.
+// The end of an export: every file closed, the section file in place as far as
+// it was complete, and the print buffer open again for the reports of the kinds
+// that follow.
 Jump EndExport(App& app) {
   RtCloseAll();
   RtOpen(core::kPrintBuffer, PrintBufferPath(app), RtFileMode::Append);
@@ -112,6 +113,7 @@ Jump WriteCrossSections(App& app) {
     SortSelectionByY(app, sort, 1);
     if (p.SelectionLast < 0) {
       RtPrintToFile(kJobFile, "I99,");
+      RtCommit(kJobFile);
       return EndExport(app);
     }
     const SectionRecords records = CrossRecords(app);
@@ -184,8 +186,9 @@ Jump ExportSimaLongitudinal(App& app) {
   const SectionRecords records = LongitudinalRecords(app);
   if (!records.refusedName.empty()) {
     Refuse(app, records.refusedName, "ファイルは作りません");
+    // Nothing was written over the chosen file; one the dialog made goes again.
     RtClose(kJobFile);
-    RtKill(files::JobFilePath(app));
+    files::DropUnlandedSave(app);
     return EndExport(app);
   }
   RtPrintToFile(kJobFile, "G00,02," + app.settings.ZA + ",");
@@ -193,6 +196,9 @@ Jump ExportSimaLongitudinal(App& app) {
   RtPrintToFile(kJobFile, "H00,,,");
   WriteLines(records.lines);
   RtPrintToFile(kJobFile, "H99,");
+  // The longitudinal section is a whole file: whatever comes after the
+  // question, it is kept.
+  RtMarkComplete(kJobFile);
   RtPrintStr("横断面SIMAへ行きますか[Y,N]Y ", false);
   app.input.GuideNumber = 17;
   InputPointName(app);

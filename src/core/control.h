@@ -33,6 +33,8 @@ struct SubroutineReturn {};
 
 // Runs entries from `first` until one returns an empty Jump or the program exits.
 // A run-time error goes to the trap armed with RtOnErrorGoto, which decides where
-// to go on; without a trap the error propagates to the caller.
+// to go on; without a trap the error propagates to the caller. An error or a
+// jump that reaches it abandons every file being written that was never marked
+// complete (rt::AbandonUnfinishedWrites): the old files stay.
 // Returns the exit status.
 int RunTrampoline(App& app, Entry first);

@@ -99,7 +99,7 @@ void ReplaceDrawing(const std::string& path, const std::string& bytes) {
   RtClose(dxf::kDrawingFile);
   RtOpen(dxf::kDrawingFile, path, RtFileMode::Output);
   RtPrintToFile(dxf::kDrawingFile, bytes, false);
-  RtClose(dxf::kDrawingFile);
+  RtCommit(dxf::kDrawingFile);
 }
 
 // The drawing made of the open drawing and `end`; nothing is written while the
@@ -173,6 +173,9 @@ Jump WhileDrawing(App& app, Jump (*step)(App&)) {
   } catch (const RtScriptEnded&) {
     FinishDrawingAtProgramEnd(app);
     throw;
+  } catch (const RtError&) {
+    AbandonUnfinishedDrawing(app);
+    throw;
   } catch (...) {
     CloseUnfinishedDrawing(app);
     throw;
@@ -186,6 +189,20 @@ void FinishDrawingAtProgramEnd(App& app) {
     RtKill(WorkingCopyPath(app));
   } catch (const RtError&) {
     // Nobody is left to tell; the drawing stays as far as it was written.
+  }
+  DropScratch(app.dxf);
+}
+
+void AbandonUnfinishedDrawing(App& app) {
+  // A drawing written in place has nothing to go back to: it is closed readable.
+  if (app.dxf.ScratchPath.empty()) {
+    CloseUnfinishedDrawing(app);
+    return;
+  }
+  try {
+    RtClose(kDrawingFile);
+  } catch (const RtError&) {
+    // The error on the way out is the one to report.
   }
   DropScratch(app.dxf);
 }
@@ -227,7 +244,12 @@ Jump ShowDxfMenu(App& app) {
   // then it stays as it was, and the empty file the dialog made goes again.
   d.ScratchPath = RtMakeScratch(d.DrawingPath);
   if (app.job.ChosenFileCreated) RtKill(d.DrawingPath);
-  CreateDxfFile(app);
+  try {
+    CreateDxfFile(app);
+  } catch (const RtError&) {
+    dxf::AbandonUnfinishedDrawing(app);
+    throw;
+  }
   d.UseRegisteredLines = 1;
   d.GridIntervalAsked = 0;
   return {ReturnToDxfMenu};
@@ -238,7 +260,7 @@ void CreateDxfFile(App& app) {
   // Output mode replaces the drawing only once the head is written whole.
   RtOpen(dxf::kDrawingFile, OpenDrawingPath(app.dxf), RtFileMode::Output);
   WriteDxfHead(app);
-  RtClose(dxf::kDrawingFile);
+  RtCommit(dxf::kDrawingFile);
 }
 
 void ReopenDxfForAppend(App& app) {

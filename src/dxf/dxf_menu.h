@@ -42,18 +42,24 @@ void PlotDxfWithDefaults(App& app);
 
 namespace dxf {
 
-// Runs a step of the DXF menu: when an error or a jump leaves it, the drawing
-// is closed with the end of its ENTITIES section and "EOF" (without a title)
-// before the error handler or the jump's target goes on, so that no drawing
-// is left on disk that a DXF reader refuses. When the program ends meanwhile
-// (the main window closed, the end of the script), the drawing is finished as
-// the menu's exit finishes it (FinishDrawingAtProgramEnd).
+// Runs a step of the DXF menu: when a jump leaves it, the drawing is closed
+// with the end of its ENTITIES section and "EOF" (without a title) before the
+// jump's target goes on, so that no drawing is left on disk that a DXF reader
+// refuses. When a run-time error leaves it (a full disk on the way, say), what
+// was built is cut short: it is dropped and the drawing stays byte for byte as
+// it was. When the program ends meanwhile (the main window closed, the end of
+// the script), the drawing is finished as the menu's exit finishes it
+// (FinishDrawingAtProgramEnd).
 Jump WhileDrawing(App& app, Jump (*step)(App&));
 // The program ends inside the DXF menu: an unfinished drawing gets its title,
 // "ENDSEC" and "EOF", and "K.DXF" goes, as at the menu's exit. No default plot
 // is made, since no question can be asked on the way out. File 6 is closed; a
 // failure leaves the drawing as far as it was written.
 void FinishDrawingAtProgramEnd(App& app);
+// An error cut the drawing in the making short: file 6 is closed and the scratch
+// file goes, so that the drawing stays as it was. A drawing written in place
+// (no scratch file) is closed as CloseUnfinishedDrawing closes it.
+void AbandonUnfinishedDrawing(App& app);
 // Ends an unfinished drawing with "ENDSEC" and "EOF" and closes file 6; a
 // drawing already finished, or missing, is left as it is. The DXF output is
 // being left: its scratch file goes.

@@ -49,6 +49,7 @@ void SaveFieldBookAs(App& app) {
     WriteFieldBookFile(app);
   } catch (const RtError&) {
     fieldbook::SayFileRefused(app.job.ChosenFilePath, " に書けません。ファイルはそのままです");
+    files::DropUnlandedSave(app);
   }
 }
 
@@ -159,7 +160,7 @@ void WriteFieldBookFile(App& app) {
     RtOpen(kBookFile, path, RtFileMode::Output);
     RtPrintToFile(kBookFile, "");
     for (const std::string& line : lines) RtPrintToFile(kBookFile, line);
-    RtClose(kBookFile);
+    RtCommit(kBookFile);
   } catch (const RtError&) {
     RtClose(kBookFile);
     throw;

@@ -124,10 +124,11 @@ Jump WriteCollectorFile(App& app, const std::vector<std::string>& lines) {
   try {
     RtOpen(kCollectorFile, path, RtFileMode::Output);
     for (const std::string& line : lines) RtPrintToFile(kCollectorFile, line);
-    RtClose(kCollectorFile);
+    RtCommit(kCollectorFile);
   } catch (const RtError&) {
     RtClose(kCollectorFile);
     fieldbook::SayFileRefused(path, " に書けません。ファイルはそのままです");
+    files::DropUnlandedSave(app);
   }
   return {FieldBookMenu};
 }

@@ -263,7 +263,7 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     RtFileGroup together;
     ChoosePointsAndOpenOutput(app);
     WriteSelectedPoints(app);
-    RtClose(kJobFile);
+    RtCommit(kJobFile);
     writing = targets.back();
     SaveConnectionLineFile(app);
     together.Commit();

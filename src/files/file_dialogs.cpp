@@ -36,7 +36,7 @@ std::string Proposal(const App& app) { return app.settings.ZA + app.job.FileExte
 bool CreateIfMissing(const std::string& path) {
   if (RtFileExists(path)) return false;
   RtOpen(kJobFile, path, RtFileMode::OutputNew);
-  RtClose(kJobFile);
+  RtCommit(kJobFile);
   return true;
 }
 
@@ -151,18 +151,46 @@ void KeptJobPath::Restore(App& app) const {
   }
 }
 
-void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
-  const std::string& chosen = app.job.ChosenFilePath;
-  if (app.job.ChosenFileCreated && !chosen.empty() && RtIsEmptyFile(chosen)) {
-    try {
-      RtKill(chosen);
-    } catch (const RtError&) {
-      // It holds nothing: left behind, it loses nothing.
-    }
+namespace {
+
+// Removes a file the save dialog made when it still holds nothing.
+void RemoveIfEmpty(const std::string& path) {
+  if (path.empty() || !RtIsEmptyFile(path)) return;
+  try {
+    RtKill(path);
+  } catch (const RtError&) {
+    // It holds nothing: left behind, it loses nothing.
   }
+}
+
+}  // namespace
+
+void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
+  if (app.job.ChosenFileCreated) RemoveIfEmpty(app.job.ChosenFilePath);
   app.job.ChosenFileCreated = false;
+  app.job.PendingSave.pending = false;
   Restore(app);
 }
+
+void DropUnlandedSave(App& app) {
+  SaveInHand& save = app.job.PendingSave;
+  if (!save.pending) return;
+  save.pending = false;
+  // A file put in place is a new file: the save landed, and the job is that file's.
+  if (RtIdentityOf(save.chosen) != save.identity) return;
+  if (save.created) RemoveIfEmpty(save.chosen);
+  app.job.ChosenFileCreated = false;
+  app.shell.JobFolder = save.folder;
+  app.settings.ZA = save.name;
+  app.job.FileExtension = save.extension;
+  try {
+    RtChdir(save.workingFolder);
+  } catch (const RtError&) {
+    // A working folder removed meanwhile: the job's path still names the job.
+  }
+}
+
+void EndSaveInHand(App& app) { app.job.PendingSave.pending = false; }
 
 }  // namespace files
 
@@ -175,6 +203,7 @@ void ShowSaveFileDialog(App& app) {
     chosen = RtFileSaveDialog(kSaveTitle, proposal, types);
     if (chosen == kDialogCancelled) {
       app.job.ChosenFilePath = "";
+      files::EndSaveInHand(app);
       return;
     }
     if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
@@ -183,6 +212,8 @@ void ShowSaveFileDialog(App& app) {
     files::ReportRefusedFile(refusal);
   }
   app.job.ChosenFilePath = chosen;
+  app.job.PendingSave = {true,   app.shell.JobFolder,         app.settings.ZA,  app.job.FileExtension,
+                         RtCurDir(), chosen, app.job.ChosenFileCreated, RtIdentityOf(chosen)};
   SplitFilePath(app);
 }
 

@@ -20,7 +20,8 @@ struct App;
 // gets FileExtension; a file that cannot be saved (a read-only file, a folder
 // that takes no new file, a file that cannot be made) is refused with a message
 // and the dialog is shown again; a missing file is created empty (an existing
-// one is left as it is); then SplitFilePath.
+// one is left as it is); then SplitFilePath. The save is in hand from then on
+// (files::DropUnlandedSave).
 void ShowSaveFileDialog(App& app);
 
 // The open dialog ("ﾌｧｲﾙ読込") for an existing file, proposing ZA +
@@ -84,6 +85,15 @@ void ReportRefusedFile(const std::string& message);
 void RememberUnreadFile(App& app, const std::string& path);
 void ForgetUnreadFile(App& app, const std::string& path);
 bool IsUnreadFile(const App& app, const std::string& path);
+
+// A save that a command abandons (a refusal, an error, a failed write) drops
+// what its save dialog did, once the dialog's file was not replaced: the job
+// takes back its path as it was before the dialog, and the file the dialog made
+// goes when it is still empty. Nothing happens when no save is in hand, or when
+// the chosen file was replaced (the save landed). The save in hand ends with the
+// command (EndSaveInHand), and with a cancelled dialog.
+void DropUnlandedSave(App& app);
+void EndSaveInHand(App& app);
 
 // The job path as it stands before a dialog (JobFolder, ZA, FileExtension and
 // the working folder), put back when the save or the read of the chosen file is

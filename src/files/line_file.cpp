@@ -685,7 +685,8 @@ std::string LineVertexRecord(const App& app, int k) {
 void SaveConnectionLineFile(App& app) {
   if (!files::SavesConnectionLineFile(app)) return;
   const std::vector<bool> repeatMarked = MarkRepeatedSegments(app);
-  // Output goes to a temporary file that replaces the old one when closed.
+  // Output goes to a temporary file that replaces the old one once committed,
+  // after the end line.
   RtOpen(kFile, ConnectionFilePath(app), RtFileMode::Output);
   WritePointAttributeRecords(app);
   const LeftOutVertices left = WriteLineVertexRecords(app, repeatMarked);
@@ -700,7 +701,7 @@ void WriteRouteAndProfileRecords(App& app) {
     WriteProfileSettingsRecords(app);
   }
   RtPrintToFile(kFile, kEndLine);
-  RtClose(kFile);
+  RtCommit(kFile);
 }
 
 void LoadConnectionLineFileUnlessAppending(App& app) {

@@ -243,7 +243,7 @@ void MeasureLinesPerPage(App& app) {
 void BuildPagedCopy(App& app) {
   RtOpen(kPagedCopy, PagedCopyPath(app), RtFileMode::Output);
   PagedCopyWriter(app).Run();
-  RtClose(kPagedCopy);
+  RtCommit(kPagedCopy);
 }
 
 void PrintPagedCopy(App& app) {

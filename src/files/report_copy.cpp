@@ -41,7 +41,7 @@ void WritePointList(App& app) {
     const int number = p.NewPointList(i);
     RtPrintToFile(kListFile, files::ResultPointListLine(number, p.PointName(number)));
   }
-  RtClose(kListFile);
+  RtCommit(kListFile);
 }
 
 // Chooses the file through the save dialog with `extension` and writes it with

@@ -9,6 +9,7 @@
 #include "core/constants.h"
 #include "core/routines.h"
 #include "core/sound.h"
+#include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -157,12 +158,15 @@ Jump ShowResultMenu(App& app) {
     app.output.ResultMenuShown = 1;
   }
   if (app.settings.ZD == 5) app.settings.ZD = 2;
+  files::EndSaveInHand(app);
   Call(Routines().ArmMainErrorHandler, app);
+  app.output.ResultMenuSettingUp = 1;
   RtSetWindowAttr(RtWindowId::View, 1);
   RtPrinterRelease();
   RtCloseAll();
   if (app.settings.ZD >= 3) return ContinueOrResetReport(app, 0);
   if (!ReportLongEnough(app)) return ContinueOrResetReport(app, 0);
+  app.output.ResultMenuSettingUp = 0;
 
   PrintMenu(app);
   app.input.GuideNumber = MenuGuide(app);
@@ -196,6 +200,7 @@ Jump ContinueOrResetReport(App& app, double choice) {
   } else {
     ResetPrintBuffer(app);
   }
+  app.output.ResultMenuSettingUp = 0;
   return {EntryOf(Routines().MainMenu)};
 }
 

@@ -494,7 +494,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     RtOpen(kJobFile, files::JobFilePath(app), RtFileMode::Output);
     for (const std::string& record : records) RtPrintToFile(kJobFile, record);
     for (const std::string& line : parcels.lines) RtPrintToFile(kJobFile, line);
-    RtClose(kJobFile);
+    RtCommit(kJobFile);
     together.Commit();
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.

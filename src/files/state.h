@@ -5,10 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "runtime/files.h"
+
 namespace files {
+
+// A save whose file was chosen in the save dialog and that has not landed yet
+// (files::DropUnlandedSave): the job's path as it was before the dialog, and
+// the chosen file as the dialog left it.
+struct SaveInHand {
+  bool pending = false;
+  std::string folder;
+  std::string name;
+  std::string extension;
+  std::string workingFolder;
+  std::string chosen;
+  bool created = false;  // the dialog made the chosen file, empty
+  RtFileIdentity identity;
+};
 
 struct Output {
   double ResultMenuShown = 0;
+  // 1 while the result menu closes the files and looks at the print buffer:
+  // an error there goes on to the main menu, never into that step again.
+  double ResultMenuSettingUp = 0;
   double ResultsPlaced = 0;
   double InstrumentListFormat = 0;
 
@@ -34,6 +53,9 @@ struct JobFiles {
   // The save dialog made the chosen file (empty) because it was new: a caller
   // that ends up writing nothing removes it again.
   bool ChosenFileCreated = false;
+  // The save of the last save dialog, from the dialog to the end of the
+  // command or to the save's refusal.
+  SaveInHand PendingSave;
   double FileMenuChoice = 0;
   // The answer of the last submenu, fraction included.
   double SubmenuChoice = 0;

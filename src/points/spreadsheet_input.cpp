@@ -159,14 +159,14 @@ std::string SpreadsheetPath(const App& app) {
 void WriteSpreadsheetFile(App& app, const std::string& path) {
   const points::Store& p = app.points;
   RtClose(kJobFile);
-  RtKill(path);
+  // The new file replaces an old one only once it is whole.
   RtOpen(kJobFile, path, RtFileMode::Output);
   RtPrintToFile(kJobFile, points::SpreadsheetHeaderLine());
   for (int i = 1; i <= p.PointCount; ++i) {
     RtPrintToFile(kJobFile, points::SpreadsheetPointLine(p.PointName(i), p.PointX(i), p.PointY(i),
                                                          p.PointZ(i), p.PointAttribute(i)));
   }
-  RtClose(kJobFile);
+  RtCommit(kJobFile);
 }
 
 void RunSpreadsheet(App& app, const std::string& path) {
@@ -319,6 +319,10 @@ Jump InputPointsBySpreadsheet(App& app) {
   }
   ReplacePoints(app, read.points);
   ReattachLineVertices(app);
-  RtKill(path);
+  try {
+    RtKill(path);
+  } catch (const RtError&) {
+    // A file the spreadsheet left read-only stays; the points were taken.
+  }
   return {EntryOf(Routines().NormalizeNamesThenPlot)};
 }

@@ -84,7 +84,7 @@ void SaveCurrentJob(App& app) {
   app.job.FileMenuChoice = 1;
   ChoosePointsAndOpenOutput(app);
   WriteSelectedPoints(app);
-  RtClose(1);
+  RtCommit(1);
   SaveConnectionLineFile(app);
 }
 
@@ -119,7 +119,7 @@ bool SaveAndReloadConversion(App& app, Jump& next) {
   app.job.FileMenuChoice = 1;
   OpenOutputFileFresh(app);
   WriteSelectedPoints(app);
-  RtClose(1);
+  RtCommit(1);
   SaveConnectionLineFile(app);
   app.job.FileMenuChoice = 3;
   ClearAllData(app);

@@ -439,7 +439,7 @@ bool RtLoadPicture(RtBitmap& bitmap, std::string_view path, std::source_location
   const std::string hostPath = rt::HostPath(path);
   const auto refuseUnreadable = [&] {
     if (errno == ENOENT || errno == ENOTDIR || errno == 0) return RtPassOver(kErrFileNotFound, where);
-    RtRaise(kErrAccessDenied, where);
+    RtRaiseOnFile(kErrAccessDenied, path, where);
   };
   // Sized from its header first: nothing of a picture too large is allocated.
   const std::optional<FileHead> head = ReadFileHead(hostPath);

@@ -2,16 +2,20 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "runtime/errors_state.h"
 #include "runtime/runtime.h"
+#include "runtime/text.h"
 
 namespace {
 
 // The message of an error that no trap takes, which reaches the user as it is.
-std::string Describe(int number, const std::source_location& where) {
-  return "run-time error " + std::to_string(number) + " at " +
-         std::string(rt::SourceFileOf(where)) + ":" + std::to_string(where.line());
+std::string Describe(int number, const std::source_location& where, const std::string& path) {
+  std::string text = "run-time error " + std::to_string(number) + " at " +
+                     std::string(rt::SourceFileOf(where)) + ":" + std::to_string(where.line());
+  if (!path.empty()) text += " (" + rt::Cp932ToUtf8(path) + ")";
+  return text;
 }
 
 ErrorState& State() { return *CurrentRuntime().errors; }
@@ -24,10 +28,14 @@ void Record(int number, const std::source_location& where) {
 
 }  // namespace
 
-RtError::RtError(int number, std::source_location where)
-    : std::runtime_error(Describe(number, where)), number_(number), where_(where) {}
+RtError::RtError(int number, std::source_location where, std::string path)
+    : std::runtime_error(Describe(number, where, path)), number_(number), where_(where), path_(std::move(path)) {}
 
 void RtRaise(int number, std::source_location where) { throw RtError(number, where); }
+
+void RtRaiseOnFile(int number, std::string_view path, std::source_location where) {
+  throw RtError(number, where, std::string(path));
+}
 
 bool RtPassOver(int number, std::source_location where) {
   Record(number, where);

@@ -38,17 +38,24 @@ enum RtErrorNumber : int {
 
 class RtError : public std::runtime_error {
  public:
-  RtError(int number, std::source_location where);
+  // `path`: the file an operation on a file failed on (CP932, as the program
+  // named it); empty for every other error.
+  RtError(int number, std::source_location where, std::string path = {});
   int number() const { return number_; }
   const std::source_location& where() const { return where_; }
+  const std::string& path() const { return path_; }
 
  private:
   int number_;
   std::source_location where_;
+  std::string path_;
 };
 
 // Raises run-time error `number` at the caller's place.
 [[noreturn]] void RtRaise(int number, std::source_location where = std::source_location::current());
+// Raises run-time error `number` of an operation on the file `path`.
+[[noreturn]] void RtRaiseOnFile(int number, std::string_view path,
+                                std::source_location where = std::source_location::current());
 
 // Records an error that is passed over (63, 64, and 78 on a serial read): the
 // caller goes on with its next step. Always returns false, so an operation can

@@ -2,7 +2,6 @@
 
 #include "runtime/numtext.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
 #include "runtime/serial.h"
+#include "runtime/temporaries.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
 
@@ -128,59 +128,6 @@ void Release(const HeldFile& file) {
 }
 
 // ---------------------------------------------------------------------------
-// Temporary files.
-//
-// A writer that replaces its target writes "." + the target's name + ".krn-"
-// and six letters or digits beside it, and holds an exclusive lock on it (flock)
-// until it is renamed or removed. One that a killed run left behind (SIGKILL,
-// a power cut) is swept by the next save of the same target: it is one of
-// ours, this user's, not locked (the writer that made it is gone), and not made
-// within the last seconds (a writer locks its file just after making it).
-
-constexpr std::string_view kTemporaryMark = ".krn-";
-constexpr std::size_t kTemporaryLetters = 6;  // what mkostemp puts for "XXXXXX"
-constexpr std::size_t kLongestNamePart = 200;
-constexpr time_t kFreshTemporarySeconds = 10;
-
-std::string TemporaryPrefix(const std::string& targetName) {
-  return "." + targetName.substr(0, kLongestNamePart) + std::string(kTemporaryMark);
-}
-
-bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
-  if (entry.size() != prefix.size() + kTemporaryLetters || !entry.starts_with(prefix)) return false;
-  for (char c : entry.substr(prefix.size())) {
-    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit) return false;
-  }
-  return true;
-}
-
-// The stale temporary `path`, opened as `fd`, is removed when nobody holds it
-// and it is still the file that was opened.
-void RemoveIfStale(const std::string& path, const Fd& fd) {
-  struct stat st {};
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
-  if (time(nullptr) - st.st_mtime < kFreshTemporarySeconds) return;
-  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // a writer at work, or no locks here
-  struct stat now {};
-  if (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return;
-  unlink(path.c_str());
-}
-
-void SweepStaleTemporaries(const std::string& folder, const std::string& targetName) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = TemporaryPrefix(targetName);
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, prefix)) continue;
-    const std::string path = (folder == "/" ? "" : folder) + "/" + entry->d_name;
-    const Fd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.valid()) RemoveIfStale(path, fd);
-  }
-  closedir(dir);
-}
-
-// ---------------------------------------------------------------------------
 // Channels.
 
 class InputFile final : public RtChannel {
@@ -239,21 +186,42 @@ class InputFile final : public RtChannel {
   bool ended_ = false;
 };
 
+// Puts a written and synced temporary file in place of its target. When the
+// target is a scratch file of `table`, the scratch's lock moves to the file now
+// in use, so that no save of the scratch's target sweeps it as a killed
+// writer's leftover. A failed rename removes the temporary and is raised.
+void PutInPlace(HeldFile held, FileTable* table) {
+  if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
+    const int error = errno;
+    unlink(held.temp.c_str());
+    Release(held);
+    RtRaise(WriteErrorNumber(error));
+  }
+  if (table != nullptr) table->AdoptScratchLock(held);
+  Release(held);
+  SyncFolder(FolderOf(held.target));
+}
+
 // A file open for writing. Replacing: the bytes go to a temporary file in the
-// target's folder, renamed over the target by Close. In place (Append, or a
-// target that is no regular file such as a device): the bytes go to the target.
+// target's folder, which replaces the target only with what was marked complete
+// (MarkComplete); closed without a mark, it is abandoned and the target stays
+// as it was. In place (Append, or a target that is no regular file such as a
+// device): the bytes go to the target.
 class OutputFile final : public RtChannel {
  public:
   // Replacing writer on the temporary `tempPath` (registered in `registration`)
-  // for `targetPath`.
-  OutputFile(int fd, std::string tempPath, int registration, std::string targetPath)
+  // for `targetPath`, of the file table `table` (its scratch files).
+  OutputFile(int fd, std::string tempPath, int registration, std::string targetPath, FileTable* table,
+             bool full)
       : fd_(fd),
         tempPath_(std::move(tempPath)),
         registration_(registration),
-        targetPath_(std::move(targetPath)) {}
+        targetPath_(std::move(targetPath)),
+        table_(table),
+        full_(full) {}
   // In-place writer; `length` is what the file already holds.
-  OutputFile(int fd, long length, bool truncatable)
-      : fd_(fd), committed_(length), truncatable_(truncatable) {}
+  OutputFile(int fd, long length, bool truncatable, bool full)
+      : fd_(fd), committed_(length), truncatable_(truncatable), full_(full) {}
 
   ~OutputFile() override {
     if (!fd_.valid()) return;
@@ -270,21 +238,20 @@ class OutputFile final : public RtChannel {
   }
   long Length() override { return committed_ + static_cast<long>(pending_.size()); }
 
+  void MarkComplete() override { mark_ = Length(); }
+  bool Unfinished() const override { return Replacing() && mark_ < 0; }
+
   void Close() override {
     if (!Replacing()) {
       Flush();
       if (int error = fd_.Reset()) RtRaise(WriteErrorNumber(error));
       return;
     }
-    const HeldFile held = Finish();
-    if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
-      const int error = errno;
-      unlink(held.temp.c_str());
-      Release(held);
-      RtRaise(WriteErrorNumber(error));
+    if (mark_ < 0) {
+      Abandon();
+      return;
     }
-    Release(held);
-    SyncFolder(FolderOf(held.target));
+    PutInPlace(Finish(), table_);
   }
 
   std::optional<HeldFile> CloseAndHold() override {
@@ -292,15 +259,37 @@ class OutputFile final : public RtChannel {
       Close();
       return std::nullopt;
     }
+    // In a group the group's Commit is the commit: the file is held whole,
+    // or as far as it was marked complete.
+    if (mark_ < 0) mark_ = Length();
     return Finish();
   }
 
  private:
   bool Replacing() const { return !tempPath_.empty(); }
 
-  // Writes out and syncs the temporary file and closes it; from then on it is
-  // the caller's to rename or remove.
+  void Abandon() {
+    fd_.Reset();
+    DropTemporary();
+    tempPath_.clear();
+    pending_.clear();
+  }
+
+  // Drops what was written after the mark.
+  void CutToMark() {
+    if (mark_ >= committed_) {
+      pending_.resize(static_cast<std::size_t>(mark_ - committed_));
+      return;
+    }
+    pending_.clear();
+    if (ftruncate(fd_.get(), mark_) != 0) Fail(errno);
+    committed_ = mark_;
+  }
+
+  // Writes out and syncs the temporary file, as far as it was marked complete,
+  // and closes it; from then on it is the caller's to rename or remove.
   HeldFile Finish() {
+    CutToMark();
     Flush();
     if (fsync(fd_.get()) != 0) Fail(errno);
     // A second descriptor of the same open file keeps its lock once it is closed.
@@ -323,19 +312,18 @@ class OutputFile final : public RtChannel {
 
   void Flush() {
     if (pending_.empty()) return;
+    if (full_) Fail(ENOSPC);
     if (int error = WriteAll(fd_.get(), pending_)) Fail(error);
     committed_ += static_cast<long>(pending_.size());
     pending_.clear();
   }
 
   // Undoes what cannot be completed and raises the error: a replacing writer
-  // drops its temporary file, an in-place writer cuts the file back to what it
-  // held before the failed write.
+  // drops its temporary file (marked or not), an in-place writer cuts the file
+  // back to what it held before the failed write.
   [[noreturn]] void Fail(int error) {
     if (Replacing()) {
-      fd_.Reset();
-      DropTemporary();
-      tempPath_.clear();
+      Abandon();
     } else {
       if (truncatable_) {
         // Should even this fail, the error raised below still reports the failure.
@@ -351,9 +339,12 @@ class OutputFile final : public RtChannel {
   std::string tempPath_;
   int registration_ = -1;
   std::string targetPath_;
+  FileTable* table_ = nullptr;
   std::string pending_;
   long committed_ = 0;
+  long mark_ = -1;  // the length marked complete; -1 while nothing is
   bool truncatable_ = false;
+  bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
 };
 
 // ---------------------------------------------------------------------------
@@ -384,8 +375,8 @@ Temporary MakeTemporaryBeside(std::string target) {
   const std::string name = NameOf(target);
   Temporary t;
   t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
-  SweepStaleTemporaries(folderPath, name);
-  t.path = (folderPath == "/" ? "" : folderPath) + "/" + TemporaryPrefix(name) + "XXXXXX";
+  rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
+  t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
   {
     // A signal between the two would leave the file unknown to its handler.
     const rt::HoldTerminationSignals hold;
@@ -399,9 +390,10 @@ Temporary MakeTemporaryBeside(std::string target) {
   return t;
 }
 
-// A writer that replaces the (host) target when closed. The target must not be
-// read-only; its folder must exist.
-std::unique_ptr<RtChannel> OpenReplacing(const std::string& target) {
+// A writer that replaces the (host) target once its content is marked
+// complete, in the file table `table`. The target must not be read-only; its
+// folder must exist.
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table) {
   struct stat st {};
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
@@ -409,7 +401,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target) {
   if (exists && !S_ISREG(st.st_mode)) {  // a device or pipe is written as it is
     int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) RtRaise(kErrAccessDenied);
-    return std::make_unique<OutputFile>(fd, 0, false);
+    return std::make_unique<OutputFile>(fd, 0, false, false);
   }
   Temporary t = MakeTemporaryBeside(target);
   if (exists) {  // the new file takes the old one's place with its owner and permissions
@@ -418,11 +410,19 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target) {
   } else {
     fchmod(t.fd, NewFileMode());
   }
-  return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target));
+  const bool full = rt::IsFullFolder(FolderOf(t.target));
+  return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
+                                      full);
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
   if (IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  // A file that is made here must be made in its folder: one that takes no new
+  // file refuses it, as it refuses a writer's temporary file.
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) != 0 && IsReadOnlyFolderHost(FolderOf(target))) {
+    RtRaise(kErrAccessDenied);
+  }
   int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) RtRaise(IsMissing(errno) ? kErrPathNotFound : errno == ENOSPC ? kErrDiskFull : kErrAccessDenied);
   struct stat st {};
@@ -431,7 +431,8 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
     close(fd);
     RtRaise(kErrAccessDenied);
   }
-  return std::make_unique<OutputFile>(fd, static_cast<long>(st.st_size), S_ISREG(st.st_mode));
+  return std::make_unique<OutputFile>(fd, static_cast<long>(st.st_size), S_ISREG(st.st_mode),
+                                      S_ISREG(st.st_mode) && rt::IsFullFolder(FolderOf(target)));
 }
 
 // A reader, or nullptr when the file is missing.
@@ -460,8 +461,9 @@ std::unique_ptr<RtChannel>& Slot(int n, const std::source_location& where) {
 }
 
 // Runs `operation` on the channel open as number n (error 57 when there is none).
-// A channel's error is raised again at the caller's place; after a failed write
-// the number is closed, since the channel has already given up its file.
+// A channel's error is raised again at the caller's place, with the channel's
+// file; after a failed write the number is closed, since the channel has
+// already given up its file.
 template <typename Operation>
 auto OnChannel(int n, const std::source_location& where, Operation operation) {
   std::unique_ptr<RtChannel>& slot = Slot(n, where);
@@ -469,18 +471,20 @@ auto OnChannel(int n, const std::source_location& where, Operation operation) {
   try {
     return operation(*slot);
   } catch (const RtError& e) {
+    const std::string path = slot->path;
     if (e.number() == kErrDiskFull) slot.reset();
-    throw RtError(e.number(), where);
+    throw RtError(e.number(), where, path);
   }
 }
 
-// Raises a channel's error again at the caller's place.
+// Raises an error of an operation on the file `path` again at the caller's
+// place, naming the file.
 template <typename Operation>
-auto AtCaller(const std::source_location& where, Operation operation) {
+auto AtCaller(const std::source_location& where, std::string_view path, Operation operation) {
   try {
     return operation();
   } catch (const RtError& e) {
-    throw RtError(e.number(), where);
+    throw RtError(e.number(), where, std::string(path));
   }
 }
 
@@ -576,6 +580,16 @@ FileTable::~FileTable() {
   }
 }
 
+void FileTable::AdoptScratchLock(HeldFile& placed) {
+  for (HeldFile& file : scratch) {
+    if (file.temp != placed.target) continue;
+    if (file.lock >= 0) close(file.lock);
+    file.lock = placed.lock;
+    placed.lock = -1;
+    return;
+  }
+}
+
 void FileTable::DropHeld() {
   for (const HeldFile& file : held) {
     unlink(file.temp.c_str());
@@ -584,53 +598,95 @@ void FileTable::DropHeld() {
   held.clear();
 }
 
+namespace {
+
+// The file a path names as the user knows it: a scratch file's target stands
+// for the scratch file.
+std::string ShownPath(std::string_view path, const std::string& host) {
+  for (const HeldFile& file : CurrentRuntime().files->scratch) {
+    if (file.temp == host) return rt::Utf8ToCp932(file.target);
+  }
+  return std::string(path);
+}
+
+// Closes number n of the current table as RtClose does; `complete` marks its
+// content complete first.
+void CloseNumber(int n, bool complete, const std::source_location& where) {
+  std::unique_ptr<RtChannel> channel = std::move(Slot(n, where));
+  if (!channel) return;
+  const std::string path = channel->path;
+  AtCaller(where, path, [&] {
+    if (complete) channel->MarkComplete();
+    FinishChannel(std::move(channel));
+  });
+}
+
+}  // namespace
+
 bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location where) {
   if (rt::IsComName(path)) return rt::OpenCom(n, path, where);
   std::unique_ptr<RtChannel>& slot = Slot(n, where);
   if (slot) RtRaise(kErrFileAlreadyOpen, where);
   const std::string host = rt::HostPath(path);
-  if (host.empty() || host.back() == '/') RtRaise(kErrBadFileName, where);
+  if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, path, where);
+  const std::string shown = ShownPath(path, host);
+  FileTable* table = CurrentRuntime().files.get();
   std::unique_ptr<RtChannel> channel;
   switch (mode) {
     case RtFileMode::Input:
-      channel = AtCaller(where, [&] { return OpenReading(host); });
+      channel = AtCaller(where, shown, [&] { return OpenReading(host); });
       if (!channel) return RtPassOver(kErrFileNotFound, where);
       break;
     case RtFileMode::OutputNew: {
       struct stat st {};
       if (stat(host.c_str(), &st) == 0) return RtPassOver(kErrFileExists, where);
-      channel = AtCaller(where, [&] { return OpenReplacing(host); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table); });
       break;
     }
     case RtFileMode::Output:
-      channel = AtCaller(where, [&] { return OpenReplacing(host); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table); });
       break;
     case RtFileMode::Append:
-      channel = AtCaller(where, [&] { return OpenAppending(host); });
+      channel = AtCaller(where, shown, [&] { return OpenAppending(host); });
       break;
   }
-  channel->inGroup = CurrentRuntime().files->grouping &&
-                     (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
+  channel->inGroup = table->grouping && (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
+  channel->path = shown;
   slot = std::move(channel);
   return true;
 }
 
-void RtClose(int n, std::source_location where) {
-  std::unique_ptr<RtChannel> channel = std::move(Slot(n, where));
-  AtCaller(where, [&] { FinishChannel(std::move(channel)); });
+void RtClose(int n, std::source_location where) { CloseNumber(n, false, where); }
+
+void RtCommit(int n, std::source_location where) { CloseNumber(n, true, where); }
+
+void RtMarkComplete(int n, std::source_location where) {
+  OnChannel(n, where, [](RtChannel& c) { c.MarkComplete(); });
 }
 
 void RtCloseAll(std::source_location where) {
-  int firstError = 0;
+  std::optional<RtError> first;
   for (std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
+    if (!slot) continue;
+    const std::string path = slot->path;
     try {
       FinishChannel(std::move(slot));
     } catch (const RtError& e) {
-      if (firstError == 0) firstError = e.number();
+      if (!first) first = RtError(e.number(), where, path);
     }
   }
-  if (firstError != 0) RtRaise(firstError, where);
+  if (first) throw *first;
 }
+
+namespace rt {
+
+void AbandonUnfinishedWrites() noexcept {
+  for (std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
+    if (slot && slot->Unfinished()) slot.reset();  // a writer dropped unclosed removes its file
+  }
+}
+
+}  // namespace rt
 
 bool RtEof(int n, std::source_location where) {
   return OnChannel(n, where, [](RtChannel& c) { return c.AtEnd(); });
@@ -735,12 +791,15 @@ bool RtKill(std::string_view path, std::source_location where) {
   struct stat st {};
   if (lstat(host.c_str(), &st) != 0) {
     if (IsMissing(errno)) return RtPassOver(kErrFileNotFound, where);
-    RtRaise(kErrAccessDenied, where);
+    RtRaiseOnFile(kErrAccessDenied, path, where);
   }
-  if (S_ISDIR(st.st_mode) || IsReadOnlyHost(host)) RtRaise(kErrAccessDenied, where);
+  // A folder that takes no new file lets none go either.
+  if (S_ISDIR(st.st_mode) || IsReadOnlyHost(host) || IsReadOnlyFolderHost(FolderOf(host))) {
+    RtRaiseOnFile(kErrAccessDenied, path, where);
+  }
   if (unlink(host.c_str()) != 0) {
     if (IsMissing(errno)) return RtPassOver(kErrFileNotFound, where);
-    RtRaise(kErrAccessDenied, where);
+    RtRaiseOnFile(kErrAccessDenied, path, where);
   }
   return true;
 }
@@ -748,30 +807,35 @@ bool RtKill(std::string_view path, std::source_location where) {
 bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
   const std::string source = rt::HostPath(from);
   const std::string target = rt::HostPath(to);
-  if (target.empty() || target.back() == '/') RtRaise(kErrBadFileName, where);
-  return AtCaller(where, [&] {
-    std::unique_ptr<RtChannel> reader = OpenReading(source);
-    if (!reader) return RtPassOver(kErrFileNotFound, where);
-    std::unique_ptr<RtChannel> writer = OpenReplacing(target);
-    std::string chunk;
+  if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
+  std::unique_ptr<RtChannel> reader = AtCaller(where, from, [&] { return OpenReading(source); });
+  if (!reader) return RtPassOver(kErrFileNotFound, where);
+  FileTable* table = CurrentRuntime().files.get();
+  std::unique_ptr<RtChannel> writer = AtCaller(where, to, [&] { return OpenReplacing(target, table); });
+  std::string chunk;
+  const auto copy = [&] {
     for (int c = reader->Get(); c != -1; c = reader->Get()) {
       chunk += static_cast<char>(c);
       if (chunk.size() == kBufferSize) {
-        writer->Write(chunk);
+        AtCaller(where, to, [&] { writer->Write(chunk); });
         chunk.clear();
       }
     }
+  };
+  AtCaller(where, from, copy);
+  AtCaller(where, to, [&] {
     writer->Write(chunk);
-    reader->Close();
+    writer->MarkComplete();
     writer->Close();
-    return true;
   });
+  reader->Close();
+  return true;
 }
 
 std::string RtMakeScratch(std::string_view target, std::source_location where) {
   const std::string host = rt::HostPath(target);
-  if (host.empty() || host.back() == '/') RtRaise(kErrBadFileName, where);
-  Temporary t = AtCaller(where, [&] { return MakeTemporaryBeside(host); });
+  if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, target, where);
+  Temporary t = AtCaller(where, target, [&] { return MakeTemporaryBeside(host); });
   // Its descriptor keeps the lock while the drawing is built in it, so that a
   // save of the target does not sweep it as a killed writer's leftover.
   CurrentRuntime().files->scratch.push_back({t.path, t.target, t.registration, t.fd});
@@ -801,6 +865,12 @@ bool RtIsEmptyFile(std::string_view path) {
 bool RtFolderExists(std::string_view path) {
   struct stat st {};
   return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+RtFileIdentity RtIdentityOf(std::string_view path) {
+  struct stat st {};
+  if (stat(rt::HostPath(path).c_str(), &st) != 0) return {};
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
 bool RtIsReadOnly(std::string_view path) { return IsReadOnlyHost(rt::HostPath(path)); }
@@ -860,18 +930,26 @@ void RtFileGroup::Commit(std::source_location where) {
   table_->held.clear();
   table_->grouping = false;
   int error = 0;
+  std::string failed;
   {
     // All of them or, should a rename fail, as few as can be helped: a signal
     // never comes in between.
     const rt::HoldTerminationSignals hold;
-    for (const HeldFile& file : files) {
-      if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) error = errno;
-      if (error != 0) unlink(file.temp.c_str());
+    for (HeldFile& file : files) {
+      if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
+        error = errno;
+        failed = rt::Utf8ToCp932(file.target);
+      }
+      if (error != 0) {
+        unlink(file.temp.c_str());
+      } else {
+        table_->AdoptScratchLock(file);
+      }
       Release(file);
     }
   }
   for (const HeldFile& file : files) SyncFolder(FolderOf(file.target));
-  if (error != 0) RtRaise(WriteErrorNumber(error), where);
+  if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
 }
 
 namespace rt {

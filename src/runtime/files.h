@@ -12,11 +12,17 @@
 // forbidden target error 75, a failed write (disk full, file too large) error 61.
 //
 // Output and OutputNew write to a temporary file in the target's folder, which
-// replaces the target only when the file is closed, after everything reached the
-// disk: a crash or a failed write never leaves a half-written file, and the old
-// file stays intact. Append writes in place. A folder without any write
-// permission bit takes no new file (error 75), as a file without them is
-// read-only. Files that belong together are renamed together (RtFileGroup).
+// replaces the target only when the code that writes says that its content is
+// complete (RtCommit, or RtMarkComplete and a close later), after everything
+// reached the disk. A file closed without that (RtClose, RtCloseAll, the end of
+// the run), one whose write failed, and one that an error or a jump left
+// unfinished (rt::AbandonUnfinishedWrites) are abandoned: the temporary file is
+// removed and the old file stays byte for byte. Append writes in place. A
+// folder without any write permission bit takes no new file and lets none go
+// (error 75), as a file without them is read-only. Files that belong together
+// are renamed together (RtFileGroup).
+//
+// Errors of an operation on a file name the file (RtError::path).
 #pragma once
 
 #include <memory>
@@ -32,10 +38,21 @@ enum class RtFileMode { Input, Output, Append, OutputNew };
 
 bool RtOpen(int n, std::string_view path, RtFileMode mode,
             std::source_location where = std::source_location::current());
-// Closes number n; nothing happens when it is not open.
+// Closes number n; nothing happens when it is not open. A file that replaces
+// its target replaces it with what was marked complete, or is abandoned when
+// nothing was (in a group: held for the group's Commit).
 void RtClose(int n, std::source_location where = std::source_location::current());
-// Closes every number. When a file cannot be committed, the others are still
-// closed and the first error is raised afterwards.
+// What was written to number n is complete: marks it so and closes it, so that
+// a file that replaces its target replaces it now (in a group: at the group's
+// Commit). Any other channel is closed as by RtClose.
+void RtCommit(int n, std::source_location where = std::source_location::current());
+// What was written to number n so far is complete; the number stays open for
+// more. However the file is closed later (RtClose, RtCloseAll, the end of the
+// run), it replaces its target with this much; what is written after the mark
+// goes with it only when marked again. A failed write still abandons the file.
+void RtMarkComplete(int n, std::source_location where = std::source_location::current());
+// Closes every number as RtClose does. When a file cannot be put in place, the
+// others are still closed and the first error is raised afterwards.
 void RtCloseAll(std::source_location where = std::source_location::current());
 
 // True when nothing is left to read.
@@ -113,6 +130,8 @@ class RtFileGroup {
 // A scratch file: a new empty file beside `target` (in its folder, under a
 // hidden name of its own) for a file built in steps, opened and closed again and
 // again in any mode, whose content goes to the target only once it is complete.
+// It is locked while it lives, so that no save of the target sweeps it, and the
+// lock stays on the file in use when a writer replaces the scratch file.
 // A termination signal removes it, as it removes the temporary file of a writer
 // (termination.h), so the target keeps what it held; RtDropScratch removes it,
 // and so does the end of the run. Returns its path. A folder that takes no new
@@ -134,12 +153,26 @@ bool RtIsReadOnly(std::string_view path);
 // A folder of that path exists and takes no new file: it has no write permission
 // bits at all, or this process may not write it. "" is the current folder.
 bool RtIsReadOnlyFolder(std::string_view path);
+// The identity of the file a path names (its device and inode), or all zero
+// when there is none: a file that a writer replaced has a new identity.
+struct RtFileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const RtFileIdentity&) const = default;
+};
+RtFileIdentity RtIdentityOf(std::string_view path);
 // Both paths name the same file: the same existing file on the same device, or
 // the same name in the same folder (which still holds when the file was
 // replaced by another, or is missing), however each path is written.
 bool RtSameFile(std::string_view a, std::string_view b);
 
 namespace rt {
+
+// Abandons every file being written that replaces a target and was never
+// marked complete: its temporary file goes, its target stays as it was. The
+// other numbers stay open. For the control flow, when an error or a jump leaves
+// the command that wrote them.
+void AbandonUnfinishedWrites() noexcept;
 
 // The comma fields of one line (without its line end), each as RtInputVars reads
 // it from a file: blanks before and after removed, a quoted field without its

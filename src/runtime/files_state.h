@@ -41,11 +41,20 @@ class RtChannel {
   virtual void Write(std::string_view bytes) = 0;
   // Length in bytes (of a file: what it holds, what was written included).
   virtual long Length() = 0;
-  // Finishes the channel: what was written is made permanent. Called once.
+  // What was written so far is complete (a file that replaces its target
+  // replaces it with this much when it is closed); nothing for other channels.
+  virtual void MarkComplete() {}
+  // A file that replaces its target and was never marked complete: closing it
+  // abandons it.
+  virtual bool Unfinished() const { return false; }
+  // Finishes the channel: a file written in place keeps what was written; a
+  // file that replaces its target replaces it with what was marked complete,
+  // or is abandoned when nothing was. Called once.
   virtual void Close() = 0;
   // Finishes the channel like Close, except that a file which replaces its
-  // target is left beside it, written and synced, and handed back to be renamed
-  // later (RtFileGroup). Other channels close as by Close and give nothing.
+  // target is left beside it, written (whole, or as far as it was marked
+  // complete) and synced, and handed back to be renamed later (RtFileGroup).
+  // Other channels close as by Close and give nothing.
   virtual std::optional<HeldFile> CloseAndHold() {
     Close();
     return std::nullopt;
@@ -58,6 +67,9 @@ class RtChannel {
 
   // Print column: bytes written since the last line end.
   long column = 0;
+  // The file as the program named it (CP932), for the errors of its
+  // operations; empty for a serial port.
+  std::string path;
   // Opened for writing while a group (RtFileGroup) was open: it belongs to it.
   bool inGroup = false;
 };
@@ -68,12 +80,17 @@ struct FileTable {
   FileTable() = default;
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
-  // Closes (commits) every channel still open; a failure leaves that file as it
-  // was before it was opened. Files held by an unfinished group are removed.
+  // Closes every channel still open (RtCloseAll: what was marked complete
+  // replaces its target, the rest is abandoned); a failure leaves that file as
+  // it was before it was opened. Files held by an unfinished group are removed.
   ~FileTable();
 
   // Removes the files a group holds and forgets them.
   void DropHeld();
+  // A file `placed` was just renamed over its target: when that target is a
+  // scratch file, the scratch keeps its lock on the file now in use (the
+  // placed file's lock, which `placed` gives up).
+  void AdoptScratchLock(HeldFile& placed);
 
   std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
 

@@ -135,7 +135,7 @@ std::string RtCurDir() {
 bool RtChdir(std::string_view path, std::source_location where) {
   RememberStartFolder();
   if (chdir(rt::HostPath(path).c_str()) != 0) {
-    RtRaise(errno == EACCES ? kErrAccessDenied : kErrPathNotFound, where);
+    RtRaiseOnFile(errno == EACCES ? kErrAccessDenied : kErrPathNotFound, path, where);
   }
   return true;
 }
@@ -146,5 +146,5 @@ bool RtMkDir(std::string_view path, std::source_location where) {
   const int error = errno;
   struct stat st {};
   if (error == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  RtRaise(error == ENOENT || error == ENOTDIR ? kErrPathNotFound : kErrAccessDenied, where);
+  RtRaiseOnFile(error == ENOENT || error == ENOTDIR ? kErrPathNotFound : kErrAccessDenied, path, where);
 }

@@ -2,6 +2,7 @@
 // written or overwritten file behind.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/graphics_target.h"
+#include "runtime/temporaries.h"
 #include "runtime/termination.h"
 
 namespace {
@@ -23,6 +25,7 @@ int ErrorNumberOf(int error) {
       return kErrPathNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return kErrDiskFull;
     default:
       return kErrAccessDenied;
@@ -36,12 +39,15 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A temporary file, known to the termination handler while it exists: removed
-// when it goes out of scope unless it was put in place.
+// A temporary file (".krn-" and six letters, temporaries.h), known to the
+// termination handler and locked while it exists: removed when it goes out of
+// scope unless it was put in place. A killed run's leftover is swept by the
+// next one made in the same folder.
 class Temporary {
  public:
   Temporary() = default;
   ~Temporary() {
+    if (fd_ >= 0) close(fd_);  // the lock goes with it
     if (path_.empty()) return;
     unlink(path_.c_str());
     rt::ForgetTemporary(registration_);
@@ -49,16 +55,20 @@ class Temporary {
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
-  // Makes the file in `folder`; returns its descriptor or -1 (errno set).
+  // Makes the file in `folder`; returns its descriptor or -1 (errno set). The
+  // descriptor stays the temporary's own.
   int Make(const std::string& folder) {
-    std::string name = folder + "/.krn-XXXXXX";
-    const rt::HoldTerminationSignals hold;
-    const int fd = mkstemp(name.data());
-    if (fd >= 0) {
+    rt::SweepStaleTemporaries(folder, rt::TemporaryPrefix(""));
+    std::string name = folder + "/" + rt::TemporaryPrefix("") + "XXXXXX";
+    {
+      const rt::HoldTerminationSignals hold;
+      fd_ = mkostemp(name.data(), O_CLOEXEC);
+      if (fd_ < 0) return -1;
       path_ = name;
       registration_ = rt::RegisterTemporary(path_);
     }
-    return fd;
+    flock(fd_, LOCK_EX | LOCK_NB);
+    return fd_;
   }
   const std::string& path() const { return path_; }
   // The file now has its own name: nothing is left to remove.
@@ -68,31 +78,35 @@ class Temporary {
   }
 
  private:
+  int fd_ = -1;
   std::string path_;
   int registration_ = -1;
 };
 
 // Writes the bytes to a new temporary file in `folder`. Returns 0 or the error
-// number.
+// number. A folder without any write permission bit takes no new file, and one
+// that stands for a full disk takes no bytes (temporaries.h).
 int WriteTemporary(const std::string& folder, std::string_view bytes, Temporary& temp) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return kErrAccessDenied;
+  }
   const int fd = temp.Make(folder);
   if (fd < 0) return ErrorNumberOf(errno);
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
+  if (!bytes.empty() && rt::IsFullFolder(folder)) return kErrDiskFull;
   size_t done = 0;
-  int error = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      break;
+      return ErrorNumberOf(errno);
     }
     done += static_cast<size_t>(n);
   }
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error != 0 ? ErrorNumberOf(error) : 0;
+  return 0;
 }
 
 // Renames `temp` to `target` unless `target` exists. Returns 0, EEXIST, or errno.

@@ -143,8 +143,10 @@ SurfacePtr ReadCachedPicture(std::string_view bytes) {
 
 SurfacePtr LoadCachedPicture(const std::string& path) {
   // The pixels are read straight into a fresh picture: no copy between, and
-  // nothing left mapped from a file another program could cut short.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // nothing left mapped from a file another program could cut short. Only a
+  // regular file is read, and opening never waits (a pipe of that name would
+  // wait for a writer forever).
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   SurfacePtr picture;
   struct stat st {};

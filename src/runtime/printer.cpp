@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "runtime/desktop.h"
@@ -108,7 +109,12 @@ void WritePrinted(PrinterState& p, std::string_view pdfBytes, std::string_view t
   std::string name;
   const std::string folder = HostFolder(p);
   const int error = rt::WriteFileNumbered(folder, "print-", ".pdf", p.nextNumber, pdfBytes, name);
-  if (error != 0) RtRaise(error, where);
+  if (error != 0) {
+    // The folder as the user knows it, not "." for the current one.
+    std::error_code ec;
+    const std::string shown = std::filesystem::absolute(folder + "/", ec).lexically_normal().string();
+    RtRaiseOnFile(error, rt::Utf8ToCp932(ec ? folder + "/" : shown), where);
+  }
   ++p.nextNumber;
   RtNote("[print] " + name);
   SendToPrinter(p, folder + "/" + name, title.empty() ? std::string_view(name) : title, where);

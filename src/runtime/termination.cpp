@@ -105,6 +105,8 @@ int RegisterTemporary(const std::string& hostPath) {
   return -1;
 }
 
+int RegisterWorkFile(const std::string& hostPath) { return RegisterTemporary(hostPath); }
+
 void ForgetTemporary(int slot) {
   if (slot >= 0 && slot < kSlots) gInUse[slot] = 0;
 }

@@ -1,9 +1,10 @@
 // Ending on a termination signal without leaving half-written files behind.
 //
 // Every temporary file that a writer makes beside its target (files.h,
-// graphics_target.h) is registered here while it exists. SIGTERM, SIGINT and
-// SIGHUP, and a SIGXFSZ sent by another process, end the program at once: the
-// handler removes every registered temporary file, says on standard error which
+// graphics_target.h) is registered here while it exists, and so are the
+// program's work files. SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by
+// another process, end the program at once: the handler removes every
+// registered file, says on standard error which
 // signal ended the program (and the program's note, SetTerminationNote), and
 // exits with status 128 + the signal's number. The
 // targets keep what they held, since only a finished file is renamed over one.
@@ -34,6 +35,9 @@ void SetTerminationNote(std::string_view text);
 // current folder now). Returns its slot, or -1 when the path is too long or every
 // slot is taken (the file is then not removed by a signal).
 int RegisterTemporary(const std::string& hostPath);
+// Registers a work file of the program (host path), which a termination signal
+// removes as a normal end does. The same slots as the temporary files.
+int RegisterWorkFile(const std::string& hostPath);
 // Forgets a registration (a slot of -1 is ignored). Call it once the file was
 // renamed into place or removed.
 void ForgetTemporary(int slot);

@@ -1,12 +1,14 @@
 // The main error handler: every run-time error after start-up comes here. It
-// passes over the expected ones, ends the program on an access failure, flags a
-// failed serial exchange, and reports every other error with the place where it
-// happened before it abandons the command at the result menu.
+// passes over the expected ones, flags a failed serial exchange, and reports
+// every other error before it abandons the command at the result menu: an error
+// of a file (not found, read-only, full disk, size limit, no access) names the
+// file, any other names the place where it happened. No error ends the program.
 #include <source_location>
 #include <string>
 #include <string_view>
 
 #include "core/app.h"
+#include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
@@ -43,7 +45,51 @@ bool SamePlace(const RtError& a, const RtError& b) {
          std::string_view(a.where().file_name()) == b.where().file_name();
 }
 
+// What went wrong with a file, after the file's name, and why, on a line of its
+// own ("" when the first part says it all).
+struct FileFailure {
+  std::string what;
+  std::string why;
+};
+
+FileFailure FileFailureOf(int errorNumber) {
+  switch (errorNumber) {
+    case kErrDiskFull:
+      return {" に書けません。", "ディスクがいっぱいか、ファイルの大きさの上限を超えました。"};
+    case kErrAccessDenied:
+      return {" を使えません。", "読込専用か、使うことが許されていません。"};
+    case kErrPathNotFound:
+      return {" のフォルダがありません。", ""};
+    case kErrBadFileName:
+      return {" はファイルの名前に使えません。", ""};
+    case kErrFileNotFound:
+    case kErrProgramNotFound:
+      return {" が見つかりません。", ""};
+    case kErrReadPastEnd:
+      return {" は途中で終わっています。", ""};
+    default:
+      return {" でエラー" + RtNumText(errorNumber) + "が起きました。", ""};
+  }
+}
+
+// The report of an error of a file: the file, why, and that nothing of it changed.
+void ReportFileError(App& app, const RtError& error) {
+  const FileFailure failure = FileFailureOf(error.number());
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" " + error.path() + failure.what, true);
+  if (!failure.why.empty()) RtPrintStr(" " + failure.why, true);
+  RtPrintStr(" 中止しました。ファイルは元のままです。", true);
+  RtColor(7);
+  RtPrintStr(" メインメニューに戻ります", false);
+  app.input.GuideNumber = 235;
+}
+
 void Report(App& app, const RtError& error) {
+  if (!error.path().empty()) {
+    ReportFileError(app, error);
+    return;
+  }
   const double line = error.where().line();
   const double number = error.number();
   // The file of the failing step on a line of its own, so that the report's
@@ -69,10 +115,6 @@ void MainErrorHandler(App& app, const RtError& error) {
     case kErrFileNotFound:
     case kErrFileExists:
       return;  // the program goes on with its next step
-    case kErrAccessDenied:
-      // Ends the program at once, leaving the work files: the error goes on
-      // untrapped, which reports it on standard error with exit status 1.
-      throw error;
     case kErrCommTimeout:
       ArmMainErrorHandler(app);
       app.shell.CommFailureFlag = 1;
@@ -80,8 +122,15 @@ void MainErrorHandler(App& app, const RtError& error) {
     default:
       break;
   }
+  // The command is abandoned: a save it was making did not land, and the job
+  // keeps its name.
+  files::DropUnlandedSave(app);
   ReportRunTimeError(app, error);
-  JumpTo(ShowResultMenu);
+  // An error of the result menu's own set-up (a print buffer that cannot be
+  // written) would come again there: the program goes on at the main menu.
+  const bool inResultMenu = app.output.ResultMenuSettingUp == 1;
+  app.output.ResultMenuSettingUp = 0;
+  JumpTo(inResultMenu ? MainMenu : ShowResultMenu);
 }
 
 void ReportRunTimeError(App& app, const RtError& error) {

@@ -23,6 +23,35 @@ bool MayEndProgram(App& app) {
   return files::MayDropUnsaved(app, unsaved, files::DroppedBy::End);
 }
 
+int RunProgram(App& app) {
+  struct ForgetWorkFiles {
+    App& app;
+    ~ForgetWorkFiles() {
+      for (int slot : app.shell.WorkFileSlots) rt::ForgetTemporary(slot);
+      app.shell.WorkFileSlots.clear();
+    }
+  } forget{app};
+  try {
+    return RunTrampoline(app, ProgramStart);
+  } catch (...) {
+    // The end comes some other way than through the end's question: what
+    // it drops is said, and the work files go as at a normal end.
+    try {
+      const std::string note = files::DroppedChangesNote(files::FindUnsavedChanges(app));
+      if (!note.empty()) std::fprintf(stderr, "krn: the program ended; %s\n", note.c_str());
+    } catch (...) {
+      // Nothing more can be said.
+    }
+    try {
+      RtCloseAll();
+    } catch (...) {
+      // A file that cannot be put in place keeps what it held.
+    }
+    RemoveWorkFiles(app);
+    throw;
+  }
+}
+
 void UpdateTerminationNote(const App& app) {
   const std::string note = files::DroppedChangesNote(files::FindUnsavedChanges(app));
   rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   const auto program = [&commandLine](Runtime& runtime) {
     App app(runtime);
     app.shell.CommandLine = commandLine;
-    return RunTrampoline(app, ProgramStart);
+    return RunProgram(app);
   };
   if (!arguments.headless && rt::DesktopAvailable()) return rt::RunDesktop(program);
   // The headless driver's own words: "krn --headless [FILE]".

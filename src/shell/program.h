@@ -24,6 +24,12 @@ void RemoveWorkFiles(App& app);
 // the user was. When nobody can answer (the input ended) it says on standard
 // error which changes are dropped, and lets the program end.
 bool MayEndProgram(App& app);
+// Runs the program from start-up on and returns its exit status. An end that
+// does not pass the end's question (the end of the script that no close
+// request ended, a script error, an error no trap takes, any other failure)
+// still closes the files, says on standard error which changes it drops and
+// removes the work files, then goes on to the caller as it came.
+int RunProgram(App& app);
 // Gives the termination-signal handler the line that names the unsaved changes.
 void UpdateTerminationNote(const App& app);
 Jump SearchPointArea(App& app);

@@ -218,7 +218,7 @@ void RewriteMouseCalibration(App& app) {
   }
   if (!ratioWritten) RtPrintToFile(kCopyFile, MouseLine(app));
   RtClose(kSettingsFile);
-  RtClose(kCopyFile);
+  RtCommit(kCopyFile);
   RtFileCopy(copyPath, settingsPath);
   RtKill(copyPath);
 }

@@ -205,7 +205,7 @@ void SaveSettings(App& app) {
   BuildSettingsList(app);
   RtOpen(kSettingsFile, app.job.ChosenFilePath, RtFileMode::Output);
   WriteSettingsLines(app);
-  RtClose(kSettingsFile);
+  RtCommit(kSettingsFile);
   RtChdir(app.shell.JobFolder);
 }
 

@@ -26,6 +26,7 @@
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
 #include "runtime/printer.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
 #include "shell/program.h"
@@ -80,7 +81,7 @@ void WritePointerFile(App& app) {
   RtOpen(kPointerFileNumber, RtWindowsFolder() + std::string(kPointerFileName),
          RtFileMode::Output);
   RtPrintToFile(kPointerFileNumber, app.shell.ProgramFolder);
-  RtClose(kPointerFileNumber);
+  RtCommit(kPointerFileNumber);
 }
 
 // There is no older system without a profile folder to tell apart here: the
@@ -242,14 +243,15 @@ void RecreateWorkFiles(App& app) {
   // the run changes in it counts as unsaved.
   files::MarkSurveyTableSaved(app);
   if (!IsWritableFolder(app.shell.DataFolder)) return;
-  try {
-    RtOpen(1, app.shell.DataFolder + std::string(kPrintBufferName), RtFileMode::Output);
-    RtOpen(2, app.shell.DataFolder + std::string(kParcelWorkFileName), RtFileMode::Output);
-  } catch (const RtError&) {
-    RtCloseAll();  // the one that was made is not left open for the reader that follows
-    throw;
+  for (std::string_view name : {kPrintBufferName, kParcelWorkFileName}) {
+    RtOpen(1, app.shell.DataFolder + std::string(name), RtFileMode::Output);
+    RtCommit(1);  // empty is what the file is to hold
   }
-  RtCloseAll();
+  // However the program ends, a signal included, the work files go.
+  for (std::string_view name : core::kWorkFilesRemovedAtExit) {
+    const std::string path = rt::HostPath(app.shell.DataFolder + std::string(name));
+    app.shell.WorkFileSlots.push_back(rt::RegisterWorkFile(path));
+  }
 }
 
 void ShowTitle(App& app) {
@@ -269,18 +271,37 @@ void UnquoteCommandLine(App& app) {
   line = line.substr(1, line.size() - 2);
 }
 
-// The data folder that the pointer file named and that could not be taken, and
-// a data folder that cannot be written: named in one message, with where the
-// program goes on.
-void ReportDataFolder(const App& app, const std::string& refused) {
+// A data folder that takes no file cannot hold the work files, and the
+// program cannot run without them (the print buffer above all): the Windows
+// folder holds them instead, while the job folder stays where it is. Returns
+// the folder given up, or "" when the data folder stays.
+std::string TakeWritableDataFolder(App& app) {
+  const std::string folder = app.shell.DataFolder;
+  if (IsWritableFolder(folder)) return "";
+  std::string windows;
+  try {
+    windows = RtWindowsFolder();
+  } catch (const RtError&) {
+    return "";
+  }
+  if (!IsWritableFolder(windows)) return "";
+  app.shell.DataFolder = windows;
+  return folder;
+}
+
+// The data folder that the pointer file named and that could not be taken, a
+// data folder that cannot be written (`givenUp`) and where the program goes on:
+// named in one message.
+void ReportDataFolder(const App& app, const std::string& refused, const std::string& givenUp) {
   const std::string& folder = app.shell.DataFolder;
   const bool writable = IsWritableFolder(folder);
-  if (refused.empty() && writable) return;
+  if (refused.empty() && givenUp.empty() && writable) return;
   std::string text;
   if (!refused.empty()) {
     text = std::string(kPointerFileName) + " のデータフォルダ " + refused +
            (RtFolderExists(refused) ? " には書き込めません。" : " がありません。") + "\r\n";
   }
+  if (!givenUp.empty()) text += givenUp + " には書き込めません。\r\n";
   text += writable ? folder + " をデータフォルダにして続けます。"
                    : folder + " には書き込めません。作業ファイルを作れません。";
   RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
@@ -559,10 +580,11 @@ Jump ProgramStart(App& app) {
   LoadGuideTextsTrapped(app);
   MakePrinterObject(app);
   ArmMainErrorHandler(app);
+  const std::string givenUp = TakeWritableDataFolder(app);
   RunStartupSteps(app, {RecreateWorkFiles, ShowTitle, UnquoteCommandLine, ShowCapacity});
   // With the title on the screen: the data folder and the settings that were
   // not taken.
-  ReportDataFolder(app, found.refusedDataFolder);
+  ReportDataFolder(app, found.refusedDataFolder, givenUp);
   ReportRefusedSettings(kSettingsFileName, found.refusedSettings);
   RunStartupSteps(app, {DimensionTables, SetViewDefaults, MakeDynamicView, MakeNavigator,
                         CaptionTheView, NextWindowLayout, NameAllPoints, SetStartScale,

@@ -48,6 +48,9 @@ struct ShellState {
   std::string StartFolder;
   std::string JobFolder;      // ends in the folder separator
   std::string DataFolder;     // ends in the folder separator
+  // The work files' registrations with the termination handler (a signal
+  // removes them), forgotten when the run ends.
+  std::vector<int> WorkFileSlots;
   double OldWindowsFlag = 0;
   std::string PlaySoundPrefix;   // " play " + Windows folder + media folder
   std::string StartSoundCommand;

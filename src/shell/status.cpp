@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "files/file_dialogs.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/numtext.h"
@@ -105,6 +106,8 @@ void ResetRunState(App& app) {
   app.route.RelativeStationMode = 0;
   app.area.RunningArea = 0;
   app.area.ParcelPageBreakDue = 0;
+  // A save dialog answered in an earlier command holds nothing for this one.
+  files::EndSaveInHand(app);
   ShowStatusHeader(app);
 }
 

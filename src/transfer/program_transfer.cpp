@@ -90,6 +90,7 @@ Jump ReceiveProgram(App& app) {
     RtPrintToFile(kProgramFile, line);
     RtPrintStr(line, true);
   }
+  RtCommit(kProgramFile);
   whole.Commit();
   madeByDialog.Keep();
   RtClose(kPort);

@@ -117,7 +117,7 @@ Jump EndPolygonSection(App& app, double pointCountBefore) {
   p.SelectionLast = last - first;
   OpenOutputFileFresh(app);
   WriteSelectedPoints(app);
-  RtClose(1);
+  RtCommit(1);
   ClearAllData(app);
   // The new job takes its lines from the profile points' attributes.
   RtKill(files::JobFilePath(app, ".SEN"));

@@ -197,6 +197,17 @@ TEST(ParcelDeletion, TakesOutTheFirstBlockOfTheLandNumber) {
   EXPECT_EQ(area::DeleteParcelBlock(lines, "1").kept.size(), 13u);
 }
 
+// The file rewritten without the block: its copy is put in place whole, and
+// no copy is left beside it.
+TEST_F(ParcelFileTest, TheFileLosesTheBlockAndKeepsNoCopy) {
+  SetSquare();
+  WriteKd("D00, 1 ,7,1,\r\nB01, 1 ,A1,\r\nB01, 2 ,A2,\r\nD99,\r\nD00, 2 ,8,1,\r\nB01, 3 ,A3,\r\nD99,\r\n");
+  app.area.CurrentLotNumber = "7";
+  DeleteParcelFromFile(app);
+  EXPECT_EQ(ReadKd(), "D00, 2 ,8,1,\r\nB01, 3 ,A3,\r\nD99,\r\n");
+  EXPECT_FALSE(RtFileExists(KdPath() + "D"));
+}
+
 TEST(ParcelDeletion, AnUnfinishedBlockEndsAtTheNextHeadOrTheEnd) {
   const std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,A1,", "D00, 2 ,8,1,", "D99,"};
   EXPECT_EQ(area::DeleteParcelBlock(lines, "7").kept, (std::vector<std::string>{"D00, 2 ,8,1,", "D99,"}));

@@ -149,6 +149,35 @@ TEST_F(SimaExportTest, OverflowingCoordinatesAreRefusedByName) {
   ExpectPrintBufferOpen();
 }
 
+// A refused longitudinal section writes nothing over the file chosen in the
+// dialog: one that was there stays byte for byte, and the job keeps its name.
+TEST_F(SimaExportTest, ARefusedLongitudinalSectionLeavesTheChosenFileAsItWas) {
+  SetPoint(9, -145678.123, 20, "FAR", 0);
+  WriteHostFile(data_ / "OLD.SIM", "G00,02,OLD,\r\nA00,\r\n");
+  const std::string name = app.settings.ZA;
+  EXPECT_EQ(Run(ExportSimaLongitudinal, Dialog("OLD.SIM") + "\n2\n9\n\n"), CoordinateTransformationMenu);
+  EXPECT_EQ(File("OLD.SIM"), "G00,02,OLD,\r\nA00,\r\n");
+  EXPECT_TRUE(Printed(U8(u8" FAR の座標が SIMA の欄(######.###)に収まりません")));
+  EXPECT_EQ(app.settings.ZA, name);
+  ExpectPrintBufferOpen();
+}
+
+// F2 (the forced stop) at the question after a finished longitudinal section
+// keeps the finished file; F2 among the cross sections that follow keeps it
+// as it was finished, without the cross sections begun. The result menu's
+// close puts the file in place.
+TEST_F(SimaExportTest, AForcedStopAfterTheLongitudinalSectionKeepsIt) {
+  EXPECT_EQ(Run(ExportSimaLongitudinal, Dialog("L.SIM") + "\n1\n2\n3\n\n{F2}{NOENTER}\n"), ShowResultMenu);
+  rt::AbandonUnfinishedWrites();
+  RtCloseAll();
+  EXPECT_EQ(File("L.SIM"), kLongitudinal);
+  EXPECT_EQ(Run(ExportSimaLongitudinal, Dialog("L.SIM") + "\n1\n2\n3\n\n\n\n4\n5\n\n{F2}{NOENTER}\n"),
+            ShowResultMenu);
+  rt::AbandonUnfinishedWrites();
+  RtCloseAll();
+  EXPECT_EQ(File("L.SIM"), kLongitudinal);
+}
+
 TEST_F(SimaExportTest, CancelledDialogAndEmptyLongitudinalSelection) {
   EXPECT_EQ(Run(ExportSimaLongitudinal, "!cancel\n"), Routines().RepeatLastCommand);
   EXPECT_EQ(Run(ExportSimaLongitudinal, Dialog("E.SIM") + "\n\n"), ShowResultMenu);

@@ -2,7 +2,12 @@
 
 #include "core/app.h"
 #include "core/control.h"
+#include <filesystem>
+#include <string>
+
 #include "runtime/errors.h"
+#include "runtime/files.h"
+#include "runtime/temp_folder.h"
 #include "support/raised_error.h"
 
 namespace {
@@ -58,6 +63,48 @@ TEST(Trampoline, ErrorInsideTheTrapIsNotTrappedAgain) {
   });
   EXPECT_THROW(RunTrampoline(app, FailingCommand), RtError);
   EXPECT_EQ(calls, 1);
+}
+
+// A command that leaves by a jump, or by an error whose trap jumps, abandons
+// the rewrite it had not marked complete before the next entry runs: the old
+// file stays and the number is free. A rewrite marked complete stays open for
+// the close that follows, and lands.
+std::string g_folder;
+bool g_unmarkedOpen = true;
+Jump AfterTheCommand(App&) {
+  g_unmarkedOpen = RaisedError([] { RtLof(1); }) == 0;
+  RtCloseAll();
+  return {};
+}
+Jump WritingCommand(App&) {
+  RtOpen(1, g_folder + "/JOB.PRN", RtFileMode::Output);
+  RtPrintToFile(1, "half");
+  RtOpen(2, g_folder + "/DONE.SIM", RtFileMode::Output);
+  RtPrintToFile(2, "whole");
+  RtMarkComplete(2);
+  JumpTo(AfterTheCommand);
+}
+Jump FailingWritingCommand(App& app) {
+  RtOpen(1, g_folder + "/JOB.PRN", RtFileMode::Output);
+  RtPrintToFile(1, "half");
+  return FailingCommand(app);
+}
+
+TEST(Trampoline, ACommandLeftByAJumpOrAnErrorAbandonsWhatItDidNotComplete) {
+  const TempFolder folder;
+  g_folder = folder.path();
+  for (const Entry command : {WritingCommand, FailingWritingCommand}) {
+    WriteHostFile(folder / "JOB.PRN", "old");
+    App app;
+    RtOnErrorGoto([](const RtError&) { JumpTo(AfterTheCommand); });
+    g_unmarkedOpen = true;
+    EXPECT_EQ(RunTrampoline(app, command), 0);
+    EXPECT_FALSE(g_unmarkedOpen);
+    EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "old");
+    RtOnErrorGoto(nullptr);
+  }
+  EXPECT_EQ(ReadHostFile(folder / "DONE.SIM"), "whole\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 TEST(Trampoline, ExitProgramEndsWithItsStatus) {

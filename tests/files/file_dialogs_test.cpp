@@ -261,13 +261,13 @@ TEST_F(FileDialogTest, OpenOutputFileFreshCreatesOrReplacesTheJobFile) {
     if (existed) WriteHostFile(folder / "JOB.PRN", "old content that is longer\r\n");
     OpenOutputFileFresh(app);
     RtPrintToFile(1, "new");
-    RtClose(1);
+    RtCommit(1);
     EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "new\r\n") << existed;
   }
   // File 1 left open by an earlier step is closed first.
   RtOpen(1, base + "OTHER.TXT", RtFileMode::Output);
   OpenOutputFileFresh(app);
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "");
 }
 

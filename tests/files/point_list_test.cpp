@@ -264,7 +264,7 @@ class PointListFileTest : public ::testing::Test {
     a.points.SelectionLast = count - 1;
     ASSERT_TRUE(RtOpen(1, path, RtFileMode::Output));
     WriteSelectedPoints(a);
-    RtClose(1);
+    RtCommit(1);
   }
 
   void ReadInto(App& a, const std::string& path, double first = 1) {

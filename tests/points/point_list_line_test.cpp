@@ -27,13 +27,13 @@ class PointListLineTest : public ::testing::Test {
 
   // File 5 anew, empty.
   void Reopen() {
-    RtClose(5);
+    RtCommit(5);
     RtOpen(5, Path(), RtFileMode::Output);
   }
 
   // What file 5 holds once it is closed.
   std::string Written() {
-    RtClose(5);
+    RtCommit(5);
     return ReadHostFile(Path());
   }
 
@@ -110,7 +110,7 @@ TEST_F(PointListLineTest, NumberedPlainLines) {
 TEST_F(PointListLineTest, ALongNameKeepsAt107BytesAndNeverHalfACharacter) {
   SetPoint(1, std::string(120, 'N'), 1, 2, 0);
   CheckPointListMode(app);
-  RtClose(5);
+  RtCommit(5);
   RtOpen(5, Path(), RtFileMode::Append);
   // 53 double-byte characters and one more: byte 107 is the first half of the last.
   std::string name;

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,7 +36,7 @@ class FilesTest : public ::testing::Test {
   void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     ASSERT_TRUE(RtOpen(1, path, RtFileMode::Output));
     for (const std::string& line : lines) RtPrintToFile(1, line);
-    RtClose(1);
+    RtCommit(1);
   }
 
   std::vector<std::string> ReadFields(const std::string& path) {
@@ -96,7 +97,7 @@ int WriteUntilDiskFull(const std::string& path, RtFileMode mode, int total) {
   int error = RaisedError([&] {
     RtOpen(1, path, mode);
     for (int written = 0; written < total; written += 100) RtPrintToFile(1, std::string(98, 'x'));
-    RtClose(1);
+    RtCommit(1);
   });
   if (error != kErrDiskFull) return 10;
   if (RaisedError([] { RtLof(1); }) != kErrFileNotOpen) return 11;
@@ -135,7 +136,7 @@ TEST_F(FilesTest, BackslashIsAFolderSeparator) {
   EXPECT_EQ(ReadHostFile(dir / "sub/a.txt"), "x\r\n");
 }
 
-TEST_F(FilesTest, OutputReplacesTheOldFileOnlyWhenClosed) {
+TEST_F(FilesTest, OutputReplacesTheOldFileOnlyWhenCommitted) {
   const std::string path = dir / "JOB.PRN";
   WriteHostFile(path, "OLD\r\n");
   chmod(path.c_str(), 0640);
@@ -144,7 +145,7 @@ TEST_F(FilesTest, OutputReplacesTheOldFileOnlyWhenClosed) {
   RtPrintToFile(1, "NEW");
   EXPECT_EQ(ReadHostFile(path), "OLD\r\n");
   EXPECT_EQ(Entries().size(), 2u);  // the old file and the temporary one
-  RtClose(1);
+  RtCommit(1);
 
   EXPECT_EQ(ReadHostFile(path), "NEW\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"JOB.PRN"});
@@ -272,33 +273,78 @@ TEST_F(FilesTest, TheNextSaveSweepsTheTemporaryFileOfAKilledSave) {
   for (const std::string& name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_TRUE(fs::exists(dir / fresh));
   EXPECT_TRUE(fs::exists(dir / working));
-  RtClose(2);
+  RtCommit(2);
   EXPECT_EQ(ReadHostFile(path), "LATER\r\n");
 }
 
-TEST_F(FilesTest, OpenFilesAreCommittedWhenTheRuntimeEnds) {
-  const std::string path = dir / "PRINTR.DAT";
+// However a rewrite is closed (one number, all of them, the end of the run, an
+// error or a jump that leaves the command), it replaces its target only with
+// what its writer marked complete: a rewrite never marked leaves the old file
+// byte for byte and no temporary file. Appending writes in place.
+TEST_F(FilesTest, ARewriteReplacesItsTargetOnlyWithWhatWasMarkedComplete) {
+  struct Case {
+    const char* how;
+    std::function<void()> close;
+  };
+  const std::vector<Case> closes = {
+      {"RtClose", [] { RtClose(1); }},
+      {"RtCloseAll", [] { RtCloseAll(); }},
+      {"abandoned, then RtCloseAll", [] {
+         rt::AbandonUnfinishedWrites();
+         RtCloseAll();
+       }},
+  };
+  for (const Case& c : closes) {
+    for (const bool marked : {false, true}) {
+      WriteHostFile(dir / "JOB.PRN", "old\r\n");
+      RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
+      RtPrintToFile(1, "whole");
+      if (marked) RtMarkComplete(1);
+      RtPrintToFile(1, "cut short");
+      c.close();
+      EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), marked ? "whole\r\n" : "old\r\n") << c.how << " " << marked;
+      EXPECT_EQ(Entries(), std::vector<std::string>{"JOB.PRN"}) << c.how << " " << marked;
+      EXPECT_EQ(RaisedError([] { RtLof(1); }), kErrFileNotOpen) << c.how;
+    }
+  }
+  // The end of the run: the marked rewrite and the appended file keep what
+  // they were given, the unmarked rewrite and the new file never marked leave
+  // nothing.
+  WriteHostFile(dir / "a", "old a");
   {
     Runtime rt;
     RuntimeScope inner(rt);
-    RtOpen(5, path, RtFileMode::Output);
-    RtPrintToFile(5, "report");
+    RtOpen(1, dir / "a", RtFileMode::Output);
+    RtOpen(2, dir / "b", RtFileMode::OutputNew);
+    RtOpen(3, dir / "c", RtFileMode::Output);
+    RtOpen(7, dir / "PRINTR.DAT", RtFileMode::Append);
+    for (int n : {1, 2, 3, 7}) RtPrintToFile(n, "new");
+    RtMarkComplete(3);
+    RtPrintToFile(3, "more");
   }
-  EXPECT_EQ(ReadHostFile(path), "report\r\n");
+  EXPECT_EQ(ReadHostFile(dir / "a"), "old a");
+  EXPECT_FALSE(fs::exists(dir / "b"));
+  EXPECT_EQ(ReadHostFile(dir / "c"), "new\r\n");
+  EXPECT_EQ(ReadHostFile(dir / "PRINTR.DAT"), "new\r\n");
 }
 
-TEST_F(FilesTest, CloseAllCommitsEveryFile) {
-  RtOpen(1, dir / "a", RtFileMode::Output);
-  RtOpen(7, dir / "b", RtFileMode::Append);
-  RtOpen(255, dir / "c", RtFileMode::OutputNew);
-  RtPrintToFile(1, "1");
-  RtPrintToFile(7, "7");
-  RtPrintToFile(255, "255");
+// What the control flow abandons when an error or a jump leaves a command:
+// rewrites never marked complete; a marked one, an appended file and a reader
+// stay open for the close that follows.
+TEST_F(FilesTest, AbandoningUnfinishedWritesLeavesTheOtherNumbersOpen) {
+  WriteHostFile(dir / "in", "x");
+  RtOpen(1, dir / "unmarked", RtFileMode::Output);
+  RtOpen(2, dir / "marked", RtFileMode::Output);
+  RtOpen(3, dir / "PRINTR.DAT", RtFileMode::Append);
+  RtOpen(4, dir / "in", RtFileMode::Input);
+  RtPrintToFile(2, "kept");
+  RtMarkComplete(2);
+  rt::AbandonUnfinishedWrites();
+  EXPECT_EQ(RaisedError([] { RtLof(1); }), kErrFileNotOpen);
+  for (int n : {2, 3, 4}) EXPECT_EQ(RaisedError([n] { RtLof(n); }), 0) << n;
   RtCloseAll();
-  EXPECT_EQ(ReadHostFile(dir / "a"), "1\r\n");
-  EXPECT_EQ(ReadHostFile(dir / "b"), "7\r\n");
-  EXPECT_EQ(ReadHostFile(dir / "c"), "255\r\n");
-  EXPECT_EQ(RaisedError([] { RtEof(7); }), kErrFileNotOpen);
+  EXPECT_EQ(ReadHostFile(dir / "marked"), "kept\r\n");
+  EXPECT_FALSE(fs::exists(dir / "unmarked"));
 }
 
 TEST_F(FilesTest, FileClosedAfterAChangeOfFolderLandsWhereItWasOpened) {
@@ -307,7 +353,7 @@ TEST_F(FilesTest, FileClosedAfterAChangeOfFolderLandsWhereItWasOpened) {
   RtOpen(1, "REL.TXT", RtFileMode::Output);
   RtPrintToFile(1, "here");
   RtChdir(dir / "other");
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(dir / "REL.TXT"), "here\r\n");
   EXPECT_FALSE(fs::exists(dir / "other/REL.TXT"));
 }
@@ -425,7 +471,7 @@ TEST_F(FilesTest, PrintZonesOf14Columns) {
   RtPrintToFile(1, "end");
   RtPrintZoneToFile(1);  // a fresh line starts at column 0
   RtPrintToFile(1, "");
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(path), std::string(14, ' ') + "AB" + std::string(12, ' ') + "測量" + std::string(10, ' ') +
                                     std::string(14, '-') + std::string(14, ' ') + "x\r\nyz" +
                                     std::string(12, ' ') + "end\r\n" + std::string(14, ' ') + "\r\n");
@@ -440,7 +486,7 @@ TEST_F(FilesTest, TabMovesToAColumnOrOnToTheNextLine) {
   RtPrintToFile(1, "abc", false);
   RtPrintTabToFile(1, 6);  // past it: a line end first
   RtPrintToFile(1, "x");
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(path), "   測abc\r\n      x\r\n");
   EXPECT_EQ(RaisedError([] { RtPrintTabToFile(1, 0); }), kErrFileNotOpen);
   EXPECT_EQ(RaisedError([] { RtPrintTabToFile(1, -1); }), kErrIllegalArgument);
@@ -541,9 +587,107 @@ TEST_F(FilesTest, AFolderWithoutWriteBitsTakesNoNewFile) {
     EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/NEW.PRN", mode); }), kErrAccessDenied);
   }
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/OLD.PRN", RtFileMode::Output); }), kErrAccessDenied);
+  // Appending makes a missing file in the folder; a file that is there lets
+  // none go either.
+  EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "ro/K.D", RtFileMode::Append); }), kErrAccessDenied);
+  EXPECT_EQ(RaisedError([&] { RtKill(dir / "ro/OLD.PRN"); }), kErrAccessDenied);
   EXPECT_EQ(ReadHostFile(dir / "ro/OLD.PRN"), "keep");
   chmod((dir / "ro").c_str(), 0755);
   EXPECT_EQ(fs::directory_entry(dir / "ro/NEW.PRN").exists(), false);
+  EXPECT_EQ(fs::directory_entry(dir / "ro/K.D").exists(), false);
+}
+
+// The folder KRN_FULL_DISK names stands for a full disk: a rewrite there fails
+// and leaves the old file, an append is cut back to what the file held, and a
+// new empty file can still be made, as on a real full disk. Other folders
+// write as ever.
+TEST_F(FilesTest, AFolderThatStandsForAFullDiskTakesNoBytes) {
+  fs::create_directory(dir / "full");
+  WriteHostFile(dir / "full/JOB.PRN", "old");
+  WriteHostFile(dir / "full/K.D", "D00,1\r\n");
+  setenv("KRN_FULL_DISK", (dir / "full").c_str(), 1);
+  const int rewrite = RaisedError([&] { WriteLines(dir / "full/JOB.PRN", {"new"}); });
+  const int append = RaisedError([&] {
+    RtOpen(2, dir / "full/K.D", RtFileMode::Append);
+    RtPrintToFile(2, "D01,2");
+    RtClose(2);
+  });
+  const int empty = RaisedError([&] {
+    RtOpen(3, dir / "full/EMPTY.TXT", RtFileMode::Output);
+    RtCommit(3);
+  });
+  WriteLines(dir / "OTHER.TXT", {"written"});
+  unsetenv("KRN_FULL_DISK");
+  EXPECT_EQ(rewrite, kErrDiskFull);
+  EXPECT_EQ(append, kErrDiskFull);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(ReadHostFile(dir / "full/JOB.PRN"), "old");
+  EXPECT_EQ(ReadHostFile(dir / "full/K.D"), "D00,1\r\n");
+  EXPECT_TRUE(RtIsEmptyFile(dir / "full/EMPTY.TXT"));
+  EXPECT_EQ(ReadHostFile(dir / "OTHER.TXT"), "written\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "full")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"EMPTY.TXT", "JOB.PRN", "K.D"}));
+}
+
+// Every error of an operation on a file names the file as the program named
+// it (a scratch file by its target), so that the report can tell the user.
+TEST_F(FilesTest, TheErrorOfAFileNamesTheFile) {
+  const auto pathOf = [](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const RtError& e) {
+      return e.path();
+    }
+    return std::string("(no error)");
+  };
+  const std::string ro = dir / "RO.PRN";
+  WriteHostFile(ro, "keep");
+  chmod(ro.c_str(), 0444);
+  EXPECT_EQ(pathOf([&] { RtOpen(1, ro, RtFileMode::Output); }), ro);
+  EXPECT_EQ(pathOf([&] { RtKill(ro); }), ro);
+  EXPECT_EQ(pathOf([&] { RtFileCopy(dir / "RO.PRN", ro); }), ro);
+  EXPECT_EQ(pathOf([&] { RtOpen(1, dir / "no/x.txt", RtFileMode::Append); }), dir / "no/x.txt");
+  fs::create_directory(dir / "full");
+  setenv("KRN_FULL_DISK", (dir / "full").c_str(), 1);
+  EXPECT_EQ(pathOf([&] { WriteLines(dir / "full/OUT.Y", {std::string(70000, 'x')}); }), dir / "full/OUT.Y");
+  EXPECT_EQ(pathOf([&] { WriteLines(dir / "full/OUT.Y", {"x"}); }), dir / "full/OUT.Y");
+  const std::string scratch = RtMakeScratch(dir / "full/D.DXF");
+  EXPECT_EQ(pathOf([&] { WriteLines(scratch, {"head"}); }), dir / "full/D.DXF");
+  unsetenv("KRN_FULL_DISK");
+  RtDropScratch(scratch);
+  // An error of a number names no file.
+  EXPECT_EQ(pathOf([] { RtLof(9); }), "");
+}
+
+// The lock that keeps other saves of the target from sweeping a scratch file
+// stays on the file in use when a writer replaces the scratch file (as the
+// drawing's head does): a minute later, a save of the target still leaves it.
+TEST_F(FilesTest, AScratchFileReplacedByAWriterKeepsItsLock) {
+  const std::string target = dir / "D.DXF";
+  const std::string scratch = RtMakeScratch(target);
+  const auto expectKeptBySaves = [&](const char* after) {
+    MakeAMinuteOld(rt::HostPath(scratch));
+    WriteLines(target, {"a save of the drawing"});
+    EXPECT_TRUE(fs::exists(rt::HostPath(scratch))) << after;
+  };
+  WriteLines(scratch, {"head"});
+  expectKeptBySaves("a rewrite");
+  WriteHostFile(dir / "copy", "copied");
+  RtFileCopy(dir / "copy", scratch);
+  expectKeptBySaves("a copy");
+  {
+    RtFileGroup group;
+    RtOpen(1, scratch, RtFileMode::Output);
+    RtPrintToFile(1, "grouped");
+    RtCommit(1);
+    group.Commit();
+  }
+  expectKeptBySaves("a group");
+  EXPECT_EQ(ReadHostFile(rt::HostPath(scratch)), "grouped\r\n");
+  RtDropScratch(scratch);
+  EXPECT_FALSE(fs::exists(rt::HostPath(scratch)));
 }
 
 TEST_F(FilesTest, SameFileFollowsLinksFoldersAndNames) {
@@ -573,7 +717,7 @@ void StartNewPair(const TempFolder& dir) {
   WriteHostFile(dir / "JOB.SEN", "old lines");
   ASSERT_TRUE(RtOpen(1, dir / "JOB.PRN", RtFileMode::Output));
   RtPrintToFile(1, "new points");
-  RtClose(1);
+  RtCommit(1);
   ASSERT_TRUE(RtOpen(1, dir / "JOB.SEN", RtFileMode::Output));
   RtPrintToFile(1, "new lines");
 }

@@ -3,6 +3,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -217,6 +221,64 @@ TEST_F(PrinterTest, UnwritableFolderIsAnErrorAndDropsTheDocument) {
   RtPrinterEndDoc();
   EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(runtime.notes.empty());
+}
+
+// A folder that takes no file (no write bit: read-only for root too) and one
+// that stands for a full disk: the print is refused naming the folder, the
+// document goes, and no file is left there.
+TEST_F(PrinterTest, AFolderThatTakesNoFileOrNoBytesRefusesThePrint) {
+  struct Case {
+    const char* fault;
+    int error;
+  };
+  for (const Case& c : {Case{"read-only", kErrAccessDenied}, Case{"full", kErrDiskFull}}) {
+    const std::string target = folder / c.fault;
+    std::filesystem::create_directory(target);
+    rt::SetPrinterFolder(target);
+    if (c.error == kErrAccessDenied) chmod(target.c_str(), 0555);
+    if (c.error == kErrDiskFull) setenv("KRN_FULL_DISK", target.c_str(), 1);
+    RtPrinterStartDoc("job");
+    RtPrinterStartPage();
+    RtPrintToWindow(kPrinter, "text", true);
+    try {
+      RtPrinterEndDoc();
+      ADD_FAILURE() << c.fault << ": printed";
+    } catch (const RtError& e) {
+      EXPECT_EQ(e.number(), c.error) << c.fault;
+      EXPECT_EQ(e.path(), target + "/") << c.fault;
+    }
+    unsetenv("KRN_FULL_DISK");
+    chmod(target.c_str(), 0755);
+    EXPECT_FALSE(runtime.printer->documentOpen) << c.fault;
+    EXPECT_TRUE(std::filesystem::is_empty(target)) << c.fault;
+  }
+  EXPECT_TRUE(runtime.notes.empty());
+}
+
+// A print killed while its document was being put in place leaves its hidden
+// temporary file; the next print into that folder sweeps it once it is
+// stale, and nothing else: not one made a moment ago, not another writer's.
+TEST_F(PrinterTest, TheNextPrintSweepsThePrintTemporaryOfAKilledRun) {
+  const auto minuteOld = [](const std::string& path) {
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 60;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+  };
+  const std::vector<std::string> others = {".krn-AbC12", ".JOB.PRN.krn-AbCdEf", "krn-AbCdEf"};
+  for (const std::string& name : others) {
+    WriteHostFile(folder / name, "x");
+    minuteOld(folder / name);
+  }
+  WriteHostFile(folder / ".krn-Killed", "%PDF cut short");
+  minuteOld(folder / ".krn-Killed");
+  WriteHostFile(folder / ".krn-Fresh1", "being written");
+  PrintPages(1);
+  EXPECT_FALSE(std::filesystem::exists(folder / ".krn-Killed"));
+  EXPECT_TRUE(std::filesystem::exists(folder / ".krn-Fresh1"));
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(folder / "print-001.pdf"));
 }
 
 TEST_F(PrinterTest, ReleaseGivesBackTheDefaults) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -159,6 +162,31 @@ TEST_F(SvgPictureTest, DamagedCacheFilesAreDrawnAnewAndReplaced) {
     EXPECT_EQ(Pixels(bitmap), drawn);
     EXPECT_EQ(ReadHostFile(kept), whole);
   }
+}
+
+// A pipe of the cache file's name (nobody writes into it) is no picture: the
+// load neither waits for it nor reads it, the picture is drawn and kept as a
+// file in its place. In a child that a timer ends, so that a load that waits
+// fails the test instead of holding it.
+TEST_F(SvgPictureTest, APipeInPlaceOfTheCacheFileIsPassedOverAtOnce) {
+  const std::string kept = rt::PictureCachePath(kRedCorner);
+  std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
+  ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    Runtime child;
+    RuntimeScope inner(child);
+    RtBitmap drawn;
+    WriteHostFile(folder / "pic.svg", kRedCorner);
+    const bool loaded = RtLoadPicture(drawn, folder / "pic.svg");
+    _exit(loaded && PixelOf(drawn, 5, 2) == 0xFF0000u ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(kept));
 }
 
 TEST_F(SvgPictureTest, AFolderThatKeepsNothingStillGivesThePicture) {

@@ -87,7 +87,7 @@ TEST(Termination, ASignalRemovesTheFilesBeingWrittenAndSaysWhy) {
       new RtFileGroup;  // open until the signal comes
       RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
       RtPrintToFile(1, "new points");
-      RtClose(1);
+      RtCommit(1);
       RtOpen(1, dir / "JOB.SEN", RtFileMode::Output);
       RtPrintToFile(1, "new lines");
       RtOpen(5, dir / "PRINTR.DAT", RtFileMode::Output);
@@ -142,12 +142,12 @@ TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {
     const int error = RaisedError([&] {
       RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
       for (int k = 0; k < 1000; ++k) RtPrintToFile(1, std::string(98, 'x'));
-      RtClose(1);
+      RtCommit(1);
     });
     // Still running, and a small file can still be written.
     RtOpen(1, dir / "SMALL.TXT", RtFileMode::Output);
     RtPrintToFile(1, "small");
-    RtClose(1);
+    RtCommit(1);
     _exit(error == kErrDiskFull ? 0 : 10);
   }
   int wstatus = 0;

@@ -66,12 +66,13 @@ struct SessionResult {
 // The environment of the session: ours, with the Windows folder, the clock and
 // the cap of the port waits set.
 inline std::vector<std::string> SessionEnvironment(const std::string& windowsFolder,
-                                                   int portWaitMs = kSessionPortWaitMs) {
+                                                   int portWaitMs = kSessionPortWaitMs,
+                                                   const std::string& fullDisk = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.starts_with("KRN_WINDOWS_DIR=") || entry.starts_with("KRN_CLOCK=") ||
-        entry.starts_with("KRN_COM_TIMEOUT_CAP=")) {
+        entry.starts_with("KRN_COM_TIMEOUT_CAP=") || entry.starts_with("KRN_FULL_DISK=")) {
       continue;
     }
     env.push_back(entry);
@@ -79,6 +80,7 @@ inline std::vector<std::string> SessionEnvironment(const std::string& windowsFol
   env.push_back("KRN_WINDOWS_DIR=" + windowsFolder);
   env.push_back(std::string("KRN_CLOCK=") + kSessionClock);
   env.push_back("KRN_COM_TIMEOUT_CAP=" + std::to_string(portWaitMs));
+  if (!fullDisk.empty()) env.push_back("KRN_FULL_DISK=" + fullDisk);
   return env;
 }
 
@@ -102,6 +104,8 @@ struct Launch {
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
   int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
+  std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
+  int outputPipe = -1;        // when set, its standard output instead of `output`
 };
 
 // What a session's data folder and process get besides their files.
@@ -111,9 +115,12 @@ struct SessionOptions {
   // Files and folders of the data folder (relative names) that lose every
   // write permission bit before the program starts: read-only even for root.
   std::vector<std::string> readOnly;
-  // The largest file the program may write, in bytes; -1 for no limit. Its
-  // standard output counts too, so the limit must leave room for the transcript.
+  // The largest file the program may write, in bytes; -1 for no limit. The
+  // transcript then comes through a pipe, which the limit does not bind.
   long fileSizeLimit = -1;
+  // A folder of the data folder (relative name) that stands for a full disk
+  // (KRN_FULL_DISK); "" for none.
+  std::string fullDisk;
   // The longest wait on a port in ms (kSessionPortWaitMs); 0 for the real waits.
   int portWaitMs = kSessionPortWaitMs;
   // Files to put into the Windows folder (the pointer file KRN2000.INI, say).
@@ -134,13 +141,14 @@ inline pid_t StartHeadless(const Launch& launch) {
   std::vector<std::string> argv = {launch.program};
   if (launch.headless) argv.push_back("--headless");
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
-  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaitMs);
+  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaitMs, launch.fullDisk);
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);
 
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  const int outFd = open(launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int outFd =
+      launch.outputPipe >= 0 ? launch.outputPipe : open(launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errFd = open(launch.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (launch.input < 0 || outFd < 0 || errFd < 0 || chdir(launch.dataFolder.c_str()) != 0 ||
       dup2(launch.input, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
@@ -179,6 +187,10 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   WriteHostFile(io / "script", script);
 
   const int scriptFd = open((io / "script").c_str(), O_RDONLY);
+  // Under a file size limit the transcript comes through a pipe, which the
+  // limit does not bind.
+  int transcriptPipe[2] = {-1, -1};
+  if (options.fileSizeLimit >= 0 && pipe(transcriptPipe) != 0) transcriptPipe[0] = transcriptPipe[1] = -1;
   const pid_t pid = StartHeadless({.program = program,
                                    .args = args,
                                    .headless = headless,
@@ -188,13 +200,23 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .output = io / "out",
                                    .errors = io / "err",
                                    .fileSizeLimit = options.fileSizeLimit,
-                                   .portWaitMs = options.portWaitMs});
+                                   .portWaitMs = options.portWaitMs,
+                                   .fullDisk = options.fullDisk.empty() ? "" : *result.dataFolder / options.fullDisk,
+                                   .outputPipe = transcriptPipe[1]});
   if (scriptFd >= 0) close(scriptFd);
+  if (transcriptPipe[1] >= 0) {
+    close(transcriptPipe[1]);
+    char buffer[65536];
+    for (ssize_t n; (n = read(transcriptPipe[0], buffer, sizeof buffer)) > 0;) {
+      result.transcript.append(buffer, static_cast<size_t>(n));
+    }
+    close(transcriptPipe[0]);
+  }
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
     result.status = WEXITSTATUS(wstatus);
   }
-  result.transcript = ReadHostFile(io / "out");
+  if (transcriptPipe[1] < 0) result.transcript = ReadHostFile(io / "out");
   result.errors = ReadHostFile(io / "err");
   return result;
 }

@@ -79,7 +79,7 @@ void BindCloseRequests() {
 void SaveInto(const std::string& path) {
   RtOpen(1, path, RtFileMode::Output);
   RtPrintToFile(1, "SAVED");
-  RtClose(1);
+  RtCommit(1);
 }
 
 // Carries out a typed command; false for "quit".

@@ -88,11 +88,14 @@ TEST(DxfSession, EnterAtTheDxfMenuFinishesTheDrawingAndShowsTheResultMenu) {
 
 // A CAD program for the session: a shell script that copies the drawing it
 // is given to seen-N.dxf beside it, and when `change` is set writes into it.
+// With `ageing` it also sets the hidden files being written beside the drawing
+// a minute back, as if it had run for a minute.
 struct CadScript {
-  explicit CadScript(bool change) {
+  explicit CadScript(bool change, bool ageing = false) {
     const std::string script = "#!/bin/sh\nd=$(dirname \"$1\")\nn=$(ls \"$d\" | grep -c '^seen-')\n"
                                "cp \"$1\" \"$d/seen-$n.dxf\"\n" +
-                               std::string(change ? "echo '999' >> \"$1\"\n" : "");
+                               std::string(change ? "echo '999' >> \"$1\"\n" : "") +
+                               std::string(ageing ? "touch -d '1 minute ago' \"$d\"/.*.krn-*\n" : "");
     WriteHostFile(folder / "cad.sh", script);
     chmod((folder / "cad.sh").c_str(), 0700);
     setenv("KRN_CAD", (folder / "cad.sh").c_str(), 1);
@@ -110,6 +113,49 @@ TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesIt
   EXPECT_EQ(session.File("KOJI1.DXF"), session.File("seen-0.dxf"));
   EXPECT_FALSE(Exists(*session.dataFolder / "K.DXF"));
   EXPECT_FALSE(Exists(*session.dataFolder / "KOJI1_CAD.DXF"));
+}
+
+// The CAD program runs a minute, twice, and a line is added: the drawing in
+// the making keeps its lock through every save of the drawing, so none of them
+// sweeps it as a killed writer's leftover. The drawing written at the menu's
+// exit is the one of quick runs of the CAD program: its head, the plot, the
+// line, one end (not the line alone).
+TEST(DxfSession, TheDrawingInTheMakingOutlivesLongRunsOfTheCadProgram) {
+  // After the second run a line A1-A2 is added to the drawing (type 2, layer
+  // 8), then the menu is left.
+  const std::string script = kToDxfMenu + "4\n4\n" + "3\n2\n8\n1\n2\n\n\n9\n" + "\n";
+  std::string drawings[2];
+  for (const bool ageing : {false, true}) {
+    const CadScript cad(false, ageing);
+    const SessionResult session = Krn(script, {"./PLAN.PRN"}, PlanJob());
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    drawings[ageing] = session.File("KOJI1.DXF");
+    const std::vector<std::string> read = dxf_reader::Read(*session.dataFolder / "KOJI1.DXF");
+    EXPECT_EQ(dxf_reader::With(read, "read-errors"), std::vector<std::string>{"0"}) << Joined(read);
+  }
+  EXPECT_TRUE(drawings[1].starts_with(Head())) << drawings[1].substr(0, 200);
+  EXPECT_TRUE(drawings[1].ends_with(TitleAndEnd()));
+  EXPECT_EQ(drawings[1], drawings[0]);
+}
+
+// A drawing that outgrows what the disk takes (here the file size limit, which
+// lets the head through but not the plot): the error is told by the drawing's
+// name, the drawing that was there stays byte for byte, nothing is left beside
+// it, and the program goes on to its normal end.
+TEST(DxfSession, ADrawingCutShortLeavesTheDrawingThatWasThere) {
+  scripted::Files files = PlanJob();
+  const std::string earlier = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nOLD\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  files.push_back({"KOJI1.DXF", earlier});
+  scripted::SessionOptions limited;
+  limited.fileSizeLimit = static_cast<long>(Head().size()) + 200;
+  const SessionResult session = Krn(kToDxfMenu + "\n\n", {"./PLAN.PRN"}, files, limited);
+  EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_TRUE(scripted::HasLineContaining(session, U8(u8"KOJI1.DXF に書けません。"))) << session.transcript;
+  EXPECT_TRUE(session.HasLine(U8(u8"[message] 　終了してもいいですか -> OK"))) << session.transcript;
+  EXPECT_EQ(session.File("KOJI1.DXF"), earlier);
+  for (const auto& entry : std::filesystem::directory_iterator(session.dataFolder->path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 TEST(DxfSession, WhatTheCadProgramSavedIsKeptBesideTheDrawing) {

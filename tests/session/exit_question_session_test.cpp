@@ -3,11 +3,14 @@
 // note on standard error when the script ends with changes unsaved.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
 #include "runtime/process_fixture.h"
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "support/u8.h"
 
 namespace {
@@ -103,6 +106,29 @@ TEST(ExitQuestionSession, AJobWithoutAFileIsSavedToAFileChosenInTheSaveDialog) {
                                 "[sound] tada.wav"}))
       << session.transcript;
   EXPECT_NE(session.File("NEW.PRN").find("P1 "), std::string::npos) << session.File("NEW.PRN");
+}
+
+// An end that comes past the end's question, by a script error or by a signal,
+// says what it drops and removes the work files as a normal end does.
+TEST(ExitQuestionSession, EveryEndRemovesTheWorkFilesAndSaysWhatItDrops) {
+  const SessionResult scriptError = RunOnSample(kAddNew1 + "!file X.PRN\n");
+  EXPECT_EQ(scriptError.status, 2) << scriptError.errors;
+  EXPECT_NE(scriptError.errors.find("krn: script line "), std::string::npos) << scriptError.errors;
+  EXPECT_NE(scriptError.errors.find("unsaved changes dropped: the job's points and lines\n"), std::string::npos)
+      << scriptError.errors;
+
+  scripted::TerminalSession signalled({"SAMPLE.PRN"}, SampleJob());
+  ASSERT_TRUE(signalled.Started());
+  ASSERT_TRUE(signalled.WaitFor(kPrompt)) << signalled.Output();
+  signalled.Signal(SIGTERM);
+  EXPECT_EQ(signalled.Finish(), 128 + SIGTERM) << signalled.Errors();
+
+  for (const std::string& folder : {scriptError.dataFolder->path(), signalled.data.path()}) {
+    for (const char* name : {"PRINTR.DAT", "K.D"}) {
+      EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << folder << "/" << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/SAMPLE.PRN"));
+  }
 }
 
 TEST(ExitQuestionSession, TheEndOfTheScriptSaysWhatItDrops) {

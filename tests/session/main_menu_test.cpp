@@ -148,20 +148,20 @@ TEST(MainMenuSession, WithoutGuideTextsTheErrorIsOneShortLine) {
                       {"shell/main_menu.cpp", lines[at], JobLine(0), kPrompt + "ZE=", JobLine(1)}));
 }
 
-TEST(MainMenuSession, AnErrorThatEndsTheProgramNamesItsPlaceWithoutTheBuildFolder) {
-  // A parcel work file that may not be replaced: start-up reports that it cannot
-  // make it, and the job read from the command line cannot empty it, which is
-  // the access error that ends the program at once.
+TEST(MainMenuSession, AnAccessErrorNamesTheFileAndEndsNothing) {
+  // A parcel work file that may not be replaced: start-up cannot make it, and
+  // the job read from the command line cannot empty it. Each is told by the
+  // file's name, and the program goes on to its normal end.
   scripted::SessionOptions readOnlyWorkFile;
   readOnlyWorkFile.readOnly = {"K.D"};
   const SessionResult session =
-      Krn("\n", {"J.PRN"}, {{"J.PRN", "A1 1 2 3\r\n"}, {"K.D", ""}}, readOnlyWorkFile);
-  EXPECT_EQ(session.status, 1) << session.errors;
-  const std::regex message("krn: run-time error 75 at files/coordinate_file_menu\\.cpp:\\d+\n");
-  EXPECT_TRUE(std::regex_search(session.errors, message, std::regex_constants::match_continuous))
-      << session.errors;
-  EXPECT_TRUE(InOrder(session, {"shell/startup.cpp"})) << session.transcript;
+      Krn("\n\n", {"J.PRN"}, {{"J.PRN", "A1 1 2 3\r\n"}, {"K.D", ""}}, readOnlyWorkFile);
+  EXPECT_EQ(session.status, 0) << session.errors;
+  EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
+  const std::string named = " " + (*session.dataFolder / "K.D") + U8(u8" を使えません。");
+  EXPECT_TRUE(InOrder(session, {named, named})) << session.transcript;
   EXPECT_EQ(session.transcript.find("src/"), std::string::npos) << session.transcript;
+  EXPECT_TRUE(InOrder(session, {U8(u8"[message] 　終了してもいいですか -> OK")}));
 }
 
 TEST(MainMenuSession, TheCaptionNamesTheJobTheHeaderNames) {

@@ -42,6 +42,27 @@ TEST(ResultsSession, AnEmptyPrintBufferShowsNoResultMenu) {
   EXPECT_FALSE(HasLineContaining(session, U8(u8"ENT:ﾊﾟｽ"))) << session.transcript;
 }
 
+// The editor of choice 2 leaves the print buffer read-only: the result menu
+// cannot open it again, says so once by its name and goes on at the main
+// menu, not into the result menu again and again; the program runs on to its
+// normal end.
+TEST(ResultsSession, APrintBufferThatCannotBeOpenedIsToldOnceAndTheMainMenuFollows) {
+  const TempFolder io;
+  WriteHostFile(io / "editor.sh", "chmod a-w \"$1\"\n");
+  setenv("KRN_EDITOR", ("sh " + (io / "editor.sh")).c_str(), 1);
+  std::string book = "\r\n";
+  for (int i = 1; i <= 5; ++i) book += "' 123.456  90.1234  45.0000  1.500 A" + std::to_string(i) + "\r\n";
+  // The raw print of a field book read from a file is a report.
+  const SessionResult session = Krn("10\n6\n2\n!file BOOK.Y\n5\n2\n\nZE=\n", {}, {{"BOOK.Y", book}});
+  unsetenv("KRN_EDITOR");
+  EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
+  const std::string told = " " + (*session.dataFolder / "PRINTR.DAT") + U8(u8" を使えません。");
+  const Lines lines = session.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), told), 1) << session.transcript;
+  EXPECT_TRUE(scripted::InOrder(session, {told, kMenuPrompt + " ZE=", U8(u8"[message] 　終了してもいいですか -> OK")}))
+      << session.transcript;
+}
+
 TEST(ResultsSession, StartUpReadsTheSettingsFileAsTheProgramWritesIt) {
   const std::string settings =
       "仕事名 ZA$=KRN2000 \r\n"

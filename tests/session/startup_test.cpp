@@ -197,6 +197,27 @@ TEST(CommandLine, AnythingElseThatCannotBeDoneIsSaidWithStatusTwo) {
   }
 }
 
+// Started in a folder that takes no file (read-only for root too): the work
+// files go to the Windows folder, which the message names, and the program
+// runs as anywhere else: the job is read, the spreadsheet's file is written,
+// and the end removes the work files; the start folder is not written.
+TEST(StartupSession, AReadOnlyStartFolderLeavesTheWorkFilesToTheWindowsFolder) {
+  scripted::SessionOptions readOnly;
+  readOnly.readOnly = {"."};
+  const SessionResult session = Krn("!ok\n5\n1\n11\n", {"./J.PRN"}, {{"J.PRN", "J1 1 2 3\r\n"}}, readOnly);
+  chmod(session.dataFolder->path().c_str(), 0755);
+  EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_TRUE(session.HasLine(U8(u8"[message] ") + session.dataFolder->path() + U8(u8"/ には書き込めません。  ") +
+                              session.windowsFolder->path() + U8(u8"/ をデータフォルダにして続けます。 -> OK")))
+      << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, "(1/9999)")) << session.transcript;
+  EXPECT_TRUE(session.HasLine("[program] EXCEL.EXE " + session.windowsFolder->path() + "/x.csv"))
+      << session.transcript;
+  EXPECT_TRUE(session.HasLine(kCloseQuestion + "OK")) << session.transcript;
+  for (const char* name : {"PRINTR.DAT", "K.D"}) EXPECT_FALSE(Exists(*session.windowsFolder / name)) << name;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(session.dataFolder->path()), {}), 1);
+}
+
 TEST(StartupSession, SettingsFileOfTheDataFolder) {
   const Files settings = {{"KRN2000.DEF", "ZD= 3 \r\nZE= 1 \r\n"}};
   // Without a file the settings of the current folder are read.

@@ -127,10 +127,33 @@ TEST_F(ErrorHandlerTest, CommunicationErrorRaisesTheFlagAndArmsTheTrap) {
   }
 }
 
-TEST_F(ErrorHandlerTest, AccessDeniedEndsTheProgramAtOnce) {
-  EXPECT_EQ(RaisedError([&] { Handle(kErrAccessDenied); }), kErrAccessDenied);
-  rt::FlushTranscript();
-  EXPECT_TRUE(transcript.empty());
+// An error of a file, an access error too, names the file and why instead of
+// a program line, and the program goes on at the result menu.
+TEST_F(ErrorHandlerTest, AFileErrorNamesTheFileAndEndsNothing) {
+  struct Case {
+    int error;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c :
+       {Case{kErrAccessDenied, {U8(u8" /data/OUT.Y を使えません。"), U8(u8" 読込専用か、使うことが許されていません。")}},
+        Case{kErrDiskFull,
+             {U8(u8" /data/OUT.Y に書けません。"), U8(u8" ディスクがいっぱいか、ファイルの大きさの上限を超えました。")}},
+        Case{kErrPathNotFound, {U8(u8" /data/OUT.Y のフォルダがありません。")}}}) {
+    transcript.clear();
+    rt::LoadScript("\n");
+    try {
+      MainErrorHandler(app, RtError(c.error, std::source_location::current(), "/data/OUT.Y"));
+      ADD_FAILURE() << "the handler returned";
+    } catch (const JumpException& jump) {
+      EXPECT_EQ(jump.target, ShowResultMenu);
+    }
+    rt::FlushTranscript();
+    std::vector<std::string> expected = {""};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back(U8(u8" 中止しました。ファイルは元のままです。"));
+    expected.push_back(U8(u8" メインメニューに戻ります?"));
+    EXPECT_TRUE(Shows(expected)) << c.error;
+  }
 }
 
 TEST_F(ErrorHandlerTest, AnErrorWhileTheReportWaitsIsReportedInItsTurn) {

@@ -235,7 +235,7 @@ TEST_F(MainMenuTest, NormalizedNamesLoseLeadingZerosAndBlanks) {
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(app.points.PointName(i + 1), cases[i].after) << cases[i].before;
   }
-  // Every number, in use or not; a name of zeros alone keeps one.
+  // Every number, in use or not; zeros alone keep one, never an empty name.
   EXPECT_EQ(app.points.PointName(9999), "0");
   EXPECT_EQ(app.points.PointName(100), " 100");
   // The next name follows the last point's: point 2 is " 12".

@@ -37,7 +37,7 @@ class SettingsFileTest : public ::testing::Test {
   std::string Write(App& source, const std::string& name) {
     RtOpen(4, Path(name), RtFileMode::Output);
     WriteSettingsLines(source);
-    RtClose(4);
+    RtCommit(4);
     return ReadHostFile(Path(name));
   }
 

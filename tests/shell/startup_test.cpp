@@ -169,11 +169,11 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
   rt::LoadScript("\n");
   EXPECT_EQ(Start(app), ShowResultMenu);
   rt::FlushTranscript();
-  // The report names the place (the short form: there is no navigator).
-  const auto report = std::find(transcript.begin(), transcript.end(), "shell/startup.cpp");
-  ASSERT_NE(report, transcript.end());
-  ASSERT_NE(report + 1, transcript.end());
-  EXPECT_NE(report[1].find(U8(u8"    75 ﾉ ｴﾗ-")), std::string::npos) << report[1];
+  // The report names the file it could not make.
+  const std::string named = " " + (data / "K.D") + U8(u8" を使えません。");
+  EXPECT_NE(std::find_if(transcript.begin(), transcript.end(),
+                         [&](const std::string& l) { return l.starts_with(named); }),
+            transcript.end());
   EXPECT_EQ(app.points.PointName(9999), " 9999");
   EXPECT_EQ(app.settings.GAMEN, 1);  // the first layout was applied
   EXPECT_EQ(app.view.ViewScale, double(0.7f));

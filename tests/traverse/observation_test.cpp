@@ -97,7 +97,7 @@ TEST_F(ObservationTest, TheWorkedSightLandsWhereThePolarReductionPutsIt) {
   EXPECT_NEAR(app.cogo.PolarAzimuth, 75, 1e-12);
   EXPECT_NEAR(p.WorkPointX, 100 + hd * std::cos(75 * kRad), 1e-9);
   EXPECT_NEAR(p.WorkPointY, 200 + hd * std::sin(75 * kRad), 1e-9);
-  // The Part's figures to the tenth of a millimetre.
+  // The worked figures to the tenth of a millimetre.
   EXPECT_NEAR(p.HorizontalDistance, 49.2404, 5e-5);
   EXPECT_NEAR(p.WorkPointZ, 18.5824, 5e-5);
   EXPECT_NEAR(p.WorkPointX, 112.7444, 5e-5);

@@ -1,0 +1,31 @@
+// Inside the runtime: the hidden temporary files that writers make beside their
+// targets (files.h, graphics_target.h), and the sweep of those a killed run left.
+//
+// A temporary file is named by a prefix and six letters or digits (what mkstemp
+// puts for "XXXXXX"): "." + the target's name + ".krn-" for a file that
+// replaces a named target, ".krn-" alone for a printed document or picture
+// whose name is chosen only when it is put in place. Its writer holds an
+// exclusive lock on it (flock) until it is renamed or removed. One that a killed
+// run left behind (SIGKILL, a power cut) is swept by the next writer of the same
+// prefix in the same folder: it is one of ours, this user's, not locked (the
+// writer that made it is gone), and not made within the last seconds (a writer
+// locks its file just after making it).
+#pragma once
+
+#include <string>
+
+namespace rt {
+
+// The prefix of the temporary files of the target named `targetName` (a name
+// without folder); "" gives the prefix of the unnamed ones.
+std::string TemporaryPrefix(const std::string& targetName);
+
+// Removes the stale temporary files of `prefix` in the (host) folder.
+void SweepStaleTemporaries(const std::string& folder, const std::string& prefix);
+
+// A test hook: the host folder named by KRN_FULL_DISK (read at every call)
+// stands for a full disk: every write of bytes into a file there fails as on a
+// full disk (ENOSPC), while new empty files can still be made, as on a real one.
+bool IsFullFolder(const std::string& folder);
+
+}  // namespace rt
