@@ -1,5 +1,7 @@
 #include "core/control.h"
 
+#include <new>
+
 #include "runtime/errors.h"
 #include "runtime/files.h"
 
@@ -9,6 +11,17 @@ void ReturnFromSubroutine(App&) { throw SubroutineReturn{}; }
 
 void ExitProgram(int status) { throw ProgramExit{status}; }
 
+namespace {
+
+// The command is left: what it was writing and never marked complete goes
+// before the error is reported, the old files stay. False when no trap took it.
+bool AbandonAndDeliver(const RtError& error) {
+  rt::AbandonUnfinishedWrites();
+  return RtDeliverError(error);
+}
+
+}  // namespace
+
 int RunTrampoline(App& app, Entry first) {
   Entry entry = first;
   while (entry) {
@@ -16,12 +29,16 @@ int RunTrampoline(App& app, Entry first) {
       try {
         entry = entry(app).next;
       } catch (const RtError& error) {
-        // The command is left: what it was writing and never marked complete
-        // goes before the error is reported, the old files stay.
-        rt::AbandonUnfinishedWrites();
-        if (!RtDeliverError(error)) throw;
+        if (!AbandonAndDeliver(error)) throw;
         // A trap that returns means "go on": with no step to go back into, the
         // program would fall off its entry, so that ends it like the platform does.
+        entry = nullptr;
+      } catch (const std::bad_alloc&) {
+        // Memory ran out inside a command (a file or an answer far beyond what
+        // the tables hold, under a memory limit): the command is refused as
+        // error 7 and the job stays, as with any other run-time error.
+        const RtError error(kErrOutOfMemory, std::source_location::current());
+        if (!AbandonAndDeliver(error)) throw error;
         entry = nullptr;
       }
     } catch (const JumpException& jump) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <new>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -474,6 +475,10 @@ auto OnChannel(int n, const std::source_location& where, Operation operation) {
     const std::string path = slot->path;
     if (e.number() == kErrDiskFull) slot.reset();
     throw RtError(e.number(), where, path);
+  } catch (const std::bad_alloc&) {
+    // A line or field longer than memory holds (a file that is no text of the
+    // program's, under a memory limit): the read fails naming its file.
+    throw RtError(kErrOutOfMemory, where, slot->path);
   }
 }
 

@@ -67,6 +67,8 @@ FileFailure FileFailureOf(int errorNumber) {
       return {" が見つかりません。", ""};
     case kErrReadPastEnd:
       return {" は途中で終わっています。", ""};
+    case kErrOutOfMemory:
+      return {" は大きすぎて扱えません。", "メモリーが足りません。"};
     default:
       return {" でエラー" + RtNumText(errorNumber) + "が起きました。", ""};
   }

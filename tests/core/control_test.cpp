@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/control.h"
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "runtime/errors.h"
@@ -52,6 +53,21 @@ TEST(Trampoline, RunsEntriesJumpsAndTrapsWithoutGrowingTheStack) {
 TEST(Trampoline, UntrappedErrorReachesTheCaller) {
   App app;
   EXPECT_THROW(RunTrampoline(app, FailingCommand), RtError);
+}
+
+Jump CommandOutOfMemory(App&) { throw std::bad_alloc(); }
+
+TEST(Trampoline, MemoryRunningOutInACommandIsErrorSevenToTheTrap) {
+  App app;
+  int trapped = 0;
+  RtOnErrorGoto([&](const RtError& e) {
+    trapped = e.number();
+    ExitProgram(0);
+  });
+  EXPECT_EQ(RunTrampoline(app, CommandOutOfMemory), 0);
+  EXPECT_EQ(trapped, kErrOutOfMemory);
+  RtOnErrorGoto(nullptr);
+  EXPECT_THROW(RunTrampoline(app, CommandOutOfMemory), RtError);
 }
 
 TEST(Trampoline, ErrorInsideTheTrapIsNotTrappedAgain) {

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
 #include "temp_folder.h"
@@ -659,6 +662,33 @@ TEST_F(FilesTest, TheErrorOfAFileNamesTheFile) {
   RtDropScratch(scratch);
   // An error of a number names no file.
   EXPECT_EQ(pathOf([] { RtLof(9); }), "");
+}
+
+// A line longer than memory holds (a file that is no text, read under a memory
+// limit) fails its read as error 7 naming the file, as any error of a file
+// does, so that the reader keeps the job and the handler names the file.
+TEST_F(FilesTest, AReadThatRunsOutOfMemoryIsError7NamingTheFile) {
+  struct Endless : RtChannel {
+    int Peek() override { return 'A'; }
+    int Get() override { return 'A'; }
+    bool AtEnd() override { return false; }
+    void Write(std::string_view) override {}
+    long Length() override { return 0; }
+    void Close() override {}
+    std::string ReadLine() override { throw std::bad_alloc(); }
+  };
+  auto channel = std::make_unique<Endless>();
+  channel->path = "HUGE.PRN";
+  rt::AttachChannel(3, std::move(channel));
+  std::string line;
+  try {
+    RtLineInputVar(3, line);
+    ADD_FAILURE() << "no error";
+  } catch (const RtError& e) {
+    EXPECT_EQ(e.number(), kErrOutOfMemory);
+    EXPECT_EQ(e.path(), "HUGE.PRN");
+  }
+  RtClose(3);
 }
 
 // The lock that keeps other saves of the target from sweeping a scratch file
