@@ -30,13 +30,6 @@ GroundPoint ClothoidLayoutPointOf(double x, double y, double direction, double a
 
 namespace {
 
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
-
 // A value that must not be 0 (A, R, L): asked until it is not. Enter gives
 // false when `emptyEnds` (the length question), else counts as 0.
 bool AskNonZero(App& app, const std::string& prompt, double guide, bool distance, bool emptyEnds, double& value) {
@@ -53,7 +46,7 @@ bool AskNonZero(App& app, const std::string& prompt, double guide, bool distance
       value = app.input.AnswerValue;
       return true;
     }
-    Refuse(app, " 0 では計算できません");
+    SayRefusal(app, " 0 では計算できません");
   }
 }
 
@@ -127,7 +120,7 @@ Jump ClothoidCalculation(App& app) {
     app.input.GuideNumber = 64;
     ShowGuide(app);
     InputBasePoint(app);
-    if (app.input.RawAnswer == "%") return {EntryOf(Routines().RepeatLastCommand)};
+    if (ui::Abandoned(app)) return {EntryOf(Routines().RepeatLastCommand)};
     Clothoid c{p.FromPointX, p.FromPointY, p.LegDirection, 0, 0};
     p.WorkPointZ = 0;
     AskNonZero(app, "[右＋,左－] ﾊﾟﾗﾒ-ﾀ=", 66, false, false, c.a);

@@ -13,8 +13,6 @@ namespace route {
 
 namespace {
 
-double Sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
-
 std::string Trimmed(double n) { return RtTrim(RtStr(n)); }
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();

@@ -29,13 +29,6 @@ std::string PlusChainageName(double chainage, double interval, double distanceRo
 
 namespace {
 
-void Refuse(App& app, std::string_view message) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr(message, true);
-  RtColor(7);
-}
-
 // The point at offset StationOffset from the centre-line point, by element.
 void StakeAtOffset(App& app) {
   switch (static_cast<int>(app.route.RouteElementKind)) {
@@ -155,9 +148,7 @@ bool AskWidthStakeStart(App& app) {
     r.WidthStakeChainageState = 0;
     r.WidthStakeChainageMode = 0;
     RtPrintStr("", true);
-    RtLocate(52, RtCsrlin());
-    RtPrintStr("[Q]", false);
-    RtLocate(0, RtCsrlin());
+    PrintOptionsAside(52, "[Q]", 0);
     RtPrintStr(" スタート点名 or 追加距離 ", false);
     app.input.GuideNumber = 83;
     InputText(app);
@@ -165,7 +156,7 @@ bool AskWidthStakeStart(App& app) {
     r.WidthStakeStartName = answer;
     const double d = RtVal(answer);
     if (d < 0) {
-      Refuse(app, " 追加距離は 0 より大きくしてください");
+      SayRefusal(app, " 追加距離は 0 より大きくしてください");
       continue;
     }
     if (d > 0) {
@@ -177,7 +168,7 @@ bool AskWidthStakeStart(App& app) {
     }
     if (answer == "Q") return false;
     if (answer == "0" || RtLeft(RtTrim(answer), 1) == "0") {
-      Refuse(app, " 追加距離は 0 より大きくしてください");
+      SayRefusal(app, " 追加距離は 0 より大きくしてください");
       continue;
     }
     return true;

@@ -362,7 +362,15 @@ SurfacePtr ReadSvg(std::string_view b) {
   return drawn ? std::move(image) : nullptr;
 }
 
-// The whole file, or nothing with errno set.
+// Closes a file that was read; false, errno telling why, when a read failed.
+bool CloseAfterReading(std::FILE* file) {
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) errno = error != 0 ? error : EIO;
+  return !failed;
+}
+
 // The bytes of a file; none (errno telling why) when it cannot be opened or
 // read, a folder included.
 std::optional<std::string> ReadWholeFile(const std::string& hostPath) {
@@ -380,13 +388,7 @@ std::optional<std::string> ReadWholeFile(const std::string& hostPath) {
   char buffer[65536];
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error != 0 ? error : EIO;
-    return std::nullopt;
-  }
+  if (!CloseAfterReading(file)) return std::nullopt;
   return bytes;
 }
 
@@ -418,13 +420,7 @@ std::optional<FileHead> ReadFileHead(const std::string& hostPath) {
   if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) head.size = static_cast<uint64_t>(st.st_size);
   head.bytes.resize(64);
   head.bytes.resize(std::fread(head.bytes.data(), 1, head.bytes.size(), file));
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error != 0 ? error : EIO;
-    return std::nullopt;
-  }
+  if (!CloseAfterReading(file)) return std::nullopt;
   return head;
 }
 
