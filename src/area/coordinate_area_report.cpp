@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "area/coordinate_triangles.h"
 #include "area/parcel_division.h"
@@ -37,7 +40,6 @@ constexpr int kParcelFile = 4;
 constexpr double kMostFigureVertices = 999;
 
 bool IsOpenParcel(const App& app) { return app.area.ParcelKind == "2"; }
-bool Escaped(const App& app) { return app.input.RawAnswer == "%"; }
 bool LoadedVerticesUsedUp(const App& app) {
   return app.area.ParcelSource == 2 && app.points.SelectionLast == -1;
 }
@@ -237,7 +239,7 @@ Jump CollectAreaFigure(App& app) {
   r.Sum = 0;
   r.S = 0;
   InputPointCNext(app);
-  if (Escaped(app)) return {ChooseAreaParcel};
+  if (ui::Abandoned(app)) return {ChooseAreaParcel};
   p.SelectionList(0) = static_cast<int16_t>(p.CurrentPointNumber);
   WriteBoundaryPointRecord(app);
   a.FirstVertexX = p.FromPointX = p.FirstLineStartX;
@@ -245,7 +247,7 @@ Jump CollectAreaFigure(App& app) {
   InputPoint(app);
   // An escape at the second vertex abandons the figure as one at the first
   // does: there is no second vertex for the area to close on.
-  if (Escaped(app)) return {ChooseAreaParcel};
+  if (ui::Abandoned(app)) return {ChooseAreaParcel};
   p.SelectionList(1) = static_cast<int16_t>(p.CurrentPointNumber);
   a.AreaVertexCount = 1;
   DrawLineToPoint(app);
@@ -281,49 +283,58 @@ Jump CollectAreaFigure(App& app) {
     r.BeforeY = previous.y;
     p.WorkPointX = p.FromPointX;
     p.WorkPointY = p.FromPointY;
-    if (Escaped(app) || LoadedVerticesUsedUp(app)) break;
+    if (ui::Abandoned(app) || LoadedVerticesUsedUp(app)) break;
   }
   return FinishFigure(app);
 }
 
-void PrintRightAngleAreaTable(App& app) {
-  const bool withEdges = RoundedStyle(app) == 2;
-  RtPrintToFile(kPrintBuffer, "  測点          Ｘ           Ｙ       Yn+1-Yn-1      Xn･(Yn+1-Yn-1)", false);
-  if (withEdges) RtPrintToFile(kPrintBuffer, "   距離", false);
+// The frame of an area table: its heading (and the distance column's, shown in
+// style `edgeStyle`) and the indent of its totals.
+struct AreaTableFrame {
+  double edgeStyle;
+  std::string_view heading, edgeHeading;
+  int totalsIndent;
+};
+
+// One row a vertex of the figure (`rowsOf` its rows, `rowText` a row's text
+// from the vertex number, the vertex and the row), then the totals of the
+// rows' products.
+template <typename Row, typename RowText>
+void PrintAreaTable(App& app, const AreaTableFrame& frame, std::vector<Row> (*rowsOf)(std::span<const Vertex>),
+                    RowText rowText) {
+  const bool withEdges = RoundedStyle(app) == frame.edgeStyle;
+  RtPrintToFile(kPrintBuffer, frame.heading, false);
+  if (withEdges) RtPrintToFile(kPrintBuffer, frame.edgeHeading, false);
   RtPrintToFile(kPrintBuffer, "");
   const std::vector<Vertex> v = FigureVertices(app);
-  const std::vector<area::RightAngleRow> rows = area::RightAngleRowsOf(v);
+  const std::vector<Row> rows = rowsOf(v);
   double sum = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     sum += rows[i].p;
-    RtPrintToFile(kPrintBuffer,
-                  RowStart(app, double(i), "########.### ########.### ########.### ###########.######",
-                           {v[i].x, v[i].y, rows[i].d, rows[i].p}),
-                  false);
+    RtPrintToFile(kPrintBuffer, rowText(double(i), v[i], rows[i]), false);
     if (withEdges) PrintEdgeDistance(rows[i].edge);
     RtPrintToFile(kPrintBuffer, "");
   }
-  PrintAreaTableTotals(app, 38, sum);
+  PrintAreaTableTotals(app, frame.totalsIndent, sum);
+}
+
+void PrintRightAngleAreaTable(App& app) {
+  constexpr AreaTableFrame kFrame{2, "  測点          Ｘ           Ｙ       Yn+1-Yn-1      Xn･(Yn+1-Yn-1)", "   距離", 38};
+  PrintAreaTable(app, kFrame, area::RightAngleRowsOf,
+                 [&app](double i, const Vertex& at, const area::RightAngleRow& r) {
+                   return RowStart(app, i, "########.### ########.### ########.### ###########.######",
+                                   {at.x, at.y, r.d, r.p});
+                 });
 }
 
 void PrintDoubleMeridianAreaTable(App& app) {
-  const bool withEdges = RoundedStyle(app) == 4;
-  RtPrintToFile(kPrintBuffer, "   測点         Ｘ           Ｙ         X-X       倍横距          倍面積", false);
-  if (withEdges) RtPrintToFile(kPrintBuffer, "       距離", false);
-  RtPrintToFile(kPrintBuffer, "");
-  const std::vector<Vertex> v = FigureVertices(app);
-  const std::vector<area::DoubleMeridianRow> rows = area::DoubleMeridianRowsOf(v);
-  double sum = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    sum += rows[i].p;
-    RtPrintToFile(kPrintBuffer,
-                  RowStart(app, double(i), "########.### ########.### ######.### ######.### ###########.######",
-                           {v[i].x, v[i].y, rows[i].dx, rows[i].dmd, rows[i].p}),
-                  false);
-    if (withEdges) PrintEdgeDistance(rows[i].edge);
-    RtPrintToFile(kPrintBuffer, "");
-  }
-  PrintAreaTableTotals(app, 47, sum);
+  constexpr AreaTableFrame kFrame{
+      4, "   測点         Ｘ           Ｙ         X-X       倍横距          倍面積", "       距離", 47};
+  PrintAreaTable(app, kFrame, area::DoubleMeridianRowsOf,
+                 [&app](double i, const Vertex& at, const area::DoubleMeridianRow& r) {
+                   return RowStart(app, i, "########.### ########.### ######.### ######.### ###########.######",
+                                   {at.x, at.y, r.dx, r.dmd, r.p});
+                 });
 }
 
 void WriteBoundaryPointRecord(App& app) {

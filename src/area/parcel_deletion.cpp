@@ -107,17 +107,7 @@ void DeleteParcelFromFile(App& app) {
   RtClose(kParcelFile);
   RtClose(kCopyFile);
   if (RtFileExists(copy)) RtKill(copy);
-  std::vector<std::string> lines;
-  if (RtFileExists(path)) {
-    RtOpen(kParcelFile, path, RtFileMode::Input);
-    std::string line;
-    while (!RtEof(kParcelFile)) {
-      RtLineInputVar(kParcelFile, line);
-      lines.push_back(line);
-    }
-    RtClose(kParcelFile);
-  }
-  const area::BlockDeletion d = area::DeleteParcelBlock(lines, a.CurrentLotNumber);
+  const area::BlockDeletion d = area::DeleteParcelBlock(rt::LinesOfFile(kParcelFile, path), a.CurrentLotNumber);
   if (!d.deleted) return;  // nothing to rewrite
   RtOpen(kCopyFile, copy, RtFileMode::Output);
   for (const std::string& line : d.kept) RtPrintToFile(kCopyFile, line);

@@ -58,8 +58,6 @@ void SetVertexList(App& app, const std::vector<int>& list) {
   if (!list.empty()) p.SelectionList(static_cast<long long>(list.size())) = static_cast<int16_t>(list[0]);
 }
 
-bool Abandoned(const App& app) { return app.input.RawAnswer == "%"; }
-
 // The vertex designated (FindParcelVertex); "画地の点ではありません" otherwise.
 std::optional<int> DesignatedVertex(App& app) {
   area::State& a = app.area;
@@ -74,6 +72,25 @@ std::optional<int> DesignatedVertex(App& app) {
   return p;
 }
 
+struct VertexPick {
+  bool abandoned = false;     // the answer was "%"
+  std::optional<int> vertex;  // none when the point is not one of the parcel's
+};
+
+// A vertex of the parcel picked after `label`, the guide `guide` shown first
+// when there is one.
+VertexPick PickVertex(App& app, const char* label, int guide = 0) {
+  app.area.ParcelVertexPickMode = 1;
+  if (guide != 0) {
+    app.input.GuideNumber = guide;
+    ShowGuide(app);
+  }
+  RtPrintStr(label, true);
+  InputPoint(app);
+  if (ui::Abandoned(app)) return {true, std::nullopt};
+  return {false, DesignatedVertex(app)};
+}
+
 void ShowEditedParcel(App& app) {
   ShowDivisionTarget(app);
   RedrawView(app);
@@ -81,18 +98,14 @@ void ShowEditedParcel(App& app) {
 
 Jump ChangeParcelVertex(App& app) {
   for (;;) {
-    app.area.ParcelVertexPickMode = 1;
-    app.input.GuideNumber = 288;
-    ShowGuide(app);
-    RtPrintStr("変更点", true);
-    InputPoint(app);
-    if (Abandoned(app)) return {ParcelEditMenu};
-    const std::optional<int> p = DesignatedVertex(app);
+    const VertexPick pick = PickVertex(app, "変更点", 288);
+    if (pick.abandoned) return {ParcelEditMenu};
+    const std::optional<int> p = pick.vertex;
     if (!p) continue;
     RtPrintStr("変更後", true);
     app.input.GuideNumber = 272;
     InputPoint(app);
-    if (Abandoned(app)) return {ParcelEditMenu};
+    if (ui::Abandoned(app)) return {ParcelEditMenu};
     std::vector<int> list = VertexList(app);
     list[*p] = static_cast<int>(app.points.CurrentPointNumber);
     SetVertexList(app, list);
@@ -102,11 +115,9 @@ Jump ChangeParcelVertex(App& app) {
 
 Jump InsertParcelVertex(App& app) {
   for (;;) {
-    app.area.ParcelVertexPickMode = 1;
-    RtPrintStr("挿入位置", true);
-    InputPoint(app);
-    if (Abandoned(app)) return {ParcelEditMenu};
-    const std::optional<int> p = DesignatedVertex(app);
+    const VertexPick pick = PickVertex(app, "挿入位置");
+    if (pick.abandoned) return {ParcelEditMenu};
+    const std::optional<int> p = pick.vertex;
     if (!p) continue;
     if (app.points.SelectionIndex >= area::kMaxDivisionVertices) {
       RtPrintStr(" 999点を超える画地にはできません", true);
@@ -117,7 +128,7 @@ Jump InsertParcelVertex(App& app) {
     app.input.GuideNumber = 271;
     InputPoint(app);
     // An abandoned insert leaves the list as it was.
-    if (Abandoned(app)) return {ParcelEditMenu};
+    if (ui::Abandoned(app)) return {ParcelEditMenu};
     SetVertexList(app, area::InsertVertexAfter(VertexList(app), *p, static_cast<int>(app.points.CurrentPointNumber)));
     ShowEditedParcel(app);
   }
@@ -125,11 +136,9 @@ Jump InsertParcelVertex(App& app) {
 
 Jump ExcludeParcelVertex(App& app) {
   for (;;) {
-    app.area.ParcelVertexPickMode = 1;
-    RtPrintStr("除外点", true);
-    InputPoint(app);
-    if (Abandoned(app)) return {ParcelEditMenu};
-    const std::optional<int> p = DesignatedVertex(app);
+    const VertexPick pick = PickVertex(app, "除外点");
+    if (pick.abandoned) return {ParcelEditMenu};
+    const std::optional<int> p = pick.vertex;
     if (!p) continue;
     // The parcel keeps at least one vertex.
     if (app.points.SelectionIndex <= 1) {

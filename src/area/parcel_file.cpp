@@ -42,16 +42,9 @@ std::string StoredPointName(std::string_view pointName) {
 
 std::vector<std::string> ReadParcelFileFields(App& app) {
   RtClose(kParcelFile);
-  std::vector<std::string> fields;
-  const std::string path = app.shell.DataFolder + std::string(core::kParcelWorkFileName);
-  if (!RtFileExists(path)) return fields;
-  RtOpen(kParcelFile, path, RtFileMode::Input);
-  std::string field;
-  while (!RtEof(kParcelFile)) {
-    RtInputVars(kParcelFile, field);
-    fields.push_back(RtTrim(field));
-  }
-  RtClose(kParcelFile);
+  std::vector<std::string> fields =
+      rt::FieldsOfFile(kParcelFile, app.shell.DataFolder + std::string(core::kParcelWorkFileName));
+  for (std::string& field : fields) field = RtTrim(field);
   return fields;
 }
 

@@ -29,10 +29,7 @@ void AddParcelOutlineAsAreaLines(App& app) {
   // A counted loop: entry 0 is taken even when the list is empty.
   const double vertices = p.SelectionIndex < 1 ? 1 : p.SelectionIndex;
   if (l.LineVertexCount + vertices + (closed ? 1 : 0) > cad::kLineCapacity) {
-    PlaySound(app, "chord.wav");
-    RtColor(2);
-    RtPrintStr("結線の表が一杯です。面積結線を追加できません", true);
-    RtColor(7);
+    SayRefusal(app, "結線の表が一杯です。面積結線を追加できません");
     return;
   }
   l.CurrentLineType = 9;

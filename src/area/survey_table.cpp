@@ -239,17 +239,7 @@ Jump EditSurveyTableInSpreadsheet(App& app) {
 }
 
 std::vector<std::string> area::SurveyFileFields(App& app) {
-  std::vector<std::string> fields;
-  const std::string path = SurveyTablePath(app);
-  if (!RtFileExists(path)) return fields;
-  RtOpen(kSurveyFile, path, RtFileMode::Input);
-  std::string field;
-  while (!RtEof(kSurveyFile)) {
-    RtInputVars(kSurveyFile, field);
-    fields.push_back(field);
-  }
-  RtClose(kSurveyFile);
-  return fields;
+  return rt::FieldsOfFile(kSurveyFile, SurveyTablePath(app));
 }
 
 Jump ReadSurveyTable(App& app) {

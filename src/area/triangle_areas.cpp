@@ -41,12 +41,7 @@ void PrintHeronTotal(App& app) {
 }
 
 // "計算出来ません" with its sound: the lengths in hand make no triangle.
-void SayNoTriangle(App& app) {
-  PlaySound(app, "chord.wav");
-  RtColor(2);
-  RtPrintStr("計算出来ません", true);
-  RtColor(7);
-}
+void SayNoTriangle(App& app) { SayRefusal(app, "計算出来ません"); }
 
 // A Heron row for the sides in hand, or "計算出来ません" when they make no
 // triangle (a side of 0 or less, or one longer than the other two together).

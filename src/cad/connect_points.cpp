@@ -206,7 +206,7 @@ Jump ConnectPoints(App& app) {
     app.input.GuideNumber = kGuideFirstPoint;
     ShowGuide(app);
     InputExistingPoint(app);
-    if (app.input.RawAnswer == "%") return {EntryOf(Routines().RepeatLastCommand)};
+    if (ui::Abandoned(app)) return {EntryOf(Routines().RepeatLastCommand)};
     if (app.settings.ZEF != 1) {
       ReportLinesHidden();
       return {EntryOf(Routines().ShowResultMenu)};

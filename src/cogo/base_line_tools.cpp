@@ -14,7 +14,7 @@ Jump SetBaseLine(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   InputBasePoint(app);
-  if (app.input.RawAnswer == "%") return {ReturnToCallingMenu};
+  if (ui::Abandoned(app)) return {ReturnToCallingMenu};
   const double direction = p.LegDirection;
   c.BasePointX = p.FromPointX;
   c.BasePointY = p.FromPointY;
@@ -47,7 +47,7 @@ Jump MoveBasePoint(App& app) {
   RtPrintStr("移動基準", true);
   InputPoint(app);
   app.area.ParcelVertexPickMode = 0;
-  if (app.input.RawAnswer == "%") return {ReturnToCallingMenu};
+  if (ui::Abandoned(app)) return {ReturnToCallingMenu};
   app.cogo.BasePointX = p.WorkPointX;
   app.cogo.BasePointY = p.WorkPointY;
   p.StationPointNumber = p.CurrentPointNumber;

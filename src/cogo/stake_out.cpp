@@ -157,7 +157,7 @@ void InstrumentHeightFromBenchMark(App& app) {
   c.SetupInstrumentHeight = kProvisionalInstrumentHeight;
   p.PointInputMode = 0;
   InputPoint(app);
-  if (app.input.RawAnswer == "%") p.DesignatedPointZ = AskValue(app, "Z=", kGuideInstrumentHeight);
+  if (ui::Abandoned(app)) p.DesignatedPointZ = AskValue(app, "Z=", kGuideInstrumentHeight);
   RtPrintStr("z=", false);
   app.input.GuideNumber = kGuideBenchMarkDifference;
   InputPointName(app);
@@ -210,7 +210,7 @@ Jump MachineStationSetup(App& app) {
   app.traverse.ObservationStationHeight = 0;
   InputBasePoint(app);
   // Without a base point there is no station to set up: the old one stays.
-  if (app.input.RawAnswer == "%") return {MachinePointMenu};
+  if (ui::Abandoned(app)) return {MachinePointMenu};
   SetInstrumentStation(app);
   return {MachinePointMenu};
 }
@@ -274,7 +274,7 @@ Jump StakeOutLoop(App& app) {
     // one does, so the loop goes through the whole selection.
     in.RawAnswer = "%";
     InputPoint(app);
-    if (in.RawAnswer == "%") return {ShowMachinePointItems};
+    if (ui::Abandoned(app)) return {ShowMachinePointItems};
     ReverseTraverseToPoint(app);
     p.WorkPointZ = p.DesignatedPointZ;
   }

@@ -55,7 +55,7 @@ void InputBaseChainage(App& app) {
 Jump XySetOut(App& app) {
   points::Store& p = app.points;
   InputBasePoint(app);
-  if (app.input.RawAnswer == "%") return {MachinePointMenu};
+  if (ui::Abandoned(app)) return {MachinePointMenu};
   p.DesignatedPointZ = p.FromPointZ;
   app.job.SubmenuChoice = 0;
   RtPrintStr("[ 0:直線, 1:円右曲, -1:円左曲] 0  ", false);
@@ -72,7 +72,7 @@ Jump XyMove(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   InputExistingPoint(app);
-  if (app.input.RawAnswer == "%") return {MachinePointMenu};
+  if (ui::Abandoned(app)) return {MachinePointMenu};
   p.DesignatedPointZ = RoundHeight(app, p.DesignatedPointZ);
   p.PreviousWorkPointX = p.WorkPointX;
   p.PreviousWorkPointY = p.WorkPointY;
@@ -95,7 +95,7 @@ Jump ComputeHalfAngle(App& app) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
   InputThreePointAngle(app);
-  if (app.input.RawAnswer == "%") return {MachinePointMenu};
+  if (ui::Abandoned(app)) return {MachinePointMenu};
   const double h = DmsToDegrees(app.traverse.IncludedAngle) / 2;
   RtPrintStr(RtFormatUsing("H/2=&         &  ", {FormatAngleOf(app, h)}), false);
   c.BaseChainage = 0;

@@ -56,34 +56,41 @@ void OptionalHeight(Sink& out, std::string_view code, Height z) {
   if (z) out.GroupRounded(code, *z);
 }
 
+// The group codes of a point's x, y and height: an entity's first point, a
+// line's second.
+struct PointCodes {
+  std::string_view x, y, z;
+};
+constexpr PointCodes kFirstPoint{" 10", " 20", " 30"};
+constexpr PointCodes kSecondPoint{" 11", " 21", " 31"};
+
+// A point's groups, its height only when it has one.
+void Place(Sink& out, const PointCodes& codes, double x, double y, Height z) {
+  out.GroupRounded(codes.x, x);
+  out.GroupRounded(codes.y, y);
+  OptionalHeight(out, codes.z, z);
+}
+
 }  // namespace
 
 void WritePoint(Sink& out, std::string_view layer, double x, double y, Height z) {
   Start(out, "POINT", layer);
-  out.GroupRounded(" 10", x);
-  out.GroupRounded(" 20", y);
-  OptionalHeight(out, " 30", z);
+  Place(out, kFirstPoint, x, y, z);
 }
 
 void WriteLine(Sink& out, std::string_view layer, std::string_view lineType, double x1, double y1,
                Height z1, double x2, double y2, Height z2) {
   Start(out, "LINE", layer);
   LineType(out, lineType);
-  out.GroupRounded(" 10", x1);
-  out.GroupRounded(" 20", y1);
-  OptionalHeight(out, " 30", z1);
-  out.GroupRounded(" 11", x2);
-  out.GroupRounded(" 21", y2);
-  OptionalHeight(out, " 31", z2);
+  Place(out, kFirstPoint, x1, y1, z1);
+  Place(out, kSecondPoint, x2, y2, z2);
 }
 
 void WriteCircle(Sink& out, std::string_view layer, std::string_view lineType, double x, double y,
                  Height z, double radius) {
   Start(out, "CIRCLE", layer);
   LineType(out, lineType);
-  out.GroupRounded(" 10", x);
-  out.GroupRounded(" 20", y);
-  OptionalHeight(out, " 30", z);
+  Place(out, kFirstPoint, x, y, z);
   out.GroupRounded(" 40", radius);
 }
 
@@ -91,9 +98,7 @@ void WriteArc(Sink& out, std::string_view layer, std::string_view lineType, doub
               Height z, double radius, double startAngle, double endAngle) {
   Start(out, "ARC", layer);
   out.Group(" 6", lineType);
-  out.GroupRounded(" 10", x);
-  out.GroupRounded(" 20", y);
-  OptionalHeight(out, " 30", z);
+  Place(out, kFirstPoint, x, y, z);
   out.GroupRounded(" 40", radius);
   out.GroupRounded(" 50", startAngle);
   out.GroupRounded(" 51", endAngle);
@@ -137,9 +142,7 @@ void WriteVertex(Sink& out, std::string_view layer, std::string_view lineType, d
                  Height z) {
   Start(out, "VERTEX", layer);
   LineType(out, lineType);
-  out.GroupRounded(" 10", x);
-  out.GroupRounded(" 20", y);
-  OptionalHeight(out, " 30", z);
+  Place(out, kFirstPoint, x, y, z);
 }
 
 void WriteSeqend(Sink& out) { out.Group("  0", "SEQEND"); }

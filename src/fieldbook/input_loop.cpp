@@ -82,11 +82,7 @@ Jump Measure(App& app) {
   f.LastSightFailed = LevelFailed(app) ? 1 : 0;
   if (f.LastSightFailed == 1) return {ContinueFieldBookInput};
   if (f.FieldBookMode == 2) {
-    RtPrintStr("S=", false);
-    RtPrintNum(f.MeasuredDistance, false);
-    app.input.GuideNumber = kGuideLevelDistance;
-    InputPointName(app);
-    if (!app.input.Answer.empty()) f.MeasuredDistance = app.input.AnswerValue;
+    AskKeepingValue(app, "S=", f.MeasuredDistance, kGuideLevelDistance);
   }
   FormatWithLevelSide(app);
   return StoreWithName(app);

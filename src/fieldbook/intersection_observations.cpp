@@ -207,11 +207,7 @@ Jump ForwardIntersectionMenu(App& app) {
     RtPrintToFile(core::kPrintBuffer, "  " + in.AnswerCopy);
   }
   if (f.IntersectionKind == 1) {
-    RtPrintStr("Z=", false);
-    RtPrintNum(RoundHeight(app, app.points.DesignatedPointZ), false);
-    in.GuideNumber = kGuideWaterHeight;
-    InputPointName(app);
-    if (!in.Answer.empty()) app.points.DesignatedPointZ = in.AnswerValue;
+    AskKeepingHeight(app, "Z=", app.points.DesignatedPointZ, kGuideWaterHeight);
     return {RunWaterSurfaceIntersection};
   }
   f.FirstRayAngle = 0;

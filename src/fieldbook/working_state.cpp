@@ -58,9 +58,5 @@ void RestoreWorkingState(App& app) {
 
 void InputTargetHeight(App& app) {
   if (app.cogo.SetupInstrumentHeight == 0) return;
-  RtPrintStr("f=", false);
-  RtPrintNum(RoundHeight(app, app.traverse.TargetHeight), false);
-  app.input.GuideNumber = 11;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) app.traverse.TargetHeight = app.input.AnswerValue;
+  AskKeepingHeight(app, "f=", app.traverse.TargetHeight, 11);
 }

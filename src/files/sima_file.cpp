@@ -357,20 +357,6 @@ void CloseAllAndReopenPrintBuffer(const App& app) {
   RtOpen(core::kPrintBuffer, PrintBufferPath(app), RtFileMode::Append);
 }
 
-// The lines of a file as they stand (none when it is missing).
-std::vector<std::string> FileLines(int number, const std::string& path) {
-  std::vector<std::string> lines;
-  if (!RtFileExists(path)) return lines;
-  RtOpen(number, path, RtFileMode::Input);
-  std::string line;
-  while (!RtEof(number)) {
-    RtLineInputVar(number, line);
-    lines.push_back(line);
-  }
-  RtClose(number);
-  return lines;
-}
-
 void ReportDroppedVertices(const std::vector<files::SimaVertexWarning>& warnings) {
   for (const files::SimaVertexWarning& w : warnings) {
     RtColor(7);
@@ -458,7 +444,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     RtClose(kParcelFile);
     std::vector<std::string> names;
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
-    parcels = files::SimaParcelSectionOf(FileLines(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
+    parcels = files::SimaParcelSectionOf(rt::LinesOfFile(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
                                          names);
     if (parcels.badLine != 0) {
       before.RestoreAfterRefusedSave(app);

@@ -247,7 +247,7 @@ Jump SimpleCoordinateInput(App& app) {
   for (;;) {
     p.WorkPointZ = 0;
     InputNewPointByCoordinates(app);
-    if (app.input.RawAnswer == "%") break;
+    if (ui::Abandoned(app)) break;
     NextPointName(app);
     StorePoint(app);
     p.WorkPointY = p.StoredPointNumber;

@@ -200,7 +200,7 @@ Next RegisterNewPoint(App& app) {
   {
     const NewPointSettings settings(app);
     InputNewPointByCoordinates(app);
-    abandoned = app.input.RawAnswer == "%";
+    abandoned = ui::Abandoned(app);
     if (!abandoned) {
       p.WorkPointZ = p.DesignatedPointZ;
       height = p.WorkPointZ;

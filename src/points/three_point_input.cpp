@@ -5,6 +5,7 @@
 #include "points/geometry.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
+#include "ui/input.h"
 #include "ui/navigator.h"
 
 void InputPointsABC(App& app) {
@@ -20,10 +21,10 @@ void InputLinePointsAB(App& app) {
   ShowGuide(app);
   InputFromPoint(app);
   p.PointAName = in.Answer;
-  if (in.RawAnswer == "%") JumpTo(EntryOf(Routines().VariousCoordinateMenu));
+  if (ui::Abandoned(app)) JumpTo(EntryOf(Routines().VariousCoordinateMenu));
   RtPrintStr("Bﾃﾝ", true);
   InputPoint(app);
-  if (in.RawAnswer == "%") {
+  if (ui::Abandoned(app)) {
     p.WorkPointX = p.FromPointX + p.ABVectorX;
     p.WorkPointY = p.FromPointY + p.ABVectorY;
   }

@@ -120,7 +120,7 @@ Jump ClothoidCalculation(App& app) {
     app.input.GuideNumber = 64;
     ShowGuide(app);
     InputBasePoint(app);
-    if (app.input.RawAnswer == "%") return {EntryOf(Routines().RepeatLastCommand)};
+    if (ui::Abandoned(app)) return {EntryOf(Routines().RepeatLastCommand)};
     Clothoid c{p.FromPointX, p.FromPointY, p.LegDirection, 0, 0};
     p.WorkPointZ = 0;
     AskNonZero(app, "[右＋,左－] ﾊﾟﾗﾒ-ﾀ=", 66, false, false, c.a);

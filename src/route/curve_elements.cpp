@@ -314,7 +314,7 @@ void InputPass(App& app, double& iaSeconds) {
   if (RtUcase(app.input.Answer) == "P") {
     InputThreePointAngle(app);
     // An abandoned B or C keeps the angle of before.
-    if (app.input.RawAnswer != "%") iaSeconds = SecondsOfDms(r.IntersectionAngle);
+    if (!ui::Abandoned(app)) iaSeconds = SecondsOfDms(r.IntersectionAngle);
   } else if (!app.input.Answer.empty()) {
     iaSeconds = SecondsOfDms(app.input.AnswerValue);
   }

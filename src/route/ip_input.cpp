@@ -8,7 +8,6 @@
 #include "core/sound.h"
 #include "points/point_input.h"
 #include "points/resolver.h"
-#include "route/aside.h"
 #include "route/route_menu.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -49,7 +48,7 @@ void AskRowPoint(App& app, int row, const std::string& prompt, double guide) {
 void AskRowValue(App& app, int row, const std::string& prompt, double guide,
                  const std::string& aside = "") {
   double& value = app.route.RouteValue(row);
-  if (!aside.empty()) route::PrintAside(44, aside);
+  if (!aside.empty()) PrintOptionsAside(44, aside, RtPos());
   RtPrintStr(prompt, false);
   RtPrintTab(17);
   RtPrintNum(value, false);
@@ -102,7 +101,7 @@ IpAnswer AskIpNumber(App& app, int& row, double& shown) {
   route::State& r = app.route;
   for (;;) {
     RtPrintStr("", true);
-    route::PrintAside(48, "[S,K,Q]");
+    PrintOptionsAside(48, "[S,K,Q]", RtPos());
     RtColor(5);
     RtPrintStr(" 入力 IP 番号  " + Bare(shown) + " ", false);
     RtColor(7);

@@ -24,6 +24,7 @@
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/scoped_value.h"
 #include "runtime/text.h"
 #include "traverse/inverse_report.h"
 #include "traverse/report.h"
@@ -132,16 +133,6 @@ namespace {
 
 constexpr int kFirstIpRow = 6;
 constexpr double kEndMark = 9999;
-
-// A value kept while a run changes it, given back on every way out.
-struct Kept {
-  double& value;
-  double saved;
-  explicit Kept(double& v) : value(v), saved(v) {}
-  ~Kept() { value = saved; }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-};
 
 // The route table as walk input; "" or why it cannot be walked.
 std::string ReadRouteTable(const App& app, route::RouteInput& in, std::vector<int>& rows) {
@@ -276,8 +267,7 @@ class Run {
     p.WorkPointY = to.y;
     app_.traverse.BackDirection = e.backDirection;
     PrintInverseReport(app_);
-    Kept t(app_.settings.T);
-    app_.settings.T = app_.route.DistanceRounding;
+    const rt::ScopedValue t(app_.settings.T, app_.route.DistanceRounding);
     PrintDirectionDistanceReport(app_);
   }
 
@@ -480,8 +470,7 @@ void RegisterRoutePoint(App& app) {
   const double mode = r.ConversionMode;
   const bool lower = mode == 2 || mode == 4;
   {
-    Kept zd(s.ZD);
-    s.ZD = 4;
+    const rt::ScopedValue zd(s.ZD, 4.0);
     double x = planX, y = planY, z = planHeight;
     if (mode == 1) {
       GroundHeightByName(app);
@@ -599,8 +588,9 @@ Jump ComputeRoute(App& app) {
   r.IpNumber = r.FirstIpNumber;
 
   Run run(app, in, rows);
-  Kept t(app.settings.T);
-  Kept zd(app.settings.ZD);
+  // The walk changes both; the route menu gets them back however it ends.
+  const rt::ScopedValue t(app.settings.T, app.settings.T);
+  const rt::ScopedValue zd(app.settings.ZD, app.settings.ZD);
   if (run.Execute(walk) == route::StakeOutcome::Restart) return Reloaded(app);
   return {RouteMenu};
 }

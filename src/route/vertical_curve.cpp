@@ -9,7 +9,6 @@
 #include "core/constants.h"
 #include "core/routines.h"
 #include "core/sound.h"
-#include "route/aside.h"
 #include "route/plan_height.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -36,15 +35,6 @@ bool LastChangePointInUse(const RtTable<double>& t) {
   return false;
 }
 
-// One value of the change point: the prompt with the value, Enter keeps it.
-void AskValue(App& app, double& value, const std::string& prompt, double guide) {
-  RtPrintStr(prompt, false);
-  RtPrintNum(value, false);
-  app.input.GuideNumber = guide;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) value = app.input.AnswerValue;
-}
-
 enum class PointAnswer { Quit, Edit };
 
 // The change-point prompt, asked until it is answered with Q or leads to the
@@ -53,7 +43,7 @@ PointAnswer AskChangePoint(App& app, int& number) {
   RtTable<double>& t = app.route.VerticalTable;
   for (;;) {
     RtPrintStr("", true);
-    route::PrintAside(40, "[Q,S,K]");
+    PrintOptionsAside(40, "[Q,S,K]", RtPos());
     RtColor(6);
     RtPrintStr("変化点NO." + RtNumText(number), false);
     app.input.GuideNumber = 335;
@@ -115,17 +105,17 @@ Jump InputChangePoints(App& app) {
     const int index = 3 * number;
     const double reportNumber = number;
     RtColor(7);
-    AskValue(app, t(index), "追加距離      TD=", 72);
-    AskValue(app, t(index + 1), "標高           Z=", 73);
+    AskKeepingValue(app, "追加距離      TD=", t(index), 72);
+    AskKeepingValue(app, "標高           Z=", t(index + 1), 73);
     ++number;
     if (index == 0) {
       PrintChangePointLine(app, reportNumber, t(0), t(1), t(2));
       continue;
     }
-    route::PrintAside(40, "[END= 9999]");
+    PrintOptionsAside(40, "[END= 9999]", RtPos());
     if (app.profile.ProfileMode == 1) app.input.ViewRedrawPending = 1;
     double& vcl = t(index + 2);
-    AskValue(app, vcl, "曲長         VCL=", 74);
+    AskKeepingValue(app, "曲長         VCL=", vcl, 74);
     // Any VCL above 9998 ends the input; stored as the 9999 that closes the table.
     if (vcl > 9998) vcl = route::kClosingVcl;
     PrintChangePointLine(app, reportNumber, t(index), t(index + 1), vcl);

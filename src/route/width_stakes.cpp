@@ -148,9 +148,7 @@ bool AskWidthStakeStart(App& app) {
     r.WidthStakeChainageState = 0;
     r.WidthStakeChainageMode = 0;
     RtPrintStr("", true);
-    RtLocate(52, RtCsrlin());
-    RtPrintStr("[Q]", false);
-    RtLocate(0, RtCsrlin());
+    PrintOptionsAside(52, "[Q]", 0);
     RtPrintStr(" スタート点名 or 追加距離 ", false);
     app.input.GuideNumber = 83;
     InputText(app);

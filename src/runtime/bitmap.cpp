@@ -362,9 +362,8 @@ SurfacePtr ReadSvg(std::string_view b) {
   return drawn ? std::move(image) : nullptr;
 }
 
-// Closes a file that was read from; false (errno telling why) when a read
-// from it failed.
-bool ClosedAfterRead(std::FILE* file) {
+// Closes a file that was read; false, errno telling why, when a read failed.
+bool CloseAfterReading(std::FILE* file) {
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
@@ -389,7 +388,7 @@ std::optional<std::string> ReadWholeFile(const std::string& hostPath) {
   char buffer[65536];
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  if (!ClosedAfterRead(file)) return std::nullopt;
+  if (!CloseAfterReading(file)) return std::nullopt;
   return bytes;
 }
 
@@ -421,7 +420,7 @@ std::optional<FileHead> ReadFileHead(const std::string& hostPath) {
   if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) head.size = static_cast<uint64_t>(st.st_size);
   head.bytes.resize(64);
   head.bytes.resize(std::fread(head.bytes.data(), 1, head.bytes.size(), file));
-  if (!ClosedAfterRead(file)) return std::nullopt;
+  if (!CloseAfterReading(file)) return std::nullopt;
   return head;
 }
 

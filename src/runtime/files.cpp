@@ -697,32 +697,64 @@ bool RtEof(int n, std::source_location where) {
   return OnChannel(n, where, [](RtChannel& c) { return c.AtEnd(); });
 }
 
-bool RtLineInputVar(int n, std::string& line, std::source_location where) {
+namespace {
+
+// A line or a field read by `read` into `text`; reading past the end is an error.
+template <typename Read>
+bool ReadText(int n, std::string& text, std::source_location where, Read read) {
   try {
-    line = OnChannel(n, where, [](RtChannel& c) {
+    text = OnChannel(n, where, [&read](RtChannel& c) {
       if (c.Exhausted()) RtRaise(kErrReadPastEnd);
-      return c.ReadLine();
+      return read(c);
     });
   } catch (const RtError& e) {
-    // A serial port that stays silent: the caller goes on, the line unchanged.
+    // A serial port that stays silent: the caller goes on, the text unchanged.
     if (e.number() == kErrCommTimeout) return RtPassOver(kErrCommTimeout, where);
     throw;
   }
   return true;
 }
 
-bool RtInputVars(int n, std::string& field, std::source_location where) {
-  try {
-    field = OnChannel(n, where, [](RtChannel& c) {
-      if (c.Exhausted()) RtRaise(kErrReadPastEnd);
-      return c.ReadField();
-    });
-  } catch (const RtError& e) {
-    if (e.number() == kErrCommTimeout) return RtPassOver(kErrCommTimeout, where);
-    throw;
-  }
-  return true;
+}  // namespace
+
+bool RtLineInputVar(int n, std::string& line, std::source_location where) {
+  return ReadText(n, line, where, [](RtChannel& c) { return c.ReadLine(); });
 }
+
+bool RtInputVars(int n, std::string& field, std::source_location where) {
+  return ReadText(n, field, where, [](RtChannel& c) { return c.ReadField(); });
+}
+
+namespace {
+
+// Every text `read` gives from the file at `path` to its end.
+std::vector<std::string> TextsOfFile(int n, const std::string& path, std::source_location where,
+                                     bool (*read)(int, std::string&, std::source_location)) {
+  std::vector<std::string> texts;
+  if (!RtFileExists(path)) return texts;
+  RtOpen(n, path, RtFileMode::Input, where);
+  std::string text;
+  while (!RtEof(n, where)) {
+    read(n, text, where);
+    texts.push_back(text);
+  }
+  RtClose(n, where);
+  return texts;
+}
+
+}  // namespace
+
+namespace rt {
+
+std::vector<std::string> LinesOfFile(int n, const std::string& path, std::source_location where) {
+  return TextsOfFile(n, path, where, RtLineInputVar);
+}
+
+std::vector<std::string> FieldsOfFile(int n, const std::string& path, std::source_location where) {
+  return TextsOfFile(n, path, where, RtInputVars);
+}
+
+}  // namespace rt
 
 bool RtInputVars(int n, double& value, std::source_location where) {
   std::string field;

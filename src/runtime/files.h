@@ -180,6 +180,14 @@ void AbandonUnfinishedWrites() noexcept;
 // field.
 std::vector<std::string> CommaFieldsOfLine(std::string_view line);
 
+// Every line (RtLineInputVar) or every field (RtInputVars) of the file at
+// `path`, read through number n, which is closed again; none when the file is
+// not there.
+std::vector<std::string> LinesOfFile(int n, const std::string& path,
+                                     std::source_location where = std::source_location::current());
+std::vector<std::string> FieldsOfFile(int n, const std::string& path,
+                                      std::source_location where = std::source_location::current());
+
 // Puts a channel of another kind (a serial port) on number n: error 52 for a bad
 // number, 55 when the number is already open.
 void AttachChannel(int n, std::unique_ptr<RtChannel> channel,

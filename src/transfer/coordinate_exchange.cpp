@@ -72,27 +72,16 @@ Jump SendCoordinates(App& app) {
   return {EntryOf(Routines().RepeatLastCommand)};
 }
 
+// Every line but an empty one is a point, stored with the attribute "98".
+std::optional<ReceivedPoint> CoordinatePointOf(const std::string& line) {
+  if (line.empty()) return std::nullopt;
+  const transfer::PortPoint point = transfer::ParsePortCoordinateLine(line);
+  return ReceivedPoint{point.name, point.x, point.y, point.z, "98"};
+}
+
 Jump ReceiveCoordinates(App& app) {
-  AskRegistrationStartNumber(app);
-  OpenTransferPort(app);
-  AnnounceReceive(app, "ｼﾞｭﾝﾋﾞ OK");
-  PointReceiver receiver(app);
-  bool stored = false;
-  std::string line;
-  for (;;) {
-    ReadLinkField(app, line);
-    CheckCommFailure(app);
-    RtPrintStr(line, true);
-    if (transfer::EndsCoordinateReceive(line)) break;
-    if (!line.empty()) {
-      if (!receiver.Room()) break;
-      const transfer::PortPoint point = transfer::ParsePortCoordinateLine(line);
-      receiver.Store(point.name, point.x, point.y, point.z, "98");
-      stored = true;
-    }
-    if (stored && !LinkHasMore()) break;
-  }
-  receiver.Finish();
+  ReceivePoints(app, "ｼﾞｭﾝﾋﾞ OK", ReadLinkField,
+                [](const std::string& line) { return transfer::EndsCoordinateReceive(line); }, CoordinatePointOf);
 }
 
 }  // namespace

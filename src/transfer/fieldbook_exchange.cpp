@@ -128,35 +128,25 @@ Jump SendFieldBook(App& app, std::string_view opening, std::string_view closing)
   GoTo(Routines().CoordinateManagementMenu);
 }
 
-// E30 records from the link; other lines are shown and passed over, a record
-// that does not read is shown as such.
-Jump ReceiveE30Points(App& app) {
-  AskRegistrationStartNumber(app);
-  OpenTransferPort(app);
-  AnnounceReceive(app, "ｼﾞｭｼﾝOK");
-  PointReceiver receiver(app);
-  bool stored = false;
-  std::string line;
-  for (;;) {
-    ReadLinkLine(app, line);
-    CheckCommFailure(app);
-    RtPrintStr(line, true);
-    if (transfer::KindOfReceivedLine(line) == transfer::ReceivedLine::End) break;
-    if (line.starts_with("E30")) {
-      const std::optional<transfer::E30Point> point = transfer::ParseE30Record(line);
-      if (!point) {
-        RtColor(2);
-        RtPrintStr(" 読めないレコードなので飛ばします", true);
-        RtColor(7);
-      } else {
-        if (!receiver.Room()) break;
-        receiver.Store(point->name, point->x, point->y, point->z, point->attribute);
-        stored = true;
-      }
-    }
-    if (stored && !LinkHasMore()) break;
+// The point of an E30 record; other lines are passed over, a record that does
+// not read is said to be skipped.
+std::optional<ReceivedPoint> E30PointOf(const std::string& line) {
+  if (!line.starts_with("E30")) return std::nullopt;
+  const std::optional<transfer::E30Point> point = transfer::ParseE30Record(line);
+  if (!point) {
+    RtColor(2);
+    RtPrintStr(" 読めないレコードなので飛ばします", true);
+    RtColor(7);
+    return std::nullopt;
   }
-  receiver.Finish();
+  return ReceivedPoint{point->name, point->x, point->y, point->z, point->attribute};
+}
+
+// E30 records from the link, every line shown.
+Jump ReceiveE30Points(App& app) {
+  ReceivePoints(app, "ｼﾞｭｼﾝOK", ReadLinkLine,
+                [](const std::string& line) { return transfer::KindOfReceivedLine(line) == transfer::ReceivedLine::End; },
+                E30PointOf);
 }
 
 Jump SendE30Points(App& app) {

@@ -15,6 +15,7 @@
 #include "runtime/numtext.h"
 #include "runtime/serial.h"
 #include "runtime/text.h"
+#include "transfer/start_number.h"
 #include "ui/input.h"
 #include "ui/navigator.h"
 
@@ -195,4 +196,28 @@ void PointReceiver::Finish() {
   app_.input.Answer = p.PointName(p.PointCount);
   SplitPointName(app_);
   JumpTo(EntryOf(Routines().PlotAllPoints));
+}
+
+void ReceivePoints(App& app, std::string_view ready, void (*read)(App&, std::string&),
+                   bool (*ends)(const std::string&),
+                   std::optional<ReceivedPoint> (*pointOf)(const std::string&)) {
+  AskRegistrationStartNumber(app);
+  OpenTransferPort(app);
+  AnnounceReceive(app, ready);
+  PointReceiver receiver(app);
+  bool stored = false;
+  std::string line;
+  for (;;) {
+    read(app, line);
+    CheckCommFailure(app);
+    RtPrintStr(line, true);
+    if (ends(line)) break;
+    if (const std::optional<ReceivedPoint> point = pointOf(line)) {
+      if (!receiver.Room()) break;
+      receiver.Store(point->name, point->x, point->y, point->z, point->attribute);
+      stored = true;
+    }
+    if (stored && !LinkHasMore()) break;
+  }
+  receiver.Finish();
 }

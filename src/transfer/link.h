@@ -3,6 +3,7 @@
 // of received points into the table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,3 +93,21 @@ class PointReceiver {
   int first_ = 0;
   int last_ = -1;
 };
+
+// A point as a received line gives it.
+struct ReceivedPoint {
+  std::string name;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  std::string attribute;
+};
+
+// A receive of points: asks the first number, opens the link and announces
+// `ready`; then shows each line `read` gives, ends at a line `ends` marks, and
+// stores the point `pointOf` makes of a line (none: the line is passed over).
+// Once a point is stored, a quiet link ends the receive too; so does a full
+// table. Ends as PointReceiver::Finish.
+[[noreturn]] void ReceivePoints(App& app, std::string_view ready, void (*read)(App&, std::string&),
+                                bool (*ends)(const std::string&),
+                                std::optional<ReceivedPoint> (*pointOf)(const std::string&));

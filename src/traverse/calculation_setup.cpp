@@ -15,6 +15,7 @@
 #include "traverse/report.h"
 #include "traverse/report_columns.h"
 #include "traverse/station_setup.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool TakeStationDesignated(App& app) {
   traverse::State& t = app.traverse;
   RtPrintStr(" ｱﾘﾏｾﾝ ", true);
   InputFromPoint(app);
-  if (app.input.RawAnswer == "%") return false;
+  if (ui::Abandoned(app)) return false;
   t.ObservationStationHeight = p.DesignatedPointZ;
   p.StationInputMode = p.PointInputMode;
   t.ReportStationName = p.FromPointName;

@@ -106,7 +106,7 @@ bool TakeReferencePoint(App& app, const std::string& name, bool rounded) {
   t.ObservationRunning = 1;
   InputExistingPoint(app);
   t.ObservationRunning = 0;
-  return app.input.RawAnswer != "%";
+  return !ui::Abandoned(app);
 }
 
 enum class References { Taken, Missing, OnePlace };

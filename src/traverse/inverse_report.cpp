@@ -73,7 +73,7 @@ void PrintHeightPart(App& app) {
 
 void ReportTwoPointInverse(App& app) {
   InputPoint(app);
-  if (app.input.RawAnswer == "%") {
+  if (ui::Abandoned(app)) {
     RtColor(kNormalColour);
     return;
   }
@@ -83,7 +83,7 @@ void ReportTwoPointInverse(App& app) {
 void ReportLegOffStation(App& app) {
   for (;;) {
     InputPoint(app);
-    if (app.input.RawAnswer == "%") {
+    if (ui::Abandoned(app)) {
       RtColor(kNormalColour);
       return;
     }

@@ -18,6 +18,7 @@
 #include "traverse/report.h"
 #include "traverse/report_columns.h"
 #include "traverse/traverse_menu.h"
+#include "ui/input.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -150,11 +151,11 @@ Jump RunOpenReverseTraverse(App& app) {
     StartTraverse(app, "開放逆ﾄﾗﾊﾞｰｽ", 4);
     InputBaseLineAB(app);
     t.CumulativeSlopeDistance = kTotalsOn;
-    if (app.input.RawAnswer == "%") return RepeatLastCommand();
+    if (ui::Abandoned(app)) return RepeatLastCommand();
     if (t.PolygonSectionMode == 1) RegisterFirstProfilePoint(app);
     for (;;) {
       ReportTwoPointInverse(app);
-      if (app.input.RawAnswer == "%") break;
+      if (ui::Abandoned(app)) break;
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);
     }
@@ -179,15 +180,15 @@ Jump RadiationReverseTraverse(App& app) {
     InputBaseLineAB(app);
     app.input.GuideNumber = kGuideStation;
     ShowGuide(app);
-    if (app.input.RawAnswer == "%") return RepeatLastCommand();
+    if (ui::Abandoned(app)) return RepeatLastCommand();
     // Every angle of the base line turns from B→A: B off A.
     ReportLegOffStation(app);
-    if (app.input.RawAnswer != "%") {
+    if (!ui::Abandoned(app)) {
       PrintContourCrossings(app);
       AdvanceStationAndReport(app);
       for (;;) {
         ReportTwoPointInverse(app);
-        if (app.input.RawAnswer == "%") break;
+        if (ui::Abandoned(app)) break;
         PrintContourCrossings(app);
         PrintDirectionDistanceReport(app);
       }

@@ -128,7 +128,7 @@ Jump TraverseObservationLoop(App& app) {
   app.output.ReportTitle = app.input.AnswerCopy;
   InputBasePoint(app);
   app.traverse.BacksightText = app.input.Answer;
-  if (app.input.RawAnswer == "%") return {EntryOf(Routines().RepeatLastCommand)};
+  if (ui::Abandoned(app)) return {EntryOf(Routines().RepeatLastCommand)};
   InputInstrumentHeightIfNeeded(app);
   return TraverseObservationHeader(app);
 }

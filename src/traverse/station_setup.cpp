@@ -12,7 +12,7 @@
 void InputBacksightAngle(App& app) {
   ui::InputState& in = app.input;
   traverse::State& t = app.traverse;
-  if (in.RawAnswer == "%") {
+  if (ui::Abandoned(app)) {
     app.fieldbook.MeasuredVerticalAngle = app.shell.Epsilon;
     RtPrintStr("ﾎｳｺｳｶｸ=", false);
     in.GuideNumber = 185;
@@ -41,11 +41,7 @@ void InputInstrumentHeight(App& app) {
   traverse::State& t = app.traverse;
   t.ObservationStationHeight = app.points.FromPointZ;
   app.points.WorkPointZ = 0;
-  RtPrintStr("ｷｶｲﾀﾞｶ=", false);
-  RtPrintNum(RoundHeight(app, f.ObservationInstrumentHeight), false);
-  app.input.GuideNumber = 5;
-  InputPointName(app);
-  if (!app.input.Answer.empty()) f.ObservationInstrumentHeight = app.input.AnswerValue;
+  AskKeepingHeight(app, "ｷｶｲﾀﾞｶ=", f.ObservationInstrumentHeight, 5);
   f.ObservationTargetHeight = f.ObservationInstrumentHeight;
   t.StationInstrumentHeight = f.ObservationInstrumentHeight;
   if (f.ObservationInstrumentHeight == 0) return;

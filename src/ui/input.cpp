@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/numeric.h"
 #include "core/routines.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
@@ -362,12 +363,24 @@ int MainWindowTextAreaRows() {
   return std::clamp(static_cast<int>(std::floor(height / rt::kCellHeight)), 1, rt::kConsoleRows);
 }
 
-void AskKeepingValue(App& app, std::string_view prompt, double& value, int guide) {
+namespace {
+
+void AskKeeping(App& app, std::string_view prompt, double shown, double& value, int guide) {
   RtPrintStr(prompt, false);
-  RtPrintNum(value, false);
+  RtPrintNum(shown, false);
   app.input.GuideNumber = guide;
   InputPointName(app);
   if (!app.input.Answer.empty()) value = app.input.AnswerValue;
+}
+
+}  // namespace
+
+void AskKeepingValue(App& app, std::string_view prompt, double& value, int guide) {
+  AskKeeping(app, prompt, value, value, guide);
+}
+
+void AskKeepingHeight(App& app, std::string_view prompt, double& value, int guide) {
+  AskKeeping(app, prompt, RoundHeight(app, value), value, guide);
 }
 
 void PrintOptionsAside(int column, std::string_view options, int promptColumn) {

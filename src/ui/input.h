@@ -30,6 +30,8 @@ bool AskYesNo(App& app, std::string_view prompt, int guideNumber, bool defaultYe
 // The prompt and the value in hand after it (in the number form of the
 // console); an answer replaces the value with its number, Enter keeps it.
 void AskKeepingValue(App& app, std::string_view prompt, double& value, int guide);
+// The same for a height: the value in hand is shown rounded as heights are.
+void AskKeepingHeight(App& app, std::string_view prompt, double& value, int guide);
 // The options of the coming question at `column` of the cursor's row, then the
 // cursor to `promptColumn` of that row, where the prompt follows.
 void PrintOptionsAside(int column, std::string_view options, int promptColumn);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,30 @@ class AreaTest : public PointQuestionTest {
     SetPoint(2, 10, 0, "A2");
     SetPoint(3, 10, 10, "A3");
     SetPoint(4, 0, 10, "A4");
+  }
+
+  // The parcel work file "K.D" of the data folder and what it holds.
+  std::string Kd() { return app.shell.DataFolder + "K.D"; }
+  std::string ReadKd() {
+    std::ifstream in(Kd(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Room for the labels the parcel commands draw.
+  void DimensionLabels() {
+    area::State& a = app.area;
+    a.LabelX.Dimension(2000);
+    a.LabelY.Dimension(2000);
+    a.LabelText.Dimension(4000);
+  }
+
+  // The square, room for labels and the empty work file "K.D" of start-up.
+  void SetUpParcelWork() {
+    SetSquare();
+    DimensionLabels();
+    std::ofstream(Kd(), std::ios::binary);
   }
 
   // Runs `entry` on `script` and the entries it goes on to, until one leaves for

@@ -53,19 +53,7 @@ class CoordinateTrianglesTest : public AreaTest {
  protected:
   void SetUp() override {
     AreaTest::SetUp();
-    SetSquare();
-    area::State& a = app.area;
-    a.LabelX.Dimension(2000);
-    a.LabelY.Dimension(2000);
-    a.LabelText.Dimension(4000);
-    std::ofstream(Kd(), std::ios::binary);
-  }
-  std::string Kd() { return app.shell.DataFolder + "K.D"; }
-  std::string ReadKd() {
-    std::ifstream in(Kd(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    SetUpParcelWork();
   }
 };
 

@@ -46,26 +46,15 @@ class ParcelEditTest : public AreaTest {
  protected:
   void SetUp() override {
     AreaTest::SetUp();
-    SetSquare();
+    SetUpParcelWork();
     SetPoint(5, 5, -5, "A5");
     area::State& a = app.area;
-    a.LabelX.Dimension(2000);
-    a.LabelY.Dimension(2000);
-    a.LabelText.Dimension(4000);
-    std::ofstream(Kd(), std::ios::binary);
     points::Store& p = app.points;
     for (int i = 0; i < 4; ++i) p.SelectionList(i) = static_cast<int16_t>(i + 1);
     p.SelectionIndex = 4;
     a.ParcelKind = "1";
     a.ParcelNumber = 1;
     a.CurrentLotNumber = "@12";
-  }
-  std::string Kd() { return app.shell.DataFolder + "K.D"; }
-  std::string ReadKd() {
-    std::ifstream in(Kd(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   List Vertices() {
     List l;

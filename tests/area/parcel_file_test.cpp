@@ -32,22 +32,9 @@ std::vector<std::string> FieldsOfText(const std::string& path, const std::string
 
 class ParcelFileTest : public AreaTest {
  protected:
-  std::string KdPath() { return app.shell.DataFolder + "K.D"; }
-  void WriteKd(const std::string& text) { std::ofstream(KdPath(), std::ios::binary) << text; }
-  std::string ReadKd() {
-    std::ifstream in(KdPath(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void WriteKd(const std::string& text) { std::ofstream(Kd(), std::ios::binary) << text; }
   std::vector<StoredParcel> Parse(const std::string& text) {
     return ParseParcelFields(FieldsOfText(app.shell.DataFolder + "fixture", text));
-  }
-  void DimensionLabels() {
-    area::State& a = app.area;
-    a.LabelX.Dimension(2000);
-    a.LabelY.Dimension(2000);
-    a.LabelText.Dimension(4000);
   }
 };
 
@@ -205,7 +192,7 @@ TEST_F(ParcelFileTest, TheFileLosesTheBlockAndKeepsNoCopy) {
   app.area.CurrentLotNumber = "7";
   DeleteParcelFromFile(app);
   EXPECT_EQ(ReadKd(), "D00, 2 ,8,1,\r\nB01, 3 ,A3,\r\nD99,\r\n");
-  EXPECT_FALSE(RtFileExists(KdPath() + "D"));
+  EXPECT_FALSE(RtFileExists(Kd() + "D"));
 }
 
 TEST(ParcelDeletion, AnUnfinishedBlockEndsAtTheNextHeadOrTheEnd) {

@@ -24,19 +24,7 @@ class ParcelRegisterTest : public AreaTest {
  protected:
   void SetUp() override {
     AreaTest::SetUp();
-    SetSquare();
-    area::State& a = app.area;
-    a.LabelX.Dimension(2000);
-    a.LabelY.Dimension(2000);
-    a.LabelText.Dimension(4000);
-    std::ofstream(Kd(), std::ios::binary);  // the empty work file of start-up
-  }
-  std::string Kd() { return app.shell.DataFolder + "K.D"; }
-  std::string ReadKd() {
-    std::ifstream in(Kd(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    SetUpParcelWork();
   }
   // The report in style 0 on `script`, then "Q" to the area menu.
   void Report(const std::string& script) {

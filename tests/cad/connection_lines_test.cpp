@@ -17,11 +17,14 @@
 #include "core/routines.h"
 #include "files/result.h"
 #include "points/point_question.h"
+#include "support/line_table.h"
 #include "support/u8.h"
 #include "ui/transform.h"
 #include "ui/view.h"
 
 namespace {
+
+using line_table::AddVertex;
 
 class ConnectionLinesTest : public PointQuestionTest {
  protected:
@@ -35,16 +38,6 @@ class ConnectionLinesTest : public PointQuestionTest {
     SetPoint(1, 0, 0, "A");
     SetPoint(2, 0, 10, "B");
     SetPoint(3, 10, 10, "C");
-  }
-
-  void AddVertex(int number, int type, int layer, const std::string& arc = "") {
-    cad::Lines& l = app.lines;
-    const int n = static_cast<int>(++l.LineVertexCount);
-    l.LinePointNumber(n) = static_cast<int16_t>(number);
-    l.LinePointName(n) = app.points.PointName(number);
-    l.LineType(n) = static_cast<int16_t>(type);
-    l.LineLayer(n) = static_cast<int16_t>(layer);
-    l.LineArc(n) = arc;
   }
 
   // Connects to `point` as ConnectPoints does after a polyline's first point.
@@ -135,8 +128,8 @@ TEST_F(ConnectionLinesTest, ThreePointArcIsTheCircumcircleAndPassesThroughTheThi
     SetPoint(1, c.sx, c.sy, "S");
     SetPoint(2, c.ex, c.ey, "E");
     app.lines.LineVertexCount = 0;
-    AddVertex(1, 9, 1);
-    AddVertex(2, 0, 1, *text);
+    AddVertex(app, 1, 9, 1);
+    AddVertex(app, 2, 0, 1, *text);
     cad::Lines& l = app.lines;
     l.SegmentVertex = 2;
     l.ArcRadius = radius;
@@ -164,7 +157,7 @@ TEST(ArcTextTest, ThreePointsOnOneLineOrCoincidingMakeNoArc) {
 TEST_F(ConnectionLinesTest, GoingBackAlongTheLastSegmentReplacesIt) {
   app.lines.CurrentLayer = 1;
   app.lines.CurrentLineType = 0;
-  AddVertex(1, 9, 1);
+  AddVertex(app, 1, 9, 1);
   ASSERT_TRUE(ConnectTo(2));
   ASSERT_TRUE(ConnectTo(1));
   EXPECT_EQ(Types(), (Ints{9, 9, 0}));
@@ -175,9 +168,9 @@ TEST_F(ConnectionLinesTest, ASegmentOnAnotherLayerStaysUnlessTheEraseModeIsOn) {
     SCOPED_TRACE(erase);
     app.lines.LineVertexCount = 0;
     app.lines.LineEraseMode = erase;
-    AddVertex(1, 9, 1);
-    AddVertex(2, 0, 1);
-    AddVertex(1, 9, 2);
+    AddVertex(app, 1, 9, 1);
+    AddVertex(app, 2, 0, 1);
+    AddVertex(app, 1, 9, 2);
     app.lines.CurrentLayer = 2;
     app.lines.CurrentLineType = 3;
     ASSERT_TRUE(ConnectTo(2));
@@ -187,9 +180,9 @@ TEST_F(ConnectionLinesTest, ASegmentOnAnotherLayerStaysUnlessTheEraseModeIsOn) {
 }
 
 TEST_F(ConnectionLinesTest, AReplacedArcLosesItsTextAndTheNewSegmentIsStraight) {
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 1, " 20 0");
-  AddVertex(2, 9, 1);
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 1, " 20 0");
+  AddVertex(app, 2, 9, 1);
   app.lines.LineArc(4) = "-5 1";  // left above the count by an earlier, longer table
   app.lines.CurrentLayer = 1;
   ASSERT_TRUE(ConnectTo(1));
@@ -199,7 +192,7 @@ TEST_F(ConnectionLinesTest, AReplacedArcLosesItsTextAndTheNewSegmentIsStraight) 
 }
 
 TEST_F(ConnectionLinesTest, NothingIsAppendedWhileLinesAreHiddenOrTheTableIsFull) {
-  AddVertex(1, 9, 1);
+  AddVertex(app, 1, 9, 1);
   app.settings.ZEF = -1;
   EXPECT_FALSE(ConnectTo(2));
   app.settings.ZEF = 1;
@@ -268,8 +261,8 @@ TEST_F(ConnectionLinesTest, BulkChangeFollowsItsDecisionTable) {
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.oldType << " " << r.entryType << " " << r.newType);
     app.lines.LineVertexCount = 0;
-    AddVertex(1, r.entryType, 1);
-    AddVertex(2, r.entryType, 3);  // another layer: never touched
+    AddVertex(app, 1, r.entryType, 1);
+    AddVertex(app, 2, r.entryType, 3);  // another layer: never touched
     cad::BulkChange(app.lines, 1, r.oldType, 2, r.newType);
     EXPECT_EQ(Layers(), (Ints{r.layer, 3}));
     EXPECT_EQ(Types(), (Ints{r.type, r.entryType}));
@@ -277,10 +270,10 @@ TEST_F(ConnectionLinesTest, BulkChangeFollowsItsDecisionTable) {
 }
 
 TEST_F(ConnectionLinesTest, BulkDeletionOfEveryTypeOrOneType) {
-  AddVertex(1, 9, 4);
-  AddVertex(2, 0, 4);
-  AddVertex(3, 3, 4);
-  AddVertex(1, 3, 5);
+  AddVertex(app, 1, 9, 4);
+  AddVertex(app, 2, 0, 4);
+  AddVertex(app, 3, 3, 4);
+  AddVertex(app, 1, 3, 5);
   cad::BulkDelete(app.lines, 4, 3);
   EXPECT_EQ(Types(), (Ints{9, 0, 9, 3}));
   cad::BulkDelete(app.lines, 4, 10);
@@ -291,16 +284,16 @@ TEST_F(ConnectionLinesTest, BulkDeletionOfEveryTypeOrOneType) {
 
 TEST_F(ConnectionLinesTest, TheLaterOfTwoRepeatedSegmentsGoes) {
   // Two polylines A-B on one layer and type; B-A on layer 2 differs.
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 1);
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 1);
-  AddVertex(2, 9, 2);
-  AddVertex(1, 0, 2);
-  AddVertex(3, 9, 1);  // C-B-A-B: B-A repeats A-B, A-B repeats it again
-  AddVertex(2, 0, 1);
-  AddVertex(1, 0, 1);
-  AddVertex(2, 0, 1);
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 1);
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 1);
+  AddVertex(app, 2, 9, 2);
+  AddVertex(app, 1, 0, 2);
+  AddVertex(app, 3, 9, 1);  // C-B-A-B: B-A repeats A-B, A-B repeats it again
+  AddVertex(app, 2, 0, 1);
+  AddVertex(app, 1, 0, 1);
+  AddVertex(app, 2, 0, 1);
   std::vector<std::tuple<int, int, int>> reports;
   const int found = cad::RemoveRepeatedSegments(
       app.lines, [&](int i, int j, int n) { reports.emplace_back(i, j, n); });

@@ -14,11 +14,14 @@
 #include "runtime/graphics.h"
 #include "runtime/graphics_target.h"
 #include "runtime/numtext.h"
+#include "support/line_table.h"
 #include "ui/transform.h"
 #include "ui/view.h"
 #include "ui/view_ink.h"
 
 namespace {
+
+using line_table::AddVertex;
 
 using view_ink::CountNear;
 using view_ink::InkOf;
@@ -46,16 +49,6 @@ class LineDrawingTest : public ::testing::Test {
     if (k > p.PointCount) p.PointCount = k;
   }
 
-  void AddVertex(int number, int type, int layer, const std::string& arc = "") {
-    cad::Lines& l = app.lines;
-    const int n = static_cast<int>(++l.LineVertexCount);
-    l.LinePointNumber(n) = static_cast<int16_t>(number);
-    l.LinePointName(n) = app.points.PointName(number);
-    l.LineType(n) = static_cast<int16_t>(type);
-    l.LineLayer(n) = static_cast<int16_t>(layer);
-    l.LineArc(n) = arc;
-  }
-
   // Ink of `colour` near the ground point (x, y).
   int InkNear(int colour, double x, double y) {
     return CountNear(colour, ViewUnitX(app, y), ViewUnitY(app, x));
@@ -65,9 +58,9 @@ class LineDrawingTest : public ::testing::Test {
 };
 
 TEST_F(LineDrawingTest, DrawsEachSegmentInItsLayersColour) {
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 2);  // A-B, layer 2
-  AddVertex(3, 0, 4);  // B-C, layer 4
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 2);  // A-B, layer 2
+  AddVertex(app, 3, 0, 4);  // B-C, layer 4
   DrawAllConnectionLines(app);
   EXPECT_GT(InkNear(2, 0, 5), 0);
   EXPECT_GT(InkNear(4, 5, 10), 0);
@@ -90,17 +83,17 @@ TEST_F(LineDrawingTest, HiddenLayersTypeNineAndMissingPointsLeaveNoMark) {
     app.lines.LineVertexCount = 0;
     app.settings.ZEF = c.zef;
     if (c.hiddenEntry >= 0) app.lines.LayerVisible(c.hiddenEntry) = -1;
-    AddVertex(1, 9, c.layer);
-    AddVertex(c.endPoint, c.type, c.layer);
+    AddVertex(app, 1, 9, c.layer);
+    AddVertex(app, c.endPoint, c.type, c.layer);
     DrawAllConnectionLines(app);
     EXPECT_TRUE(InkOf(c.layer).empty());
   }
 }
 
 TEST_F(LineDrawingTest, AVertexWhoseNumberHoldsNoPointFindsItsPointAgainByName) {
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 5);
-  AddVertex(1, 0, 5);
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 5);
+  AddVertex(app, 1, 0, 5);
   // Point 2 was freed and B stands at number 3 now.
   SetPoint(2, 0, 0, " 2");
   SetPoint(3, 0, 10, "B");
@@ -110,8 +103,8 @@ TEST_F(LineDrawingTest, AVertexWhoseNumberHoldsNoPointFindsItsPointAgainByName) 
 }
 
 TEST_F(LineDrawingTest, AVertexStaysOnANumberThatHoldsAPointWhateverItsName) {
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 5);
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 5);
   // Point 2 now bears another name, and point 3 the old one: the line stays.
   SetPoint(2, 0, 10, "X");
   SetPoint(3, 10, 10, "B");
@@ -122,8 +115,8 @@ TEST_F(LineDrawingTest, AVertexStaysOnANumberThatHoldsAPointWhateverItsName) {
 }
 
 TEST_F(LineDrawingTest, AZeroChordPointsNorthAtNinetyDegrees) {
-  AddVertex(3, 9, 1);
-  AddVertex(3, 0, 1);
+  AddVertex(app, 3, 9, 1);
+  AddVertex(app, 3, 0, 1);
   app.lines.SegmentVertex = 2;
   ComputeChordOfLine(app);
   EXPECT_EQ(app.lines.ChordLength, 1e-20);
@@ -136,8 +129,8 @@ TEST_F(LineDrawingTest, AScreenRadiusOfExactly6000IsDrawnAsChords) {
   for (const double radius : {3000.0, 2999.5}) {
     SCOPED_TRACE(radius);
     app.lines.LineVertexCount = 0;
-    AddVertex(1, 9, 1);
-    AddVertex(2, 0, 1, RtStr(radius) + " 0");
+    AddVertex(app, 1, 9, 1);
+    AddVertex(app, 2, 0, 1, RtStr(radius) + " 0");
     app.lines.ArcCurrentAngle = -1;
     DrawAllConnectionLines(app);
     EXPECT_EQ(app.lines.ArcCurrentAngle != -1, radius == 3000.0);
@@ -155,8 +148,8 @@ TEST_F(LineDrawingTest, ACircleCentredAtTheLimitOf8000IsLeftOut) {
     rt::ClearWindowGraphics(view_ink::kView);
     app.lines.LineVertexCount = 0;
     SetPoint(4, x, -50 + units * 0.5, "D");
-    AddVertex(4, 9, 1);
-    AddVertex(4, 0, 6, RtStr(5999 * 0.5) + " 0");
+    AddVertex(app, 4, 9, 1);
+    AddVertex(app, 4, 0, 6, RtStr(5999 * 0.5) + " 0");
     DrawAllConnectionLines(app);
     const int ink = CountNear(6, 2001, ViewUnitY(app, x));
     EXPECT_EQ(ink > 0, units == 7999.0);
@@ -178,8 +171,8 @@ TEST_F(LineDrawingTest, ArcsLieOnTheSideAndLengthOfTheirArcText) {
     SCOPED_TRACE(c.arc);
     SetUp();
     app.lines.LineVertexCount = 0;
-    AddVertex(1, 9, 6);
-    AddVertex(2, 0, 6, c.arc);
+    AddVertex(app, 1, 9, 6);
+    AddVertex(app, 2, 0, 6, c.arc);
     DrawAllConnectionLines(app);
     EXPECT_GT(InkNear(6, c.farX, 5), 0);
     EXPECT_EQ(InkNear(6, c.otherX, 5), 0);
@@ -188,8 +181,8 @@ TEST_F(LineDrawingTest, ArcsLieOnTheSideAndLengthOfTheirArcText) {
 }
 
 TEST_F(LineDrawingTest, TheArcGeometryOfTheWorkedCase) {
-  AddVertex(1, 9, 1);
-  AddVertex(2, 0, 1, " 10 0");
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 0, 1, " 10 0");
   cad::Lines& l = app.lines;
   l.SegmentVertex = 2;
   l.ArcRadius = 10;
@@ -210,8 +203,8 @@ TEST_F(LineDrawingTest, ALargeCircleIsDrawnAsChords) {
   const double r = 10 / v.ViewScale, midX = v.ViewWidth / 2, midY = v.ViewHeight / 2;
   v.ViewOriginY = -(midX - r) * v.ViewScale;
   v.ViewOriginX = -(v.ViewHeight - midY) * v.ViewScale;
-  AddVertex(1, 9, 7);
-  AddVertex(1, 0, 7, " 10 0");
+  AddVertex(app, 1, 9, 7);
+  AddVertex(app, 1, 0, 7, " 10 0");
   DrawAllConnectionLines(app);
   EXPECT_GT(CountNear(7, midX, midY), 0);
   EXPECT_GT(CountNear(7, midX - 10, midY + 360), 0);  // about 3 degrees on
@@ -226,10 +219,10 @@ TEST_F(LineDrawingTest, AnArcBeyondAllReachIsLeftOutAndTheOtherSegmentsDrawn) {
   EXPECT_EQ(RadiusOfArcText("-" + digits400 + " 1"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(RadiusOfArcText(" 12.5 1"), 12.5);
   EXPECT_EQ(RadiusOfArcText("   "), 0);
-  AddVertex(1, 9, 6);
-  AddVertex(2, 0, 6, " 1" + std::string(60, '0') + " 0");
-  AddVertex(3, 0, 6, " " + digits400 + " 0");
-  AddVertex(1, 0, 5);
+  AddVertex(app, 1, 9, 6);
+  AddVertex(app, 2, 0, 6, " 1" + std::string(60, '0') + " 0");
+  AddVertex(app, 3, 0, 6, " " + digits400 + " 0");
+  AddVertex(app, 1, 0, 5);
   DrawAllConnectionLines(app);
   EXPECT_TRUE(InkOf(6).empty());
   EXPECT_GT(InkNear(5, 5, 5), 0);  // the chord from C back to A

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "support/text_lines.h"
 
 namespace drawing_entities {
 
@@ -34,13 +35,7 @@ struct Entity {
 
 // The records after "ENTITIES" up to its "ENDSEC".
 inline std::vector<Entity> Read(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
+  const std::vector<std::string> lines = CrlfLinesOf(text);
   std::vector<Entity> entities;
   bool inside = false;
   for (size_t k = 0; k + 1 < lines.size(); k += 2) {

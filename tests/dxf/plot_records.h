@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace plot_records {
 
 struct Record {
@@ -33,13 +35,7 @@ struct Record {
 // The records of `text`; from the line after "ENTITIES" when the text holds a
 // whole drawing. VERTEX records go into their POLYLINE, SEQEND is dropped.
 inline std::vector<Record> Parse(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
+  const std::vector<std::string> lines = CrlfLinesOf(text);
   size_t start = 0;
   for (size_t k = 0; k + 1 < lines.size(); ++k) {
     if (lines[k] == "  2" && lines[k + 1] == "ENTITIES") start = k + 2;

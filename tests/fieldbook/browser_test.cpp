@@ -20,6 +20,7 @@
 #include "runtime/files.h"
 #include "runtime/process_fixture.h"
 #include "runtime/temp_folder.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -44,13 +45,7 @@ struct Screen {
     f.FieldBookCount = 3;
   }
   ~Screen() { rt::SetTranscriptSink(nullptr); }
-  void Run(const std::string& script, Entry first) {
-    rt::LoadScript(script);
-    try {
-      RunTrampoline(*app, first);
-    } catch (const RtScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script, Entry first) { script_run::RunUntilScriptEnds(*app, first, script); }
   int TimesPlayed(const std::string& sound) const {
     int n = 0;
     for (const std::string& note : app->rt.notes) n += note == "[sound] " + sound;

@@ -18,6 +18,7 @@
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "support/pty_peer.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -45,11 +46,7 @@ struct Loop {
   }
   // Runs the loop from a pass until the script ends.
   void Run(const std::string& script, Entry first = ContinueFieldBookInput) {
-    rt::LoadScript(script);
-    try {
-      RunTrampoline(*app, first);
-    } catch (const RtScriptEnded&) {
-    }
+    script_run::RunUntilScriptEnds(*app, first, script);
   }
   std::string Record(double i) { return f().FieldBookRecord(i); }
   // The instrument port (7) is the peer's device.

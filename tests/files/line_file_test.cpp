@@ -19,10 +19,13 @@
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
+#include "support/line_table.h"
 #include "support/raised_error.h"
 #include "support/u8.h"
 
 namespace {
+
+using line_table::AddVertex;
 
 class LineFileTest : public ::testing::Test {
  protected:
@@ -52,16 +55,6 @@ class LineFileTest : public ::testing::Test {
     a.points.PointX(k) = 100 + 10 * k;
     a.points.PointY(k) = 200 + 5 * k;
     if (k > a.points.PointCount) a.points.PointCount = k;
-  }
-
-  static void AddVertex(App& a, int number, int type, int layer, const std::string& arc = "") {
-    cad::Lines& l = a.lines;
-    const int n = static_cast<int>(++l.LineVertexCount);
-    l.LinePointNumber(n) = static_cast<int16_t>(number);
-    l.LinePointName(n) = a.points.PointName(number);
-    l.LineType(n) = static_cast<int16_t>(type);
-    l.LineLayer(n) = static_cast<int16_t>(layer);
-    l.LineArc(n) = arc;
   }
 
   static bool ConsoleShows(const char8_t* text) {

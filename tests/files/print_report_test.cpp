@@ -16,6 +16,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/printed_pages.h"
+#include "support/script_run.h"
 #include "support/u8.h"
 
 namespace {
@@ -33,13 +34,7 @@ class PrintReportTest : public ::testing::Test {
   }
 
   // The result menu and what follows it, with `script` typed, until the script ends.
-  void Run(const std::string& script) {
-    rt::LoadScript(script);
-    try {
-      RunTrampoline(app, ShowResultMenu);
-    } catch (const RtScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { script_run::RunUntilScriptEnds(app, ShowResultMenu, script); }
 
   std::string File(const std::string& name) const { return ReadHostFile(folder / name); }
 

@@ -12,6 +12,7 @@
 #include "core/routines.h"
 #include "points/point_question.h"
 #include "runtime/events.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ class CoordinateInputTest : public PointQuestionTest {
   }
   // The coordinate input menu and what follows it, with `script` typed, until
   // the script ends.
-  void Run(const std::string& script) {
-    Answers(script);
-    try {
-      RunTrampoline(app, CoordinateInputMenu);
-    } catch (const RtScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { script_run::RunUntilScriptEnds(app, CoordinateInputMenu, script); }
   // The entry the menu goes to on `answer`.
   Entry MenuTarget(const std::string& answer) {
     Answers(answer + "\n");

@@ -8,6 +8,7 @@
 #include "points/coordinate_input.h"
 #include "points/point_question.h"
 #include "runtime/events.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ class PointCorrectionTest : public PointQuestionTest {
     app.rt.notes.clear();
   }
   // The coordinate input menu with `script` typed, until the script ends.
-  void Run(const std::string& script) {
-    Answers(script);
-    try {
-      RunTrampoline(app, CoordinateInputMenu);
-    } catch (const RtScriptEnded&) {
-    }
-  }
+  void Run(const std::string& script) { script_run::RunUntilScriptEnds(app, CoordinateInputMenu, script); }
 };
 
 TEST_F(PointCorrectionTest, TheSuggestionIsThePointAfterTheOneCorrectedLast) {

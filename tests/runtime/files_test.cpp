@@ -446,6 +446,18 @@ TEST_F(FilesTest, LineInputEndsAtCrDropsTheLfAndKeepsControlBytes) {
   RtClose(1);
 }
 
+TEST_F(FilesTest, AWholeFileIsReadAsLinesOrFieldsAndItsNumberClosedAgain) {
+  const std::string path = dir / "whole.txt";
+  WriteHostFile(path, "a, b\r\n\r\nc");
+  EXPECT_EQ(rt::LinesOfFile(4, path), (std::vector<std::string>{"a, b", "", "c"}));
+  EXPECT_EQ(rt::FieldsOfFile(4, path), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_TRUE(rt::LinesOfFile(4, dir / "missing.txt").empty());
+  EXPECT_TRUE(rt::FieldsOfFile(4, dir / "missing.txt").empty());
+  // Number 4 is free again: a read left it open would make this error 55.
+  EXPECT_TRUE(RtOpen(4, path, RtFileMode::Input));
+  RtClose(4);
+}
+
 TEST_F(FilesTest, CharacterInputTakesBytesAsTheyStand) {
   const std::string path = dir / "raw";
   WriteHostFile(path, "AB\r\n測");

@@ -349,17 +349,21 @@ class EndProgramTest : public MainMenuTest {
     WriteHostFile(data / "PRINTR.DAT", "report\r\n");
     WriteHostFile(data / "K.D", "");
   }
+  // The end answered with OK: the program ends with status 0.
+  void EndWithOk() {
+    rt::LoadScript("!ok\n");
+    try {
+      EndProgram(app);
+      ADD_FAILURE() << "EndProgram returned";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 0);
+    }
+  }
   TempFolder data;
 };
 
 TEST_F(EndProgramTest, OkDeletesTheWorkFilesPassingOverAMissingOneAndEnds) {
-  rt::LoadScript("!ok\n");
-  try {
-    EndProgram(app);
-    ADD_FAILURE() << "EndProgram returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  EndWithOk();
   EXPECT_FALSE(RtFileExists(data / "PRINTR.DAT"));
   EXPECT_FALSE(RtFileExists(data / "K.D"));
   EXPECT_EQ(RtErr(), kErrFileNotFound);  // "K.csv" was not there
@@ -371,13 +375,7 @@ TEST_F(EndProgramTest, OkDeletesTheWorkFilesPassingOverAMissingOneAndEnds) {
 TEST_F(EndProgramTest, AWorkFileThatCannotBeRemovedIsLeftAndTheProgramStillEnds) {
   std::filesystem::remove(data / std::string("K.D"));
   std::filesystem::create_directory(data / std::string("K.D"));
-  rt::LoadScript("!ok\n");
-  try {
-    EndProgram(app);
-    ADD_FAILURE() << "EndProgram returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  EndWithOk();
   EXPECT_FALSE(RtFileExists(data / "PRINTR.DAT"));
   EXPECT_TRUE(std::filesystem::is_directory(data / std::string("K.D")));
 }

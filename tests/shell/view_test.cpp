@@ -15,6 +15,7 @@
 #include "runtime/graphics_target.h"
 #include "runtime/palette.h"
 #include "runtime/windows.h"
+#include "support/view_size.h"
 
 namespace {
 
@@ -27,14 +28,7 @@ class ViewTest : public ::testing::Test {
     RtSetWindowSize(kView, 3000, 3000);
     // The default names start-up gives, which make a number free.
     for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
-    ui::ViewState& v = app.view;
-    v.ViewHeight = 2000;
-    v.ViewWidth = 1000;
-    v.ViewHalfHeight = 1000;
-    v.ViewHalfWidth = 500;
-    v.ViewScale = 1;
-    v.ViewOriginX = 0;
-    v.ViewOriginY = 0;
+    view_size::SetUnitView(app.view);
   }
 
   void SetPoint(int i, double x, double y, const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "core/app.h"
 #include "support/raised_error.h"
+#include "support/view_size.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ class PlotGeometryTest : public ::testing::Test {
  protected:
   PlotGeometryTest() {
     ui::ViewState& v = app.view;
-    v.ViewHeight = 2000;
-    v.ViewWidth = 1000;
-    v.ViewHalfHeight = 1000;
-    v.ViewHalfWidth = 500;
+    view_size::SetSize(v);
     v.PlotScale = 0.5;
     v.PlotOriginX = 100;
     v.PlotOriginY = 200;

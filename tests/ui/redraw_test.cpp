@@ -21,37 +21,18 @@ using view_ink::kView;
 
 constexpr int kGridColours[] = {12, 6, 2, 8, 4};
 
-class RedrawTest : public ::testing::Test {
+class RedrawTest : public view_ink::ViewPictureTest {
  protected:
   void SetUp() override {
-    MeasureViewSize(app);
-    ui::ViewState& v = app.view;
-    v.ViewScale = 0.5;
-    v.ViewOriginX = 1000;
-    v.ViewOriginY = 2000;
-    v.LabelOffset = 9 * double(1.43f);
-    RtSetFontSize(kView, 9);
+    ViewPictureTest::SetUp();
     app.settings.ZEH = -1;
     app.input.DefaultPickState = 0;  // no palette unless a test wants it
-    for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
-    Clear();
-  }
-
-  void Clear() {
-    rt::ClearWindowGraphics(kView);
-    RtColor(kView, 14);
   }
 
   void SetPoint(int i, double x, double y, const std::string& name) {
     app.points.PointX(i) = x;
     app.points.PointY(i) = y;
     app.points.PointName(i) = name;
-  }
-
-  double Sx(double y) const { return (y - app.view.ViewOriginY) / app.view.ViewScale; }
-  double Sy(double x) const {
-    const ui::ViewState& v = app.view;
-    return v.ViewHeight - (x - v.ViewOriginX) / (v.ViewScale * v.VerticalRatio);
   }
 
   void Redraw() {
@@ -69,8 +50,6 @@ class RedrawTest : public ::testing::Test {
     }
     return columns;
   }
-
-  App app;
 };
 
 TEST_F(RedrawTest, GridSpacingsFollowTheScale) {

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "runtime/windows.h"
 #include "support/raised_error.h"
+#include "support/view_size.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ const double kMargin = double(1.1f);
 class TransformTest : public ::testing::Test {
  protected:
   TransformTest() {
-    ui::ViewState& v = app.view;
-    v.ViewHeight = 2000;
-    v.ViewWidth = 1000;
-    v.ViewHalfHeight = 1000;
-    v.ViewHalfWidth = 500;
-    v.ViewScale = 1;
-    v.ViewOriginX = 0;
-    v.ViewOriginY = 0;
+    view_size::SetUnitView(app.view);
   }
 
   // Point i in use at (x, y); the names start-up gives make the others free.

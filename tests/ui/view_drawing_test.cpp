@@ -25,28 +25,8 @@ using view_ink::InkOf;
 using view_ink::kView;
 using view_ink::Pixel;
 
-class ViewDrawingTest : public ::testing::Test {
+class ViewDrawingTest : public view_ink::ViewPictureTest {
  protected:
-  void SetUp() override {
-    MeasureViewSize(app);
-    ui::ViewState& v = app.view;
-    v.ViewScale = 0.5;
-    v.ViewOriginX = 1000;
-    v.ViewOriginY = 2000;
-    v.LabelOffset = 9 * double(1.43f);
-    RtSetFontSize(kView, 9);
-    for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
-    Clear();
-  }
-
-  // The view blank in its background colour, the text colour one that no
-  // drawing here uses.
-  void Clear() {
-    rt::ClearWindowGraphics(kView);
-    RtColor(kView, kUnusedColour);
-  }
-  static constexpr int kUnusedColour = 14;
-
   void SetPoint(int i, double x, double y, const std::string& name,
                 const std::string& attribute = "", double z = 0) {
     points::Store& p = app.points;
@@ -63,12 +43,6 @@ class ViewDrawingTest : public ::testing::Test {
     app.settings.ZEI = zei;
   }
 
-  // The view position of ground (x, y), by the view transform.
-  double Sx(double y) const { return (y - app.view.ViewOriginY) / app.view.ViewScale; }
-  double Sy(double x) const {
-    const ui::ViewState& v = app.view;
-    return v.ViewHeight - (x - v.ViewOriginX) / (v.ViewScale * v.VerticalRatio);
-  }
   double L() const { return app.view.LabelOffset; }
 
   // The ink of `colour` that `draw` leaves on a cleared view.
@@ -97,8 +71,6 @@ class ViewDrawingTest : public ::testing::Test {
     app.view.PointToDraw = number;
     DrawPoint(app);
   }
-
-  App app;
 };
 
 // Ground (1300, 2400) lies well inside the view.

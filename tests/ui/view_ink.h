@@ -5,19 +5,24 @@
 #pragma once
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/app.h"
+#include "runtime/graphics.h"
 #include "runtime/graphics_target.h"
 #include "runtime/palette.h"
 #include "runtime/runtime.h"
 #include "runtime/windows.h"
 #include "runtime/windows_state.h"
 #include "ui/state.h"
+#include "ui/transform.h"
 
 namespace view_ink {
 
@@ -105,5 +110,39 @@ inline int CountNear(int colour, double x, double y, int radius = 2) {
   return static_cast<int>(
       InkInPixels(colour, px - radius, py - radius, px + radius + 1, py + radius + 1).size());
 }
+
+// A view measured from its window, at scale 0.5 with its origin at (1000,
+// 2000), labels of 9 points, points 1 to 20 named " 1" to " 20"; cleared, with
+// a text colour (14) that no drawing of the tests uses.
+class ViewPictureTest : public ::testing::Test {
+ protected:
+  static constexpr int kUnusedColour = 14;
+
+  void SetUp() override {
+    MeasureViewSize(app);
+    ui::ViewState& v = app.view;
+    v.ViewScale = 0.5;
+    v.ViewOriginX = 1000;
+    v.ViewOriginY = 2000;
+    v.LabelOffset = 9 * double(1.43f);
+    RtSetFontSize(kView, 9);
+    for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
+    Clear();
+  }
+
+  void Clear() {
+    rt::ClearWindowGraphics(kView);
+    RtColor(kView, kUnusedColour);
+  }
+
+  // The view position of ground (x, y), by the view transform.
+  double Sx(double y) const { return (y - app.view.ViewOriginY) / app.view.ViewScale; }
+  double Sy(double x) const {
+    const ui::ViewState& v = app.view;
+    return v.ViewHeight - (x - v.ViewOriginX) / (v.ViewScale * v.VerticalRatio);
+  }
+
+  App app;
+};
 
 }  // namespace view_ink
