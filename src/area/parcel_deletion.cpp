@@ -112,8 +112,7 @@ void DeleteParcelFromFile(App& app) {
   RtOpen(kCopyFile, copy, RtFileMode::Output);
   for (const std::string& line : d.kept) RtPrintToFile(kCopyFile, line);
   RtCommit(kCopyFile);
-  RtFileCopy(copy, path);
-  RtKill(copy);
+  RtFileMove(copy, path);
 
   int first = -1, previous = -1;
   for (size_t k = 0; k < d.boundary[0].size(); ++k) {

@@ -76,11 +76,12 @@ namespace {
 
 using files::OpenJobFileToRead;
 
-// The job loading. The file is read whole before anything of the job in memory
-// changes, so a missing or bad file leaves the points, the lines, the parcel
-// work file and the job's path (as it was `before` the dialog) as they were;
-// only then are the parcels dropped, the tables cleared (when the read replaces
-// the job) and the points stored.
+// The job loading. The file is read whole, and the parcels of the job in
+// memory leave the parcel work file, before anything of the job in memory
+// changes: a missing or bad file, or a parcel file that cannot be emptied,
+// leaves the points, the lines, the parcel work file and the job's path (as it
+// was `before` the dialog) as they were; only then are the tables cleared (when
+// the read replaces the job) and the points stored.
 Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool emptyParcels) {
   const std::string path = files::JobFilePath(app);
   files::JobFiles& job = app.job;
@@ -93,8 +94,10 @@ Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool e
       read = files::ReadPointListEntries(app);
       files::CheckPointListFits(app, read, firstNumber, vertexCountBefore,
                                 job.ConnectionFileFound == 0);
+      if (emptyParcels) files::EmptyParcelWorkFile(app);
     } catch (...) {
-      // The job in memory stays, and did not come from this file.
+      // The job in memory stays, and did not come from this file: a save
+      // over the file asks first.
       files::RememberUnreadFile(app, path);
       throw;
     }
@@ -106,7 +109,6 @@ Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool e
   }
   files::ForgetUnreadFile(app, path);
 
-  if (emptyParcels) files::EmptyParcelWorkFile(app);
   if (clearFirst) ClearAllData(app);
   job.ListPointNumber = firstNumber;
   app.shell.ScaleFactor = 1;
@@ -341,10 +343,10 @@ void ClearAllData(App& app) {
 namespace files {
 
 void EmptyParcelWorkFile(const App& app) {
-  const std::string path = app.shell.DataFolder + std::string(kParcelWorkFileName);
-  RtKill(path);
-  RtOpen(kParcelFile, path, RtFileMode::Append);
-  RtClose(kParcelFile);
+  // An empty file put in place of the old one: a file that cannot be replaced
+  // keeps its parcels.
+  RtOpen(kParcelFile, app.shell.DataFolder + std::string(kParcelWorkFileName), RtFileMode::Output);
+  RtCommit(kParcelFile);
 }
 
 }  // namespace files

@@ -535,6 +535,35 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
   return read;
 }
 
+// The parcels read, written to the parcel work file "K.D" opened in `mode`.
+// The points' names are normalised after the read: the parcels name them so too.
+void WriteParcels(App& app, const files::SimaRead& read, RtFileMode mode) {
+  RtOpen(kParcelFile, DataFile(app, core::kParcelWorkFileName), mode);
+  for (const std::string& parcelLine : read.parcelLines) {
+    RtPrintToFile(kParcelFile, files::ParcelLineWithNormalizedNames(parcelLine));
+  }
+  RtCommit(kParcelFile);
+}
+
+// The file's parcels into "K.D" and the land survey table saved beside the
+// file into "K.csv". A fresh read replaces both: the table by the one beside
+// the file (none there: the old one goes), then "K.D" by the file's parcels,
+// written first and put in place only once the table is, so that a table that
+// cannot be replaced leaves both as they were. Any other read appends the
+// parcels to "K.D" last (a failed append cuts it back); a plain read takes the
+// table beside the file too. An appending read keeps the job's own table: the
+// one beside the file read belongs to another job (or is an older save of this
+// one) and would replace the rows of the job's own parcels.
+void PutParcelsAndTableInPlace(App& app, const files::SimaRead& read, bool fresh, bool appending) {
+  const std::string tablePath = DataFile(app, core::kSurveyCsvName);
+  RtClose(kParcelFile);
+  RtFileGroup parcels;
+  if (fresh) WriteParcels(app, read, RtFileMode::Output);
+  if (!appending && !RtFileCopy(files::JobFilePath(app, ".csv"), tablePath) && fresh) RtKill(tablePath);
+  if (!fresh) WriteParcels(app, read, RtFileMode::Append);
+  parcels.Commit();
+}
+
 Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
   files::JobFiles& job = app.job;
   // The rounded choice: 3.2 reads like 3, so no menu answer reaches the plain
@@ -558,27 +587,21 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
   }
 
   ShowLoadingMessage(app);
-  const std::string parcelPath = DataFile(app, core::kParcelWorkFileName);
-  const std::string tablePath = DataFile(app, core::kSurveyCsvName);
-  RtClose(kParcelFile);
+  // The work files take the file's parcels and table before anything of the
+  // job in memory changes: a work file that cannot be written refuses the
+  // read, and the job stays as it was.
+  try {
+    PutParcelsAndTableInPlace(app, read, fresh, appending);
+  } catch (const RtError&) {
+    files::RememberUnreadFile(app, files::JobFilePath(app));
+    before.Restore(app);
+    throw;
+  }
   if (fresh) {
     ClearAllData(app);
     app.area.LabelCount = 0;
-    RtKill(parcelPath);
-    RtKill(tablePath);
   }
   if (appending) app.settings.ZA = job.KeptJobName;
-  // A fresh or plain read takes the table saved beside the file. An appending
-  // read keeps the job's own table: the one beside the file read belongs to
-  // another job (or is an older save of this one) and would replace the rows
-  // of the job's own parcels.
-  if (!appending) RtFileCopy(files::JobFilePath(app, ".csv"), tablePath);
-  RtOpen(kParcelFile, parcelPath, RtFileMode::Append);
-  // The points' names are normalised after the read: the parcels name them so too.
-  for (const std::string& parcelLine : read.parcelLines) {
-    RtPrintToFile(kParcelFile, files::ParcelLineWithNormalizedNames(parcelLine));
-  }
-  RtClose(kParcelFile);
 
   job.ListPointNumber = firstNumber;
   files::StorePointList(app, read.points);

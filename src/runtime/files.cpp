@@ -869,6 +869,17 @@ bool RtFileCopy(std::string_view from, std::string_view to, std::source_location
   return true;
 }
 
+bool RtFileMove(std::string_view from, std::string_view to, std::source_location where) {
+  try {
+    if (!RtFileCopy(from, to, where)) return false;
+  } catch (const RtError&) {
+    unlink(rt::HostPath(from).c_str());  // its error is the copy's, raised below
+    throw;
+  }
+  RtKill(from, where);
+  return true;
+}
+
 std::string RtMakeScratch(std::string_view target, std::source_location where) {
   const std::string host = rt::HostPath(target);
   if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, target, where);

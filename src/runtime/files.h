@@ -103,6 +103,12 @@ bool RtKill(std::string_view path, std::source_location where = std::source_loca
 // when the copy was made.
 bool RtFileCopy(std::string_view from, std::string_view to,
                 std::source_location where = std::source_location::current());
+// Puts the file `from` in place of `to` as RtFileCopy does, then deletes
+// `from`; a copy that fails deletes it too before its error is raised, so that
+// an intermediate file written only to be moved never stays behind. Returns
+// true when `to` was replaced (false: `from` is missing).
+bool RtFileMove(std::string_view from, std::string_view to,
+                std::source_location where = std::source_location::current());
 
 // Files written together: while a group is open, closing a file opened for
 // Output or OutputNew (RtClose, RtCloseAll) writes it out and syncs it but leaves

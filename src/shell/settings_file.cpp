@@ -219,6 +219,5 @@ void RewriteMouseCalibration(App& app) {
   if (!ratioWritten) RtPrintToFile(kCopyFile, MouseLine(app));
   RtClose(kSettingsFile);
   RtCommit(kCopyFile);
-  RtFileCopy(copyPath, settingsPath);
-  RtKill(copyPath);
+  RtFileMove(copyPath, settingsPath);
 }

@@ -870,6 +870,24 @@ TEST_F(FilesTest, FileCopyReplacesTheTargetAndPassesOverAMissingSource) {
   EXPECT_EQ(RaisedError([&] { RtFileCopy(from, dir / "no/x"); }), kErrPathNotFound);
 }
 
+// A file written only to be moved never stays behind: moved, or gone with the
+// error of a copy that failed, the target then as it was.
+TEST_F(FilesTest, FileMoveLeavesNoSourceWhetherTheCopyLandsOrFails) {
+  const std::string from = dir / "$kl$";
+  const std::string to = dir / "KRN2000.DEF";
+  WriteHostFile(from, "new\r\n");
+  WriteHostFile(to, "old\r\n");
+  EXPECT_TRUE(RtFileMove(from, to));
+  EXPECT_EQ(ReadHostFile(to), "new\r\n");
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_FALSE(RtFileMove(from, to));
+
+  WriteHostFile(from, "new\r\n");
+  EXPECT_EQ(RaisedError([&] { RtFileMove(from, dir / "no/x"); }), kErrPathNotFound);
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_EQ(Entries().size(), 1u);
+}
+
 // A file built in steps beside its target, which stays as it was; the scratch
 // goes when dropped or when the run ends.
 TEST_F(FilesTest, AScratchFileIsBuiltBesideItsTargetAndGoesWhenDroppedOrAtTheEnd) {

@@ -227,6 +227,36 @@ TEST(RefusedReadSession, ABadFileIsToldOnceAndTheNextSaveKeepsIt) {
   EXPECT_EQ(session.File("SAMPLE.PRN"), job.front().second);
 }
 
+// A read in place of the job first empties the parcel work file, or takes the
+// file's own parcels into it; where it cannot be written (read-only here, told
+// already at the start, whose question Enter answers), the read is refused
+// before the job in memory changes, and its parcels stay.
+TEST(RefusedReadSession, AParcelWorkFileThatCannotBeWrittenRefusesTheReadAndKeepsItsParcels) {
+  const std::string parcels = "OLD PARCELS\r\n";
+  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } reads[] = {
+      {"point list", "\n5\n4\n3\n!ok\n!file SAMPLE.PRN\n\n"},
+      {"SIMA file", "\n5\n5\n3\n!ok\n!file JOB.SIM\n\n"},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.name);
+    Files files = SampleJob();
+    files.emplace_back("JOB.SIM", sima);
+    files.emplace_back("K.D", parcels);
+    const SessionResult session = Krn(read.script, {}, files, ReadOnly({"K.D"}));
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
+    EXPECT_EQ(LinesContaining(session, "K.D"), 2) << session.transcript;
+    EXPECT_EQ(session.File("K.D"), parcels);
+    EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =SAMPLE")), 0) << session.transcript;
+    EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =JOB")), 0) << session.transcript;
+    EXPECT_EQ(TemporaryFiles(session), std::vector<std::string>{});
+  }
+}
+
 // ---- A line file that could not be read is not overwritten unasked ----
 
 TEST(UnreadLineFileSession, ASaveAsksBeforeItOverwritesTheFileAndNoKeepsBoth) {
