@@ -56,11 +56,11 @@ const char* ResectionRefusal(plane::Resection::Status status) {
   }
 }
 
-// A station near the danger circle is solved, with how far one second of
-// error in an angle moves it.
+// A station of a weak figure (near the danger circle, or far from the known
+// points) is solved, with how far one second of error in an angle moves it.
 void WarnWeakResection(double metresPerSecond) {
   RtColor(10);
-  RtPrintStr(" 危険円に近く、角の誤差 1 秒で新点が" + RtFormatUsing("####.###", {metresPerSecond}) + " m 動きます",
+  RtPrintStr(" 図形が弱く、角の誤差 1 秒で新点が" + RtFormatUsing("####.###", {metresPerSecond}) + " m 動きます",
              true);
   RtColor(7);
 }

@@ -169,7 +169,8 @@ struct Resection {
 // its observations at all.
 constexpr double kDangerMetresPerSecond = 1;
 // A station that one second moves by more than a centimetre is solved, with a
-// warning that it lies near the danger circle.
+// warning that its figure is weak: near the danger circle, or so far from the
+// known points that a second of arc spans centimetres there.
 constexpr double kWeakMetresPerSecond = 0.01;
 Resection ResectionOf(Point a, Point b, Point c, double angleADB, double angleADC);
 

@@ -134,7 +134,7 @@ TEST_F(TriangleTest, ThreePointsTwoAnglesBeyondTheBranchAndOnTheDangerCircle) {
     // The angles as typed to a thousandth of a second fix the point well within a millimetre.
     EXPECT_NEAR(app.points.PointX(4), c.x, 1e-3);
     EXPECT_NEAR(app.points.PointY(4), c.y, 1e-3);
-    EXPECT_EQ(CountContaining(U8(u8" 危険円に近く、角の誤差 1 秒で新点が")), c.warned ? 1 : 0);
+    EXPECT_EQ(CountContaining(U8(u8" 図形が弱く、角の誤差 1 秒で新点が")), c.warned ? 1 : 0);
   }
 }
 
