@@ -388,7 +388,7 @@ class FieldStream {
       if (RtEof(kFile)) RtRaise(kErrReadPastEnd);
       ++line_;
       RtLineInputVar(kFile, text_);
-      fields_ = rt::CommaFieldsOfLine(text_);
+      rt::CommaFieldsOfLine(text_, fields_);
       field_ = 0;
     }
     const std::string_view text = fields_[field_++];
@@ -506,8 +506,12 @@ class ConnectionLineReader {
     return static_cast<int16_t>(value);
   }
 
-  static std::string FieldOf(std::string_view record, const VertexField& field) {
-    return field.width > 0 ? RtMid(record, field.column, field.width) : RtMid(record, field.column);
+  // The columns of `field` in the record (as far as the record goes): a view,
+  // since every vertex of a full table is cut into five of them.
+  static std::string_view FieldOf(std::string_view record, const VertexField& field) {
+    const auto first = static_cast<size_t>(field.column - 1);
+    if (first >= record.size()) return {};
+    return field.width > 0 ? record.substr(first, static_cast<size_t>(field.width)) : record.substr(first);
   }
 
   // A vertex record parses whole or not at all: its point number (one of the

@@ -265,9 +265,10 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   read.points.lineNumbers.reserve(lines.size());
   bool inPoints = false;  // between "A00" and "A99"
   size_t i = 0;
+  std::vector<std::string> fields;
   for (; i < lines.size(); ++i) {
     const int lineNumber = static_cast<int>(i + 1);
-    std::vector<std::string> fields = rt::CommaFieldsOfLine(lines[i]);
+    rt::CommaFieldsOfLine(lines[i], fields);
     // A DC2 field ends the data; a record cut by it is not taken.
     bool endOfData = false;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -277,7 +278,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         break;
       }
     }
-    const std::string code = fields.empty() ? std::string() : fields.front();
+    const std::string_view code = fields.empty() ? std::string_view() : std::string_view(fields.front());
     auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string(); };
     // The coordinates are read as the point-list file's are: a field that is no
     // number, or one that no save could write, refuses the file at this line.

@@ -559,12 +559,46 @@ std::string RtChannel::ReadField() {
 
 namespace rt {
 
+// The fields ReadCommaFieldFrom reads, taken from the line in memory a field at
+// a time rather than a character at a time through calls, into the strings of
+// the previous line where there are some: a SIMA job is read this way, some
+// 60,000 lines.
+void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields) {
+  size_t count = 0;
+  size_t pos = 0;
+  const auto endsField = [&line](size_t at, bool quoted) {
+    if (at >= line.size()) return true;
+    const char c = line[at];
+    return c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
+  };
+  for (;;) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    const bool quoted = pos < line.size() && line[pos] == '"';
+    if (quoted) ++pos;
+    const size_t start = pos;
+    while (!endsField(pos, quoted)) ++pos;
+    std::string_view field = line.substr(start, pos - start);
+    if (quoted) {
+      if (pos < line.size() && line[pos] == '"') ++pos;
+      while (!endsField(pos, false)) ++pos;  // what follows the closing quote
+    } else {
+      field = field.substr(0, field.find_last_not_of(' ') + 1);
+    }
+    if (count < fields.size()) {
+      fields[count].assign(field);
+    } else {
+      fields.emplace_back(field);
+    }
+    ++count;
+    if (pos >= line.size() || line[pos] != ',') break;
+    ++pos;
+  }
+  fields.resize(count);
+}
+
 std::vector<std::string> CommaFieldsOfLine(std::string_view line) {
   std::vector<std::string> fields;
-  size_t pos = 0;
-  auto peek = [&] { return pos < line.size() ? static_cast<unsigned char>(line[pos]) : -1; };
-  auto get = [&] { return pos < line.size() ? static_cast<unsigned char>(line[pos++]) : -1; };
-  for (bool comma = true; comma;) fields.push_back(ReadCommaFieldFrom(peek, get, &comma));
+  CommaFieldsOfLine(line, fields);
   return fields;
 }
 

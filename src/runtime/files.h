@@ -185,6 +185,8 @@ void AbandonUnfinishedWrites() noexcept;
 // quotes. A comma at the end gives a last, empty field; an empty line one empty
 // field.
 std::vector<std::string> CommaFieldsOfLine(std::string_view line);
+// The same into `fields`, whose strings are used again (a reader of many lines).
+void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields);
 
 // Every line (RtLineInputVar) or every field (RtInputVars) of the file at
 // `path`, read through number n, which is closed again; none when the file is

@@ -409,6 +409,23 @@ TEST_F(FilesTest, CommaFieldInput) {
                                                          "x:y", "-1.5D+2", ".5", "　全角　", "", "last"}));
 }
 
+// The fields of a line in memory are those the file reader reads from it.
+TEST_F(FilesTest, CommaFieldsOfALineAreThoseReadFromAFile) {
+  const std::string lines[] = {"A01, 12 ,\"a,b\" x, 表示 名 ,",
+                               "",
+                               " \"unterminated",
+                               "x:y,  -1.5D+2,.5,　全角　,\"\"",
+                               "  ,  ",
+                               "\"q\"r\" s,t",
+                               "a , b,,"};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const std::string path = dir / "line.csv";
+    WriteHostFile(path, line + "\r\n");
+    EXPECT_EQ(rt::CommaFieldsOfLine(line), ReadFields(path));
+  }
+}
+
 TEST_F(FilesTest, FieldInputEndsAtLineEndsOfEveryKind) {
   const std::string path = dir / "ends.txt";
   WriteHostFile(path, "a\rb\nc\r\nd,");
