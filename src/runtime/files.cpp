@@ -875,7 +875,10 @@ bool RtKill(std::string_view path, std::source_location where) {
   return true;
 }
 
-bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
+namespace {
+
+// The copy of RtFileCopy; `joinGroup`: an open group holds it for its commit.
+bool CopyFile(std::string_view from, std::string_view to, std::source_location where, bool joinGroup) {
   const std::string source = rt::HostPath(from);
   const std::string target = rt::HostPath(to);
   if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
@@ -897,15 +900,22 @@ bool RtFileCopy(std::string_view from, std::string_view to, std::source_location
   AtCaller(where, to, [&] {
     writer->Write(chunk);
     writer->MarkComplete();
-    writer->Close();
+    writer->inGroup = joinGroup && table->grouping;
+    FinishChannel(std::move(writer));
   });
   reader->Close();
   return true;
 }
 
+}  // namespace
+
+bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
+  return CopyFile(from, to, where, true);
+}
+
 bool RtFileMove(std::string_view from, std::string_view to, std::source_location where) {
   try {
-    if (!RtFileCopy(from, to, where)) return false;
+    if (!CopyFile(from, to, where, false)) return false;
   } catch (const RtError&) {
     unlink(rt::HostPath(from).c_str());  // its error is the copy's, raised below
     throw;

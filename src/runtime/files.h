@@ -99,11 +99,13 @@ long RtLof(int n, std::source_location where = std::source_location::current());
 
 // Deletes a file. Returns true when it was deleted.
 bool RtKill(std::string_view path, std::source_location where = std::source_location::current());
-// Copies a file onto `to`, replacing it (safely, as Output does). Returns true
-// when the copy was made.
+// Copies a file onto `to`, replacing it (safely, as Output does); inside a
+// group (RtFileGroup) the copy replaces `to` with the group's other files.
+// Returns true when the copy was made.
 bool RtFileCopy(std::string_view from, std::string_view to,
                 std::source_location where = std::source_location::current());
-// Puts the file `from` in place of `to` as RtFileCopy does, then deletes
+// Puts the file `from` in place of `to` as RtFileCopy does outside a group
+// (at once, also inside one: `from` goes right after), then deletes
 // `from`; a copy that fails deletes it too before its error is raised, so that
 // an intermediate file written only to be moved never stays behind. Returns
 // true when `to` was replaced (false: `from` is missing).
