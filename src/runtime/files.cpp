@@ -241,6 +241,9 @@ class OutputFile final : public RtChannel {
 
   void MarkComplete() override { mark_ = Length(); }
   bool Unfinished() const override { return Replacing() && mark_ < 0; }
+  const std::string* CompleteTarget() const override {
+    return Replacing() && mark_ >= 0 ? &targetPath_ : nullptr;
+  }
 
   void Close() override {
     if (!Replacing()) {
@@ -723,6 +726,19 @@ void AbandonUnfinishedWrites() noexcept {
   for (std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
     if (slot && slot->Unfinished()) slot.reset();  // a writer dropped unclosed removes its file
   }
+}
+
+bool HasCompleteWrite(std::string_view path) {
+  struct stat wanted {};
+  if (stat(rt::HostPath(path).c_str(), &wanted) != 0) return false;
+  for (const std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
+    const std::string* target = slot ? slot->CompleteTarget() : nullptr;
+    struct stat st {};
+    if (target && stat(target->c_str(), &st) == 0 && st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace rt

@@ -181,6 +181,9 @@ namespace rt {
 // other numbers stay open. For the control flow, when an error or a jump leaves
 // the command that wrote them.
 void AbandonUnfinishedWrites() noexcept;
+// True when a file still open replaces the file `path` and was marked
+// complete: it is put in place when it is closed, whatever leaves the command.
+bool HasCompleteWrite(std::string_view path);
 
 // The comma fields of one line (without its line end), each as RtInputVars reads
 // it from a file: blanks before and after removed, a quoted field without its
