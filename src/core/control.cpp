@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/routines.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 
@@ -43,6 +44,9 @@ int RunTrampoline(App& app, Entry first) {
       }
     } catch (const JumpException& jump) {
       rt::AbandonUnfinishedWrites();
+      // Left before its file was written, a save leaves no empty file and
+      // the job keeps its name, as after an error.
+      if (Routines().DropUnlandedSave) Routines().DropUnlandedSave(app);
       entry = jump.target;
     } catch (const ProgramExit& exit) {
       return exit.status;

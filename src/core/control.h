@@ -35,6 +35,7 @@ struct SubroutineReturn {};
 // A run-time error goes to the trap armed with RtOnErrorGoto, which decides where
 // to go on; without a trap the error propagates to the caller. An error or a
 // jump that reaches it abandons every file being written that was never marked
-// complete (rt::AbandonUnfinishedWrites): the old files stay.
-// Returns the exit status.
+// complete (rt::AbandonUnfinishedWrites): the old files stay. A jump also drops
+// what the command's save dialog did when its file was never written
+// (the routine DropUnlandedSave). Returns the exit status.
 int RunTrampoline(App& app, Entry first);

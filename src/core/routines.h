@@ -37,6 +37,9 @@ struct ProgramRoutines {
   // The result menu, and the coordinate management menu of the job files.
   Entry ShowResultMenu = nullptr;
   Entry CoordinateManagementMenu = nullptr;
+  // A command left by a jump: what its save dialog did goes unless its file
+  // was written (files::DropUnlandedSave).
+  Routine DropUnlandedSave = nullptr;
 
   // Coordinate geometry and stake-out.
   Entry VariousCoordinateMenu = nullptr;

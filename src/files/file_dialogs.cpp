@@ -176,8 +176,9 @@ void DropUnlandedSave(App& app) {
   SaveInHand& save = app.job.PendingSave;
   if (!save.pending) return;
   save.pending = false;
-  // A file put in place is a new file: the save landed, and the job is that file's.
-  if (RtIdentityOf(save.chosen) != save.identity) return;
+  // A file put in place is a new file: the save landed, and the job is that
+  // file's; so too a file marked complete, which lands when it is closed.
+  if (RtIdentityOf(save.chosen) != save.identity || rt::HasCompleteWrite(save.chosen)) return;
   if (save.created) RemoveIfEmpty(save.chosen);
   app.job.ChosenFileCreated = false;
   app.shell.JobFolder = save.folder;

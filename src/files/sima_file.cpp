@@ -482,6 +482,9 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     for (const std::string& record : records) RtPrintToFile(kJobFile, record);
     for (const std::string& line : parcels.lines) RtPrintToFile(kJobFile, line);
     RtCommit(kJobFile);
+    // The land survey table beside it, with them (a missing table is passed over).
+    writing = files::JobFilePath(app, ".csv");
+    RtFileCopy(DataFile(app, core::kSurveyCsvName), writing);
     together.Commit();
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
@@ -493,8 +496,6 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   }
   ReportDroppedVertices(parcels.warnings);
   RtCloseAll();
-  // The land survey table beside the SIMA file (a missing table is passed over).
-  RtFileCopy(DataFile(app, core::kSurveyCsvName), files::JobFilePath(app, ".csv"));
   files::ForgetUnreadFile(app, files::JobFilePath(app));
   CloseAllAndReopenPrintBuffer(app);
   // The whole job went into the file (a block is not the job), with the
@@ -547,12 +548,11 @@ void WriteParcels(App& app, const files::SimaRead& read, RtFileMode mode) {
 }
 
 // The file's parcels into "K.D" and the land survey table saved beside the
-// file into "K.csv". A fresh read replaces both: the table by the one beside
-// the file (none there: the old one goes), then "K.D" by the file's parcels,
-// written first and put in place only once the table is, so that a table that
-// cannot be replaced leaves both as they were. Any other read appends the
-// parcels to "K.D" last (a failed append cuts it back); a plain read takes the
-// table beside the file too. An appending read keeps the job's own table: the
+// file into "K.csv". A fresh read replaces both together: the table by the one
+// beside the file (none there: the old one goes), "K.D" by the file's parcels,
+// so that a table that cannot be replaced leaves both as they were. Any other
+// read appends the parcels to "K.D" last (a failed append cuts it back); a
+// plain read takes the table beside the file too, put in place after it. An appending read keeps the job's own table: the
 // one beside the file read belongs to another job (or is an older save of this
 // one) and would replace the rows of the job's own parcels.
 void PutParcelsAndTableInPlace(App& app, const files::SimaRead& read, bool fresh, bool appending) {

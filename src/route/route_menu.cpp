@@ -77,15 +77,18 @@ void HighlightRouteChoice(App& app, double choice) {
 }
 
 // The job in memory, saved to its own files the way the file menu's save
-// writes them: every point, then the connection-line file.
+// writes them: every point, then the connection-line file, which replace the
+// old pair together.
 void SaveCurrentJob(App& app) {
   app.job.FileExtension = ".PRN";
   app.job.SubmenuChoice = 0;
   app.job.FileMenuChoice = 1;
+  RtFileGroup together;
   ChoosePointsAndOpenOutput(app);
   WriteSelectedPoints(app);
   RtCommit(1);
   SaveConnectionLineFile(app);
+  together.Commit();
 }
 
 }  // namespace
@@ -117,10 +120,14 @@ bool SaveAndReloadConversion(App& app, Jump& next) {
   for (int k = first; k <= last; ++k) p.SelectionList(k - first) = static_cast<int16_t>(k);
   p.SelectionLast = last - first;
   app.job.FileMenuChoice = 1;
-  OpenOutputFileFresh(app);
-  WriteSelectedPoints(app);
-  RtCommit(1);
-  SaveConnectionLineFile(app);
+  {
+    RtFileGroup together;
+    OpenOutputFileFresh(app);
+    WriteSelectedPoints(app);
+    RtCommit(1);
+    SaveConnectionLineFile(app);
+    together.Commit();
+  }
   app.job.FileMenuChoice = 3;
   ClearAllData(app);
   if (r.ConversionMode == 1 || r.ConversionMode == 2) {

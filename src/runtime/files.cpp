@@ -241,6 +241,9 @@ class OutputFile final : public RtChannel {
 
   void MarkComplete() override { mark_ = Length(); }
   bool Unfinished() const override { return Replacing() && mark_ < 0; }
+  const std::string* CompleteTarget() const override {
+    return Replacing() && mark_ >= 0 ? &targetPath_ : nullptr;
+  }
 
   void Close() override {
     if (!Replacing()) {
@@ -725,6 +728,19 @@ void AbandonUnfinishedWrites() noexcept {
   }
 }
 
+bool HasCompleteWrite(std::string_view path) {
+  struct stat wanted {};
+  if (stat(rt::HostPath(path).c_str(), &wanted) != 0) return false;
+  for (const std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
+    const std::string* target = slot ? slot->CompleteTarget() : nullptr;
+    struct stat st {};
+    if (target && stat(target->c_str(), &st) == 0 && st.st_dev == wanted.st_dev && st.st_ino == wanted.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace rt
 
 bool RtEof(int n, std::source_location where) {
@@ -875,7 +891,10 @@ bool RtKill(std::string_view path, std::source_location where) {
   return true;
 }
 
-bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
+namespace {
+
+// The copy of RtFileCopy; `joinGroup`: an open group holds it for its commit.
+bool CopyFile(std::string_view from, std::string_view to, std::source_location where, bool joinGroup) {
   const std::string source = rt::HostPath(from);
   const std::string target = rt::HostPath(to);
   if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
@@ -897,15 +916,22 @@ bool RtFileCopy(std::string_view from, std::string_view to, std::source_location
   AtCaller(where, to, [&] {
     writer->Write(chunk);
     writer->MarkComplete();
-    writer->Close();
+    writer->inGroup = joinGroup && table->grouping;
+    FinishChannel(std::move(writer));
   });
   reader->Close();
   return true;
 }
 
+}  // namespace
+
+bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
+  return CopyFile(from, to, where, true);
+}
+
 bool RtFileMove(std::string_view from, std::string_view to, std::source_location where) {
   try {
-    if (!RtFileCopy(from, to, where)) return false;
+    if (!CopyFile(from, to, where, false)) return false;
   } catch (const RtError&) {
     unlink(rt::HostPath(from).c_str());  // its error is the copy's, raised below
     throw;

@@ -99,11 +99,13 @@ long RtLof(int n, std::source_location where = std::source_location::current());
 
 // Deletes a file. Returns true when it was deleted.
 bool RtKill(std::string_view path, std::source_location where = std::source_location::current());
-// Copies a file onto `to`, replacing it (safely, as Output does). Returns true
-// when the copy was made.
+// Copies a file onto `to`, replacing it (safely, as Output does); inside a
+// group (RtFileGroup) the copy replaces `to` with the group's other files.
+// Returns true when the copy was made.
 bool RtFileCopy(std::string_view from, std::string_view to,
                 std::source_location where = std::source_location::current());
-// Puts the file `from` in place of `to` as RtFileCopy does, then deletes
+// Puts the file `from` in place of `to` as RtFileCopy does outside a group
+// (at once, also inside one: `from` goes right after), then deletes
 // `from`; a copy that fails deletes it too before its error is raised, so that
 // an intermediate file written only to be moved never stays behind. Returns
 // true when `to` was replaced (false: `from` is missing).
@@ -179,6 +181,9 @@ namespace rt {
 // other numbers stay open. For the control flow, when an error or a jump leaves
 // the command that wrote them.
 void AbandonUnfinishedWrites() noexcept;
+// True when a file still open replaces the file `path` and was marked
+// complete: it is put in place when it is closed, whatever leaves the command.
+bool HasCompleteWrite(std::string_view path);
 
 // The comma fields of one line (without its line end), each as RtInputVars reads
 // it from a file: blanks before and after removed, a quoted field without its

@@ -47,6 +47,9 @@ class RtChannel {
   // A file that replaces its target and was never marked complete: closing it
   // abandons it.
   virtual bool Unfinished() const { return false; }
+  // The (host) target that a file marked complete replaces when it is closed;
+  // null for any other channel.
+  virtual const std::string* CompleteTarget() const { return nullptr; }
   // Finishes the channel: a file written in place keeps what was written; a
   // file that replaces its target replaces it with what was marked complete,
   // or is abandoned when nothing was. Called once.

@@ -18,6 +18,7 @@
 #include "core/sound.h"
 #include "fieldbook/book.h"
 #include "files/coordinate_management.h"
+#include "files/file_dialogs.h"
 #include "files/result.h"
 #include "points/point_input.h"
 #include "points/selection.h"
@@ -186,6 +187,9 @@ Jump MainMenu(App& app) {
 Jump RepeatLastCommand(App& app) { return Dispatch(app.shell.LastMainMenuChoice); }
 
 void RemoveWorkFiles(App& app) {
+  // A save of the command the end left, never written: the empty file its
+  // dialog made goes too.
+  files::DropUnlandedSave(app);
   // A work file that does not exist is passed over; one that cannot be removed
   // (a folder of that name, a file in use) is left, so the program still ends.
   for (std::string_view name : core::kWorkFilesRemovedAtExit) {

@@ -21,6 +21,7 @@
 #include "fieldbook/online_target.h"
 #include "fieldbook/working_state.h"
 #include "files/coordinate_management.h"
+#include "files/file_dialogs.h"
 #include "files/result.h"
 #include "points/resolver.h"
 #include "points/selection.h"
@@ -60,6 +61,7 @@ void InstallProgramRoutines() {
 
   r.ShowResultMenu = ShowResultMenu;
   r.CoordinateManagementMenu = CoordinateManagementMenu;
+  r.DropUnlandedSave = files::DropUnlandedSave;
 
   r.VariousCoordinateMenu = VariousCoordinateMenu;
   r.ReverseTraverseToPoint = ReverseTraverseToPoint;

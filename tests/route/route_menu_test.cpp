@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +22,7 @@
 #include "route/route_computation.h"
 #include "route/vertical_curve.h"
 #include "shell/program.h"
+#include "support/raised_error.h"
 
 namespace {
 
@@ -200,6 +202,22 @@ TEST_F(ConversionReloadTest, SavesTheJobFirstThenTheGeneratedPointsAndReloads) {
     EXPECT_EQ(text.substr(0, 2), "3 ") << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
   }
+}
+
+// The job's own line file cannot be replaced: its point file stays as it was
+// too, and the job is neither cleared nor renamed.
+TEST_F(ConversionReloadTest, AJobPairThatCannotBeSavedWholeLeavesBothOldFiles) {
+  std::ofstream(base + "JOB.PRN") << "old points";
+  std::ofstream(base + "JOB.SEN") << "old lines";
+  std::filesystem::permissions(base + "JOB.SEN", std::filesystem::perms::owner_read);
+  app.route.ConversionMode = 1;
+  Answers("\n!ok\n");
+  Jump next{nullptr};
+  EXPECT_EQ(RaisedError([&] { route::SaveAndReloadConversion(app, next); }), kErrAccessDenied);
+  std::ifstream in(base + "JOB.PRN", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old points");
+  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.settings.ZA, "JOB");
 }
 
 }  // namespace

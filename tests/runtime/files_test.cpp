@@ -769,14 +769,18 @@ TEST_F(FilesTest, SameFileFollowsLinksFoldersAndNames) {
 
 // ---- Files written together ----
 
-// Within an open group: the old pair on disk, the new point file written and
-// closed, the new line file still being written as number 1.
+// Within an open group: the old pair and table on disk, the new point file
+// written and closed, the table copied beside it, the new line file still being
+// written as number 1.
 void StartNewPair(const TempFolder& dir) {
   WriteHostFile(dir / "JOB.PRN", "old points");
   WriteHostFile(dir / "JOB.SEN", "old lines");
+  WriteHostFile(dir / "JOB.csv", "old table");
+  WriteHostFile(dir / "K.csv", "new table");
   ASSERT_TRUE(RtOpen(1, dir / "JOB.PRN", RtFileMode::Output));
   RtPrintToFile(1, "new points");
   RtCommit(1);
+  ASSERT_TRUE(RtFileCopy(dir / "K.csv", dir / "JOB.csv"));
   ASSERT_TRUE(RtOpen(1, dir / "JOB.SEN", RtFileMode::Output));
   RtPrintToFile(1, "new lines");
 }
@@ -789,13 +793,15 @@ TEST_F(FilesTest, AGroupReplacesItsTargetsOnlyWhenCommitted) {
     RtPrintToFile(2, "report");
     RtClose(2);
     EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");  // closed, yet held back
+    EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), "old table");   // copied, yet held back
     EXPECT_EQ(ReadHostFile(dir / "PRINTR.DAT"), "report\r\n");
     group.Commit();  // file 1, still open, is closed first
   }
   EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n");
   EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines\r\n");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), "new table");
   EXPECT_EQ(RaisedError([] { RtLof(1); }), kErrFileNotOpen);
-  EXPECT_EQ(Entries().size(), 3u);  // no temporary left
+  EXPECT_EQ(Entries().size(), 5u);  // no temporary left
 }
 
 TEST_F(FilesTest, AGroupEndedWithoutCommitLeavesEveryTarget) {
@@ -806,8 +812,9 @@ TEST_F(FilesTest, AGroupEndedWithoutCommitLeavesEveryTarget) {
   }
   EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
   EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "old lines");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), "old table");
   EXPECT_EQ(RaisedError([] { RtLof(1); }), kErrFileNotOpen);  // the open one is gone too
-  EXPECT_EQ(Entries().size(), 2u);
+  EXPECT_EQ(Entries().size(), 4u);
   // Afterwards files are committed on their own again.
   WriteLines(dir / "JOB.PRN", {"later"});
   EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "later\r\n");

@@ -211,6 +211,40 @@ TEST(RefusedSaveSession, ASimaSaveRefusedForItsParcelsLeavesNoFileAndKeepsTheJob
   EXPECT_EQ(session.File("JOB.SIM"), sima);
 }
 
+// A command left by a jump, or by the program's end, after its save dialog took
+// a new name: a save never written leaves no empty file and the job keeps its
+// name; a file written whole before (the longitudinal section at the question
+// that follows it) is kept, and the job is that file's.
+TEST(LeftSaveSession, ACommandLeftAfterItsSaveDialogKeepsOnlyWhatWasWritten) {
+  const struct {
+    const char* what;
+    std::string script;
+    std::string file;
+    bool kept;
+  } cases[] = {
+      {"a block write with no point chosen", "5\n4\n2\n!file NEW.PRN\n\n", "NEW.PRN", false},
+      {"the forced stop before the longitudinal section", "7\n7\n!file NEW.SIM\n{F2}{NOENTER}\n", "NEW.SIM",
+       false},
+      {"the forced stop at the question after it", "7\n7\n!file NEW.SIM\n\nH\n\n{F2}{NOENTER}\n", "NEW.SIM",
+       true},
+      // The end of the program (the script's) in the middle of the command.
+      {"the end before the longitudinal section", "7\n7\n!file END.SIM\n", "END.SIM", false},
+      {"the end at the question after it", "7\n7\n!file END.SIM\n\nH\n\n", "END.SIM", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SessionResult session = Krn(c.script, {"./SAMPLE.PRN"}, SampleJob());
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    EXPECT_EQ(std::filesystem::exists(*session.dataFolder / c.file), c.kept);
+    if (c.kept) EXPECT_TRUE(session.File(c.file).starts_with("G00,02," + c.file.substr(0, 3) + ",\r\n"));
+    if (c.file.starts_with("NEW")) {
+      EXPECT_TRUE(HasLineContaining(session, U8(c.kept ? u8"仕事名 =NEW " : u8"仕事名 =SAMPLE ")))
+          << session.transcript;
+    }
+    EXPECT_EQ(TemporaryFiles(session), std::vector<std::string>{});
+  }
+}
+
 // A read refused after the dialog: told once, and the job keeps its name, so
 // the next save writes its points to its own file, not over the one refused.
 TEST(RefusedReadSession, ABadFileIsToldOnceAndTheNextSaveKeepsIt) {

@@ -263,4 +263,20 @@ TEST(SimaSession, AParcelFileThatCannotBeCutLeavesTheOldFiles) {
   EXPECT_EQ(session.File("OUT.SEN"), "old lines\r\n");
 }
 
+TEST(SimaSession, ATableBesideThatCannotBeWrittenLeavesEveryOldFile) {
+  // The land survey table goes beside the SIMA file with it: all three files
+  // or none.
+  scripted::SessionOptions options;
+  options.readOnly = {"OUT.csv"};
+  Files files = JobFiles();
+  files.insert(files.end(), {{"OUT.SIM", "old\r\n"}, {"OUT.SEN", "old lines\r\n"}, {"OUT.csv", "old table\r\n"}});
+  const SessionResult session = Krn("5\n5\n1\n!file OUT.SIM\n\n", {"./JOB.SIM"}, files, options);
+  ASSERT_EQ(session.status, 0) << session.errors;
+  EXPECT_EQ(session.File("OUT.SIM"), "old\r\n");
+  EXPECT_EQ(session.File("OUT.SEN"), "old lines\r\n");
+  EXPECT_EQ(session.File("OUT.csv"), "old table\r\n");
+  EXPECT_TRUE(HasLineContaining(session, "OUT.csv")) << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8"仕事名 =JOB "))) << session.transcript;
+}
+
 }  // namespace
