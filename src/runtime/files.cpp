@@ -530,71 +530,78 @@ std::string RtChannel::ReadLine() {
 
 namespace {
 
-// One comma field from a source of bytes (peek and get give -1 at its end), as
-// RtInputVars reads it; `atComma` tells whether a comma ended it.
-template <class PeekFn, class GetFn>
-std::string ReadCommaFieldFrom(PeekFn peek, GetFn get, bool* atComma) {
-  while (peek() == ' ') get();
+// The bytes of a file as the comma-field reader takes them: Peek and Get give
+// -1 at the end, TakeUntil appends to a field the bytes before the first that
+// `stops` it.
+struct ChannelBytes {
+  RtChannel& channel;
+  int Peek() { return channel.Peek(); }
+  int Get() { return channel.Get(); }
+  template <class Stop>
+  void TakeUntil(std::string& field, Stop stops) {
+    while (!stops(Peek())) field += static_cast<char>(Get());
+  }
+};
+
+// The bytes of one line in memory, taken a run at a time: a reader of many
+// lines (a SIMA job, some 60,000) copies each field once.
+struct LineBytes {
+  std::string_view line;
+  size_t pos = 0;
+  int At(size_t at) const { return at < line.size() ? static_cast<unsigned char>(line[at]) : -1; }
+  int Peek() const { return At(pos); }
+  int Get() { return pos < line.size() ? At(pos++) : -1; }
+  template <class Stop>
+  void TakeUntil(std::string& field, Stop stops) {
+    size_t end = pos;
+    while (!stops(At(end))) ++end;
+    field.append(line.substr(pos, end - pos));
+    pos = end;
+  }
+};
+
+// One comma field from `bytes`, as RtInputVars reads it, into `field` (its
+// room used again); true when a comma ended it.
+template <class Bytes>
+bool ReadCommaFieldFrom(Bytes& bytes, std::string& field) {
+  while (bytes.Peek() == ' ') bytes.Get();
   auto endsField = [](int c, bool quoted) {
     return c == -1 || c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
   };
-  const bool quoted = peek() == '"';
-  if (quoted) get();
-  std::string field;
-  while (!endsField(peek(), quoted)) field += static_cast<char>(get());
+  const bool quoted = bytes.Peek() == '"';
+  if (quoted) bytes.Get();
+  field.clear();
+  bytes.TakeUntil(field, [&](int c) { return endsField(c, quoted); });
   if (quoted) {
-    if (peek() == '"') get();
-    while (!endsField(peek(), false)) get();  // what follows the closing quote
+    if (bytes.Peek() == '"') bytes.Get();
+    while (!endsField(bytes.Peek(), false)) bytes.Get();  // what follows the closing quote
   } else {
     field.erase(field.find_last_not_of(' ') + 1);
   }
-  const int end = get();  // the comma or the line end
-  if (end == '\r' && peek() == '\n') get();
-  if (atComma != nullptr) *atComma = end == ',';
-  return field;
+  const int end = bytes.Get();  // the comma or the line end
+  if (end == '\r' && bytes.Peek() == '\n') bytes.Get();
+  return end == ',';
 }
 
 }  // namespace
 
 std::string RtChannel::ReadField() {
-  return ReadCommaFieldFrom([this] { return Peek(); }, [this] { return Get(); }, nullptr);
+  ChannelBytes bytes{*this};
+  std::string field;
+  ReadCommaFieldFrom(bytes, field);
+  return field;
 }
 
 namespace rt {
 
-// The fields ReadCommaFieldFrom reads, taken from the line in memory a field at
-// a time rather than a character at a time through calls, into the strings of
-// the previous line where there are some: a SIMA job is read this way, some
-// 60,000 lines.
+// The fields into the strings of the previous line where there are some, so
+// that a reader of many lines allocates for few of them.
 void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields) {
+  LineBytes bytes{line};
   size_t count = 0;
-  size_t pos = 0;
-  const auto endsField = [&line](size_t at, bool quoted) {
-    if (at >= line.size()) return true;
-    const char c = line[at];
-    return c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
-  };
-  for (;;) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    const bool quoted = pos < line.size() && line[pos] == '"';
-    if (quoted) ++pos;
-    const size_t start = pos;
-    while (!endsField(pos, quoted)) ++pos;
-    std::string_view field = line.substr(start, pos - start);
-    if (quoted) {
-      if (pos < line.size() && line[pos] == '"') ++pos;
-      while (!endsField(pos, false)) ++pos;  // what follows the closing quote
-    } else {
-      field = field.substr(0, field.find_last_not_of(' ') + 1);
-    }
-    if (count < fields.size()) {
-      fields[count].assign(field);
-    } else {
-      fields.emplace_back(field);
-    }
-    ++count;
-    if (pos >= line.size() || line[pos] != ',') break;
-    ++pos;
+  for (bool comma = true; comma; ++count) {
+    if (count == fields.size()) fields.emplace_back();
+    comma = ReadCommaFieldFrom(bytes, fields[count]);
   }
   fields.resize(count);
 }
