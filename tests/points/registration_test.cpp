@@ -508,20 +508,19 @@ TEST_F(RegistrationTest, APointTheJobFileCannotHoldIsNeverStored) {
     EXPECT_EQ(p.PointCount, c.stored ? 31 : 30);
     EXPECT_EQ(CountContaining(U8(u8"はファイルの桁数に入らないので登録しません")), c.stored ? 0 : 1);
     EXPECT_EQ(CountContaining(U8(u8"ﾃﾝﾒｲ=")), c.stored ? 1 : 0);
-    // The entries without a question, PrintStoredPoint and RewriteStoredPoint.
-    p.WorkPointX = c.x;
-    p.WorkPointY = c.y;
-    p.WorkPointZ = c.z;
-    p.NextPointNumber = 40;
-    app.input.Answer = "E";
-    PrintStoredPoint(app);
+    // The entries without a question, PrintStoredPoint and RewriteStoredPoint:
+    // the point `c` as number `number` named `name` by `entry`.
+    const auto storeWithout = [&](void (*entry)(App&), double number, const char* name) {
+      p.WorkPointX = c.x;
+      p.WorkPointY = c.y;
+      p.WorkPointZ = c.z;
+      p.NextPointNumber = number;
+      app.input.Answer = name;
+      entry(app);
+    };
+    storeWithout(PrintStoredPoint, 40, "E");
     EXPECT_EQ(p.PointName(40), c.stored ? "E" : " 40");
-    p.WorkPointX = c.x;
-    p.WorkPointY = c.y;
-    p.WorkPointZ = c.z;
-    p.NextPointNumber = 7;
-    app.input.Answer = "R";
-    RewriteStoredPoint(app);
+    storeWithout(RewriteStoredPoint, 7, "R");
     EXPECT_EQ(p.PointName(7), c.stored ? "R" : "A");
   }
 }
