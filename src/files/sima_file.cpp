@@ -552,9 +552,10 @@ void WriteParcels(App& app, const files::SimaRead& read, RtFileMode mode) {
 // beside the file (none there: the old one goes), "K.D" by the file's parcels,
 // so that a table that cannot be replaced leaves both as they were. Any other
 // read appends the parcels to "K.D" last (a failed append cuts it back); a
-// plain read takes the table beside the file too, put in place after it. An appending read keeps the job's own table: the
-// one beside the file read belongs to another job (or is an older save of this
-// one) and would replace the rows of the job's own parcels.
+// plain read takes the table beside the file too, which lands only once the
+// append has. An appending read keeps the job's own table: the one beside the file
+// read belongs to another job (or is an older save of this one) and would
+// replace the rows of the job's own parcels.
 void PutParcelsAndTableInPlace(App& app, const files::SimaRead& read, bool fresh, bool appending) {
   const std::string tablePath = DataFile(app, core::kSurveyCsvName);
   RtClose(kParcelFile);
