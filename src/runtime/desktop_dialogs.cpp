@@ -133,7 +133,8 @@ bool EndsWithLetters(std::string_view text, std::string_view end) {
 void OnNameFieldChanged(GtkEditable* field, gpointer proposedUtf8) {
   GText text(gtk_editable_get_chars(field, 0, -1));
   const std::string typed(text.get());
-  const std::string kept = WithOneProposedExtension(typed, *static_cast<std::string*>(proposedUtf8));
+  const auto& proposed = *static_cast<const std::string*>(proposedUtf8);
+  const std::string kept = WithOneProposedExtension(typed, proposed);
   if (kept.size() == typed.size()) return;
   gtk_editable_delete_text(field, static_cast<gint>(g_utf8_strlen(kept.c_str(), -1)), -1);
 }
@@ -154,8 +155,6 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
 
 }  // namespace
 
-// The first widget of type `typeName` in the tree under `widget`, internal
-// children included; nullptr when there is none.
 GtkWidget* FindWidgetOfType(GtkWidget* widget, const char* typeName) {
   if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), typeName) == 0) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;

@@ -931,38 +931,19 @@ void DriveTheLayouts(const fs::path& shots) {
 // through a socket in a folder of its own.
 class SoundService {
  public:
-  SoundService() {
-    std::fflush(nullptr);
-    server_ = fork();
-    if (server_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
-        setenv(variable, folder_.path().c_str(), 1);
-      }
-      const int devNull = open("/dev/null", O_WRONLY);
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-      const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + Socket();
-      execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-             "--use-pid-file=no", "-L", "module-null-sink", "-L", protocol.c_str(),
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    ready_ = server_ > 0 && WaitFor([&] { return Output(Pactl("info")).find("Server") != std::string::npos; });
+  SoundService() : server_(StartServer()) {
+    ready_ = server_.pid() > 0 && WaitFor([&] {
+      return Output(Pactl("info")).find("Server") != std::string::npos;
+    });
   }
-  ~SoundService() {
-    if (server_ <= 0) return;
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-  }
-  SoundService(const SoundService&) = delete;
-  SoundService& operator=(const SoundService&) = delete;
 
   bool ready() const { return ready_; }
   // PULSE_SERVER for a program that is to play here.
   std::string Address() const { return "unix:" + Socket(); }
   // How many sounds it is playing now.
-  int Playing() const { return static_cast<int>(Words(Output(Pactl("list short sink-inputs"))).size()); }
+  int Playing() const {
+    return static_cast<int>(Words(Output(Pactl("list short sink-inputs"))).size());
+  }
 
  private:
   std::string Socket() const { return folder_ / "native"; }
@@ -970,8 +951,26 @@ class SoundService {
     return "PULSE_SERVER='" + Address() + "' pactl " + command + " 2>/dev/null";
   }
 
+  pid_t StartServer() {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+      setenv(variable, folder_.path().c_str(), 1);
+    }
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + Socket();
+    execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+           "--use-pid-file=no", "-L", "module-null-sink", "-L", protocol.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
   TempFolder folder_;
-  pid_t server_ = -1;
+  Child server_;
   bool ready_ = false;
 };
 
