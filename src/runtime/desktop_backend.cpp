@@ -117,6 +117,20 @@ void PumpDesktopEvents() {
   TakePendingEvents();
 }
 
+PixelRect DesktopWorkArea() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) {
+    monitor = gdk_display_get_monitor(display, 0);
+  }
+  if (monitor) {
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.width > 0 && area.height > 0) return {area.x, area.y, area.width, area.height};
+  }
+  return {0, 0, kScreenWidth, kScreenHeight};
+}
+
 namespace {
 
 void WaitForEvents() {
@@ -138,21 +152,6 @@ void Wait(int64_t microseconds) {
 void PictureChanged(RtWindowId id) {
   if (!g_desktop || id == RtWindowId::Printer || id == RtWindowId::Main) return;
   g_desktop->windows[static_cast<size_t>(id)].pictureChanged = true;
-}
-
-// The desktop's work area; the fixed headless screen when the display tells none.
-PixelRect WorkArea() {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor && gdk_display_get_n_monitors(display) > 0) {
-    monitor = gdk_display_get_monitor(display, 0);
-  }
-  if (monitor) {
-    GdkRectangle area;
-    gdk_monitor_get_workarea(monitor, &area);
-    if (area.width > 0 && area.height > 0) return {area.x, area.y, area.width, area.height};
-  }
-  return {0, 0, kScreenWidth, kScreenHeight};
 }
 
 // Whether a session bus can be reached: named in the environment, or the
@@ -206,7 +205,7 @@ const DesktopModule kModule = {
     .waitForEvents = &WaitForEvents,
     .wait = &Wait,
     .pictureChanged = &PictureChanged,
-    .screenWorkArea = &WorkArea,
+    .screenWorkArea = &DesktopWorkArea,
     .messageBox = &DesktopMessageBox,
     .fileDialog = &DesktopFileDialog,
     .selectPrinter = &SelectPrinter,

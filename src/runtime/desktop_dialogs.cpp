@@ -49,12 +49,14 @@ GtkWindow* Owner(RtWindowId owner) {
   return window ? window : DesktopMainWindow();
 }
 
-// A modal dialog over the program's windows, which may stay on top of others.
+// A modal dialog over the program's windows, which may stay on top of others,
+// inside the work area.
 void MakeModal(GtkWidget* dialog, RtWindowId owner) {
   gtk_window_set_transient_for(GTK_WINDOW(dialog), Owner(owner));
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  KeepInsideWorkArea(GTK_WINDOW(dialog));
 }
 
 // Runs a dialog to its answer. What the program changed is shown first.
@@ -76,6 +78,7 @@ void ShowRefusal(GtkWidget* parent, const char* utf8Text) {
   GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL,
                                           GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", utf8Text);
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  KeepInsideWorkArea(GTK_WINDOW(box));
   gtk_dialog_run(GTK_DIALOG(box));
   gtk_widget_destroy(box);
 }
@@ -110,20 +113,6 @@ void Propose(GtkFileChooser* chooser, DesktopDialogKind kind, std::string_view p
   }
 }
 
-// Asks whether the file `utf8Path` that a save would replace may be replaced.
-bool MayReplace(GtkWidget* parent, const std::string& utf8Path) {
-  GText name(g_path_get_basename(utf8Path.c_str()));
-  const std::string question = Utf8(u8"「") + std::string(name.get()) +
-                               Utf8(u8"」は既にあります。置き換えますか?");
-  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL,
-                                          GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s",
-                                          question.c_str());
-  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-  const int response = gtk_dialog_run(GTK_DIALOG(box));
-  gtk_widget_destroy(box);
-  return response == GTK_RESPONSE_OK;
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -139,6 +128,23 @@ bool EndsWithLetters(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && SameLetters(text.substr(text.size() - end.size()), end);
 }
 
+// The name field keeps one proposed extension (WithOneProposedExtension) as the
+// user types, so that it always shows the name that will be saved.
+void OnNameFieldChanged(GtkEditable* field, gpointer proposedUtf8) {
+  GText text(gtk_editable_get_chars(field, 0, -1));
+  const std::string typed(text.get());
+  const auto& proposed = *static_cast<const std::string*>(proposedUtf8);
+  const std::string kept = WithOneProposedExtension(typed, proposed);
+  if (kept.size() == typed.size()) return;
+  gtk_editable_delete_text(field, static_cast<gint>(g_utf8_strlen(kept.c_str(), -1)), -1);
+}
+
+void KeepOneProposedExtension(GtkWidget* dialog, std::string& proposedUtf8) {
+  if (GtkWidget* field = FileChooserNameField(dialog)) {
+    g_signal_connect(field, "changed", G_CALLBACK(OnNameFieldChanged), &proposedUtf8);
+  }
+}
+
 // The chosen file as UTF-8; empty when the chooser gives none.
 std::string ChosenUtf8(GtkFileChooser* chooser) {
   GText path(gtk_file_chooser_get_filename(chooser));
@@ -148,6 +154,27 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
 }
 
 }  // namespace
+
+GtkWidget* FindWidgetOfType(GtkWidget* widget, const char* typeName) {
+  if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), typeName) == 0) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  struct Search {
+    const char* typeName;
+    GtkWidget* found;
+  } search{typeName, nullptr};
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        auto* s = static_cast<Search*>(data);
+        if (!s->found) s->found = FindWidgetOfType(child, s->typeName);
+      },
+      &search);
+  return search.found;
+}
+
+GtkWidget* FileChooserNameField(GtkWidget* dialog) {
+  return FindWidgetOfType(dialog, "GtkFileChooserEntry");
+}
 
 std::string WithOneProposedExtension(std::string_view chosen, std::string_view proposedName) {
   const size_t dot = proposedName.rfind('.');
@@ -230,19 +257,11 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   AddFilters(chooser, typeList);
   Propose(chooser, kind, proposedName);
+  std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
+  if (save) KeepOneProposedExtension(dialog, proposedUtf8);
   std::string chosen(kDialogCancelled);
-  const std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
-    std::string utf8 = ChosenUtf8(chooser);
-    if (save) {
-      // GTK asked before replacing the name as it came back, not the one kept.
-      const std::string kept = WithOneProposedExtension(utf8, proposedUtf8);
-      if (kept != utf8 && g_file_test(kept.c_str(), G_FILE_TEST_EXISTS) &&
-          !MayReplace(dialog, kept)) {
-        continue;
-      }
-      utf8 = kept;
-    }
+    const std::string utf8 = ChosenUtf8(chooser);
     const std::string cp932 = Host().utf8ToCp932(utf8);
     if (!utf8.empty() && Host().cp932ToUtf8(cp932) == utf8) {
       chosen = cp932;

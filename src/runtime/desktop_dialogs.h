@@ -26,11 +26,11 @@ std::vector<DesktopFileType> ParseTypeList(std::string_view typeList);
 // A glob that matches `pattern` with its ASCII letters in either case.
 std::string CaseInsensitiveGlob(std::string_view pattern);
 
-// The path the save dialog gives back once the user typed over its proposal.
-// GTK selects only the proposal's stem ("SAMPLE" of "SAMPLE.SIM"), so a name
-// typed with the proposal's extension comes back with it twice ("DAY.SIM.SIM",
-// in either case): it keeps the one typed ("DAY.SIM"). Any other path comes back
-// as it is. UTF-8.
+// What the save dialog's name field holds once the user typed over its
+// proposal. GTK selects only the proposal's stem ("SAMPLE" of "SAMPLE.SIM"), so
+// a name typed with the proposal's extension stands before it a second time
+// ("DAY.SIM.SIM", in either case): it keeps the one typed ("DAY.SIM"). Any other
+// name or path comes back as it is. UTF-8.
 std::string WithOneProposedExtension(std::string_view chosen, std::string_view proposedName);
 
 // RtMessageBox on the desktop (arguments already checked): 0 OK, 1 Cancel.
@@ -39,8 +39,9 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
 
 // RtFileOpenDialog / RtFileSaveDialog on the desktop: the chosen path (CP932) or
 // kDialogCancelled. A name without a Shift-JIS form is refused with a message
-// and the dialog is shown again. A save keeps one extension
-// (WithOneProposedExtension) and asks before it replaces a file of that name.
+// and the dialog is shown again. A save's name field keeps one extension as it
+// is typed (WithOneProposedExtension), so it shows the name that is saved, and
+// the dialog asks before it replaces a file of that name.
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
                               std::string_view proposedName, std::string_view typeList,
                               RtWindowId owner);

@@ -83,6 +83,22 @@ void PumpDesktopEvents();
 // or for the printer.
 GtkWindow* DesktopWindowOf(RtWindowId id);
 
+// The desktop's work area (the part of the screen that maximised windows
+// cover), in pixels; the fixed headless screen when the display tells none.
+PixelRect DesktopWorkArea();
+
+// The first widget under `widget` (itself included, internal children too)
+// whose GTK type is named `typeName`; nullptr when there is none.
+GtkWidget* FindWidgetOfType(GtkWidget* widget, const char* typeName);
+
+// The name field of a GTK file chooser dialog (a save's); nullptr when it has none.
+GtkWidget* FileChooserNameField(GtkWidget* dialog);
+
+// Keeps a dialog inside the work area as the program's windows are kept: no
+// bigger than the area, frame included, and moved into it once it is shown.
+// Call before the dialog is shown.
+void KeepInsideWorkArea(GtkWindow* dialog);
+
 // Makes the three real windows (not shown yet) with their event handlers, and
 // takes them down again.
 void BuildDesktopWindows(Desktop& desktop);

@@ -100,6 +100,7 @@ GtkPrintUnixDialog* NewPrintDialog(const PrinterState& p, const DesktopPrinter& 
       dialog, d.settings ? d.settings.get() : InitialSettings(p).get());
   gtk_print_unix_dialog_set_page_setup(
       dialog, d.pageSetup ? d.pageSetup.get() : DefaultPageSetup().get());
+  KeepInsideWorkArea(GTK_WINDOW(dialog));
   return dialog;
 }
 

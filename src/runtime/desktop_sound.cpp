@@ -2,10 +2,8 @@
 
 #include <canberra.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <string>
 #include <utility>
 
@@ -15,19 +13,17 @@ namespace rt {
 
 struct EventSounds {
   ca_context* context = nullptr;
-  // Sounds started and not yet finished; the service reports their end on a
-  // thread of its own.
-  std::atomic<int> playing{0};
 };
 
 namespace {
 
-// How long the end of the program waits for a sound still playing (the one at
-// exit would otherwise be cut off).
-constexpr int kLastSoundWaitMs = 3000;
-constexpr int kWaitStepMs = 10;
-
 constexpr char kApplicationName[] = "krn";
+
+// Each sound goes into the sound service's own cache and is played from there:
+// a sound the service plays from its cache goes on after the program has gone,
+// so the end's sound is heard whole while the program ends at once. (A sound
+// the service cannot cache, as through ALSA, ends with the program.)
+constexpr char kPlayFromTheServiceCache[] = "permanent";
 
 // The program's waves and the events of the freedesktop sound naming that carry
 // their meaning to the user's sound theme.
@@ -57,10 +53,8 @@ void ApplyDesktopSettings(ca_context* context) {
   g_free(theme);
 }
 
+// Never waits for a sound still playing: the program ends at once.
 void CloseEventSounds(EventSounds* sounds) {
-  for (int waited = 0; sounds->playing > 0 && waited < kLastSoundWaitMs; waited += kWaitStepMs) {
-    usleep(kWaitStepMs * 1000);
-  }
   ca_context_destroy(sounds->context);
   delete sounds;
 }
@@ -88,17 +82,13 @@ EventSounds* Open(SoundState& state) {
   return state.eventSounds.get();
 }
 
-void Finished(ca_context*, uint32_t, int, void* userdata) {
-  --static_cast<EventSounds*>(userdata)->playing;
-}
-
 int Play(EventSounds& sounds, std::string_view eventId) {
   ca_proplist* properties = nullptr;
   if (ca_proplist_create(&properties) != CA_SUCCESS) return CA_ERROR_OOM;
   ca_proplist_sets(properties, CA_PROP_EVENT_ID, std::string(eventId).c_str());
-  const int result = ca_context_play_full(sounds.context, 0, properties, Finished, &sounds);
+  ca_proplist_sets(properties, CA_PROP_CANBERRA_CACHE_CONTROL, kPlayFromTheServiceCache);
+  const int result = ca_context_play_full(sounds.context, 0, properties, nullptr, nullptr);
   ca_proplist_destroy(properties);
-  if (result == CA_SUCCESS) ++sounds.playing;
   return result;
 }
 

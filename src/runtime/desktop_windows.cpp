@@ -498,6 +498,34 @@ void RaiseTopmostWindows(Desktop& desktop) {
   }
 }
 
+namespace {
+
+// A dialog shown partly off the work area (centred over a window at the top of
+// the screen, where no window manager places it) is moved into it, frame and all.
+gboolean MoveDialogInside(GtkWidget* dialog, GdkEvent*, gpointer) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(dialog);
+  if (!gdkWindow) return FALSE;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gdkWindow, &frame);
+  const PixelRect shown{frame.x, frame.y, frame.width, frame.height};
+  const PixelRect inside = Inside(shown, DesktopWorkArea());
+  if (inside.left != shown.left || inside.top != shown.top) {
+    gtk_window_move(GTK_WINDOW(dialog), inside.left, inside.top);
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void KeepInsideWorkArea(GtkWindow* dialog) {
+  const PixelRect area = DesktopWorkArea();
+  GdkGeometry limits{};
+  limits.max_width = std::max(1, area.width - kFrameWidth);
+  limits.max_height = std::max(1, area.height - kFrameHeight);
+  gtk_window_set_geometry_hints(dialog, nullptr, &limits, GDK_HINT_MAX_SIZE);
+  g_signal_connect(dialog, "map-event", G_CALLBACK(MoveDialogInside), nullptr);
+}
+
 void ApplyWindowRecord(Desktop&, DesktopWindow& window, const WindowRecord& record) {
   AppliedWindow& applied = window.applied;
   const bool first = !applied.valid;

@@ -104,15 +104,6 @@ void Place(RtWindowId id, WindowRecord& w, const PixelRect& rect) {
   if (resized && HasPicture(id)) rt::ResizeWindowSurface(id);
 }
 
-// `r` moved into `area`, made smaller first where it is wider or higher.
-PixelRect Inside(PixelRect r, const PixelRect& area) {
-  r.width = std::min(r.width, area.width);
-  r.height = std::min(r.height, area.height);
-  r.left = std::clamp(r.left, area.left, area.left + area.width - r.width);
-  r.top = std::clamp(r.top, area.top, area.top + area.height - r.height);
-  return r;
-}
-
 std::string Escaped(std::string_view utf8) {
   std::string out;
   for (unsigned char c : utf8) {
@@ -340,7 +331,7 @@ void RtFitWindowsToScreen(int consoleRows) {
   // window manager maximises it, it stands where its record says.
   for (const RtWindowId id : {RtWindowId::Main, RtWindowId::View, RtWindowId::Nav}) {
     WindowRecord& w = windows.at(static_cast<size_t>(id));
-    if (w.shown) Place(id, w, Inside(w.outer, area));
+    if (w.shown) Place(id, w, rt::Inside(w.outer, area));
   }
 }
 

@@ -3,6 +3,7 @@
 // drawing state and, for the two graphics windows, the picture of the client area.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,6 +19,15 @@ struct PixelRect {
   int width = 0;
   int height = 0;
 };
+
+// `r` moved into `area`, made smaller first where it is wider or higher.
+inline PixelRect Inside(PixelRect r, const PixelRect& area) {
+  r.width = std::min(r.width, area.width);
+  r.height = std::min(r.height, area.height);
+  r.left = std::clamp(r.left, area.left, area.left + area.width - r.width);
+  r.top = std::clamp(r.top, area.top, area.top + area.height - r.height);
+  return r;
+}
 
 struct WindowRecord {
   std::string form;     // "MAINFORM", "FORM2", "FORM3"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "runtime/sound.h"
 #include "runtime/sound_state.h"
+#include "support/wave_file.h"
 #include "test_display.h"
 
 namespace {
@@ -50,21 +50,11 @@ TEST(EventSoundIdTest, OtherNamesHaveNone) {
 class EventSoundTest : public ::testing::Test {
  protected:
   EventSoundTest() {
-    folder_.Write("sounds/freedesktop/index.theme",
-                  "[Sound Theme]\nName=freedesktop\nDirectories=stereo\n\n"
-                  "[stereo]\nOutputProfile=stereo\n");
+    folder_.Write("sounds/freedesktop/index.theme", kSoundThemeIndex);
     folder_.Write("sounds/freedesktop/stereo/message.wav", ShortWave());
   }
 
-  // 50 ms of silence as a mono 8 kHz 16-bit wave.
-  static std::string ShortWave() {
-    constexpr uint32_t kSamples = 400;
-    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    auto u32 = [&](uint32_t v) { return u16(uint16_t(v)) + u16(uint16_t(v >> 16)); };
-    return "RIFF" + u32(36 + 2 * kSamples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
-           u32(16000) + u16(2) + u16(16) + "data" + u32(2 * kSamples) +
-           std::string(2 * kSamples, '\0');
-  }
+  static std::string ShortWave() { return SilentWave(50); }
 
   TempFolder folder_;
   ScopedEnv dataHome_{"XDG_DATA_HOME", folder_.path()};

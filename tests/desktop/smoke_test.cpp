@@ -12,7 +12,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,9 +34,11 @@
 #include <vector>
 
 #include "runtime/desktop.h"
+#include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
 #include "runtime/temp_folder.h"
 #include "support/u8.h"
+#include "support/wave_file.h"
 #include "test_display.h"
 
 namespace {
@@ -680,93 +684,7 @@ void DriveTheProgram(const fs::path& shots) {
   ExpectClosingTheMainWindowAsks(session, close, data);
 }
 
-// ---- The dialogs, in a small program of their own ----
-
-// Asks what the file menus ask, and writes the answers (CP932) to
-// "answers.txt", one a line.
-int AskThroughDialogs(Runtime&) {
-  std::string answers;
-  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", "NEW.PRN", "(*.PRN,);(*.TXT)") + "\n";
-  const std::string types = "(*.PRN);ケルノ(*.PRN);標準(*.SIM);(*.*)";
-  answers += RtFileOpenDialog("ﾌｧｲﾙ読込", "JOB.PRN", types) + "\n";
-  answers += RtFileOpenDialog("ﾌｧｲﾙ読込", "JOB.PRN", types) + "\n";
-  answers += std::to_string(RtMessageBox("ハードコピーします", "ダイナミックビュー",
-                                         kButtonsOkCancel, kIconInformation)) +
-             "\n";
-  // A question whose OK drops work has Cancel for its default button.
-  answers += std::to_string(RtMessageBox("保存せずに終了しますか", "測量ケルノ君",
-                                         kButtonsOkCancelCancelDefault, kIconWarning)) +
-             "\n";
-  WriteHostFile("answers.txt", answers);
-  return 0;
-}
-
-// Waits for the next dialog of the child and checks its caption (UTF-8).
-std::string NextDialog(Child& child, const WindowIds& programWindows, const std::string& caption) {
-  std::string dialog;
-  const bool shown = WaitFor([&] {
-    dialog = DialogOf(child, programWindows);
-    return !dialog.empty() && WindowName(dialog) == caption;
-  });
-  EXPECT_TRUE(shown) << "no dialog \"" << caption << "\"";
-  return shown ? dialog : std::string();
-}
-
-void Answer(Child& child, const WindowIds& programWindows, const std::string& dialog,
-            const std::string& keys) {
-  TypeKeys(dialog, keys);
-  EXPECT_TRUE(WaitFor([&] { return DialogOf(child, programWindows) != dialog; }));
-}
-
-void DriveTheDialogs(const fs::path& shots) {
-  TempFolder data;
-  TempFolder windowsFolder;
-  WriteHostFile(data / "JOB.PRN", "1,A1,300.000,250.000,0.000\r\n");
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunInChild(AskThroughDialogs, data.path(), windowsFolder.path());
-  Child child(pid);
-  std::string main;
-  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
-  const WindowIds programWindows{main};
-
-  // The save dialog proposes the job's name: Enter takes it.
-  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
-  ASSERT_FALSE(dialog.empty());
-  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog.png"))
-      << "the save dialog was not drawn";
-  Answer(child, programWindows, dialog, "Return");
-  // The open dialog proposes the existing job file: Enter opens it.
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
-  ASSERT_FALSE(dialog.empty());
-  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "open-dialog.png"))
-      << "the open dialog was not drawn";
-  Answer(child, programWindows, dialog, "Return");
-  // Escape cancels.
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
-  ASSERT_FALSE(dialog.empty());
-  Answer(child, programWindows, dialog, "Escape");
-  // The message box: Enter is OK.
-  dialog = NextDialog(child, programWindows, U8(u8"ダイナミックビュー"));
-  ASSERT_FALSE(dialog.empty());
-  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "message-box.png"))
-      << "the message box was not drawn";
-  Answer(child, programWindows, dialog, "Return");
-  // The question that drops work: Enter is Cancel.
-  dialog = NextDialog(child, programWindows, U8(u8"測量ケルノ君"));
-  ASSERT_FALSE(dialog.empty());
-  Answer(child, programWindows, dialog, "Return");
-
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
-  EXPECT_EQ(*status, 0);
-  const std::string expected =
-      data / "NEW.PRN" + "\n" + data / "JOB.PRN" + "\n" + std::string(kDialogCancelled) + "\n0\n1\n";
-  EXPECT_EQ(ReadHostFile(data / "answers.txt"), expected);
-}
-
-// ---- The layouts on screens of other sizes ----
+// ---- Where windows stand ----
 
 // A window's place and size on the screen, in pixels.
 struct Frame {
@@ -794,6 +712,146 @@ std::pair<int, int> ScreenSize() {
   return {width, height};
 }
 
+bool OnTheScreen(const Frame& f) {
+  const auto [width, height] = ScreenSize();
+  return f.left >= 0 && f.top >= 0 && f.left + f.width <= width && f.top + f.height <= height &&
+         f.width > 0 && f.height > 0;
+}
+
+// ---- The dialogs, in a small program of their own ----
+
+// The name field of each save dialog as it stood when the dialog was answered
+// (UTF-8), one a line. A file dialog's answer comes as two responses.
+std::string g_nameFields;
+
+gboolean NoteTheNameField(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GtkWidget* dialog = GTK_WIDGET(g_value_get_object(&values[0]));
+  constexpr char kNoted[] = "krn-test-noted";
+  if (GTK_IS_FILE_CHOOSER(dialog) && !g_object_get_data(G_OBJECT(dialog), kNoted) &&
+      gtk_file_chooser_get_action(GTK_FILE_CHOOSER(dialog)) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    g_object_set_data(G_OBJECT(dialog), kNoted, dialog);
+    GtkWidget* field = rt::FileChooserNameField(dialog);
+    g_nameFields += field ? gtk_entry_get_text(GTK_ENTRY(field)) : "(no name field)";
+    g_nameFields += '\n';
+  }
+  return TRUE;
+}
+
+void NoteTheNameFieldAtEachAnswer() {
+  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
+  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheNameField,
+                             nullptr, nullptr);
+  g_type_class_unref(dialogClass);
+}
+
+// Asks what the file menus ask, and writes the answers (CP932) to
+// "answers.txt", one a line, and the save dialogs' name fields to "fields.txt".
+int AskThroughDialogs(Runtime&) {
+  NoteTheNameFieldAtEachAnswer();
+  std::string answers;
+  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", "NEW.PRN", "(*.PRN,);(*.TXT)") + "\n";
+  // Names typed with their extension over the selected stem of the proposal.
+  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", "SAMPLE.Y", "(*.Y)") + "\n";
+  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", "SAMPLE.SIM", "標準(*.SIM)") + "\n";
+  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", "SAMPLE.SIM", "標準(*.SIM)") + "\n";
+  const std::string types = "(*.PRN);ケルノ(*.PRN);標準(*.SIM);(*.*)";
+  answers += RtFileOpenDialog("ﾌｧｲﾙ読込", "JOB.PRN", types) + "\n";
+  answers += RtFileOpenDialog("ﾌｧｲﾙ読込", "JOB.PRN", types) + "\n";
+  answers += std::to_string(RtMessageBox("ハードコピーします", "ダイナミックビュー",
+                                         kButtonsOkCancel, kIconInformation)) +
+             "\n";
+  // A question whose OK drops work has Cancel for its default button.
+  answers += std::to_string(RtMessageBox("保存せずに終了しますか", "測量ケルノ君",
+                                         kButtonsOkCancelCancelDefault, kIconWarning)) +
+             "\n";
+  WriteHostFile("answers.txt", answers);
+  WriteHostFile("fields.txt", g_nameFields);
+  return 0;
+}
+
+// Waits for the next dialog of the child and checks its caption (UTF-8).
+std::string NextDialog(Child& child, const WindowIds& programWindows, const std::string& caption) {
+  std::string dialog;
+  const bool shown = WaitFor([&] {
+    dialog = DialogOf(child, programWindows);
+    return !dialog.empty() && WindowName(dialog) == caption;
+  });
+  EXPECT_TRUE(shown) << "no dialog \"" << caption << "\"";
+  return shown ? dialog : std::string();
+}
+
+void Answer(Child& child, const WindowIds& programWindows, const std::string& dialog,
+            const std::string& keys) {
+  TypeKeys(dialog, keys);
+  EXPECT_TRUE(WaitFor([&] { return DialogOf(child, programWindows) != dialog; }));
+}
+
+// The dialog is drawn (kept as `file`) and lies wholly on the screen.
+void ExpectDrawnOnTheScreen(const std::string& dialog, const fs::path& file) {
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, file)) << file.filename() << " was not drawn";
+  EXPECT_TRUE(WaitFor([&] { return OnTheScreen(FrameOf(dialog)); }))
+      << file.filename() << " at " << Describe(FrameOf(dialog)) << " off the screen";
+}
+
+void DriveTheDialogs(const fs::path& shots) {
+  TempFolder data;
+  TempFolder windowsFolder;
+  WriteHostFile(data / "JOB.PRN", "1,A1,300.000,250.000,0.000\r\n");
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) RunInChild(AskThroughDialogs, data.path(), windowsFolder.path());
+  Child child(pid);
+  std::string main;
+  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+  const WindowIds programWindows{main};
+
+  // The save dialog proposes the job's name: Enter takes it.
+  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  ASSERT_FALSE(dialog.empty());
+  ExpectDrawnOnTheScreen(dialog, shots / "save-dialog.png");
+  Answer(child, programWindows, dialog, "Return");
+  // A name typed with its extension over the selected stem: the field shows it
+  // once, as it is saved.
+  for (const std::string& typed : {U8(u8"DAY.Y"), U8(u8"DAY.sim"), U8(u8"山田邸.SIM")}) {
+    dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-typed.png"));
+    Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+    Run("xdotool type --delay 60 '" + typed + "'");
+    Answer(child, programWindows, dialog, "Return");
+  }
+  // The open dialog proposes the existing job file: Enter opens it.
+  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
+  ASSERT_FALSE(dialog.empty());
+  ExpectDrawnOnTheScreen(dialog, shots / "open-dialog.png");
+  Answer(child, programWindows, dialog, "Return");
+  // Escape cancels.
+  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
+  ASSERT_FALSE(dialog.empty());
+  Answer(child, programWindows, dialog, "Escape");
+  // The message box: Enter is OK.
+  dialog = NextDialog(child, programWindows, U8(u8"ダイナミックビュー"));
+  ASSERT_FALSE(dialog.empty());
+  ExpectDrawnOnTheScreen(dialog, shots / "message-box.png");
+  Answer(child, programWindows, dialog, "Return");
+  // The question that drops work: Enter is Cancel.
+  dialog = NextDialog(child, programWindows, U8(u8"測量ケルノ君"));
+  ASSERT_FALSE(dialog.empty());
+  Answer(child, programWindows, dialog, "Return");
+
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
+  EXPECT_EQ(*status, 0);
+  const std::string expected = data / "NEW.PRN" + "\n" + data / "DAY.Y" + "\n" + data / "DAY.sim" +
+                               "\n" + data / "山田邸.SIM" + "\n" + data / "JOB.PRN" + "\n" +
+                               std::string(kDialogCancelled) + "\n0\n1\n";
+  EXPECT_EQ(ReadHostFile(data / "answers.txt"), expected);
+  EXPECT_EQ(ReadHostFile(data / "fields.txt"), U8(u8"NEW.PRN\nDAY.Y\nDAY.sim\n山田邸.SIM\n"));
+}
+
+// ---- The layouts on screens of other sizes ----
+
 // The frames of the three windows once they have held still for a moment,
 // after differing from `before` (the frames of the layout before) when given.
 std::vector<Frame> SettledFrames(const Session& s, const std::vector<Frame>& before = {}) {
@@ -815,11 +873,9 @@ void ExpectOnTheScreen(const std::vector<Frame>& frames, int layout) {
   const auto [width, height] = ScreenSize();
   const char* names[] = {"main", "view", "nav"};
   for (size_t i = 0; i < frames.size(); ++i) {
-    const Frame& f = frames[i];
-    EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= width &&
-                f.top + f.height <= height && f.width > 0 && f.height > 0)
-        << "layout " << layout << ": " << names[i] << " at " << Describe(f) << " on a screen of "
-        << width << "x" << height;
+    EXPECT_TRUE(OnTheScreen(frames[i]))
+        << "layout " << layout << ": " << names[i] << " at " << Describe(frames[i])
+        << " on a screen of " << width << "x" << height;
   }
   EXPECT_GE(frames[0].height / 18, 19) << "layout " << layout << ": console " << Describe(frames[0]);
 }
@@ -870,6 +926,54 @@ void DriveTheLayouts(const fs::path& shots) {
   ExpectEveryLayoutOnTheScreen(*run.session);
 }
 
+// A sound service of the test's own: PulseAudio playing into a null sink, which
+// takes a sound as long as a loudspeaker would, without sound hardware; reached
+// through a socket in a folder of its own.
+class SoundService {
+ public:
+  SoundService() : server_(StartServer()) {
+    ready_ = server_.pid() > 0 && WaitFor([&] {
+      return Output(Pactl("info")).find("Server") != std::string::npos;
+    });
+  }
+
+  bool ready() const { return ready_; }
+  // PULSE_SERVER for a program that is to play here.
+  std::string Address() const { return "unix:" + Socket(); }
+  // How many sounds it is playing now.
+  int Playing() const {
+    return static_cast<int>(Words(Output(Pactl("list short sink-inputs"))).size());
+  }
+
+ private:
+  std::string Socket() const { return folder_ / "native"; }
+  std::string Pactl(const std::string& command) const {
+    return "PULSE_SERVER='" + Address() + "' pactl " + command + " 2>/dev/null";
+  }
+
+  pid_t StartServer() {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+      setenv(variable, folder_.path().c_str(), 1);
+    }
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    const std::string protocol = "module-native-protocol-unix auth-anonymous=1 socket=" + Socket();
+    execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+           "--use-pid-file=no", "-L", "module-null-sink", "-L", protocol.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  TempFolder folder_;
+  Child server_;
+  bool ready_ = false;
+};
+
 // The save dialog proposes "SAMPLE.PRN" with its stem selected: "DAY.PRN" typed
 // over it saves DAY.PRN, not DAY.PRN.PRN. Then the end: nothing on standard
 // error all along, the session bus missing as it is here.
@@ -902,6 +1006,51 @@ void DriveASaveUnderANewName(const fs::path& shots) {
   EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
 }
 
+// The program plays its sounds through `sound`, the end's sound (2 s) from a
+// theme in its Windows folder (its XDG_DATA_HOME).
+void PlayThrough(const SoundService& sound, SampleJobRun& run) {
+  const std::string theme = run.windowsFolder / "sounds/freedesktop";
+  fs::create_directories(theme + "/stereo");
+  WriteHostFile(theme + "/index.theme", kSoundThemeIndex);
+  WriteHostFile(theme + "/stereo/service-logout.wav", SilentWave(2000));
+  setenv("PULSE_SERVER", sound.Address().c_str(), 1);
+  setenv("CANBERRA_DRIVER", "pulse", 1);
+}
+
+// Choice 11, answered OK, ends the program at once, its work files removed,
+// while the end's sound plays on to its end in the sound service.
+void ExpectTheEndAtOnce(Session& s, SampleJobRun& run, const SoundService& sound) {
+  TypeKeys(s.main, "1 1 Return");
+  std::string dialog;
+  ASSERT_TRUE(s.WaitForDialog(dialog)) << "choice 11 showed no message box";
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, s.shots / "end-at-once.png"));
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  const double answered = Seconds();
+  Run("xdotool key Return");
+  std::optional<int> status;
+  while (!(status = run.child->Ended()) && Seconds() < answered + kPatience) usleep(5000);
+  const double ending = Seconds() - answered;
+  ASSERT_TRUE(status) << "OK did not end the program";
+  EXPECT_EQ(*status, 0);
+  EXPECT_LT(ending, 0.5) << "the program took " << ending << " s to end";
+  EXPECT_GT(sound.Playing(), 0) << "the end's sound did not play on";
+  EXPECT_FALSE(fs::exists(run.data / "PRINTR.DAT"));
+  EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
+}
+
+void DriveTheLayoutsAndTheEnd(const fs::path& shots) {
+  for (const char* tool : {"pulseaudio", "pactl"}) {
+    ASSERT_FALSE(FindProgram(tool).empty()) << tool << " is not installed";
+  }
+  SoundService sound;
+  ASSERT_TRUE(sound.ready()) << "the sound service did not start";
+  SampleJobRun run;
+  PlayThrough(sound, run);
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  ExpectEveryLayoutOnTheScreen(*run.session);
+  ExpectTheEndAtOnce(*run.session, run, sound);
+}
+
 // Runs `drive` inside xvfb-run on a screen of `screen` pixels ("WIDTHxHEIGHT"):
 // the test program runs itself there again with only the current test, which
 // then calls `drive`.
@@ -932,13 +1081,16 @@ void UnderXvfb(void (*drive)(const fs::path& shots), const std::string& screen =
 
 TEST(DesktopSmoke, ThreeWindowsUnderXvfb) { UnderXvfb(DriveTheProgram); }
 
-TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialogs); }
+// On a laptop's screen, where GTK's file dialog is higher than the screen.
+TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialogs, "1366x768"); }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
   UnderXvfb(DriveASaveUnderANewName, "1920x1080");
 }
 
-TEST(DesktopLayouts, OnALaptopScreen) { UnderXvfb(DriveTheLayouts, "1366x768"); }
+TEST(DesktopLayouts, OnALaptopScreenAndTheEndAtOnce) {
+  UnderXvfb(DriveTheLayoutsAndTheEnd, "1366x768");
+}
 
 TEST(DesktopLayouts, OnAFiveByFourScreen) { UnderXvfb(DriveTheLayouts, "1280x1024"); }
 

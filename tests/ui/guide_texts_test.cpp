@@ -1,6 +1,7 @@
 // The shipped guide-text file: read by the program's own loader, it must hold a
 // text for every question the program asks and for every run-time error it can
-// report, each line narrow enough for the navigator's text area.
+// report, each line narrow enough for the navigator's text area. And the shipped
+// help text, which F1 hands to the desktop's own viewer as it is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "core/app.h"
 #include "runtime/folders.h"
 #include "runtime/text.h"
+#include "support/u8.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -155,6 +157,46 @@ TEST(GuideTextFileLayout, EveryLineEndsInCarriageReturnAndLineFeed) {
   for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
     ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r') << "a bare line feed at byte " << at;
   }
+}
+
+// The length of the UTF-8 sequence that `lead` begins; 0 for a byte that begins none.
+size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return lead < 0xF5 ? 4 : 0;
+}
+
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view bytes) {
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const size_t length = SequenceLength(lead);
+    if (length == 0 || i + length > bytes.size()) return false;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The viewers of a Linux desktop read text as UTF-8 with line feeds: the help
+// text is shipped so, while the guide texts stay the program's own CP932.
+TEST(HelpTextFile, IsUtf8WithLineFeedsForTheDesktopViewer) {
+  const std::string bytes = ReadWholeFile(kDataFolder / "KRN2000.TXT");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_TRUE(IsUtf8(bytes));
+  EXPECT_NE(bytes.find(U8(u8"ヘルプ")), std::string::npos);
+  EXPECT_NE(bytes.find(U8(u8"■ メインメニュー")), std::string::npos);
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_TRUE(bytes.ends_with("\n"));
 }
 
 }  // namespace
