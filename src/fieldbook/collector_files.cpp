@@ -128,15 +128,6 @@ void ChooseCollectorFile(App& app, const char* extension, int guide, bool save) 
   if (app.job.ChosenFilePath.empty()) RepeatLastCommandJump();
 }
 
-// True when the book holds records to write; otherwise says so.
-bool BookToWrite(const App& app) {
-  if (app.fieldbook.FieldBookCount > 0) return true;
-  RtColor(2);
-  RtPrintStr(" 野帳にデータがありません。ファイルは書きません", true);
-  RtColor(7);
-  return false;
-}
-
 // Writes `lines` as the job's file with the chosen extension, in one safe step:
 // a file that cannot be written stays as it was.
 Jump WriteCollectorFile(App& app, const std::vector<std::string>& lines) {
@@ -405,7 +396,7 @@ Jump FieldBookConversionMenu(App& app) {
 }
 
 Jump WriteSdFile(App& app) {
-  if (!BookToWrite(app)) return {FieldBookMenu};
+  if (!fieldbook::BookToWrite(app)) return {FieldBookMenu};
   ChooseCollectorFile(app, ".SD", kGuideSdWrite, true);
   const fieldbook::State& f = app.fieldbook;
   const int count = static_cast<int>(f.FieldBookCount);
@@ -420,7 +411,7 @@ Jump WriteSdFile(App& app) {
 }
 
 Jump WriteSdr3pFile(App& app) {
-  if (!BookToWrite(app)) return {FieldBookMenu};
+  if (!fieldbook::BookToWrite(app)) return {FieldBookMenu};
   ChooseCollectorFile(app, ".S3P", kGuideSdr3pWrite, true);
   const fieldbook::State& f = app.fieldbook;
   return WriteCollectorFile(
