@@ -716,7 +716,7 @@ void LoadConnectionLineFileUnlessAppending(App& app) {
   LoadConnectionLineFile(app);
 }
 
-void LoadConnectionLineFile(App& app) {
+void LoadConnectionLineFile(App& app, bool namingItself) {
   app.job.ConnectionFileFound = 0;
   const std::string path = ConnectionFilePath(app);
   try {
@@ -728,7 +728,7 @@ void LoadConnectionLineFile(App& app) {
     return;
   }
   RtPrintStr("", true);
-  RtPrintStr(" " + app.settings.ZA + app.job.FileExtension +
+  RtPrintStr(" " + app.settings.ZA + (namingItself ? std::string(".SEN") : app.job.FileExtension) +
                  " 結線データ読込中  しばらくお待ちください。",
              true);
   FieldStream fields;
