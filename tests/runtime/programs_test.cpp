@@ -96,14 +96,16 @@ TEST_F(ProgramsTest, EndedProgramsAreCollectedAndAWatchedFailureIsGiven) {
   const std::string failing = folder_.Script("fail.sh", "exit 3");
   ScopedEnv viewer("KRN_FILE_VIEWER", failing);
   ScopedEnv cad("KRN_CAD", "true");
+  std::vector<pid_t> started;
   RtShell("EXPLORER.EXE", folder_.path() + "/HELP.TXT", false);
+  started.push_back(rt_.programs->running.back());
   rt::WatchLastProgram("help failed");
   RtShell("EXPLORER.EXE", folder_.path() + "/OTHER.TXT", false);  // not watched
+  started.push_back(rt_.programs->running.back());
   RtShell("C:\\CAD\\DRAW.EXE", "A.DXF", false);
+  started.push_back(rt_.programs->running.back());
   rt::WatchLastProgram("cad failed");
-  const std::vector<pid_t> started = rt_.programs->running;
-  ASSERT_EQ(started.size(), 3u);
-  for (pid_t pid : started) AwaitEnd(pid);
+  for (pid_t pid : started) AwaitEnd(pid);  // one already collected by a later start returns at once
   const std::vector<rt::FailedProgram> failed = rt::CollectEndedPrograms();
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].note, "help failed");
