@@ -197,6 +197,19 @@ TEST(SdFile, ACutRecordOrTooManyRecordsRefuseTheFile) {
   EXPECT_EQ(fieldbook::ParseSdFile(many, kPath, false).refusal, "");
 }
 
+// The records and attributes an SD read gave, in the book's tables.
+struct TakenBook {
+  RtTable<std::string> records, attributes;
+  explicit TakenBook(const fieldbook::SdRead& read) {
+    records.Dimension(10);
+    attributes.Dimension(10);
+    for (size_t i = 1; i < read.records.size(); ++i) {
+      records(static_cast<double>(i)) = read.records[i];
+      attributes(static_cast<double>(i)) = read.attributes[i];
+    }
+  }
+};
+
 TEST(SdFile, ABookReadFromAnSdFileGoesOutAndComesBackUnchanged) {
   const std::vector<std::string> file = {
       "C00TP,STATION1,0,0,0,1.450,", "D00TP,STATION1,BACK0001,0,0",    "E00TP,STATION1,P1,R,45.0000,90.1234,123.456,1.500,1K,",
@@ -205,13 +218,8 @@ TEST(SdFile, ABookReadFromAnSdFileGoesOutAndComesBackUnchanged) {
   };
   const fieldbook::SdRead first = fieldbook::ParseSdFile(file, kPath, true);
   ASSERT_EQ(first.refusal, "");
-  RtTable<std::string> records, attributes;
-  records.Dimension(10);
-  attributes.Dimension(10);
-  for (size_t i = 1; i < first.records.size(); ++i) {
-    records(static_cast<double>(i)) = first.records[i];
-    attributes(static_cast<double>(i)) = first.attributes[i];
-  }
+  const TakenBook taken(first);
+  const RtTable<std::string>&records = taken.records, &attributes = taken.attributes;
   const int count = static_cast<int>(first.records.size()) - 1;
   const fieldbook::SdRead again =
       fieldbook::ParseSdFile(fieldbook::SdFileLines(records, attributes, count, "JOB", kClock), kPath, true);
@@ -305,13 +313,8 @@ TEST(SdFile, ValuesThatFillTheirFieldsGoOutAndComeBackWhole) {
       "C00TP,S2,0,0,0,12.345,", "D00TP,S2,,0,0"};
   const fieldbook::SdRead first = fieldbook::ParseSdFile(file, kPath, true);
   ASSERT_EQ(first.refusal, "");
-  RtTable<std::string> records, attributes;
-  records.Dimension(10);
-  attributes.Dimension(10);
-  for (size_t i = 1; i < first.records.size(); ++i) {
-    records(static_cast<double>(i)) = first.records[i];
-    attributes(static_cast<double>(i)) = first.attributes[i];
-  }
+  const TakenBook taken(first);
+  const RtTable<std::string>&records = taken.records, &attributes = taken.attributes;
   const std::vector<std::string> out = fieldbook::SdFileLines(records, attributes, 3, "JOB", kClock);
   EXPECT_NE(std::find(out.begin(), out.end(), "E00TP,STATION1,ABCDEFGH,L,359.5959,270.0000,9999.999,12.345,1,"),
             out.end());
