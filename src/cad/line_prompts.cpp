@@ -188,6 +188,6 @@ Jump EditConnectionLinesInEditor(App& app) {
   ReleaseTopmost(app);
   RtShell(app.settings.VZ, path, true, 8, rt::ProgramRole::kEditor);
   RestoreTopmost(app);
-  LoadConnectionLineFile(app);
+  LoadConnectionLineFile(app, true);
   return {ConnectionLineEditor};
 }

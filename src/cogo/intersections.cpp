@@ -82,6 +82,18 @@ plane::Point AheadOf(const ShiftedLine& line) {
   return {line.start.x + CosDegrees(line.direction), line.start.y + SinDegrees(line.direction)};
 }
 
+// A and B, asked again while they are one place: a line through them has no
+// direction, so no C could be crossed with it. Then C.
+void InputLineWithLengthAndC(App& app) {
+  const points::Store& p = app.points;
+  InputLinePointsAB(app);
+  while (plane::SamePlace({p.FromPointX, p.FromPointY}, {p.SecondLineEndX, p.SecondLineEndY})) {
+    SayNoCrossing(app, plane::Crossing::kNoDirection);
+    InputLinePointsAB(app);
+  }
+  InputPointC(app);
+}
+
 }  // namespace
 
 void ComputePerpendicularSlope(App& app) {
@@ -138,7 +150,7 @@ void ReportIntersectionAndStore(App& app) {
 
 Jump FootOfPerpendicular(App& app) {
   for (;;) {
-    InputPointsABC(app);
+    InputLineWithLengthAndC(app);
     for (;;) {
       ComputePerpendicularSlope(app);
       if (Abandoned(app)) break;
@@ -153,7 +165,7 @@ Jump FootOfPerpendicular(App& app) {
 
 Jump FourPointIntersection(App& app) {
   for (;;) {
-    InputPointsABC(app);
+    InputLineWithLengthAndC(app);
     for (;;) {
       ComputePerpendicularSlope(app);
       if (Abandoned(app)) break;

@@ -5,6 +5,8 @@
 // (SecondLineEndX/Y), the second from C (FirstLineStartX/Y) towards D
 // (FirstLineEndX/Y). Every kind repeats until its first point is abandoned
 // (back to the menu) or a point question is answered "Q" (the result menu).
+// A and B at one place make no line: "２点が重なり直線になりません", and the two
+// are asked again before C.
 #pragma once
 
 #include "core/control.h"

@@ -43,6 +43,7 @@ int ReferenceOf(const std::string& record, size_t& start) {
 [[noreturn]] void RepeatLastCommandJump() { JumpTo(EntryOf(Routines().RepeatLastCommand)); }
 
 void SaveFieldBookAs(App& app) {
+  if (!fieldbook::BookToWrite(app)) return;
   ShowSaveFileDialog(app);
   if (app.job.ChosenFilePath.empty()) RepeatLastCommandJump();
   try {
@@ -65,6 +66,14 @@ void fieldbook::SayFileRefused(const std::string& path, const char* why) {
   RtColor(2);
   RtPrintStr(" " + path + why, true);
   RtColor(7);
+}
+
+bool fieldbook::BookToWrite(const App& app) {
+  if (app.fieldbook.FieldBookCount > 0) return true;
+  RtColor(2);
+  RtPrintStr(" 野帳にデータがありません。ファイルは書きません", true);
+  RtColor(7);
+  return false;
 }
 
 bool fieldbook::ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
@@ -142,8 +151,15 @@ std::vector<std::string> fieldbook::RadiationFileLines(const RtTable<std::string
 
 fieldbook::BookLine fieldbook::ParseBookLine(const std::string& line, bool editorCopy) {
   const std::string text = editorCopy && IsTraverseLayout(line) ? FromEditorOrder(line) : line;
-  if (KindOf(text) == "'") return {RtLeft(text, 44), Columns(text, kAttributeStart, kAttributeStart + kAttributeLength - 1)};
-  return {text, ""};
+  if (KindOf(text) != "'") return {text, ""};
+  // Neither part ends inside a double-byte character: one that stands across
+  // the record's end goes whole to the attribute (the record takes a blank for
+  // it), one across the attribute's end is left out.
+  constexpr int kRecordLength = kAttributeStart - 1;
+  std::string record = rt::CutBytes(text, kRecordLength);
+  const size_t attributeStart = record.size();
+  if (text.size() > record.size()) record.resize(static_cast<size_t>(kRecordLength), ' ');
+  return {record, rt::CutBytes(std::string_view(text).substr(attributeStart), kAttributeLength)};
 }
 
 void WriteFieldBookFile(App& app) {

@@ -42,7 +42,10 @@ std::vector<std::string> OrdinaryFileLines(const RtTable<std::string>& records,
 std::vector<std::string> RadiationFileLines(const RtTable<std::string>& records, int count);
 
 // One line read back: the record and its attribute (empty unless the line
-// begins "'"); the editor copy's order undone first.
+// begins "'"); the editor copy's order undone first. Neither ends inside a
+// double-byte character: one across the record's end (byte 44) goes whole to
+// the attribute, the record taking a blank in its place; one across the
+// attribute's end (byte 74) is left out.
 struct BookLine {
   std::string record;
   std::string attribute;
@@ -51,6 +54,10 @@ BookLine ParseBookLine(const std::string& line, bool editorCopy);
 
 // A file refused: " " + path + why, in colour 2.
 void SayFileRefused(const std::string& path, const char* why);
+
+// True when the book holds records to write; otherwise says so, for a save
+// that then shows no dialog and writes no file.
+bool BookToWrite(const App& app);
 
 // Every line of the file at `path` (CR LF ends taken off); false, with a message
 // that the book stays as it was, when it is missing, unreadable or holds no line.
@@ -75,7 +82,8 @@ bool ReadFieldBookFile(App& app, bool append);
 // The file menu " ﾌｧｲﾙ 1:ｶｷｺﾐ  2:ﾖﾐｺﾐ  3:ﾂｲｶ  4:ｴﾃﾞｨﾀ " with FileExtension ".Y"
 // (FieldBookFileMenu) or the one the caller set: write, read (replacing the
 // book), append, the editor on a chosen file; any other answer returns. A
-// cancelled dialog goes to RepeatLastCommand.
+// cancelled dialog goes to RepeatLastCommand. The write of an empty book says
+// so and shows no dialog: no file is made, the job keeps its name.
 void FieldBookFileMenu(App& app);
 void FieldBookFileMenuWithExtension(App& app);
 

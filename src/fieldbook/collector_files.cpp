@@ -1,9 +1,12 @@
 #include "fieldbook/collector_files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/app.h"
 #include "core/columns.h"
+#include "core/point_names.h"
 #include "core/routines.h"
 #include "fieldbook/book.h"
 #include "fieldbook/book_file.h"
@@ -80,16 +83,34 @@ std::string Joined(const std::vector<std::string>& fields) {
 }
 
 // The fields of an SD file as one stream: each line split at its commas, a
-// line ending in a comma giving one more, empty field; each field trimmed.
-std::vector<std::string> SdFields(const std::vector<std::string>& lines) {
-  std::vector<std::string> fields;
-  for (const std::string& line : lines) {
+// line ending in a comma giving one more, empty field; each field trimmed and
+// marked with its line (from 1).
+struct SdField {
+  std::string text;
+  int line;
+};
+std::vector<SdField> SdFields(const std::vector<std::string>& lines) {
+  std::vector<SdField> fields;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    const int number = static_cast<int>(n) + 1;
     size_t start = 0;
     for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-      fields.push_back(RtTrim(line.substr(start, comma - start)));
-    fields.push_back(RtTrim(line.substr(start)));
+      fields.push_back({RtTrim(line.substr(start, comma - start)), number});
+    fields.push_back({RtTrim(line.substr(start)), number});
   }
   return fields;
+}
+
+// The record codes the SD reader knows wherever they stand in the stream.
+constexpr std::string_view kSdRecordCodes[] = {"A00NM", "C00TP", "D00TP", "E00TP"};
+
+// True when the reader would not give `field` back as one field: a comma or a
+// line end splits it, and a record code among the fields it scans starts a
+// record there.
+bool SplitBySdReader(std::string_view field) {
+  if (field.find_first_of(",\r\n") != std::string_view::npos) return true;
+  return std::ranges::find(kSdRecordCodes, field) != std::end(kSdRecordCodes);
 }
 
 [[noreturn]] void RepeatLastCommandJump() { JumpTo(EntryOf(Routines().RepeatLastCommand)); }
@@ -105,15 +126,6 @@ void ChooseCollectorFile(App& app, const char* extension, int guide, bool save) 
   else
     ShowOpenFileDialog(app);
   if (app.job.ChosenFilePath.empty()) RepeatLastCommandJump();
-}
-
-// True when the book holds records to write; otherwise says so.
-bool BookToWrite(const App& app) {
-  if (app.fieldbook.FieldBookCount > 0) return true;
-  RtColor(2);
-  RtPrintStr(" 野帳にデータがありません。ファイルは書きません", true);
-  RtColor(7);
-  return false;
 }
 
 // Writes `lines` as the job's file with the chosen extension, in one safe step:
@@ -139,16 +151,25 @@ fieldbook::CollectorClock ClockNow() { return {RtFormatDate("yy/mm/dd"), RtTime(
 
 namespace fieldbook {
 
-std::vector<std::string> SdFileLines(const RtTable<std::string>& records, const RtTable<std::string>& attributes,
-                                     int count, const std::string& jobName, const CollectorClock& clock) {
+namespace {
+
+// One line of an SD file as its fields, and the book record it comes from (0
+// for the header and the end).
+struct SdLine {
+  std::vector<std::string> fields;
+  int record = 0;
+};
+
+std::vector<SdLine> SdLines(const RtTable<std::string>& records, const RtTable<std::string>& attributes, int count,
+                            const std::string& jobName, const CollectorClock& clock) {
   if (count <= 0) return {};
-  const std::string stamp = "G00TS," + clock.date + "," + clock.time;
-  std::vector<std::string> lines = {
-      Joined({"A00NM", "1", "SET3000 Ver 01-10", clock.date, clock.time, "11311", std::to_string(count + 100)}),
-      Joined({"B00NM", jobName, "3", "2111", ""}),
-      "B10NM,1.00000000,0",
-      stamp,
-      "B20NM,:,SET3000,022222,1,0",
+  const std::vector<std::string> stamp = {"G00TS", clock.date, clock.time};
+  std::vector<SdLine> lines = {
+      {{"A00NM", "1", "SET3000 Ver 01-10", clock.date, clock.time, "11311", std::to_string(count + 100)}},
+      {{"B00NM", jobName, "3", "2111", ""}},
+      {{"B10NM", "1.00000000", "0"}},
+      {stamp},
+      {{"B20NM", ":", "SET3000", "022222", "1", "0"}},
   };
   std::string station;
   for (int i = 1; i <= count; ++i) {
@@ -157,22 +178,46 @@ std::vector<std::string> SdFileLines(const RtTable<std::string>& records, const 
       const StationWindows s = StationWindowsOf(record);
       station = RtTrim(s.name);
       const std::string backsight = RtTrim(s.backsight);
-      lines.push_back(Joined({"C00TP", station, "0.000", "0.000", "0.000", s.height, ""}));
-      lines.push_back("C10NM,,,,0");
-      lines.push_back("C20NM,1,1,");
-      lines.push_back(stamp);
-      lines.push_back(stamp);
-      lines.push_back(Joined({"E10NM", station, backsight, "", "", ""}));
-      lines.push_back(Joined({"D00TP", station, backsight, "0.0000", "0.0000"}));
+      for (std::vector<std::string> fields : std::vector<std::vector<std::string>>{
+               {"C00TP", station, "0.000", "0.000", "0.000", s.height, ""},
+               {"C10NM", "", "", "", "0"},
+               {"C20NM", "1", "1", ""},
+               stamp,
+               stamp,
+               {"E10NM", station, backsight, "", "", ""},
+               {"D00TP", station, backsight, "0.0000", "0.0000"}})
+        lines.push_back({std::move(fields), i});
     } else if (IsSight(record)) {
       const SightWindows s = SightWindowsOf(record);
-      lines.push_back(Joined({"E00TP", station, RtTrim(s.name), LeftFace(s) ? "L" : "R", RtTrim(s.horizontal),
-                              RtTrim(s.vertical), RtTrim(s.distance), RtTrim(s.targetHeight), RtTrim(attributes(i)),
-                              ""}));
+      lines.push_back({{"E00TP", station, RtTrim(s.name), LeftFace(s) ? "L" : "R", RtTrim(s.horizontal),
+                        RtTrim(s.vertical), RtTrim(s.distance), RtTrim(s.targetHeight), RtTrim(attributes(i)), ""},
+                       i});
     }
   }
-  lines.push_back(kEtx);
+  lines.push_back({{kEtx}});
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> SdFileLines(const RtTable<std::string>& records, const RtTable<std::string>& attributes,
+                                     int count, const std::string& jobName, const CollectorClock& clock) {
+  std::vector<std::string> lines;
+  for (const SdLine& line : SdLines(records, attributes, count, jobName, clock)) lines.push_back(Joined(line.fields));
+  return lines;
+}
+
+std::string SdFileFault(const RtTable<std::string>& records, const RtTable<std::string>& attributes, int count,
+                        const std::string& jobName) {
+  for (const SdLine& line : SdLines(records, attributes, count, jobName, {})) {
+    for (size_t k = 1; k < line.fields.size(); ++k) {
+      const std::string& field = line.fields[k];
+      if (!SplitBySdReader(field)) continue;
+      const std::string where = line.record == 0 ? "ジョブ名 " : "記録 " + std::to_string(line.record) + " の ";
+      return where + field + " は SD ファイルの項目に書けません (カンマ・改行・記録コード)";
+    }
+  }
+  return "";
 }
 
 std::vector<std::string> Sdr3pFileLines(const RtTable<std::string>& records, int count, const std::string& jobName,
@@ -218,9 +263,46 @@ std::vector<std::string> Sdr3pFileLines(const RtTable<std::string>& records, int
   return lines;
 }
 
+namespace {
+
+// The widest name the book's readers take from a station or sight record.
+constexpr size_t kSdNameBytes = 8;
+// The slope distance's field in a sight record, and the decimals its column keeps.
+constexpr size_t kDistanceBytes = 8;
+constexpr size_t kDistanceDecimals = 3;
+
+// Why a name of the file cannot enter the book, or "": a name longer than the
+// records keep, or one the job's files could not give back once it is a point's.
+std::string SdNameFault(const std::string& name) {
+  if (name.empty()) return "";
+  if (name.size() > kSdNameBytes) return "点名 " + name + " は 8 バイトまでです";
+  const std::string fault = PointNameFault(NormalizedPointName(name));
+  return fault.empty() ? "" : fault + " (" + name + ")";
+}
+
+// A slope distance too long for its field loses the decimals past the third, as
+// the distance column of a typed sight does; any other text is left as it is.
+std::string DistanceForField(const std::string& text) {
+  const size_t point = text.find('.');
+  if (text.size() <= kDistanceBytes || point == std::string::npos) return text;
+  const size_t kept = std::max(kDistanceBytes, point + 1 + kDistanceDecimals);
+  return text.substr(0, std::min(text.size(), kept));
+}
+
+// The first value that its window of the record does not give back as the file
+// had it (it did not fit its field, or ran into its neighbour's), or "".
+std::string MisfitValue(const std::vector<std::pair<std::string, std::string>>& valuesAndWindows) {
+  for (const auto& [value, window] : valuesAndWindows) {
+    if (RtTrim(window) != value) return value;
+  }
+  return "";
+}
+
+}  // namespace
+
 SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& path, bool withConnections) {
-  const std::vector<std::string> fields = SdFields(lines);
-  SdRead read{{""}, {""}, ""};
+  const std::vector<SdField> fields = SdFields(lines);
+  SdRead read{{""}, {""}, "", 0, {}};
   std::string stationName, height;
   size_t openStation = 0;  // the record of a station block awaiting its "D00TP"
   const auto newRecord = [&](const std::string& record, const std::string& attribute) {
@@ -231,32 +313,57 @@ SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& pat
   const auto stationRecord = [&](const std::string& backsight) {
     return "*" + PadTo(stationName, 9) + CutTo(backsight + std::string(9, ' '), 10) + PadTo(height, 7);
   };
+  const auto refuse = [&](int line, const std::string& why) {
+    read.refusal = " の " + std::to_string(line) + " 行目: " + why + "。野帳はそのままです";
+    return read;
+  };
   for (size_t i = 0; i < fields.size();) {
-    const std::string& code = fields[i++];
+    const std::string& code = fields[i].text;
+    const int line = fields[i++].line;
     const size_t needed = code == "C00TP" ? 5 : code == "D00TP" ? 2 : code == "E00TP" ? 8 : 0;
     if (i + needed > fields.size()) {
       read.refusal = " の " + code + " が途中で切れています。野帳はそのままです";
       return read;
     }
+    const auto field = [&](size_t k) -> const std::string& { return fields[i + k].text; };
     if (code == "A00NM") {
       read.records[0] = path;
     } else if (code == "C00TP") {
-      stationName = fields[i];
-      height = fields[i + 4];
-      openStation = newRecord(stationRecord(""), "");
+      stationName = field(0);
+      height = field(4);
+      if (std::string fault = SdNameFault(stationName); !fault.empty()) return refuse(line, fault);
+      const std::string record = stationRecord("");
+      if (const std::string misfit = MisfitValue({{height, StationWindowsOf(record).height}}); !misfit.empty())
+        return refuse(line, "器械高 " + misfit + " が長すぎます");
+      openStation = newRecord(record, "");
     } else if (code == "D00TP" && openStation == 0) {
       ++read.dropped;  // no station block to close
     } else if (code == "D00TP") {
-      read.records[openStation] = stationRecord(fields[i + 1]);
+      if (std::string fault = SdNameFault(field(1)); !fault.empty()) return refuse(line, fault);
+      const std::string record = stationRecord(field(1));
+      if (const std::string misfit = MisfitValue({{height, StationWindowsOf(record).height}}); !misfit.empty())
+        return refuse(line, "器械高 " + misfit + " が長すぎます");
+      read.records[openStation] = record;
       openStation = 0;
-    } else if (code == "E00TP" && RtVal(fields[i + 5]) == 0) {
+    } else if (code == "E00TP" && RtVal(field(5)) == 0) {
       ++read.dropped;  // no slope distance
     } else if (code == "E00TP") {
-      const std::string& name = fields[i + 1];
-      const std::string record = "'" + RightAlign(fields[i + 5], 8) + RightAlign(fields[i + 4], 9) +
-                                 RightAlign(fields[i + 3], 9) + RightAlign(fields[i + 6], 7) + " " +
-                                 CutTo(name + std::string(8, ' '), 9);
-      newRecord(record, withConnections ? fields[i + 7] : "9" + fields[i + 7]);
+      const std::string& name = field(1);
+      if (std::string fault = SdNameFault(name); !fault.empty()) return refuse(line, fault);
+      const std::string distance = DistanceForField(field(5));
+      const std::string record = "'" + RightAlign(distance, 8) + RightAlign(field(4), 9) + RightAlign(field(3), 9) +
+                                 RightAlign(field(6), 7) + " " + CutTo(name + std::string(8, ' '), 9);
+      const SightWindows sight = SightWindowsOf(record);
+      // From the right: a value that overfills its field is found by its own
+      // window before the neighbour's that it runs into.
+      const std::string misfit = MisfitValue({{field(6), sight.targetHeight},
+                                              {field(3), sight.horizontal},
+                                              {field(4), sight.vertical},
+                                              {distance, sight.distance}});
+      if (!misfit.empty()) return refuse(line, "値 " + misfit + " が項目に入りません");
+      if (distance != field(5))
+        read.notes.push_back(" " + std::to_string(line) + " 行目の斜距離 " + field(5) + " は " + distance + " にしました");
+      newRecord(record, withConnections ? field(7) : "9" + field(7));
     }
     i += needed;
     if (read.records.size() - 1 > static_cast<size_t>(kRecordCapacity)) {
@@ -289,16 +396,22 @@ Jump FieldBookConversionMenu(App& app) {
 }
 
 Jump WriteSdFile(App& app) {
-  if (!BookToWrite(app)) return {FieldBookMenu};
+  if (!fieldbook::BookToWrite(app)) return {FieldBookMenu};
   ChooseCollectorFile(app, ".SD", kGuideSdWrite, true);
   const fieldbook::State& f = app.fieldbook;
-  return WriteCollectorFile(app, fieldbook::SdFileLines(f.FieldBookRecord, f.FieldBookAttribute,
-                                                        static_cast<int>(f.FieldBookCount), app.settings.ZA,
-                                                        ClockNow()));
+  const int count = static_cast<int>(f.FieldBookCount);
+  if (const std::string fault = fieldbook::SdFileFault(f.FieldBookRecord, f.FieldBookAttribute, count, app.settings.ZA);
+      !fault.empty()) {
+    fieldbook::SayFileRefused(files::JobFilePath(app), (" に書きません: " + fault).c_str());
+    files::DropUnlandedSave(app);
+    return {FieldBookMenu};
+  }
+  return WriteCollectorFile(
+      app, fieldbook::SdFileLines(f.FieldBookRecord, f.FieldBookAttribute, count, app.settings.ZA, ClockNow()));
 }
 
 Jump WriteSdr3pFile(App& app) {
-  if (!BookToWrite(app)) return {FieldBookMenu};
+  if (!fieldbook::BookToWrite(app)) return {FieldBookMenu};
   ChooseCollectorFile(app, ".S3P", kGuideSdr3pWrite, true);
   const fieldbook::State& f = app.fieldbook;
   return WriteCollectorFile(
@@ -321,7 +434,8 @@ Jump ReadSdFile(App& app) {
     fieldbook::SayFileRefused(path, read.refusal.c_str());
     RepeatLastCommandJump();
   }
-  for (const std::string& field : SdFields(lines)) RtPrintStr(field, true);
+  for (const SdField& field : SdFields(lines)) RtPrintStr(field.text, true);
+  for (const std::string& note : read.notes) RtPrintStr(note, true);
   if (read.dropped > 0) RtPrintStr(" 読み込まなかった記録 " + std::to_string(read.dropped) + " 件", true);
   ClearFieldBook(app);
   fieldbook::State& f = app.fieldbook;

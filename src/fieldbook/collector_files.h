@@ -26,6 +26,12 @@ struct CollectorClock {
 std::vector<std::string> SdFileLines(const RtTable<std::string>& records, const RtTable<std::string>& attributes,
                                      int count, const std::string& jobName, const CollectorClock& clock);
 
+// Why the SD file of the book could not be read back field for field, or "":
+// its reader splits a field at a comma or a line end and takes a record code
+// ("E00TP") for the start of a record. Names the record (or the job name).
+std::string SdFileFault(const RtTable<std::string>& records, const RtTable<std::string>& attributes, int count,
+                        const std::string& jobName);
+
 // The SDR3P file's lines for records 1 to `count`; none for an empty book.
 std::vector<std::string> Sdr3pFileLines(const RtTable<std::string>& records, int count, const std::string& jobName,
                                         const CollectorClock& clock);
@@ -37,6 +43,7 @@ struct SdRead {
   std::vector<std::string> attributes;
   std::string refusal;  // empty when the file was read whole
   int dropped = 0;      // sights without a slope distance, "D00TP" without its "C00TP"
+  std::vector<std::string> notes;  // what the read changed, to be said (a distance cut)
 };
 
 // Reads the SD file's lines. With `withConnections` false the collector's
@@ -47,7 +54,12 @@ struct SdRead {
 // right-aligned in its whole column; the sights without a distance and a
 // "D00TP" without its block are counted as dropped; any other field is passed
 // over. A record cut off by the end of the file, or more records than
-// the book holds, refuse the file.
+// the book holds, refuse the file. So does, naming its line, a record whose
+// name the job's files could not give back (PointNameFault, as the job keeps
+// it) or is longer than the 8 bytes the book's readers take, and one whose
+// value does not fit its field, where the book's readers and the SD writer take
+// it one column to the right: the value would run into its neighbour. A slope
+// distance too long loses its decimals past the third first, and says so.
 SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& path, bool withConnections);
 
 }  // namespace fieldbook
@@ -58,7 +70,8 @@ Jump FieldBookConversionMenu(App& app);
 
 // The book written as an SD or SDR3P file named by the save dialog, then the
 // field-book menu. An empty book is said before any dialog and writes nothing;
-// a cancelled dialog goes to RepeatLastCommand.
+// a cancelled dialog goes to RepeatLastCommand; a book with a field the SD
+// reader would not give back (SdFileFault) is said and writes nothing.
 Jump WriteSdFile(App& app);
 Jump WriteSdr3pFile(App& app);
 

@@ -26,6 +26,7 @@
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -225,16 +226,15 @@ LeftOutVertices WriteLineVertexRecords(App& app, const std::vector<bool>& repeat
   return left;
 }
 
-// Tells the user of the vertices the file did not take; nothing when it took all.
-void ReportLeftOutVertices(const LeftOutVertices& left) {
+// Tells the user of the vertices the file did not take; nothing when it took
+// all. The menu shown after the save clears the window: the words are kept in
+// sight above its question.
+void ReportLeftOutVertices(App& app, const LeftOutVertices& left) {
   if (left.repeated > 0) {
-    RtPrintStr(" 読込済みの線と重なる線分の結線点 " + rt::Digits(left.repeated) +
-                   " 個は書き込みませんでした。",
-               true);
+    KeepInSight(app, " 読込済みの線と重なる線分の結線点 " + rt::Digits(left.repeated) + " 個は書き込みませんでした。");
   }
   if (left.alone > 0) {
-    RtPrintStr(" 線分の端でない結線点 " + rt::Digits(left.alone) + " 個は書き込みませんでした。",
-               true);
+    KeepInSight(app, " 線分の端でない結線点 " + rt::Digits(left.alone) + " 個は書き込みませんでした。");
   }
 }
 
@@ -695,7 +695,7 @@ void SaveConnectionLineFile(App& app) {
   WritePointAttributeRecords(app);
   const LeftOutVertices left = WriteLineVertexRecords(app, repeatMarked);
   WriteRouteAndProfileRecords(app);
-  ReportLeftOutVertices(left);
+  ReportLeftOutVertices(app, left);
 }
 
 void WriteRouteAndProfileRecords(App& app) {
@@ -716,7 +716,7 @@ void LoadConnectionLineFileUnlessAppending(App& app) {
   LoadConnectionLineFile(app);
 }
 
-void LoadConnectionLineFile(App& app) {
+void LoadConnectionLineFile(App& app, bool namingItself) {
   app.job.ConnectionFileFound = 0;
   const std::string path = ConnectionFilePath(app);
   try {
@@ -728,7 +728,7 @@ void LoadConnectionLineFile(App& app) {
     return;
   }
   RtPrintStr("", true);
-  RtPrintStr(" " + app.settings.ZA + app.job.FileExtension +
+  RtPrintStr(" " + app.settings.ZA + (namingItself ? std::string(".SEN") : app.job.FileExtension) +
                  " 結線データ読込中  しばらくお待ちください。",
              true);
   FieldStream fields;

@@ -28,8 +28,10 @@ void LoadConnectionLineFileUnlessAppending(App& app);
 // route tables and the longitudinal-section settings. A missing file reads
 // nothing (ConnectionFileFound 0). A file that cannot be read whole is reported
 // with its name and line number and changes nothing (ConnectionFileFound 0);
-// only a file read to its end replaces the tables.
-void LoadConnectionLineFile(App& app);
+// only a file read to its end replaces the tables. The message while it reads
+// names the job file it belongs to (ZA + FileExtension), or with `namingItself`
+// the connection-line file (ZA + ".SEN"), as the connection-line editor reads it.
+void LoadConnectionLineFile(App& app, bool namingItself = false);
 
 // Reads the route file at `path`: its "/" route rows and "^" vertical values
 // into empty tables, which replace RouteValue, RouteLabel and VerticalTable only

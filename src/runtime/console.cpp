@@ -309,6 +309,7 @@ void RtCls(RtWindowId window, std::source_location where) {
   }
   s.column = 0;
   s.row = s.areaTop;
+  ++s.clears;
 }
 
 void RtLocate(int column, int row, std::source_location where) {
@@ -418,6 +419,30 @@ void rt::WriteScreenToTranscript() {
   FlushRow(s);
   Emit(s, "[screen]");
   for (int row = 0; row < kRows; ++row) Emit(s, "|" + RowText(s, row));
+}
+
+int rt::ConsoleClears() { return State().clears; }
+
+void rt::PrintAboveCursorRow(std::string_view text, int colour) {
+  ConsoleState& s = State();
+  std::array<ConsoleCell, kColumns> row{};
+  for (int col = 0; col < kColumns; ++col) {
+    row[static_cast<size_t>(col)] = s.at(col, s.row);
+    Blank(s.at(col, s.row), s);
+  }
+  const int column = s.column;
+  const bool written = s.rowWritten || s.rowFlushed;
+  // The row's text goes to the transcript from its new place only.
+  s.rowWritten = s.rowFlushed = false;
+  s.column = 0;
+  const uint8_t foreground = s.foreground;
+  s.foreground = static_cast<uint8_t>(colour);
+  Print(s, text);
+  LineEnd(s);
+  s.foreground = foreground;
+  for (int col = 0; col < kColumns; ++col) s.at(col, s.row) = row[static_cast<size_t>(col)];
+  s.column = column;
+  s.rowWritten = written;
 }
 
 std::string rt::ConsoleRowText(int row) {

@@ -115,6 +115,15 @@ void WriteScreenToTranscript();
 // One row of the console as UTF-8, without trailing blanks.
 std::string ConsoleRowText(int row);
 
+// How many times the main window was cleared (RtCls) since the start: what was
+// printed before a later count is no longer in sight.
+int ConsoleClears();
+// Prints `text` (CP932) in foreground `colour` on a row of its own (more when
+// it is long) above the cursor's row, which moves down one with what it holds,
+// the text area scrolling when needed; the cursor stays at its column on it.
+// A word said while a question is on its row, the question kept whole.
+void PrintAboveCursorRow(std::string_view text, int colour);
+
 // The character of the console that a cell of a row (column 0-62) belongs to: one
 // byte, or the two of a double-byte character that the cell is either half of.
 struct ScreenCharacter {

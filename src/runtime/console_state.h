@@ -42,6 +42,9 @@ struct ConsoleState {
   bool rowFlushed = false;
   std::function<void(std::string_view)> transcript;
 
+  // How many times the console was cleared.
+  int clears = 0;
+
   ConsoleCell& at(int col, int r) { return cells[static_cast<size_t>(r * kColumns + col)]; }
   const ConsoleCell& at(int col, int r) const {
     return cells[static_cast<size_t>(r * kColumns + col)];

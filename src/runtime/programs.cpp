@@ -17,6 +17,7 @@
 #include "runtime/folders.h"
 #include "runtime/programs_state.h"
 #include "runtime/runtime.h"
+#include "runtime/sound_state.h"
 #include "runtime/text.h"
 
 extern char** environ;
@@ -125,7 +126,16 @@ void RtShell(std::string_view program, std::string_view parameter, bool wait, in
   if (parameter.size() > rt::kMaxShellParameter) RtRaise(kErrIllegalArgument, where);
   Runtime& runtime = CurrentRuntime();
   ProgramState& state = *runtime.programs;
-  rt::CollectEnded(state.running);
+  // A watched program that has ended waits for the next question to be said.
+  std::vector<pid_t> unwatched;
+  std::erase_if(state.running, [&](pid_t pid) {
+    if (state.watched.contains(pid)) return false;
+    unwatched.push_back(pid);
+    return true;
+  });
+  rt::CollectEnded(unwatched);
+  state.running.insert(state.running.end(), unwatched.begin(), unwatched.end());
+  state.lastStarted = -1;
   const ProgramRole resolved = rt::RoleOf(program, role);
   state.calls.push_back({std::string(program), std::string(parameter), wait, showCommand, {}});
   const bool configured = IsConfigured(resolved);
@@ -145,6 +155,7 @@ void RtShell(std::string_view program, std::string_view parameter, bool wait, in
     rt::WaitForProcess(pid);
   } else {
     state.running.push_back(pid);
+    state.lastStarted = pid;
   }
 }
 
@@ -253,6 +264,34 @@ void CollectEnded(std::vector<pid_t>& processes) {
     const pid_t result = waitpid(pid, &status, WNOHANG);
     return result == pid || (result < 0 && errno != EINTR);
   });
+}
+
+void WatchLastProgram(std::string failureNote) {
+  ProgramState& state = *CurrentRuntime().programs;
+  if (state.lastStarted <= 0) return;
+  state.watched[state.lastStarted] = {std::move(failureNote), state.calls.back().hostCommand.front()};
+}
+
+std::vector<FailedProgram> CollectEndedPrograms() {
+  Runtime& runtime = CurrentRuntime();
+  ProgramState& state = *runtime.programs;
+  std::vector<FailedProgram> failed;
+  std::erase_if(state.running, [&](pid_t pid) {
+    int status = 0;
+    const pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result == 0 || (result < 0 && errno == EINTR)) return false;  // still running
+    const auto watched = state.watched.find(pid);
+    if (watched == state.watched.end()) return true;
+    const bool succeeded = result != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!succeeded) {
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      failed.push_back({watched->second.note, watched->second.command, code});
+    }
+    state.watched.erase(watched);
+    return true;
+  });
+  CollectEnded(runtime.sound->players);
+  return failed;
 }
 
 }  // namespace rt

@@ -81,4 +81,21 @@ void WaitForProcess(pid_t pid);
 // Collects the processes of the list that have ended, without waiting.
 void CollectEnded(std::vector<pid_t>& processes);
 
+// The program that the last RtShell started without waiting gets `failureNote`
+// (CP932): said when it ends with a failure (CollectEndedPrograms). Nothing
+// when that call started no program.
+void WatchLastProgram(std::string failureNote);
+
+// A watched program that ended with a failure: its note, its host command's
+// first word (UTF-8) and its exit code (128 + the signal for one killed).
+struct FailedProgram {
+  std::string note;
+  std::string command;
+  int exitCode = 0;
+};
+// Collects, without waiting, every program started without waiting and every
+// sound player that has ended, so that none stays behind as a zombie; gives the
+// watched ones among them that failed.
+std::vector<FailedProgram> CollectEndedPrograms();
+
 }  // namespace rt

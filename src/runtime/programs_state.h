@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,4 +20,13 @@ struct ProgramState {
   std::vector<ProgramCall> calls;
   // Programs started without waiting, collected when they have ended.
   std::vector<pid_t> running;
+  // The last program started without waiting, -1 when the last call started none.
+  pid_t lastStarted = -1;
+  // What to say when a program of `running` ends with a failure, and the
+  // first word of its host command, by its id.
+  struct Watched {
+    std::string note;
+    std::string command;
+  };
+  std::map<pid_t, Watched> watched;
 };

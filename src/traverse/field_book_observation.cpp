@@ -189,6 +189,7 @@ bool Register(App& app) {
     t.NewPointStartNumber = p.NextPointNumber;
     return true;
   }
+  if (traverse::RecordNameRefused(app, app.input.Answer)) return true;  // said; the sight goes on unregistered
   const double n = FirstFreePointFrom(app, t.NewPointStartNumber);
   if (n == 0) {
     traverse::StopCalculation(app, " 登録できる点番がありません。計算を終わります");

@@ -12,6 +12,7 @@
 #include "traverse/field_book_observation.h"
 #include "traverse/levelling_books.h"
 #include "traverse/levelling_calculation.h"
+#include "traverse/record_parsing.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ bool StoreLevelledPoint(App& app) {
   const std::string name = traverse::StoredNameOf(t.LevelledPointName);
   std::string tail;
   if (t.RegistrationChoice == 2) ImportHeight(app, name, height, tail);
-  if ((t.RegistrationChoice == 3 || t.RegistrationChoice == 4) && !RegisterNewPoint(app, name, height)) return false;
+  const bool registers = t.RegistrationChoice == 3 || t.RegistrationChoice == 4;
+  if (registers && !traverse::RecordNameRefused(app, name) && !RegisterNewPoint(app, name, height)) return false;
   RtPrintToFile(core::kPrintBuffer, tail);
   return true;
 }

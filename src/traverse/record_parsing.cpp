@@ -3,6 +3,9 @@
 #include "core/app.h"
 #include "core/columns.h"
 #include "core/numeric.h"
+#include "core/point_names.h"
+#include "core/sound.h"
+#include "runtime/console.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
 
@@ -46,6 +49,18 @@ void ParseObservationRecord(App& app) {
   t.LookupName = columns::Columns(record, 36, 43);
   StripTrailingBlanks(app);
   app.input.Answer = t.LookupName;
+}
+
+bool traverse::RecordNameRefused(App& app, const std::string& name) {
+  const std::string fault = PointNameFault(NormalizedPointName(name));
+  if (fault.empty()) return false;
+  RtColor(2);
+  RtPrintStr(" 記録 " + std::to_string(RtWhole(app.traverse.FieldBookRecordIndex)) + ": " + fault + " (" + name +
+                 ")。この点は登録しません",
+             true);
+  RtColor(7);
+  PlaySound(app, "chord.wav");
+  return true;
 }
 
 void StripTrailingBlanks(App& app) { app.traverse.LookupName = traverse::WithoutTrailingBlanks(app.traverse.LookupName); }

@@ -41,6 +41,16 @@ void ParseObservationRecord(App& app);
 // LookupName without its trailing half-width blanks.
 void StripTrailingBlanks(App& app);
 
+namespace traverse {
+
+// True, and said with the record at FieldBookRecordIndex, when `name` from that
+// record could not be a point's name: the job's files could not give it back
+// (PointNameFault, judged as the job keeps it). The record then registers no
+// point, so that the job read from a book stays savable.
+bool RecordNameRefused(App& app, const std::string& name);
+
+}  // namespace traverse
+
 // LookupName stripped; CurrentPointNumber := the lowest number among 1 to
 // PointCount whose name equals it byte for byte, 0 when none does (an empty
 // table finds nothing).

@@ -18,6 +18,7 @@
 #include "runtime/events.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
+#include "runtime/programs.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
 #include "ui/key_commands.h"
@@ -85,9 +86,34 @@ void FitTextAreaToWindow(ui::InputState& in) {
   RtLocate(in.PromptColumn, in.PromptRow);
 }
 
+// The words kept in sight that a clear of the main window took away, printed
+// above the prompt's row; then none is kept.
+void ShowNotesWipedSinceKept(App& app) {
+  std::vector<std::pair<std::string, int>>& notes = app.input.NotesKeptInSight;
+  for (const auto& [line, clears] : notes) {
+    if (clears != rt::ConsoleClears()) rt::PrintAboveCursorRow(line, 7);
+  }
+  notes.clear();
+}
+
+// Collects the outside programs not waited for that have ended; a watched one
+// that failed is said above the prompt's row. True when one was said.
+bool SayFailedPrograms() {
+  bool said = false;
+  for (const rt::FailedProgram& failed : rt::CollectEndedPrograms()) {
+    rt::PrintAboveCursorRow(" " + failed.note + " (" + rt::Utf8ToCp932(failed.command) + " 終了コード " +
+                                std::to_string(failed.exitCode) + ")",
+                            2);
+    said = true;
+  }
+  return said;
+}
+
 // Shows the guide, takes the prompt position and resets what the handlers and
 // readouts keep for one question.
 void StartQuestion(App& app) {
+  ShowNotesWipedSinceKept(app);
+  SayFailedPrograms();
   ShowGuideNext(app);
   ui::InputState& in = app.input;
   in.Answer.clear();
@@ -288,6 +314,7 @@ void RunKeyLoop(App& app) {
     RtWait(1);
     in.KeyText = RtInkey();
     RtActivateWindow(RtWindowId::Main);  // the console keeps the keyboard
+    if (SayFailedPrograms()) in.PromptRow = RtCsrlin();
     const AfterKey next = in.KeyText.empty() ? AfterKey::PassWithoutKey : HandleKey(app);
     if (next == AfterKey::NextPass) continue;
     if (next == AfterKey::PassWithoutKey) {
@@ -396,6 +423,11 @@ void NormalizeNumberText(App& app) {
   ui::InputState& in = app.input;
   const bool hasPoint = RtInstr(1, in.Answer, ".") > 0;
   in.AnswerValue = RtVal(RtTrim(in.Answer) + (hasPoint ? "000000" : ".000000"));
+}
+
+void KeepInSight(App& app, const std::string& line) {
+  RtPrintStr(line, true);
+  app.input.NotesKeptInSight.emplace_back(line, rt::ConsoleClears());
 }
 
 void InputText(App& app) {

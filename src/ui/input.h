@@ -39,6 +39,12 @@ void PrintOptionsAside(int column, std::string_view options, int promptColumn);
 // observations and the instrument height and vertical answer are known.
 void InputTargetHeightIfNeeded(App& app);
 
+// A word the user must see (what a save left out): printed now, and printed
+// again above the prompt of the next question when the main window was cleared
+// in between, as the menu shown after a command clears it. Any command may keep
+// one; the next question forgets it either way.
+void KeepInSight(App& app, const std::string& line);
+
 // The rows of the console's text area for the main window's height: as many as
 // it shows, at least 1 and at most the console's 39.
 int MainWindowTextAreaRows();

@@ -167,7 +167,8 @@ void RemoveLastConnectionLine(App& app) {
 
 // The help text of the data folder, or the installed program's copy when the
 // folder has none. Without either, and when its viewer cannot be started, a
-// message box says so; the question that F1 was pressed at goes on.
+// message box says so; the question that F1 was pressed at goes on. A viewer
+// that starts and then fails is said on the console, naming the help text.
 void ShowHelpText(App& app) {
   ReleaseTopmost(app);
   constexpr std::string_view kViewer = "EXPLORER.EXE";
@@ -181,6 +182,8 @@ void ShowHelpText(App& app) {
   }
   try {
     RtShell(kViewer, help, false, 8);
+    // Not waited for: a viewer that ends with a failure is said at the question.
+    rt::WatchLastProgram("ヘルプ " + help + " を表示できませんでした");
   } catch (const RtError& error) {
     if (error.number() != kErrProgramNotFound) throw;
     const std::vector<std::string> command = rt::HostCommandFor(kViewer, rt::ProgramRole::kByName);

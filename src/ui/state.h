@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/graphics.h"
 #include "runtime/table.h"
@@ -25,6 +27,9 @@ struct InputState {
   std::string TypedText;
   std::string KeyText;
   int KeyCode = 0;
+  // Words kept in sight until the next question (KeepInSight): each with the
+  // console's count of clears when it was printed.
+  std::vector<std::pair<std::string, int>> NotesKeptInSight;
 
   // Mode flags, set by the entries and cleared together at the end of a question.
   double InputDirectionHFlag = 0;

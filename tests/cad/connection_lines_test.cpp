@@ -379,6 +379,23 @@ TEST_F(ConnectionLinesTest, NothingIsConnectedWhileConnectionLinesAreHidden) {
 
 // ---- The editor menu ----
 
+// The editor command reads the connection-line file back under its own name,
+// whatever file the job was last read or saved as (a field book here).
+TEST_F(ConnectionLinesTest, TheEditorCommandNamesTheFileItReadsBack) {
+  app.shell.JobFolder = app.shell.DataFolder;
+  app.settings.ZA = "DAY";
+  app.job.FileExtension = ".Y";
+  AddVertex(app, 1, 9, 1);
+  AddVertex(app, 2, 1, 1);
+  Answers("");
+  try {
+    EditConnectionLinesInEditor(app);
+  } catch (const JumpException&) {
+  }
+  EXPECT_EQ(CountContaining(U8(u8" DAY.SEN 結線データ読込中")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" DAY.Y 結線データ読込中")), 0);
+}
+
 TEST_F(ConnectionLinesTest, EnterAloneLeavesByTheWayTheEditorWasEntered) {
   struct Case {
     double flag, lastCommand;

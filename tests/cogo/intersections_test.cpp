@@ -44,6 +44,24 @@ TEST_F(IntersectionTest, AnAbandonedCStartsAgainAndAnAbandonedAGoesBackToTheMenu
   EXPECT_EQ(RegisteredCount(), 0);
 }
 
+// A and B at one place make no line: said once, and the base is asked again
+// before C, for the perpendicular and the four-point crossing alike.
+TEST_F(IntersectionTest, ABaseWhoseTwoPointsCoincideIsAskedAgain) {
+  Place({{"A", 0, 0, 0}, {"B", 10, 0, 0}, {"C", 5, 3, 0}, {"D", 5, -3, 0}});
+  app.job.SubmenuChoice = 3;
+  EXPECT_EQ(Run(FootOfPerpendicular, "A\nA\nA\nB\nC\n\n\n\n\n"), VariousCoordinateMenu);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 1);
+  ASSERT_EQ(RegisteredCount(), 1);
+  ExpectRegistered(0, 5, 0);
+  ForgetTranscript();
+  ForgetRegistered();
+  app.job.SubmenuChoice = 4;
+  EXPECT_EQ(Run(FourPointIntersection, "A\nA\nA\nB\nC\nD\n\n\n\n\n"), VariousCoordinateMenu);
+  EXPECT_EQ(CountContaining(U8(u8" ２点が重なり直線になりません")), 1);
+  ASSERT_EQ(RegisteredCount(), 1);
+  ExpectRegistered(0, 5, 0);
+}
+
 // Heights along C→D: C at 10, D at 20, |CD| = 100, the crossing 50 beyond C
 // and, for the next C and D, 50 behind C; a D not given is C moved by the last
 // D - C.

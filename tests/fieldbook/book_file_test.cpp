@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,10 @@
 #include "fieldbook/book.h"
 #include "fieldbook/records.h"
 #include "files/unsaved.h"
+#include "runtime/console.h"
+#include "runtime/events.h"
 #include "runtime/temp_folder.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -114,6 +118,40 @@ TEST(FieldBookFile, EmptyBookWritesNothing) {
   WriteHostFile(b.folder / "OLD.Y", "old");
   b.Write("OLD.Y");
   EXPECT_EQ(ReadHostFile(b.folder / "OLD.Y"), "old");
+}
+
+// The file menu's write of an empty book says so before any dialog: no file is
+// made (not even an empty one) and the job keeps its name.
+TEST(FieldBookFile, SavingAnEmptyBookSaysSoAndMakesNoFile) {
+  Book b;
+  b.app->settings.ZA = "JOB";
+  rt::LoadScript("1\n!file " + (b.folder / "NEW.Y") + "\n");
+  FieldBookFileMenu(*b.app);
+  EXPECT_FALSE(std::filesystem::exists(b.folder / "NEW.Y"));
+  EXPECT_EQ(b.app->settings.ZA, "JOB");
+  bool said = false;
+  for (int row = 0; row < rt::kConsoleRows; ++row)
+    said = said || rt::ConsoleRowText(row).find(U8(u8"野帳にデータがありません")) != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+// A double-byte character is never cut in half: an attribute whose last
+// character stands across its 30 bytes comes back without it, and one across
+// the record's end goes whole to the attribute.
+TEST(FieldBookFile, ADoubleByteCharacterAcrossAFieldsEndIsNeverCutInHalf) {
+  const std::string kanji = "\x8A\xBF\x8E\x9A";  // two double-byte characters
+  Book b;
+  b.Add(kSight, std::string(29, 'x') + kanji);
+  b.Write("JOB.Y");
+  ASSERT_TRUE(b.Read("JOB.Y", false));
+  EXPECT_EQ(b.f().FieldBookAttribute(1), std::string(29, 'x'));
+  b.Write("AGAIN.Y");
+  EXPECT_EQ(ReadHostFile(b.folder / "AGAIN.Y"), ReadHostFile(b.folder / "JOB.Y").substr(0, 2 + 44 + 29) + "\r\n");
+
+  const std::string across = kLevel + std::string(8, ' ') + "ABCDEFGHI" + kanji + "Z";  // 漢 in bytes 44-45
+  const fieldbook::BookLine line = fieldbook::ParseBookLine(across, false);
+  EXPECT_EQ(line.record, kLevel + std::string(8, ' ') + "ABCDEFGHI ");
+  EXPECT_EQ(line.attribute, kanji + "Z");
 }
 
 TEST(FieldBookFile, EditorCopyPutsTheHorizontalReadingFirstAndLeavesLevelReadingsIntact) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,19 @@ TEST(SdFile, ACutRecordOrTooManyRecordsRefuseTheFile) {
   EXPECT_EQ(fieldbook::ParseSdFile(many, kPath, false).refusal, "");
 }
 
+// The records and attributes an SD read gave, in the book's tables.
+struct TakenBook {
+  RtTable<std::string> records, attributes;
+  explicit TakenBook(const fieldbook::SdRead& read) {
+    records.Dimension(10);
+    attributes.Dimension(10);
+    for (size_t i = 1; i < read.records.size(); ++i) {
+      records(static_cast<double>(i)) = read.records[i];
+      attributes(static_cast<double>(i)) = read.attributes[i];
+    }
+  }
+};
+
 TEST(SdFile, ABookReadFromAnSdFileGoesOutAndComesBackUnchanged) {
   const std::vector<std::string> file = {
       "C00TP,STATION1,0,0,0,1.450,", "D00TP,STATION1,BACK0001,0,0",    "E00TP,STATION1,P1,R,45.0000,90.1234,123.456,1.500,1K,",
@@ -204,13 +218,8 @@ TEST(SdFile, ABookReadFromAnSdFileGoesOutAndComesBackUnchanged) {
   };
   const fieldbook::SdRead first = fieldbook::ParseSdFile(file, kPath, true);
   ASSERT_EQ(first.refusal, "");
-  RtTable<std::string> records, attributes;
-  records.Dimension(10);
-  attributes.Dimension(10);
-  for (size_t i = 1; i < first.records.size(); ++i) {
-    records(static_cast<double>(i)) = first.records[i];
-    attributes(static_cast<double>(i)) = first.attributes[i];
-  }
+  const TakenBook taken(first);
+  const RtTable<std::string>&records = taken.records, &attributes = taken.attributes;
   const int count = static_cast<int>(first.records.size()) - 1;
   const fieldbook::SdRead again =
       fieldbook::ParseSdFile(fieldbook::SdFileLines(records, attributes, count, "JOB", kClock), kPath, true);
@@ -219,6 +228,127 @@ TEST(SdFile, ABookReadFromAnSdFileGoesOutAndComesBackUnchanged) {
   EXPECT_EQ(std::vector(again.records.begin() + 1, again.records.end()),
             std::vector(first.records.begin() + 1, first.records.end()));
   EXPECT_EQ(again.attributes, first.attributes);
+}
+
+// A name the job's files could not give back, or longer than the 8 bytes the
+// book's readers take, refuses the file at its line: the station's, the
+// back-sight's and the sight's alike. An empty back-sight is no name.
+TEST(SdFile, ANameTheJobCouldNotKeepRefusesTheFileAtItsLine) {
+  const std::string control = "\x01" "A";
+  for (const std::string& name : {std::string("A B"), std::string("\"A"), control, std::string("ABCDEFGHI")}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::vector<std::string>> files = {
+        {"C00TP," + name + ",0,0,0,1.5,"},
+        {"C00TP,S1,0,0,0,1.5,", "D00TP,S1," + name + ",0,0"},
+        {"C00TP,S1,0,0,0,1.5,", "D00TP,S1,B1,0,0", "E00TP,S1," + name + ",R,45.0000,90.0000,10.000,1.500,,"},
+    };
+    for (const std::vector<std::string>& file : files) {
+      const fieldbook::SdRead read = fieldbook::ParseSdFile(file, kPath, false);
+      EXPECT_TRUE(read.refusal.starts_with(" の " + std::to_string(file.size()) + " 行目: ")) << read.refusal;
+    }
+  }
+  const fieldbook::SdRead fine =
+      fieldbook::ParseSdFile({"C00TP,S1,0,0,0,1.5,", "D00TP,S1,,0,0", "E00TP,S1,ABCDEFGH,R,1,90,10,1.5,,"}, kPath, false);
+  EXPECT_EQ(fine.refusal, "");
+}
+
+// Checked after the shared name check judges a name as the job keeps it (its
+// leading zeros dropped): "0\"A" is kept as "\"A", which no file gives back.
+TEST(SdFile, ANameWithLeadingZerosIsJudgedAsTheJobKeepsIt) {
+  const fieldbook::SdRead read = fieldbook::ParseSdFile(
+      {"C00TP,S1,0,0,0,1.5,", "D00TP,S1,B1,0,0", "E00TP,S1,0\"A,R,45.0000,90.0000,10.000,1.500,,"}, kPath, false);
+  EXPECT_TRUE(read.refusal.starts_with(" の 3 行目: ")) << read.refusal;
+}
+
+// Every value stands right-aligned in its field of the record, and the book's
+// readers and the SD writer take each field one column to the right: a value
+// that fills its field would run into its left neighbour's window. Such a value
+// refuses the file at its line; a slope distance too long loses its fourth
+// decimal, and the read says so.
+TEST(SdFile, AValueThatDoesNotFitItsFieldRefusesTheFileAtItsLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> file;
+    const char* refused;  // the value named, or nullptr when the file is taken
+  };
+  const std::string head = "C00TP,S1,0,0,0,1.500,";
+  const Case cases[] = {
+      {"target height of 7", {head, "E00TP,S1,P1,R,45.0000,90.0000,10.000,1.50000,,"}, "1.50000"},
+      {"target height of 6", {head, "E00TP,S1,P1,R,45.0000,90.0000,10.000,1.5000,,"}, nullptr},
+      {"horizontal of 11", {head, "E00TP,S1,P1,R,123456.7890,90.0000,10.000,1.500,,"}, "123456.7890"},
+      {"horizontal of 9", {head, "E00TP,S1,P1,R,-359.5959,90.0000,10.000,1.500,,"}, "-359.5959"},
+      {"vertical of 9", {head, "E00TP,S1,P1,R,45.0000,-270.0000,10.000,1.500,,"}, "-270.0000"},
+      {"vertical of 8", {head, "E00TP,S1,P1,R,45.0000,270.0000,10.000,1.500,,"}, nullptr},
+      {"distance of 10", {head, "E00TP,S1,P1,R,45.0000,90.0000,123456.789,1.500,,"}, "123456.789"},
+      {"back-sight of 10", {head, "D00TP,S1,ABCDEFGHIJ,0,0"}, "ABCDEFGHIJ"},
+      {"instrument height of 6 after a back-sight", {"C00TP,S1,0,0,0,12.345,", "D00TP,S1,B1,0,0"}, "12.345"},
+      {"instrument height of 6 without one", {"C00TP,S1,0,0,0,12.345,", "D00TP,S1,,0,0"}, nullptr},
+      {"instrument height of 7", {"C00TP,S1,0,0,0,12.3456,"}, "12.3456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fieldbook::SdRead read = fieldbook::ParseSdFile(c.file, kPath, true);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(read.refusal, "");
+      continue;
+    }
+    EXPECT_TRUE(read.refusal.starts_with(" の " + std::to_string(c.file.size()) + " 行目: ")) << read.refusal;
+    EXPECT_NE(read.refusal.find(c.refused), std::string::npos) << read.refusal;
+  }
+
+  const fieldbook::SdRead cut =
+      fieldbook::ParseSdFile({head, "E00TP,S1,P1,R,45.0000,90.0000,1234.5678,1.500,,"}, kPath, true);
+  ASSERT_EQ(cut.refusal, "");
+  EXPECT_EQ(cut.records[2], "'1234.567  90.0000  45.0000  1.500 P1       ");
+  ASSERT_EQ(cut.notes.size(), 1u);
+  EXPECT_NE(cut.notes[0].find("1234.5678"), std::string::npos);
+}
+
+// What the reader takes, the writer gives back field for field: values that
+// fill what they may of their fields, names of 8 bytes, go out and come back.
+TEST(SdFile, ValuesThatFillTheirFieldsGoOutAndComeBackWhole) {
+  const std::vector<std::string> file = {
+      "C00TP,STATION1,0,0,0,1.500,", "D00TP,STATION1,BACKSITE,0,0",
+      "E00TP,STATION1,ABCDEFGH,R,359.5959,270.0000,9999.999,12.345,1,",
+      "C00TP,S2,0,0,0,12.345,", "D00TP,S2,,0,0"};
+  const fieldbook::SdRead first = fieldbook::ParseSdFile(file, kPath, true);
+  ASSERT_EQ(first.refusal, "");
+  const TakenBook taken(first);
+  const RtTable<std::string>&records = taken.records, &attributes = taken.attributes;
+  const std::vector<std::string> out = fieldbook::SdFileLines(records, attributes, 3, "JOB", kClock);
+  EXPECT_NE(std::find(out.begin(), out.end(), "E00TP,STATION1,ABCDEFGH,L,359.5959,270.0000,9999.999,12.345,1,"),
+            out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "C00TP,S2,0.000,0.000,0.000,12.345,"), out.end());
+  EXPECT_NE(std::find(out.begin(), out.end(), "D00TP,STATION1,BACKSITE,0.0000,0.0000"), out.end());
+}
+
+// The writer never writes a field its reader would split or take for a record:
+// a comma or a record code in a name, an attribute or the job name.
+TEST(SdFile, AFieldTheReaderWouldSplitIsRefusedBeforeAnythingIsWritten) {
+  const SmallBook b;
+  EXPECT_EQ(fieldbook::SdFileFault(b.records, b.attributes, b.count, "JOB"), "");
+  struct Case {
+    const char* what;
+    int record;
+    std::string text, attribute, job;
+  };
+  const Case cases[] = {
+      {"a name with a comma", 1, "' 123.456 270.1234  45.0000  1.500 A,B", "", "JOB"},
+      {"an attribute with a comma", 4, "' 100.000 180.0000   0.0000  1.500 P1", "1,2", "JOB"},
+      {"a station named as a record code", 3, "*E00TP    BS1       1.500  ", "", "JOB"},
+      {"a job name with a comma", 0, "", "", "A,B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallBook bad;
+    if (c.record > 0) {
+      bad.records(c.record) = c.text;
+      bad.attributes(c.record) = c.attribute;
+    }
+    const std::string fault = fieldbook::SdFileFault(bad.records, bad.attributes, bad.count, c.job);
+    EXPECT_NE(fault, "");
+    if (c.record > 0) EXPECT_NE(fault.find("記録 " + std::to_string(c.record)), std::string::npos) << fault;
+  }
 }
 
 }  // namespace

@@ -182,6 +182,37 @@ TEST_F(ConsoleTest, ScreenGoesIntoTheTranscript) {
   EXPECT_EQ(transcript[4], U8(u8"|     測量"));
 }
 
+// A word said while a question is shown goes on a row of its own above the
+// question's row, which moves down whole, colours and cursor column kept; at
+// the foot of the text area the area scrolls. Clears are counted.
+TEST_F(ConsoleTest, AWordAboveTheCursorsRowMovesTheRowDownWhole) {
+  RtColor(2);
+  RtPrintStr("NO=", false);
+  RtColor(7);
+  RtPrintStr("? 12", false);
+  rt::PrintAboveCursorRow("note", 2);
+  EXPECT_EQ(rt::ConsoleRowText(0), "note");
+  EXPECT_EQ(rt::ConsoleRowText(1), "NO=? 12");
+  EXPECT_EQ(RtCsrlin(), 1);
+  EXPECT_EQ(RtPos(), 7);
+  EXPECT_EQ(rt.console->at(0, 0).foreground, 2);
+  EXPECT_EQ(rt.console->at(0, 1).foreground, 2);
+  EXPECT_EQ(rt.console->at(4, 1).foreground, 7);
+  RtPrintStr("3", true);
+  EXPECT_EQ(transcript, (std::vector<std::string>{"note", "NO=? 123"}));
+
+  RtLocate(0, 38);
+  RtPrintStr("last", false);
+  rt::PrintAboveCursorRow("word", 7);
+  EXPECT_EQ(rt::ConsoleRowText(37), "word");
+  EXPECT_EQ(rt::ConsoleRowText(38), "last");
+  EXPECT_EQ(RtCsrlin(), 38);
+
+  const int clears = rt::ConsoleClears();
+  RtCls();
+  EXPECT_EQ(rt::ConsoleClears(), clears + 1);
+}
+
 TEST_F(ConsoleTest, ControlBytesAreStoredAndShownAsQuestionMarks) {
   RtPrintStr("a\x0c" "b", false);
   EXPECT_EQ(RtScreenChar(1, 0), 12);

@@ -1,9 +1,12 @@
 #include "runtime/programs.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +80,40 @@ TEST_F(ProgramsTest, ProgramNotWaitedForRunsOnAfterTheCall) {
   rt::WaitForProcess(rt_.programs->running[0]);
   EXPECT_EQ(folder_.Lines("viewer.txt"), Words{folder_.path() + "/job/"});
   EXPECT_EQ(rt_.notes, Words{"[program] " + writer + " " + folder_.path() + "/job/"});
+}
+
+// Waits until the process has ended, leaving it to be collected.
+void AwaitEnd(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+}
+
+// Programs not waited for are collected once they have ended, none left as a
+// zombie; a watched one that failed is given with its note, command and code,
+// one that succeeded or was not watched is not.
+TEST_F(ProgramsTest, EndedProgramsAreCollectedAndAWatchedFailureIsGiven) {
+  const std::string failing = folder_.Script("fail.sh", "exit 3");
+  ScopedEnv viewer("KRN_FILE_VIEWER", failing);
+  ScopedEnv cad("KRN_CAD", "true");
+  std::vector<pid_t> started;
+  RtShell("EXPLORER.EXE", folder_.path() + "/HELP.TXT", false);
+  started.push_back(rt_.programs->running.back());
+  rt::WatchLastProgram("help failed");
+  RtShell("EXPLORER.EXE", folder_.path() + "/OTHER.TXT", false);  // not watched
+  started.push_back(rt_.programs->running.back());
+  RtShell("C:\\CAD\\DRAW.EXE", "A.DXF", false);
+  started.push_back(rt_.programs->running.back());
+  rt::WatchLastProgram("cad failed");
+  for (pid_t pid : started) AwaitEnd(pid);  // one already collected by a later start returns at once
+  const std::vector<rt::FailedProgram> failed = rt::CollectEndedPrograms();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].note, "help failed");
+  EXPECT_EQ(failed[0].command, failing);
+  EXPECT_EQ(failed[0].exitCode, 3);
+  EXPECT_TRUE(rt_.programs->running.empty());
+  for (pid_t pid : started) EXPECT_EQ(kill(pid, 0), -1) << pid << " stays behind";
+  EXPECT_TRUE(rt::CollectEndedPrograms().empty());
 }
 
 TEST_F(ProgramsTest, HeadlessRecordsButStartsNothingUnconfigured) {

@@ -1,7 +1,9 @@
 // What a save of the job leaves out of its connection-line file is said at the
 // save: the sample job saved as it was (nothing left out, nothing new said),
 // then with a parcel whose sides H1-H2 and H2-H3 repeat the building's loaded
-// lines, and read back with as many vertices fewer as the save said.
+// lines, and read back with as many vertices fewer as the save said. The menu
+// shown after the save clears the window: the words are said again above its
+// question, where they stay in sight.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +22,7 @@ TEST(LineSaveSession, TheSaveSaysWhichLineVerticesItLeftOut) {
   const std::string script =
       "5\n4\n1\n!file JOB.PRN\n"
       "6\n4\n\n101\n\nH1\nH2\nH3\n\nQ\n\n\n"
-      "5\n4\n1\n!file JOB.PRN\n"
+      "5\n4\n1\n!file JOB.PRN\n!screen\n"
       "5\n4\n3\n!ok\n!file JOB.PRN\n";
   const scripted::SessionResult s = scripted::Krn(script, {"./SAMPLE.PRN"}, scripted::SampleJob());
   ASSERT_EQ(s.status, 0) << s.errors << s.transcript;
@@ -34,12 +36,17 @@ TEST(LineSaveSession, TheSaveSaysWhichLineVerticesItLeftOut) {
     if (line == saved) {
       ++saves;
       told.emplace_back();
-    } else if (saves > 0 && line.find(leftOut) != std::string::npos) {
+    } else if (saves > 0 && !line.starts_with("|") && line.find(leftOut) != std::string::npos) {
       told.back() += line;
     }
   }
   ASSERT_EQ(saves, 2) << s.transcript;
-  EXPECT_EQ(told, (std::vector<std::string>{"", repeated})) << s.transcript;
+  // Said at the save, and again above the question of the menu redrawn after it.
+  EXPECT_EQ(told, (std::vector<std::string>{"", repeated + repeated})) << s.transcript;
+  const std::string screen = s.transcript.substr(s.transcript.find("[screen]"));
+  const size_t note = screen.find("\n|" + repeated + "\n");
+  ASSERT_NE(note, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n|" + U8(u8"  プログラムＮＯ="), note), std::string::npos) << screen;
 
   // H1 and H2 went with their repeated segments; H3 starts the new side H3-H1.
   const std::string file = s.File("JOB.SEN");

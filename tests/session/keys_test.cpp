@@ -121,6 +121,24 @@ TEST(KeysSession, F1WithoutAHelpViewerSaysSoAndTheQuestionGoesOn) {
   EXPECT_FALSE(HasLineContaining(session, ".cpp")) << session.transcript;
 }
 
+// A viewer that starts and then fails is said on the console, naming the help
+// text, above the next question once it has ended.
+TEST(KeysSession, F1WithAViewerThatFailsSaysSoOnTheConsole) {
+  setenv("KRN_FILE_VIEWER", "false", 1);
+  const SessionResult session =
+      Krn("{F1}{NOENTER}\n!wait 300\nZE=\n!wait 300\nZE=\n", {}, {{"KRN2000.TXT", "help\r\n"}});
+  unsetenv("KRN_FILE_VIEWER");
+  EXPECT_EQ(session.status, 0) << session.errors;
+  std::string said;  // the console's lines joined, their blanks taken out (a long line wraps)
+  for (const std::string& line : session.Lines()) {
+    if (!line.starts_with("[")) said += line;
+  }
+  std::erase(said, ' ');
+  EXPECT_NE(said.find(U8(u8"ヘルプ") + session.dataFolder->path() + U8(u8"/KRN2000.TXTを表示できませんでした(false終了コード1)")),
+            std::string::npos)
+      << session.transcript;
+}
+
 TEST(KeysSession, ScreenPickAnswersTheMenuWithTheWordOnTheConsole) {
   // Backspace at the empty prompt marks the "=" of the prompt; "11" typed over
   // the row right of it makes the word that Enter takes: command 11 asks to end.

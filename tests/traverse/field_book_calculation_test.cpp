@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cogo/kind_fixture.h"
+#include "core/point_names.h"
 #include "core/routines.h"
 #include "traverse/field_book_book.h"
 #include "traverse/field_book_observation.h"
@@ -226,6 +227,37 @@ TEST_F(FieldBookCalculationTest, ABacksightOnTheStationIsDesignatedByHand) {
   Calculate("1\n\n\n2\n");
   EXPECT_EQ(CountContaining(U8(u8"２点が重なり直線になりません")), 1);
   ExpectFixturePoints();
+}
+
+// A sight whose name the job's files could not give back registers nothing:
+// the record is said, the other sights are registered, and every name the
+// calculation left in the job can be saved.
+TEST_F(FieldBookCalculationTest, ASightNamedAsNoFileKeepsItRegistersNothing) {
+  const std::string control = "\x01" "A";
+  for (const std::string& name : {std::string("A B"), std::string("\"A"), std::string("A,B"), control}) {
+    SCOPED_TRACE(name);
+    ForgetRegistered();
+    ForgetTranscript();
+    std::vector<std::string> book = FixtureBook();
+    book[3] = Sight('\'', 30, field_book_book::Dms(95), field_book_book::Dms(300), 1.5, name);
+    Book(book);
+    Calculate("1\n\n\n");
+    EXPECT_EQ(RegisteredCount(), static_cast<int>(kShots.size()) - 1);
+    EXPECT_EQ(CountContaining(U8(u8" 記録 4: ")), 1);
+    for (int n = 1; n <= static_cast<int>(app.points.PointCount); ++n)
+      EXPECT_EQ(PointNameFault(app.points.PointName(n)), "") << n << " " << app.points.PointName(n);
+  }
+}
+
+// Checked after the shared name check judges a name as the job keeps it (its
+// leading zeros dropped): "0\"A" would be kept as "\"A", which no file gives back.
+TEST_F(FieldBookCalculationTest, ASightNameIsJudgedAsTheJobKeepsIt) {
+  std::vector<std::string> book = FixtureBook();
+  book[3] = Sight('\'', 30, field_book_book::Dms(95), field_book_book::Dms(300), 1.5, "0\"A");
+  Book(book);
+  Calculate("1\n\n\n");
+  EXPECT_EQ(RegisteredCount(), static_cast<int>(kShots.size()) - 1);
+  EXPECT_EQ(CountContaining(U8(u8" 記録 4: ")), 1);
 }
 
 TEST_F(FieldBookCalculationTest, VerticalConventionsAndTurnedReadingsGiveTheSamePoints) {
