@@ -847,6 +847,136 @@ TEST_F(FilesTest, AFailedWriteInAGroupReplacesNeitherFile) {
   EXPECT_EQ(Entries().size(), 2u);
 }
 
+// ---- Files changed behind the run's back ----
+
+// Names in the folder that are a writer's temporary file or a group's journal.
+std::vector<std::string> Leftovers(const std::vector<std::string>& entries) {
+  std::vector<std::string> left;
+  std::copy_if(entries.begin(), entries.end(), std::back_inserter(left),
+               [](const std::string& name) { return name.find(".krn-") != std::string::npos; });
+  return left;
+}
+
+// Another program saves a file between this run's last read or write of it and
+// this run's next write: the writer asks before it replaces the file, with the
+// file as it was named; kept, the file stays byte for byte and the write is
+// refused before anything was written. A file this run never read nor wrote, or
+// one that stands as this run left it, is replaced unasked, and so is every file
+// while no question is set.
+TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteIt) {
+  std::vector<std::string> asked;
+  bool replace = false;
+  RtOnChangedFile([&](std::string_view path) {
+    asked.emplace_back(path);
+    return replace;
+  });
+  const auto read = [](const std::string& path) {
+    ASSERT_TRUE(RtOpen(2, path, RtFileMode::Input));
+    RtClose(2);
+  };
+  const auto renamedOver = [this](const std::string& path, const std::string& bytes) {
+    WriteHostFile(dir / "elsewhere", bytes);
+    fs::rename(dir / "elsewhere", rt::HostPath(path));
+  };
+  struct Case {
+    const char* what;
+    std::string name;  // CP932
+    std::function<void(const std::string& path)> lastUse;  // this run's, then another program's
+    bool asks;
+  };
+  const Case cases[] = {
+      {"read, then saved in place", "表示.PRN",
+       [&](const std::string& path) {
+         read(path);
+         WriteHostFile(rt::HostPath(path), "another program's save");
+       },
+       true},
+      {"written, then replaced by a file of the same size", "W.SEN",
+       [&](const std::string& path) {
+         WriteLines(path, {"ours"});
+         renamedOver(path, "XY\r\n");
+       },
+       true},
+      {"copied from, then saved", "C.csv",
+       [&](const std::string& path) {
+         RtFileCopy(path, dir / "copy");
+         WriteHostFile(rt::HostPath(path), "another program's table");
+       },
+       true},
+      {"read and left alone", "R.PRN", read, false},
+      {"read, then written by this run", "RW.PRN",
+       [&](const std::string& path) {
+         read(path);
+         WriteLines(path, {"ours"});
+       },
+       false},
+      {"never read nor written", "N.SIM", [](const std::string&) {}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    WriteHostFile(rt::HostPath(path), "as found");
+    c.lastUse(path);
+    const std::string before = ReadHostFile(rt::HostPath(path));
+    asked.clear();
+    replace = false;
+    const int error = RaisedError([&] { WriteLines(path, {"this run's save"}); });
+    if (c.asks) {
+      EXPECT_EQ(error, kErrReplaceDeclined) << c.what;
+      EXPECT_EQ(ReadHostFile(rt::HostPath(path)), before) << c.what;
+      EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
+      EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
+      replace = true;
+      WriteLines(path, {"this run's save"});
+      EXPECT_EQ(asked.size(), 2u) << c.what;
+    } else {
+      EXPECT_EQ(error, 0) << c.what;
+      EXPECT_TRUE(asked.empty()) << c.what;
+    }
+    EXPECT_EQ(ReadHostFile(rt::HostPath(path)), "this run's save\r\n") << c.what;
+    // Its own save is how the run knows the file now.
+    asked.clear();
+    WriteLines(path, {"again"});
+    EXPECT_TRUE(asked.empty()) << c.what;
+  }
+  RtOnChangedFile(nullptr);
+  const std::string path = dir / "R.PRN";
+  WriteHostFile(path, "another program's save");
+  WriteLines(path, {"unasked"});
+  EXPECT_EQ(ReadHostFile(path), "unasked\r\n");
+}
+
+// Every file of a group is asked about: kept, the second file's refusal leaves
+// the first unreplaced too.
+TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
+  std::vector<std::string> asked;
+  RtOnChangedFile([&](std::string_view path) {
+    asked.emplace_back(path);
+    return false;
+  });
+  WriteHostFile(dir / "JOB.PRN", "old points");
+  WriteHostFile(dir / "JOB.SEN", "old lines");
+  for (const char* name : {"JOB.PRN", "JOB.SEN"}) {
+    ASSERT_TRUE(RtOpen(1, dir / name, RtFileMode::Input));
+    RtClose(1);
+  }
+  WriteHostFile(dir / "JOB.SEN", "another program's lines");
+  const int error = RaisedError([&] {
+    RtFileGroup group;
+    RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
+    RtPrintToFile(1, "new points");
+    RtCommit(1);
+    RtOpen(1, dir / "JOB.SEN", RtFileMode::Output);
+    RtPrintToFile(1, "new lines");
+    RtCommit(1);
+    group.Commit();
+  });
+  EXPECT_EQ(error, kErrReplaceDeclined);
+  EXPECT_EQ(asked, std::vector<std::string>{dir / "JOB.SEN"});
+  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "another program's lines");
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+}
+
 TEST_F(FilesTest, MissingFolderForWritingIsError76AndAFolderIsNoFile) {
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "no/x.txt", RtFileMode::Output); }), kErrPathNotFound);
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "no/x.txt", RtFileMode::Append); }), kErrPathNotFound);
