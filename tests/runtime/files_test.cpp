@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -847,7 +848,7 @@ TEST_F(FilesTest, AFailedWriteInAGroupReplacesNeitherFile) {
   EXPECT_EQ(Entries().size(), 2u);
 }
 
-// ---- Files changed behind the run's back ----
+// ---- A group cut off between two renames ----
 
 // Names in the folder that are a writer's temporary file or a group's journal.
 std::vector<std::string> Leftovers(const std::vector<std::string>& entries) {
@@ -856,6 +857,94 @@ std::vector<std::string> Leftovers(const std::vector<std::string>& entries) {
                [](const std::string& name) { return name.find(".krn-") != std::string::npos; });
   return left;
 }
+
+// In a child: the group of StartNewPair committed in a folder that stands for a
+// power cut after the group's first rename (KRN_POWER_CUT). Its status: -1, killed.
+int CutGroupAfterItsFirstRename(const TempFolder& dir) {
+  return RunInChild([&] {
+    setenv("KRN_POWER_CUT", dir.path().c_str(), 1);
+    Runtime rt;
+    RuntimeScope scope(rt);
+    RtFileGroup group;
+    StartNewPair(dir);
+    group.Commit();
+    return 1;
+  });
+}
+
+// The power fails right after the point file was renamed into place, before
+// the table and the line file were: the next start in the folder, or the next
+// file opened there, puts the rest of the group in place from the journal.
+TEST_F(FilesTest, AGroupCutOffAfterItsFirstRenameLandsWholeAtTheNextStartOrOpen) {
+  struct Case {
+    const char* next;
+    std::function<void()> step;
+  };
+  const Case cases[] = {
+      {"a start in the folder", [&] { RtCompleteInterruptedGroups(dir.path()); }},
+      {"a read of a file of the group",
+       [&] {
+         ASSERT_TRUE(RtOpen(3, dir / "JOB.SEN", RtFileMode::Input));
+         RtClose(3);
+       }},
+      {"a save of another file there", [&] { WriteLines(dir / "OTHER.TXT", {"other"}); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(CutGroupAfterItsFirstRename(dir), -1) << c.next;
+    ASSERT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n") << c.next;
+    ASSERT_EQ(ReadHostFile(dir / "JOB.SEN"), "old lines") << c.next;
+    ASSERT_EQ(Leftovers(Entries()).size(), 3u) << c.next;  // the journal, two temporary files
+    c.step();
+    EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n") << c.next;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), "new table") << c.next;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines\r\n") << c.next;
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.next;
+  }
+}
+
+// A journal: its head, each temporary file and target named, closed by an empty name.
+std::string JournalOf(const std::vector<std::pair<std::string, std::string>>& renames, bool whole = true) {
+  std::string text = "krn file group\n";
+  for (const auto& [temp, target] : renames) text += temp + '\0' + target + '\0';
+  return whole ? text + '\0' : text;
+}
+
+// A group that another run is still putting in place holds its journal: no
+// save's sweep removes the temporary files it names, however old. Once nobody
+// holds it, the next open completes it. A journal cut short while it was
+// written (its group never renamed anything) renames nothing and goes.
+TEST_F(FilesTest, NoSweepRemovesATemporaryFileThatAJournalNames) {
+  WriteHostFile(dir / "JOB.PRN", "old points");
+  WriteHostFile(dir / "JOB.SEN", "old lines");
+  const std::string temp = ".JOB.SEN.krn-AbC123";
+  WriteHostFile(dir / temp, "new lines");
+  MakeAMinuteOld(dir / temp);
+  const std::string journal = dir / ".krn-group-Xy12Zw";
+  WriteHostFile(journal, JournalOf({{temp, "JOB.SEN"}}));
+  MakeAMinuteOld(journal);
+  const int held = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  WriteLines(dir / "JOB.SEN", {"a save meanwhile"});
+  EXPECT_TRUE(fs::exists(dir / temp));
+  EXPECT_TRUE(fs::exists(journal));
+  close(held);
+
+  const std::string cutTemp = ".JOB.PRN.krn-QqQqQq";
+  WriteHostFile(dir / cutTemp, "never put in place");
+  MakeAMinuteOld(dir / cutTemp);
+  const std::string cut = dir / ".krn-group-Cut123";
+  WriteHostFile(cut, JournalOf({{cutTemp, "JOB.PRN"}}, false));
+  MakeAMinuteOld(cut);
+  ASSERT_TRUE(RtOpen(3, dir / "JOB.PRN", RtFileMode::Input));
+  RtClose(3);
+  EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
+  EXPECT_EQ(Leftovers(Entries()), std::vector<std::string>{cutTemp});
+  WriteLines(dir / "JOB.PRN", {"new points"});  // its sweep takes the leftover
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+}
+
+// ---- Files changed behind the run's back ----
 
 // Another program saves a file between this run's last read or write of it and
 // this run's next write: the writer asks before it replaces the file, with the
