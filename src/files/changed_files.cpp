@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "core/app.h"
 #include "core/constants.h"
 #include "files/file_dialogs.h"
 #include "points/spreadsheet_input.h"
 #include "runtime/dialogs.h"
+#include "runtime/folders.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
 
@@ -15,8 +18,25 @@ namespace {
 
 constexpr std::string_view kCaption = "測量ケルノ君";
 constexpr std::array<std::string_view, 6> kJobExtensions = {".PRN", ".SEN", ".SIM", ".CSV", ".Y", ".RSN"};
-// The work files whose names a job file could also have.
+// The work files whose names a job file could also have: they are the
+// program's when they lie in the data folder or a folder of the program's
+// inside it.
 constexpr std::array<std::string_view, 2> kWorkFileNames = {core::kSurveyCsvName, points::kSpreadsheetFileName};
+
+namespace fs = std::filesystem;
+
+// The (CP932) folder with its links resolved, ending in "/".
+std::string ResolvedFolder(const std::string& folder) {
+  std::error_code error;
+  std::string resolved = fs::weakly_canonical(rt::HostPath(folder.empty() ? "." : folder), error).string();
+  while (!resolved.empty() && resolved.back() == '/') resolved.pop_back();
+  return resolved + "/";
+}
+
+// The folder is `outer` or lies inside it.
+bool IsInside(const std::string& folder, const std::string& outer) {
+  return ResolvedFolder(folder).starts_with(ResolvedFolder(outer));
+}
 
 }  // namespace
 
@@ -27,12 +47,12 @@ std::string ChangedFileQuestionText(std::string_view fileName) {
 }
 
 bool IsJobFile(const App& app, std::string_view path) {
-  const std::string extension = RtUcase(SplitJobPath(path).extension);
+  const JobPath parts = SplitJobPath(path);
+  const std::string extension = RtUcase(parts.extension);
   if (std::find(kJobExtensions.begin(), kJobExtensions.end(), extension) == kJobExtensions.end()) return false;
-  for (std::string_view work : kWorkFileNames) {
-    if (RtSameFile(path, app.shell.DataFolder + std::string(work))) return false;
-  }
-  return true;
+  const bool workName = std::find(kWorkFileNames.begin(), kWorkFileNames.end(), parts.name + parts.extension) !=
+                        kWorkFileNames.end();
+  return !workName || !IsInside(parts.folder, app.shell.DataFolder);
 }
 
 bool MayReplaceChangedFile(const App& app, std::string_view path) {
