@@ -18,7 +18,8 @@ std::string ChangedFileQuestionText(std::string_view fileName);
 
 // A file of a job (a point list, connection-line, SIMA, land survey table,
 // field-book or alignment file: .PRN .SEN .SIM .csv .Y .RSN in any case), not
-// one of the program's work files in the data folder.
+// one of the program's work files ("K.csv", "x.csv") in the data folder or a
+// folder of the program's own inside it.
 bool IsJobFile(const App& app, std::string_view path);
 
 // The question before a writer replaces the changed file `path`: asked for a
