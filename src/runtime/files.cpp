@@ -124,16 +124,6 @@ RtFileStamp StampOf(const struct stat& st) {
           static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 
-// The file a (host) path names with its links and folder resolved, which is
-// how the stamps know it; the path as it stands when it cannot be resolved.
-std::string ResolvedFile(const std::string& host) {
-  char* real = realpath(host.c_str(), nullptr);
-  if (!real) return host;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
 // A held temporary file that was renamed or removed: no longer the
 // termination handler's, nor locked.
 void Release(const HeldFile& file) {
@@ -661,7 +651,7 @@ void FileTable::AdoptScratchLock(HeldFile& placed) {
 }
 
 void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) stamps[ResolvedFile(host)] = StampOf(st);
+  if (S_ISREG(st.st_mode)) stamps[rt::RealPath(host)] = StampOf(st);
 }
 
 void FileTable::RememberPlaced(const HeldFile& placed) {
@@ -673,7 +663,7 @@ void FileTable::RememberPlaced(const HeldFile& placed) {
 }
 
 bool FileTable::MayReplace(const std::string& host, const struct stat& st) const {
-  const auto known = stamps.find(ResolvedFile(host));
+  const auto known = stamps.find(rt::RealPath(host));
   if (known == stamps.end() || known->second == StampOf(st) || !changedFileQuestion) return true;
   return changedFileQuestion(rt::Utf8ToCp932(host));
 }

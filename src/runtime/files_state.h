@@ -121,7 +121,7 @@ struct FileTable {
   std::vector<HeldFile> scratch;
 
   // How each file stood when this run last read it or put it in place, by its
-  // path with links and folder resolved (RtOnChangedFile).
+  // path with links and folder resolved (rt::RealPath; RtOnChangedFile).
   std::unordered_map<std::string, RtFileStamp> stamps;
   // Asked before a file that changed since is replaced; none: not asked.
   RtChangedFileQuestion changedFileQuestion;

@@ -192,20 +192,11 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   unlink(journal.path().c_str());
 }
 
-// The folder with its links and "." resolved, or as it stands when it cannot be.
-std::string Resolved(const std::string& folder) {
-  char* real = realpath(folder.c_str(), nullptr);
-  if (!real) return folder;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
 // The test hook of `variable` names the (host) folder.
 bool HookNames(const char* variable, const std::string& folder) {
   const char* named = std::getenv(variable);
   if (named == nullptr || *named == '\0') return false;
-  return Resolved(named) == Resolved(folder);
+  return rt::RealPath(named) == rt::RealPath(folder);
 }
 
 }  // namespace
@@ -226,6 +217,14 @@ void SweepStaleTemporaries(const std::string& folder, const std::string& prefix)
   for (const std::string& name : found) {
     if (!named.contains(name)) RemoveIfStale(Join(folder, name));
   }
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
 }
 
 void SyncFolder(const std::string& folder) {

@@ -35,6 +35,10 @@ std::string TemporaryPrefix(const std::string& targetName);
 // Removes the stale temporary files of `prefix` in the (host) folder.
 void SweepStaleTemporaries(const std::string& folder, const std::string& prefix);
 
+// The (host) path with its links, "." and ".." resolved; as it stands when it
+// cannot be resolved (nothing there).
+std::string RealPath(const std::string& path);
+
 // Syncs the (host) folder's entries to the disk, so that a file made, renamed
 // or removed there stays so after a power cut.
 void SyncFolder(const std::string& folder);
