@@ -161,7 +161,11 @@ bool SaveLinesForEditor(App& app, const std::string& path) {
     file.Commit();
   } catch (const RtError& error) {
     RtPrintStr("", true);
-    RtPrintStr(" " + path + " を書き込めませんでした(エラー" + RtStr(error.number()) + ")。", true);
+    // Kept by the user (another program saved it since), or not writable.
+    RtPrintStr(" " + path +
+                   (error.number() == kErrReplaceDeclined ? " は保存しませんでした。"
+                                                          : " を書き込めませんでした(エラー" + RtStr(error.number()) + ")。"),
+               true);
     RtPrintStr(" エディタは開きません。", true);
     PlaySound(app, "chord.wav");
     RtPrintStr(" メニューに戻ります", false);

@@ -48,8 +48,11 @@ void SaveFieldBookAs(App& app) {
   if (app.job.ChosenFilePath.empty()) RepeatLastCommandJump();
   try {
     WriteFieldBookFile(app);
-  } catch (const RtError&) {
-    fieldbook::SayFileRefused(app.job.ChosenFilePath, " に書けません。ファイルはそのままです");
+  } catch (const RtError& error) {
+    // Kept by the user (another program saved it since): not a failure to write.
+    fieldbook::SayFileRefused(app.job.ChosenFilePath, error.number() == kErrReplaceDeclined
+                                                          ? " は保存しませんでした。ファイルはそのままです"
+                                                          : " に書けません。ファイルはそのままです");
     files::DropUnlandedSave(app);
   }
 }

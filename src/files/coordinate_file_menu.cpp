@@ -178,7 +178,7 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
 bool files::IsRefusedSave(int errorNumber) {
   return errorNumber == kErrDiskFull || errorNumber == kErrAccessDenied ||
          errorNumber == kErrPathNotFound || errorNumber == kErrBadFileName ||
-         errorNumber == kErrOverflow;
+         errorNumber == kErrOverflow || errorNumber == kErrReplaceDeclined;
 }
 
 namespace {
@@ -199,12 +199,15 @@ std::string WriteFailureReason(int errorNumber) {
 void files::ReportRefusedSave(App& app, int errorNumber, const std::string& path) {
   RtPrintStr("", true);
   RtColor(10);
-  if (errorNumber != kErrOverflow) {
+  const bool declined = errorNumber == kErrReplaceDeclined;
+  if (errorNumber != kErrOverflow && !declined) {
     RtPrintStr(" " + FileNameOf(path) + " を書き込めませんでした。", true);
     RtPrintStr(" " + WriteFailureReason(errorNumber), true);
   }
   RtPrintStr(" 保存を中止しました。ファイルは元のままです。", true);
   RtColor(7);
+  // The user has just said so: nothing more to read before the menu.
+  if (declined) return;
   RtPrintStr(" メニューに戻ります", false);
   InputPointName(app);  // waits for Enter; the answer is ignored
 }

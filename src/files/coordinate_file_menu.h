@@ -80,11 +80,13 @@ void OpenJobFileToRead(App& app);
 
 // Errors of a save that the system refused (a full disk or file size limit, no
 // permission, a missing folder, a bad name, a coordinate too wide for the
-// file): the files stay as they were and the job in memory is kept, so the user
-// hears why and goes on.
+// file), or that the user stopped (a file changed since it was read, kept):
+// the files stay as they were and the job in memory is kept, so the user hears
+// why and goes on.
 bool IsRefusedSave(int errorNumber);
 // Says which file could not be written and why (a coordinate too wide for the
-// file was named where it was found), that the save stopped, and waits for Enter.
+// file was named where it was found), that the save stopped, and waits for
+// Enter; a save the user stopped is only said to have stopped.
 void ReportRefusedSave(App& app, int errorNumber, const std::string& path);
 
 // The parcels of the previous job are gone: the parcel work file "K.D" is made

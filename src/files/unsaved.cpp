@@ -1,7 +1,5 @@
 #include "files/unsaved.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "core/constants.h"
 #include "core/point_names.h"
 #include "files/file_dialogs.h"
+#include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -112,10 +111,10 @@ UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved) {
 }
 
 std::string FileStampOf(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return "";
-  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) +
-         ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  const RtFileStamp st = RtStampOf(path);
+  if (st == RtFileStamp{}) return "";
+  return std::to_string(st.device) + ":" + std::to_string(st.inode) + ":" + std::to_string(st.size) + ":" +
+         std::to_string(st.seconds) + "." + std::to_string(st.nanoseconds);
 }
 
 uint64_t JobFingerprint(const App& app) {

@@ -34,6 +34,10 @@ enum RtErrorNumber : int {
   kErrAccessDenied = 75,
   kErrPathNotFound = 76,
   kErrCommTimeout = 78,
+  // Not the platform's: the user kept a file that changed since this run last
+  // read or wrote it, when a writer was about to replace it (RtOnChangedFile).
+  // Raised as a refused write is, so that the command undoes what it began.
+  kErrReplaceDeclined = 1000,
 };
 
 class RtError : public std::runtime_error {

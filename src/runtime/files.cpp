@@ -105,10 +105,7 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-void SyncFolder(const std::string& folder) {
-  Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) fsync(dir.get());
-}
+using rt::SyncFolder;
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -119,6 +116,12 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+RtFileStamp StampOf(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 
 // A held temporary file that was renamed or removed: no longer the
@@ -198,7 +201,10 @@ void PutInPlace(HeldFile held, FileTable* table) {
     Release(held);
     RtRaise(WriteErrorNumber(error));
   }
-  if (table != nullptr) table->AdoptScratchLock(held);
+  if (table != nullptr) {
+    table->RememberPlaced(held);
+    table->AdoptScratchLock(held);
+  }
   Release(held);
   SyncFolder(FolderOf(held.target));
 }
@@ -379,6 +385,7 @@ Temporary MakeTemporaryBeside(std::string target) {
   const std::string name = NameOf(target);
   Temporary t;
   t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
+  rt::CompleteInterruptedGroups(folderPath);
   rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
   t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
   {
@@ -407,6 +414,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
     if (fd < 0) RtRaise(kErrAccessDenied);
     return std::make_unique<OutputFile>(fd, 0, false, false);
   }
+  if (exists && !table->MayReplace(target, st)) RtRaise(kErrReplaceDeclined);
   Temporary t = MakeTemporaryBeside(target);
   if (exists) {  // the new file takes the old one's place with its owner and permissions
     [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
@@ -439,8 +447,10 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
                                       S_ISREG(st.st_mode) && rt::IsFullFolder(FolderOf(target)));
 }
 
-// A reader, or nullptr when the file is missing.
-std::unique_ptr<RtChannel> OpenReading(const std::string& target) {
+// A reader, or nullptr when the file is missing. How the file stood is
+// remembered in `table` as read by this run.
+std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& table) {
+  rt::CompleteInterruptedGroups(FolderOf(target));
   int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (IsMissing(errno)) return nullptr;
@@ -449,6 +459,7 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target) {
   auto channel = std::make_unique<InputFile>(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
+  table.RememberStamp(target, st);
   return channel;
 }
 
@@ -639,6 +650,24 @@ void FileTable::AdoptScratchLock(HeldFile& placed) {
   }
 }
 
+void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) stamps[rt::RealPath(host)] = StampOf(st);
+}
+
+void FileTable::RememberPlaced(const HeldFile& placed) {
+  // The placed file's lock is a descriptor of the very file now in place.
+  struct stat st {};
+  if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
+    RememberStamp(placed.target, st);
+  }
+}
+
+bool FileTable::MayReplace(const std::string& host, const struct stat& st) const {
+  const auto known = stamps.find(rt::RealPath(host));
+  if (known == stamps.end() || known->second == StampOf(st) || !changedFileQuestion) return true;
+  return changedFileQuestion(rt::Utf8ToCp932(host));
+}
+
 void FileTable::DropHeld() {
   for (const HeldFile& file : held) {
     unlink(file.temp.c_str());
@@ -683,7 +712,7 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
   std::unique_ptr<RtChannel> channel;
   switch (mode) {
     case RtFileMode::Input:
-      channel = AtCaller(where, shown, [&] { return OpenReading(host); });
+      channel = AtCaller(where, shown, [&] { return OpenReading(host, *table); });
       if (!channel) return RtPassOver(kErrFileNotFound, where);
       break;
     case RtFileMode::OutputNew: {
@@ -905,9 +934,9 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   const std::string source = rt::HostPath(from);
   const std::string target = rt::HostPath(to);
   if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
-  std::unique_ptr<RtChannel> reader = AtCaller(where, from, [&] { return OpenReading(source); });
-  if (!reader) return RtPassOver(kErrFileNotFound, where);
   FileTable* table = CurrentRuntime().files.get();
+  std::unique_ptr<RtChannel> reader = AtCaller(where, from, [&] { return OpenReading(source, *table); });
+  if (!reader) return RtPassOver(kErrFileNotFound, where);
   std::unique_ptr<RtChannel> writer = AtCaller(where, to, [&] { return OpenReplacing(target, table); });
   std::string chunk;
   const auto copy = [&] {
@@ -988,6 +1017,16 @@ RtFileIdentity RtIdentityOf(std::string_view path) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
+RtFileStamp RtStampOf(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return {};
+  return StampOf(st);
+}
+
+void RtOnChangedFile(RtChangedFileQuestion question) {
+  CurrentRuntime().files->changedFileQuestion = std::move(question);
+}
+
 bool RtIsReadOnly(std::string_view path) { return IsReadOnlyHost(rt::HostPath(path)); }
 
 bool RtIsReadOnlyFolder(std::string_view path) {
@@ -1035,12 +1074,26 @@ RtFileGroup::~RtFileGroup() {
   table_->grouping = false;
 }
 
+namespace {
+
+std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
+  std::vector<rt::GroupRename> renames;
+  for (const HeldFile& file : files) renames.push_back({FolderOf(file.target), NameOf(file.temp), NameOf(file.target)});
+  return renames;
+}
+
+}  // namespace
+
 void RtFileGroup::Commit(std::source_location where) {
   // Files of the group still open are finished first; a failure there abandons all.
   for (int n = 1; n <= FileTable::kMaxNumber; ++n) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
   }
+  // Named in a journal before the first rename, the group lands whole even
+  // when the run is cut off between two renames.
+  rt::GroupJournal journal;
+  if (const int error = journal.Write(RenamesOf(table_->held))) RtRaise(WriteErrorNumber(error), where);
   std::vector<HeldFile> files = std::move(table_->held);
   table_->held.clear();
   table_->grouping = false;
@@ -1058,13 +1111,20 @@ void RtFileGroup::Commit(std::source_location where) {
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
+        table_->RememberPlaced(file);
         table_->AdoptScratchLock(file);
+        rt::CutPowerIfAsked(FolderOf(file.target));
       }
       Release(file);
     }
   }
   for (const HeldFile& file : files) SyncFolder(FolderOf(file.target));
   if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
+}
+
+void RtCompleteInterruptedGroups(std::string_view folder) {
+  const std::string host = rt::HostPath(folder);
+  rt::CompleteInterruptedGroups(host.empty() ? "." : host);
 }
 
 namespace rt {

@@ -25,6 +25,7 @@
 // Errors of an operation on a file name the file (RtError::path).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -120,7 +121,10 @@ bool RtFileMove(std::string_view from, std::string_view to,
 // (error 61 or 75) and the files not yet renamed are removed. A group that ends
 // without Commit (an error on the way) removes every file of the group, held or
 // still open: all targets keep what they held. One group at a time (a second is
-// error 5); numbers opened for input, and Append, are not part of it.
+// error 5); numbers opened for input, and Append, are not part of it. Neither a
+// kill nor a power cut between two renames splits a group: a journal beside the
+// targets names its files before the first rename, and the next run that starts
+// in that folder or opens a file there completes the renames (temporaries.h).
 class RtFileGroup {
  public:
   explicit RtFileGroup(std::source_location where = std::source_location::current());
@@ -134,6 +138,10 @@ class RtFileGroup {
  private:
   FileTable* table_;
 };
+
+// Completes the groups that a run cut off between two renames left in the
+// folder ("" the current one), as opening a file there does.
+void RtCompleteInterruptedGroups(std::string_view folder);
 
 // A scratch file: a new empty file beside `target` (in its folder, under a
 // hidden name of its own) for a file built in steps, opened and closed again and
@@ -169,6 +177,30 @@ struct RtFileIdentity {
   bool operator==(const RtFileIdentity&) const = default;
 };
 RtFileIdentity RtIdentityOf(std::string_view path);
+// How the file a path names stands: which file it is (device, inode), its size
+// and the time of its last change; all zero when nothing is there. A rewrite of
+// the file, in place or by a file put in its place, changes it.
+struct RtFileStamp {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  long long seconds = 0;
+  long long nanoseconds = 0;
+  bool operator==(const RtFileStamp&) const = default;
+};
+RtFileStamp RtStampOf(std::string_view path);
+
+// Files changed behind the program's back. The runtime remembers how each file
+// stood when this run last read it (opened it for input or copied from it) or
+// put it in place. A writer about to replace a file that stands otherwise now
+// (another program saved over it) first asks `question` with the file as the
+// writer was given it (CP932): false keeps the file, and the writer is refused
+// as error kErrReplaceDeclined naming it, before it wrote anything. A file this
+// run never read nor wrote, and every file while no question is set, is
+// replaced unasked. The question belongs to the current runtime.
+using RtChangedFileQuestion = std::function<bool(std::string_view path)>;
+void RtOnChangedFile(RtChangedFileQuestion question);
+
 // Both paths name the same file: the same existing file on the same device, or
 // the same name in the same folder (which still holds when the file was
 // replaced by another, or is missing), however each path is written.

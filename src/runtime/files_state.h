@@ -1,12 +1,18 @@
 // The numbered channels (files, and later serial ports) of a runtime.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "runtime/files.h"
 
 // A file written whole and synced beside its target, waiting to be renamed over
 // it: the temporary file, the target, and the temporary file's registration for
@@ -94,6 +100,15 @@ struct FileTable {
   // scratch file, the scratch keeps its lock on the file now in use (the
   // placed file's lock, which `placed` gives up).
   void AdoptScratchLock(HeldFile& placed);
+  // Remembers how the (host) file stands, as `st` gives it, as read or
+  // written by this run.
+  void RememberStamp(const std::string& host, const struct stat& st);
+  // A file was just put in place: remembers how its target stands now.
+  void RememberPlaced(const HeldFile& placed);
+  // True when the (host) target, as `st` gives it, may be replaced: this run
+  // never read nor wrote it, it stands as it stood then, or the question
+  // allows it.
+  bool MayReplace(const std::string& host, const struct stat& st) const;
 
   std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
 
@@ -104,6 +119,12 @@ struct FileTable {
   // The scratch files made by RtMakeScratch and not yet dropped (target: the
   // file each was made beside); removed at the end of the run.
   std::vector<HeldFile> scratch;
+
+  // How each file stood when this run last read it or put it in place, by its
+  // path with links and folder resolved (rt::RealPath; RtOnChangedFile).
+  std::unordered_map<std::string, RtFileStamp> stamps;
+  // Asked before a file that changed since is replaced; none: not asked.
+  RtChangedFileQuestion changedFileQuestion;
 
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};

@@ -6,9 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <set>
 #include <string_view>
+#include <utility>
+
+#include "runtime/termination.h"
 
 namespace {
 
@@ -16,6 +23,10 @@ constexpr std::string_view kTemporaryMark = ".krn-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr std::size_t kLongestNamePart = 200;
 constexpr time_t kFreshTemporarySeconds = 10;
+// A group's journal: its name's mark, its head, and the largest that is read.
+constexpr std::string_view kJournalMark = ".krn-group-";
+constexpr std::string_view kJournalHead = "krn file group\n";
+constexpr std::size_t kLargestJournal = 1 << 20;
 
 bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
   if (entry.size() != prefix.size() + kTemporaryLetters || !entry.starts_with(prefix)) return false;
@@ -26,25 +37,166 @@ bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
   return true;
 }
 
-// The stale temporary `path`, opened as `fd`, is removed when nobody holds it
-// and it is still the file that was opened.
-void RemoveIfStale(const std::string& path, int fd) {
+bool IsJournal(std::string_view entry) { return IsTemporaryOf(entry, kJournalMark); }
+
+std::string Join(const std::string& folder, std::string_view name) {
+  return (folder == "/" ? "" : folder) + "/" + std::string(name);
+}
+
+// The names of the folder's entries that `wanted` takes.
+template <class Wanted>
+std::vector<std::string> EntriesOf(const std::string& folder, Wanted wanted) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (wanted(std::string_view(entry->d_name))) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+// An entry of a folder opened without following a link, closed when it goes.
+class Entry {
+ public:
+  explicit Entry(const std::string& path)
+      : path_(path), fd_(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) {}
+  ~Entry() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_; }
+
+  // A regular file of this user's; `st` gets how it stands.
+  bool IsOurs(struct stat& st) const {
+    return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+  }
+  // Takes its lock while it is open: false when a run holds it (or the folder
+  // has no locks), or when its path names another file by now.
+  bool TakeLock(const struct stat& st) const {
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat now {};
+    return lstat(path_.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+  }
+  // Its bytes, up to a journal's largest size.
+  std::string Bytes() const {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; bytes.size() < kLargestJournal && (n = read(fd_, buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
+bool IsFresh(const struct stat& st) { return time(nullptr) - st.st_mtime < kFreshTemporarySeconds; }
+
+// The stale temporary `path` is removed when nobody holds it and it is still
+// the file that was opened.
+void RemoveIfStale(const std::string& path) {
+  const Entry entry(path);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return;
-  if (time(nullptr) - st.st_mtime < kFreshTemporarySeconds) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return;  // a writer at work, or no locks here
-  struct stat now {};
-  if (lstat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return;
+  // A fresh one may be a writer's that has not yet taken its lock.
+  if (!entry.IsOurs(st) || IsFresh(st) || !entry.TakeLock(st)) return;
   unlink(path.c_str());
 }
 
-// The folder with its links and "." resolved, or as it stands when it cannot be.
-std::string Resolved(const std::string& folder) {
-  char* real = realpath(folder.c_str(), nullptr);
-  if (!real) return folder;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
+// A journal's text: its head, then for each rename the temporary file's name
+// and the target's, each closed by a NUL, then an empty name that closes the
+// journal.
+struct JournalText {
+  std::vector<std::pair<std::string, std::string>> renames;  // temporary, target
+  bool whole = false;  // closed as written, every name one of a group's
+};
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+std::string JournalTextOf(const std::vector<rt::GroupRename>& renames) {
+  std::string text(kJournalHead);
+  for (const rt::GroupRename& rename : renames) {
+    text += rename.temp + '\0' + rename.target + '\0';
+  }
+  return text + '\0';
+}
+
+// The renames of a journal's bytes, as far as they go.
+JournalText ParseJournal(std::string_view bytes) {
+  JournalText text;
+  if (!bytes.starts_with(kJournalHead)) return text;
+  bytes.remove_prefix(kJournalHead.size());
+  const auto take = [&bytes](std::string_view& name) {
+    const std::size_t end = bytes.find('\0');
+    if (end == std::string_view::npos) return false;
+    name = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    return true;
+  };
+  for (std::string_view temp, target; take(temp);) {
+    if (temp.empty()) {
+      text.whole = bytes.empty();
+      return text;
+    }
+    // A rename of anything but a temporary file over its own target is no group's.
+    if (!take(target) || !IsPlainName(target) || !IsTemporaryOf(temp, rt::TemporaryPrefix(std::string(target)))) {
+      return text;
+    }
+    text.renames.emplace_back(temp, target);
+  }
+  return text;
+}
+
+// The temporary files that the journals of the folder name, whole or not.
+std::set<std::string> NamedByJournals(const std::string& folder) {
+  std::set<std::string> named;
+  for (const std::string& journal : EntriesOf(folder, IsJournal)) {
+    const Entry entry(Join(folder, journal));
+    if (entry.fd() < 0) continue;
+    for (const auto& [temp, target] : ParseJournal(entry.Bytes()).renames) named.insert(temp);
+  }
+  return named;
+}
+
+// Renames a temporary file that a journal names over its target, when it is
+// still there and no run holds it.
+void RenameIfLeft(const std::string& folder, const std::string& temp, const std::string& target) {
+  const Entry entry(Join(folder, temp));
+  struct stat st {};
+  if (!entry.IsOurs(st) || !entry.TakeLock(st)) return;
+  rename(entry.path().c_str(), Join(folder, target).c_str());
+}
+
+// Completes the group of a journal that no run holds, then removes it; one
+// cut short goes once it is not fresh.
+void CompleteJournal(const std::string& folder, const std::string& name) {
+  const Entry journal(Join(folder, name));
+  struct stat st {};
+  if (!journal.IsOurs(st) || !journal.TakeLock(st)) return;
+  const JournalText text = ParseJournal(journal.Bytes());
+  if (!text.whole) {
+    if (!IsFresh(st)) unlink(journal.path().c_str());
+    return;
+  }
+  for (const auto& [temp, target] : text.renames) RenameIfLeft(folder, temp, target);
+  rt::SyncFolder(folder);
+  unlink(journal.path().c_str());
+}
+
+// The test hook of `variable` names the (host) folder.
+bool HookNames(const char* variable, const std::string& folder) {
+  const char* named = std::getenv(variable);
+  if (named == nullptr || *named == '\0') return false;
+  return rt::RealPath(named) == rt::RealPath(folder);
 }
 
 }  // namespace
@@ -57,23 +209,92 @@ std::string TemporaryPrefix(const std::string& targetName) {
 }
 
 void SweepStaleTemporaries(const std::string& folder, const std::string& prefix) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, prefix)) continue;
-    const std::string path = (folder == "/" ? "" : folder) + "/" + entry->d_name;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    RemoveIfStale(path, fd);
-    close(fd);
+  const std::vector<std::string> found =
+      EntriesOf(folder, [&prefix](std::string_view entry) { return IsTemporaryOf(entry, prefix); });
+  if (found.empty()) return;
+  // A journal's temporary file is a group's, to be put in place, not a leftover.
+  const std::set<std::string> named = NamedByJournals(folder);
+  for (const std::string& name : found) {
+    if (!named.contains(name)) RemoveIfStale(Join(folder, name));
   }
-  closedir(dir);
 }
 
-bool IsFullFolder(const std::string& folder) {
-  const char* full = std::getenv("KRN_FULL_DISK");
-  if (full == nullptr || *full == '\0') return false;
-  return Resolved(full) == Resolved(folder);
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
 }
+
+void SyncFolder(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
+}
+
+GroupJournal::~GroupJournal() { RemoveAll(); }
+
+int GroupJournal::Write(const std::vector<GroupRename>& renames) {
+  if (renames.size() < 2) return 0;
+  std::vector<std::string> folders;
+  for (const GroupRename& rename : renames) {
+    if (std::find(folders.begin(), folders.end(), rename.folder) == folders.end()) folders.push_back(rename.folder);
+  }
+  for (const std::string& folder : folders) {
+    std::vector<GroupRename> here;
+    std::copy_if(renames.begin(), renames.end(), std::back_inserter(here),
+                 [&folder](const GroupRename& rename) { return rename.folder == folder; });
+    if (const int error = WriteOne(folder, JournalTextOf(here))) {
+      RemoveAll();
+      return error;
+    }
+  }
+  return 0;
+}
+
+int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
+  Journal journal{Join(folder, kJournalMark) + "XXXXXX"};
+  {
+    // A signal between the two would leave the file unknown to its handler.
+    const HoldTerminationSignals hold;
+    journal.fd = mkostemp(journal.path.data(), O_CLOEXEC);
+    if (journal.fd < 0) return errno;
+    journal.registration = RegisterTemporary(journal.path);
+  }
+  journals_.push_back(journal);
+  // Waited for: a run that looks at it meanwhile lets go at once.
+  flock(journal.fd, LOCK_EX);
+  ssize_t written;
+  do {
+    written = write(journal.fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
+  if (fsync(journal.fd) != 0) return errno;
+  SyncFolder(folder);
+  return 0;
+}
+
+void GroupJournal::RemoveAll() {
+  // Removed before its lock goes: no run finds it unheld.
+  for (const Journal& journal : journals_) {
+    unlink(journal.path.c_str());
+    ForgetTemporary(journal.registration);
+    close(journal.fd);
+  }
+  journals_.clear();
+}
+
+void CompleteInterruptedGroups(const std::string& folder) {
+  for (const std::string& name : EntriesOf(folder, IsJournal)) CompleteJournal(folder, name);
+}
+
+void CutPowerIfAsked(const std::string& folder) {
+  if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
+}
+
+bool IsFullFolder(const std::string& folder) { return HookNames("KRN_FULL_DISK", folder); }
 
 }  // namespace rt

@@ -9,10 +9,22 @@
 // run left behind (SIGKILL, a power cut) is swept by the next writer of the same
 // prefix in the same folder: it is one of ours, this user's, not locked (the
 // writer that made it is gone), and not made within the last seconds (a writer
-// locks its file just after making it).
+// locks its file just after making it), nor named by a journal.
+//
+// A group of files renamed together (files.h, RtFileGroup) first writes a
+// journal into each folder of its targets: a hidden file ".krn-group-" and six
+// letters or digits, naming each temporary file of that folder with the target
+// it replaces. It is written, synced, and its folder synced before the first
+// rename, held locked by its writer, and removed after the last rename and the
+// folders' sync. One that nobody holds (its writer was killed or the power
+// failed between two renames) is completed by the next run that starts in its
+// folder or opens a file there: every temporary it names that is still there is
+// renamed over its target, then the journal goes. A journal cut short (its
+// writer stopped before it renamed anything) is removed once it is not fresh.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -22,6 +34,54 @@ std::string TemporaryPrefix(const std::string& targetName);
 
 // Removes the stale temporary files of `prefix` in the (host) folder.
 void SweepStaleTemporaries(const std::string& folder, const std::string& prefix);
+
+// The (host) path with its links, "." and ".." resolved; as it stands when it
+// cannot be resolved (nothing there).
+std::string RealPath(const std::string& path);
+
+// Syncs the (host) folder's entries to the disk, so that a file made, renamed
+// or removed there stays so after a power cut.
+void SyncFolder(const std::string& folder);
+
+// One rename of a group: the temporary file's name and its target's, in one
+// (host) folder.
+struct GroupRename {
+  std::string folder;
+  std::string temp;
+  std::string target;
+};
+
+// The journals of one group's renames, removed when it goes.
+class GroupJournal {
+ public:
+  GroupJournal() = default;
+  ~GroupJournal();
+  GroupJournal(const GroupJournal&) = delete;
+  GroupJournal& operator=(const GroupJournal&) = delete;
+
+  // Writes and syncs a journal into each folder of `renames` (none for a group
+  // of one file). Returns 0, or the errno of a failure, which leaves none.
+  int Write(const std::vector<GroupRename>& renames);
+
+ private:
+  int WriteOne(const std::string& folder, const std::string& text);
+  void RemoveAll();
+
+  struct Journal {
+    std::string path;
+    int fd = -1;  // holds the lock
+    int registration = -1;
+  };
+  std::vector<Journal> journals_;
+};
+
+// Completes the groups whose journals in the (host) folder nobody holds.
+void CompleteInterruptedGroups(const std::string& folder);
+
+// A test hook: the host folder named by KRN_POWER_CUT (read at every call)
+// stands for a power cut in the middle of a group: the first rename of a
+// group there is the last thing the process does (it is killed right after).
+void CutPowerIfAsked(const std::string& folder);
 
 // A test hook: the host folder named by KRN_FULL_DISK (read at every call)
 // stands for a full disk: every write of bytes into a file there fails as on a

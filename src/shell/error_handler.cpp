@@ -69,6 +69,8 @@ FileFailure FileFailureOf(int errorNumber) {
       return {" は途中で終わっています。", ""};
     case kErrOutOfMemory:
       return {" は大きすぎて扱えません。", "メモリーが足りません。"};
+    case kErrReplaceDeclined:
+      return {" は読込後に変更されています。", ""};
     default:
       return {" でエラー" + RtNumText(errorNumber) + "が起きました。", ""};
   }

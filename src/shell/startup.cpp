@@ -12,6 +12,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "files/changed_files.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
@@ -576,6 +577,10 @@ void Form3QueryClose(App&, int16_t& cancel) { cancel = 1; }
 
 Jump ProgramStart(App& app) {
   BindCloseRequest(app, kMain, MainFormQueryClose);
+  // A save that a run cut off between two renames lands whole before anything
+  // of the folder is read.
+  RtCompleteInterruptedGroups("");
+  files::AskBeforeReplacingChangedFiles(app);
   const shell::FoldersFound found = shell::FindFoldersAndSettings(app);
   LoadGuideTextsTrapped(app);
   MakePrinterObject(app);

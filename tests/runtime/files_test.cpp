@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -845,6 +846,224 @@ TEST_F(FilesTest, AFailedWriteInAGroupReplacesNeitherFile) {
   EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
   EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "old lines");
   EXPECT_EQ(Entries().size(), 2u);
+}
+
+// ---- A group cut off between two renames ----
+
+// Names in the folder that are a writer's temporary file or a group's journal.
+std::vector<std::string> Leftovers(const std::vector<std::string>& entries) {
+  std::vector<std::string> left;
+  std::copy_if(entries.begin(), entries.end(), std::back_inserter(left),
+               [](const std::string& name) { return name.find(".krn-") != std::string::npos; });
+  return left;
+}
+
+// In a child: the group of StartNewPair committed in a folder that stands for a
+// power cut after the group's first rename (KRN_POWER_CUT). Its status: -1, killed.
+int CutGroupAfterItsFirstRename(const TempFolder& dir) {
+  return RunInChild([&] {
+    setenv("KRN_POWER_CUT", dir.path().c_str(), 1);
+    Runtime rt;
+    RuntimeScope scope(rt);
+    RtFileGroup group;
+    StartNewPair(dir);
+    group.Commit();
+    return 1;
+  });
+}
+
+// The power fails right after the point file was renamed into place, before
+// the table and the line file were: the next start in the folder, or the next
+// file opened there, puts the rest of the group in place from the journal.
+TEST_F(FilesTest, AGroupCutOffAfterItsFirstRenameLandsWholeAtTheNextStartOrOpen) {
+  struct Case {
+    const char* next;
+    std::function<void()> step;
+  };
+  const Case cases[] = {
+      {"a start in the folder", [&] { RtCompleteInterruptedGroups(dir.path()); }},
+      {"a read of a file of the group",
+       [&] {
+         ASSERT_TRUE(RtOpen(3, dir / "JOB.SEN", RtFileMode::Input));
+         RtClose(3);
+       }},
+      {"a save of another file there", [&] { WriteLines(dir / "OTHER.TXT", {"other"}); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(CutGroupAfterItsFirstRename(dir), -1) << c.next;
+    ASSERT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n") << c.next;
+    ASSERT_EQ(ReadHostFile(dir / "JOB.SEN"), "old lines") << c.next;
+    ASSERT_EQ(Leftovers(Entries()).size(), 3u) << c.next;  // the journal, two temporary files
+    c.step();
+    EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n") << c.next;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), "new table") << c.next;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines\r\n") << c.next;
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.next;
+  }
+}
+
+// A journal: its head, each temporary file and target named, closed by an empty name.
+std::string JournalOf(const std::vector<std::pair<std::string, std::string>>& renames, bool whole = true) {
+  std::string text = "krn file group\n";
+  for (const auto& [temp, target] : renames) text += temp + '\0' + target + '\0';
+  return whole ? text + '\0' : text;
+}
+
+// A group that another run is still putting in place holds its journal: no
+// save's sweep removes the temporary files it names, however old. Once nobody
+// holds it, the next open completes it. A journal cut short while it was
+// written (its group never renamed anything) renames nothing and goes.
+TEST_F(FilesTest, NoSweepRemovesATemporaryFileThatAJournalNames) {
+  WriteHostFile(dir / "JOB.PRN", "old points");
+  WriteHostFile(dir / "JOB.SEN", "old lines");
+  const std::string temp = ".JOB.SEN.krn-AbC123";
+  WriteHostFile(dir / temp, "new lines");
+  MakeAMinuteOld(dir / temp);
+  const std::string journal = dir / ".krn-group-Xy12Zw";
+  WriteHostFile(journal, JournalOf({{temp, "JOB.SEN"}}));
+  MakeAMinuteOld(journal);
+  const int held = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  WriteLines(dir / "JOB.SEN", {"a save meanwhile"});
+  EXPECT_TRUE(fs::exists(dir / temp));
+  EXPECT_TRUE(fs::exists(journal));
+  close(held);
+
+  const std::string cutTemp = ".JOB.PRN.krn-QqQqQq";
+  WriteHostFile(dir / cutTemp, "never put in place");
+  MakeAMinuteOld(dir / cutTemp);
+  const std::string cut = dir / ".krn-group-Cut123";
+  WriteHostFile(cut, JournalOf({{cutTemp, "JOB.PRN"}}, false));
+  MakeAMinuteOld(cut);
+  ASSERT_TRUE(RtOpen(3, dir / "JOB.PRN", RtFileMode::Input));
+  RtClose(3);
+  EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
+  EXPECT_EQ(Leftovers(Entries()), std::vector<std::string>{cutTemp});
+  WriteLines(dir / "JOB.PRN", {"new points"});  // its sweep takes the leftover
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+}
+
+// ---- Files changed behind the run's back ----
+
+// Another program saves a file between this run's last read or write of it and
+// this run's next write: the writer asks before it replaces the file, with the
+// file as it was named; kept, the file stays byte for byte and the write is
+// refused before anything was written. A file this run never read nor wrote, or
+// one that stands as this run left it, is replaced unasked, and so is every file
+// while no question is set.
+TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteIt) {
+  std::vector<std::string> asked;
+  bool replace = false;
+  RtOnChangedFile([&](std::string_view path) {
+    asked.emplace_back(path);
+    return replace;
+  });
+  const auto read = [](const std::string& path) {
+    ASSERT_TRUE(RtOpen(2, path, RtFileMode::Input));
+    RtClose(2);
+  };
+  const auto renamedOver = [this](const std::string& path, const std::string& bytes) {
+    WriteHostFile(dir / "elsewhere", bytes);
+    fs::rename(dir / "elsewhere", rt::HostPath(path));
+  };
+  struct Case {
+    const char* what;
+    std::string name;  // CP932
+    std::function<void(const std::string& path)> lastUse;  // this run's, then another program's
+    bool asks;
+  };
+  const Case cases[] = {
+      {"read, then saved in place", "表示.PRN",
+       [&](const std::string& path) {
+         read(path);
+         WriteHostFile(rt::HostPath(path), "another program's save");
+       },
+       true},
+      {"written, then replaced by a file of the same size", "W.SEN",
+       [&](const std::string& path) {
+         WriteLines(path, {"ours"});
+         renamedOver(path, "XY\r\n");
+       },
+       true},
+      {"copied from, then saved", "C.csv",
+       [&](const std::string& path) {
+         RtFileCopy(path, dir / "copy");
+         WriteHostFile(rt::HostPath(path), "another program's table");
+       },
+       true},
+      {"read and left alone", "R.PRN", read, false},
+      {"read, then written by this run", "RW.PRN",
+       [&](const std::string& path) {
+         read(path);
+         WriteLines(path, {"ours"});
+       },
+       false},
+      {"never read nor written", "N.SIM", [](const std::string&) {}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    WriteHostFile(rt::HostPath(path), "as found");
+    c.lastUse(path);
+    const std::string before = ReadHostFile(rt::HostPath(path));
+    asked.clear();
+    replace = false;
+    const int error = RaisedError([&] { WriteLines(path, {"this run's save"}); });
+    if (c.asks) {
+      EXPECT_EQ(error, kErrReplaceDeclined) << c.what;
+      EXPECT_EQ(ReadHostFile(rt::HostPath(path)), before) << c.what;
+      EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
+      EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
+      replace = true;
+      WriteLines(path, {"this run's save"});
+      EXPECT_EQ(asked.size(), 2u) << c.what;
+    } else {
+      EXPECT_EQ(error, 0) << c.what;
+      EXPECT_TRUE(asked.empty()) << c.what;
+    }
+    EXPECT_EQ(ReadHostFile(rt::HostPath(path)), "this run's save\r\n") << c.what;
+    // Its own save is how the run knows the file now.
+    asked.clear();
+    WriteLines(path, {"again"});
+    EXPECT_TRUE(asked.empty()) << c.what;
+  }
+  RtOnChangedFile(nullptr);
+  const std::string path = dir / "R.PRN";
+  WriteHostFile(path, "another program's save");
+  WriteLines(path, {"unasked"});
+  EXPECT_EQ(ReadHostFile(path), "unasked\r\n");
+}
+
+// Every file of a group is asked about: kept, the second file's refusal leaves
+// the first unreplaced too.
+TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
+  std::vector<std::string> asked;
+  RtOnChangedFile([&](std::string_view path) {
+    asked.emplace_back(path);
+    return false;
+  });
+  WriteHostFile(dir / "JOB.PRN", "old points");
+  WriteHostFile(dir / "JOB.SEN", "old lines");
+  for (const char* name : {"JOB.PRN", "JOB.SEN"}) {
+    ASSERT_TRUE(RtOpen(1, dir / name, RtFileMode::Input));
+    RtClose(1);
+  }
+  WriteHostFile(dir / "JOB.SEN", "another program's lines");
+  const int error = RaisedError([&] {
+    RtFileGroup group;
+    RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
+    RtPrintToFile(1, "new points");
+    RtCommit(1);
+    RtOpen(1, dir / "JOB.SEN", RtFileMode::Output);
+    RtPrintToFile(1, "new lines");
+    RtCommit(1);
+    group.Commit();
+  });
+  EXPECT_EQ(error, kErrReplaceDeclined);
+  EXPECT_EQ(asked, std::vector<std::string>{dir / "JOB.SEN"});
+  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
+  EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "another program's lines");
+  EXPECT_TRUE(Leftovers(Entries()).empty());
 }
 
 TEST_F(FilesTest, MissingFolderForWritingIsError76AndAFolderIsNoFile) {

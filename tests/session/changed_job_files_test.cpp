@@ -1,0 +1,83 @@
+// Two programs on one job: a save over a job file that another program saved
+// since this program read or wrote it asks first, naming the file; Cancel
+// keeps the other program's file byte for byte. The file menu's save and the
+// save the end offers ask alike, for each file of the pair.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scripted/session.h"
+#include "scripted/terminal_session.h"
+#include "support/u8.h"
+
+namespace {
+
+using scripted::SampleJob;
+using scripted::TerminalSession;
+
+// The main menu's last line: the program has read its job and waits.
+const std::string kMainMenu = U8(u8"Ent：結線");
+const std::string kKept = U8(u8" 保存を中止しました。ファイルは元のままです。");
+// The coordinate-file menu's save of the whole job (4, 1) under its own name.
+const std::string kSave = "4\n1\n!ok";
+
+std::string Question(const std::string& file, const char* answer) {
+  return "[message] " + file + U8(u8" は読込後に変更されています。上書きしますか -> ") + answer;
+}
+
+// Another program's save of a file of the job: what it held and `more`.
+std::string SaveByAnother(const TempFolder& data, const std::string& name, const std::string& more) {
+  const std::string bytes = ReadHostFile(data / name) + more;
+  WriteHostFile(data / name, bytes);
+  return bytes;
+}
+
+
+// No hidden temporary file nor journal is left in the folder.
+bool NothingLeft(const TempFolder& data) {
+  for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+    if (entry.path().filename().string().find(".krn-") != std::string::npos) return false;
+  }
+  return true;
+}
+
+TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
+  TerminalSession a({"SAMPLE.PRN"}, SampleJob());
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  const std::string theirs =
+      SaveByAnother(a.data, "SAMPLE.PRN", "OTHER9             -35000.0000   -12400.0000       10.0000\r\n");
+
+  // The file menu's save: Cancel keeps the other program's points.
+  a.Type("5\n" + kSave + "\n!cancel");
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kKept)) << a.Output();
+  EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirs);
+  EXPECT_TRUE(NothingLeft(a.data));
+  // Asked again, OK replaces them with this program's job.
+  a.Type(kSave + "\n!ok");
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN").find("OTHER9 "), std::string::npos);
+
+  // The save the end offers asks about each file of the pair: Cancel on the
+  // connection-line file saves neither, and the program goes on.
+  const std::string theirLines = SaveByAnother(a.data, "SAMPLE.SEN", "\r\n");
+  const std::string theirPoints = SaveByAnother(a.data, "SAMPLE.PRN", "\r\n");
+  a.Type("11\n!ok\n!cancel\n!ok\n!ok\n!cancel");
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.SEN", "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
+  EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
+  EXPECT_TRUE(NothingLeft(a.data));
+  a.Type("11\n!ok\n!cancel\n!ok\n!ok\n!ok");
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.SEN", "OK"))) << a.Output();
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+  EXPECT_NE(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
+  EXPECT_NE(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
+}
+
+}  // namespace
