@@ -27,7 +27,8 @@
 
 struct App;
 
-// The program's value of pi, used by every degree-radian conversion.
+// The program's value of pi, used by every degree-radian conversion but
+// ArcCosDegrees's, which takes the true pi so that its ends and axes are whole.
 constexpr double Pi = 3.14159265358979;
 
 // dd.mmss to decimal degrees, the seconds read as a whole number (a fraction of

@@ -1,8 +1,8 @@
 // The check that keeps the source folders in their layer order: a folder
 // includes code headers only from folders below it; any folder may read another
 // subsystem's state through its state.h, and a state.h itself includes only the
-// runtime and core. And the check that keeps the notes' table of what includes
-// what true to the sources.
+// runtime and core. And the checks that keep the notes a map: their table of
+// what includes what true to the sources, and no line longer than a map's.
 #pragma once
 
 #include <algorithm>
@@ -182,6 +182,24 @@ inline std::vector<std::string> IncludeTableFaults(const IncludeTable& table,
   }
   for (const auto& [folder, targets] : table.rows) {
     if (!actual.contains(folder)) faults.push_back("the row " + folder + " names no folder of the sources");
+  }
+  return faults;
+}
+
+// "line N: M characters" for each line of the text file at `path` longer than
+// `limit` characters (UTF-8 code points), or why the file cannot be read.
+inline std::vector<std::string> LinesLongerThan(const std::filesystem::path& path, std::size_t limit) {
+  std::ifstream in(path);
+  if (!in) return {path.string() + " cannot be read"};
+  std::vector<std::string> faults;
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (characters > limit) {
+      faults.push_back("line " + std::to_string(lineNumber) + ": " + std::to_string(characters) + " characters");
+    }
   }
   return faults;
 }

@@ -29,6 +29,14 @@ TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
               IsEmpty());
 }
 
+// The notes are a map to read, not a log: a line of a table or a paragraph
+// that runs on past this is to be split or moved to a file of its own.
+constexpr std::size_t kLongestNotesLine = 700;
+
+TEST(LayerCheck, NoLineOfTheNotesIsLongerThanAMapsLine) {
+  EXPECT_THAT(layers::LinesLongerThan(KRN_ARCHITECTURE_NOTES, kLongestNotesLine), IsEmpty());
+}
+
 class LayerFixture : public ::testing::Test {
  protected:
   void Write(const std::string& path, const std::string& text) {
@@ -82,6 +90,17 @@ TEST_F(LayerFixture, TheIncludeTableIsReadAgainstTheIncludes) {
               ElementsAre("ui has no row", "the row route names no folder of the sources"));
   EXPECT_THAT(faultsOf(core + ui + "| `points` | core |\n| `shell` | `ui`, `points` |"),
               ElementsAre(HasSubstr("row points: \" core \" is no `folder`"), "points includes core, which its row omits"));
+}
+
+TEST_F(LayerFixture, LongLinesAreCountedInCharactersAndNamed) {
+  const fs::path notes = fs::path(folder_.path()) / "NOTES.md";
+  const std::string kana = "\xE3\x81\x82";  // one character, three bytes
+  std::string atLimit;
+  for (int i = 0; i < 10; ++i) atLimit += kana;
+  std::ofstream(notes) << "short\n" << atLimit << "\n" << atLimit + "x" << "\n" << std::string(11, '-') << "\n";
+  EXPECT_THAT(layers::LinesLongerThan(notes, 10), ElementsAre("line 3: 11 characters", "line 4: 11 characters"));
+  EXPECT_THAT(layers::LinesLongerThan(fs::path(folder_.path()) / "MISSING.md", 10),
+              ElementsAre(HasSubstr("MISSING.md cannot be read")));
 }
 
 TEST_F(LayerFixture, AFolderOutsideTheOrderIsRefused) {
