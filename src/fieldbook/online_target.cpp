@@ -196,9 +196,8 @@ void ShowTrackingReadout(App& app) {
   RtPrintStr(RtFormatUsing("H=&          &  V=&          &  Is=#######.###",
                            {FormatAngleOf(app, h), FormatAngleOf(app, v), slope}),
              true);
-  double deviation = h - DmsToDegrees(app.traverse.IncludedAngle);
-  if (deviation > 180) deviation -= 360;
-  if (deviation < -180) deviation += 360;
+  // Both readings lie within a turn, so one step brings their difference in.
+  const double deviation = StepSignedDegrees(h - DmsToDegrees(app.traverse.IncludedAngle));
   RtPrintStr(RtFormatUsing("h=&          &  l=######.###",
                            {FormatAngleOf(app, deviation), designDistance * Pi * deviation / 180}),
              false);
