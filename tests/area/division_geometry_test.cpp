@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/plane.h"
 #include "support/clip_oracle.h"
 
 namespace {
@@ -185,6 +186,18 @@ TEST(DivisionGeometry, TheDivisionThroughAVertexCutsTheFanAtTheTarget) {
     part.push_back(q.p);
     EXPECT_NEAR(Shoelace(part), target, 1e-6) << target;
   }
+}
+
+// The cut runs along the edge in the direction of a leg as every command takes
+// it (plane::LegOf): an edge a hair west of due north points at 0, not 360.
+TEST(DivisionGeometry, TheCutsDirectionIsTheLegsDirection) {
+  const std::vector<PlanePoint> parcel = {{20, 10 - 1e-7}, {0, 10}, {0, 0}, {20, 0}};
+  const area::VertexCut cut = area::DivideThroughVertex(Parcel(parcel), 3, 50);
+  ASSERT_TRUE(cut.ok);
+  EXPECT_EQ(cut.to, 1);
+  EXPECT_EQ(cut.direction, plane::LegOf(20, -1e-7, plane::kDistanceFloor).direction);
+  EXPECT_EQ(cut.direction, 0);
+  ExpectNear(cut.p, {10, 10}, 1e-6);
 }
 
 // Concave parcels, clockwise (X north, Y east): an L, a U opening north and a
