@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -86,6 +87,33 @@ TEST(DxfSession, EnterAtTheDxfMenuFinishesTheDrawingAndShowsTheResultMenu) {
   }
 }
 
+// An environment variable set to `value` (or taken away, for nullopt) while
+// the object lives, then put back as it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* was = getenv(name)) was_ = was;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (was_) {
+      setenv(name_, was_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
 // A CAD program for the session: a shell script that copies the drawing it
 // is given to seen-N.dxf beside it, and when `change` is set writes into it.
 // With `ageing` it also sets the hidden files being written beside the drawing
@@ -98,10 +126,10 @@ struct CadScript {
                                std::string(ageing ? "touch -d '1 minute ago' \"$d\"/.*.krn-*\n" : "");
     WriteHostFile(folder / "cad.sh", script);
     chmod((folder / "cad.sh").c_str(), 0700);
-    setenv("KRN_CAD", (folder / "cad.sh").c_str(), 1);
+    cad.emplace("KRN_CAD", folder / "cad.sh");
   }
-  ~CadScript() { unsetenv("KRN_CAD"); }
   TempFolder folder;
+  std::optional<ScopedEnv> cad;
 };
 
 TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesItOnce) {
@@ -168,14 +196,18 @@ TEST(DxfSession, WhatTheCadProgramSavedIsKeptBesideTheDrawing) {
 }
 
 TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {
-  // No CAD program of the settings, none configured and none to find on PATH.
-  if (getenv("KRN_CAD")) GTEST_SKIP() << "KRN_CAD names a CAD program";
-  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  // No CAD program of the settings, none configured and none to find on PATH:
+  // a KRN_CAD of the surroundings (here one of the test's own) is taken away
+  // for the session, so that the test runs wherever it runs.
+  const CadScript surroundings(false);
   const TempFolder empty;
-  setenv("PATH", empty.path().c_str(), 1);
-  const SessionResult session = Krn(kToDxfMenu + "4\n!cancel\n\n", {"./PLAN.PRN"}, PlanJob());
-  setenv("PATH", path.c_str(), 1);
+  SessionResult session;
+  {
+    const ScopedEnv noCad("KRN_CAD", std::nullopt), noPath("PATH", empty.path());
+    session = Krn(kToDxfMenu + "4\n!cancel\n\n", {"./PLAN.PRN"}, PlanJob());
+  }
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_FALSE(Exists(*session.dataFolder / "seen-0.dxf"));
   EXPECT_TRUE(scripted::HasLineContaining(session, "ding.wav")) << session.transcript;
   EXPECT_FALSE(scripted::HasLineContaining(session, "[program]")) << session.transcript;
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF")));
