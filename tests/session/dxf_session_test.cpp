@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/process_fixture.h"
 #include "runtime/text.h"
 #include "scripted/dxf_plan_job.h"
 #include "scripted/session.h"
@@ -26,6 +27,7 @@ using scripted::Krn;
 using scripted::kToDxfMenu;
 using scripted::PlanJob;
 using scripted::SessionResult;
+using testing_support::ScopedEnv;
 
 // The head of a plan on the CAD menu's first paper.
 std::string Head() { return dxf_golden::Head(" 198 ", " 279 ", false); }
@@ -86,33 +88,6 @@ TEST(DxfSession, EnterAtTheDxfMenuFinishesTheDrawingAndShowsTheResultMenu) {
     EXPECT_NE(std::find(layers.begin(), layers.end(), layer), layers.end()) << layer << Joined(read);
   }
 }
-
-// An environment variable set to `value` (or taken away, for nullopt) while
-// the object lives, then put back as it was.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* was = getenv(name)) was_ = was;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (was_) {
-      setenv(name_, was_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> was_;
-};
 
 // A CAD program for the session: a shell script that copies the drawing it
 // is given to seen-N.dxf beside it, and when `change` is set writes into it.
