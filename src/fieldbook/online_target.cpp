@@ -196,7 +196,9 @@ void ShowTrackingReadout(App& app) {
   RtPrintStr(RtFormatUsing("H=&          &  V=&          &  Is=#######.###",
                            {FormatAngleOf(app, h), FormatAngleOf(app, v), slope}),
              true);
-  // Both readings lie within a turn, so one step brings their difference in.
+  // An instrument's readings lie within a turn, where one step each way brings
+  // their difference into -180 to 180; a reply beyond a turn keeps the rest,
+  // as the readout has always shown it.
   const double deviation = StepSignedDegrees(h - DmsToDegrees(app.traverse.IncludedAngle));
   RtPrintStr(RtFormatUsing("h=&          &  l=######.###",
                            {FormatAngleOf(app, deviation), designDistance * Pi * deviation / 180}),
