@@ -33,7 +33,7 @@ namespace {
 using area::Vertex;
 using core::kPrintBuffer;
 
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 // A figure holds at most this many vertices: SelectionList from entry 1000 on is
 // the division's working space, and the entry after the last vertex its
 // closing copy.

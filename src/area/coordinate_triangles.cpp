@@ -42,7 +42,7 @@ std::string TriangleRecord(const int (&corners)[3], const std::string (&storedNa
 namespace {
 
 using core::kPrintBuffer;
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr RtWindowId kView = RtWindowId::View;
 constexpr int kAreaLineLayer = 6;
 constexpr int kTriangleSideType = 6;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numeric.h"
+#include "core/plane.h"
 
 namespace area {
 
@@ -27,15 +28,8 @@ constexpr double kPieceTolerance = 1e-3;
 // The cut through a vertex is tested against the boundary short of its two
 // ends, which lie on it: by this fraction of its length at each end.
 constexpr double kEndGap = 1e-9;
-// The floor the system's direction of a leg adds under the root (m2), so that
-// a leg without length points at 90 rather than dividing by 0.
-constexpr double kLegFloor = 1e-20;
-
 double Direction(PlanePoint from, PlanePoint to) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + kLegFloor));
-  return dy < 0 ? 360 - a : a;
+  return plane::LegOf(to.x - from.x, to.y - from.y, plane::kDistanceFloor).direction;
 }
 
 double Distance(PlanePoint a, PlanePoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -265,7 +259,9 @@ DirectionRange DirectionRangeOf(std::span<const DivisionVertex> vertices, PlaneP
   for (const DivisionVertex& v : vertices) {
     const double dx = v.p.x - base.x;
     const double dy = v.p.y - base.y;
-    double a = ArcCosDegrees(dx / std::sqrt(dx * dx + dy * dy + kLegFloor));
+    // The leg's angle from +X, turned the range's way: a vertex a hair west of
+    // north lies at 360 on a full circle (where the leg's own direction is 0).
+    double a = ArcCosDegrees(dx / plane::LegOf(dx, dy, plane::kDistanceFloor).distance);
     if (dy < 0) a = fullCircle ? 360 - a : -a;
     r.lower = std::min(r.lower, a);
     r.upper = std::max(r.upper, a);

@@ -68,7 +68,7 @@ BlockDeletion DeleteParcelBlock(const std::vector<std::string>& lines, const std
 
 namespace {
 
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr int kCopyFile = 7;
 constexpr int kAreaLineLayer = 6;
 

@@ -42,7 +42,7 @@ std::vector<int> ExcludeVertex(std::vector<int> list, int p) {
 
 namespace {
 
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 
 std::vector<int> VertexList(const App& app) {
   std::vector<int> list;

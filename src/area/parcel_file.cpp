@@ -16,7 +16,7 @@
 namespace area {
 namespace {
 
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr int kStoredLotBytes = 20;
 
 bool ValidPoint(const App& app, double n) {

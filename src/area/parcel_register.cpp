@@ -21,7 +21,7 @@
 namespace {
 
 using core::kPrintBuffer;
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr int kGuideLotNumber = 123;
 constexpr int kGuideDeletionLotNumber = 294;
 constexpr int kGuideNewParcel = 323;

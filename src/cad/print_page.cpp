@@ -72,9 +72,8 @@ void PrintArc(App& app, int i) {
   ComputeArcFromRadius(app);
   const cad::PageTransform t = cad::PageTransformOf(app);
   const RtPoint c = t.Rotated(l.ArcCentreX, l.ArcCentreY);
-  double start = l.ArcStartAngle - t.rotation, end = l.ArcEndAngle - t.rotation;
-  if (start < 0) start += 360;
-  if (end < 0) end += 360;
+  const double start = LiftNegativeDegrees(l.ArcStartAngle - t.rotation);
+  const double end = LiftNegativeDegrees(l.ArcEndAngle - t.rotation);
   const double width = cad::PageWidthOf(app), height = t.pageHeight;
   const double r = std::fabs(l.ArcRadius) * t.k;
   const int colour = Colour(l.PrintLineColour);

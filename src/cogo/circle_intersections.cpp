@@ -47,7 +47,7 @@ std::optional<CircleLineCrossing> CircleLineCrossingOf(plane::Point a, plane::Po
 
 plane::Point CircleCircleCrossingOf(plane::Point start, plane::Point end, double ar, double br) {
   const double d = std::hypot(end.x - start.x, end.y - start.y);
-  const double delta = std::atan2(end.y - start.y, end.x - start.x) * 180 / Pi;
+  const double delta = RadiansToDegrees(std::atan2(end.y - start.y, end.x - start.x));
   const double theta = ArcCosDegrees((ar * ar + d * d - br * br) / 2 / ar / d);
   return {start.x + ar * CosDegrees(delta + theta), start.y + ar * SinDegrees(delta + theta)};
 }

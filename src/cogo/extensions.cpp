@@ -55,7 +55,7 @@ std::optional<double> SignedRadiusThrough(plane::Point a, plane::Point b, plane:
 CircleThroughTwo CircleThrough(plane::Point a, plane::Point b, double radius) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double chord = std::hypot(dx, dy);
-  const double direction = std::atan2(dy, dx) * 180 / Pi;
+  const double direction = RadiansToDegrees(std::atan2(dy, dx));
   const double alpha = ArcCosDegrees(chord / 2 / radius);
   return {{a.x + radius * CosDegrees(alpha + direction), a.y + radius * SinDegrees(alpha + direction)},
           (90 - alpha) * 2 * Pi * radius / 180};
@@ -176,7 +176,7 @@ bool StakeAlongArc(App& app) {
     if (!c.TraverseCommand.empty()) {
       RunTraverseCommandWithGrade(app);
       if (c.TraverseCommandHandled == 1) continue;
-      c.CircleSweptAngle = 180 * c.CommandDistance / Pi / c.CircleRadius;
+      c.CircleSweptAngle = RadiansToDegrees(c.CommandDistance) / c.CircleRadius;
       c.CommandDistance = 0;
       StoreArcOffsetPoint(app);
       p.DesignatedPointZ = c.LineRunningHeight;

@@ -34,10 +34,7 @@ GuidanceMove GuideTargetToPoint(double targetX, double targetY, double designX, 
   if (designY - targetY < 0) g = 360 - g;
   // The azimuth from the target to the design point, counted from the way back
   // to the instrument (the sight's azimuth + 180).
-  double h = g + 900 - sightAzimuth;
-  while (h >= 360) h -= 360;
-  while (h < 0) h += 360;
-  return {h, d};
+  return {NormalizeDegrees(g + 900 - sightAzimuth), d};
 }
 
 }  // namespace cogo

@@ -47,10 +47,7 @@ double HorizontalOfSlope(double slopeDistance, double gradePercent) {
 }
 
 double TurnedDirection(double direction, double turnDms) {
-  double d = direction + DmsToDegrees(turnDms == 0 ? 90 : turnDms);
-  while (d >= 360) d -= 360;
-  while (d < 0) d += 360;
-  return d;
+  return NormalizeDegrees(direction + DmsToDegrees(turnDms == 0 ? 90 : turnDms));
 }
 
 }  // namespace cogo

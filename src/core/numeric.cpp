@@ -132,6 +132,46 @@ double ArcCosDegrees(double x) {
   return std::acos(std::clamp(x, -1.0, 1.0)) * (180 / std::numbers::pi);
 }
 
+double RadiansToDegrees(double r) { return r * 180 / Pi; }
+
+double NormalizeDegrees(double x) {
+  if (!std::isfinite(x)) return x;
+  double r = std::fmod(x, 360);  // exact: x less whole turns, with the sign of x
+  // A negative whole number of turns leaves -0: 0, as a turn added to it gives.
+  if (r < 0 || (r == 0 && x < 0)) r += 360;
+  return r >= 360 ? r - 360 : r;  // a negative hair lifted onto 360 is 0
+}
+
+double NormalizeSignedDegrees(double x) {
+  if (!(std::fabs(x) > 180) || std::isinf(x)) return x;
+  double r = std::fmod(x, 360);  // exact, with the sign of x
+  if (r > 180) r -= 360;
+  if (r < -180) r += 360;
+  return r + 0.0;  // a negative whole number of turns gives 0, not -0
+}
+
+double StepSignedDegrees(double x) {
+  if (x > 180) x -= 360;
+  if (x < -180) x += 360;
+  return x;
+}
+
+double LiftNegativeDegrees(double x) { return x < 0 ? x + 360 : x; }
+
+// The two one-sided reductions take the remainder at once, which is what steps
+// of 360 come to (each step is exact) and ends where they would not: beyond
+// 2^55 a step no longer changes the value.
+double ReduceDegreesBelow360(double x) {
+  if (!std::isfinite(x) || x < 360) return x;
+  return std::fmod(x, 360);
+}
+
+double ReduceDegreesAbove360(double x) {
+  if (!std::isfinite(x) || x <= 360) return x;
+  const double r = std::fmod(x, 360);
+  return r == 0 ? 360 : r;
+}
+
 double RoundToFactor(double x, double k) { return RoundToStep(x, k, kRoundingGuard); }
 
 double RoundDistance(const App& app, double x) {

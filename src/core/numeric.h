@@ -27,8 +27,10 @@
 
 struct App;
 
-// The program's value of pi, used by every degree-radian conversion but
-// ArcCosDegrees's, which takes the true pi so that its ends and axes are whole.
+// The program's value of pi, used by the degree-radian conversions below
+// (SinDegrees, CosDegrees, TanDegrees, RadiansToDegrees) and by the arc lengths
+// worked from degrees. ArcCosDegrees alone converts with the true pi, so that
+// its ends and the axes come out as whole degrees.
 constexpr double Pi = 3.14159265358979;
 
 // dd.mmss to decimal degrees, the seconds read as a whole number (a fraction of
@@ -51,6 +53,46 @@ double TanDegrees(double x);
 // rounding has carried a little beyond -1 or 1 counts as -1 or 1 (and so does
 // any value beyond them: 2 gives 0).
 double ArcCosDegrees(double x);
+
+// Radians to decimal degrees with the program's pi: r × 180 / Pi.
+double RadiansToDegrees(double r);
+
+// Angles in decimal degrees brought into a range. A whole turn is 360; the
+// full normalisers take away whole turns exactly (the remainder of a division
+// by 360, however many turns the value holds). NaN and the infinities come
+// back as they are.
+//
+// NormalizeDegrees: 0 up to but not including 360. 360 and every whole number
+// of turns give 0 (-360 too, never -0), 725.5 gives 5.5, -90 gives 270, and a
+// negative value within rounding of 0 gives 0: it is 360 less a hair, which is
+// 360 again. A zero keeps its sign (-0 stays -0).
+double NormalizeDegrees(double x);
+// NormalizeSignedDegrees: -180 to 180, both ends included: a value from -180
+// to 180 stays as it is, one beyond is brought in by whole turns to the nearer
+// end of its side (540 gives 180, -540 gives -180, 360 gives 0, 725.5 gives
+// 5.5, -190 gives 170).
+double NormalizeSignedDegrees(double x);
+
+// One-step and one-sided reductions, for places whose values have their own
+// rule. Each is its own function because it is not a range normaliser: it
+// leaves values outside its reach as they are.
+//
+// StepSignedDegrees: above 180 less 360 once, below -180 plus 360 once. For a
+// difference of two angles that each lie within one turn it is
+// NormalizeSignedDegrees; a value beyond -540 to 540 keeps the rest of its
+// turns (725.5 gives 365.5).
+double StepSignedDegrees(double x);
+// LiftNegativeDegrees: a negative value plus 360 once, others as they are
+// (725.5 stays). For a value from -360 up to 360 it gives 0 to 360, and 360
+// itself only from a hair below 0: a span that falls a hair short of a full
+// turn stays a full turn.
+double LiftNegativeDegrees(double x);
+// ReduceDegreesBelow360: less 360 while at 360 or above, so below 360 (360
+// gives 0, 725.5 gives 5.5); a negative value is left as it is.
+double ReduceDegreesBelow360(double x);
+// ReduceDegreesAbove360: less 360 while above 360, so 360 at most: 360 itself
+// stays 360, 725.5 gives 5.5, a negative value is left as it is.
+double ReduceDegreesAbove360(double x);
 
 // Rounding to the steps of the settings, read at every call: distances 1/T,
 // route values 1/DistanceRounding, coordinates 1/TN, heights 1/TZ. Halves, and

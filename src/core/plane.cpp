@@ -92,8 +92,6 @@ constexpr double kAngleCheck = 1e-6;
 // A law-of-sines ratio may pass 1 by rounding alone when the triangle is right-angled.
 constexpr double kSineSlack = 1e-9;
 
-double Degrees(double radians) { return radians * 180 / Pi; }
-
 }  // namespace
 
 plane::Crossing plane::CrossingOf(Point a, Point b, Point c, Point d) {
@@ -133,7 +131,7 @@ plane::SideAndAngle plane::SideAndAngleOf(Point a, double azimuth, double base, 
   if (!(side > 0)) return {SideAndAngle::kNoSide, {}};
   // A turn of -97 is one of 263: the sine of its absolute value would put C
   // on the wrong side.
-  const double h = angleAtC - 360 * std::floor(angleAtC / 360);
+  const double h = NormalizeDegrees(angleAtC);
   const double sine = SinDegrees(h);
   const double ratio = side * sine / base;
   if (!(std::fabs(ratio) <= 1 + kSineSlack)) return {SideAndAngle::kNoTriangle, {}};
@@ -142,9 +140,9 @@ plane::SideAndAngle plane::SideAndAngleOf(Point a, double azimuth, double base, 
   // The angle at A must turn the way the angle at C does: to the right of A→B
   // for an angle at C below 180, to the left above it. On the line (H 0 or
   // 180) C lies behind A for H 0 and between A and B for H 180.
-  const double turn = std::remainder(h, 360);  // -180 to 180
+  const double turn = NormalizeSignedDegrees(h);
   const bool onLine = std::fabs(sine) < kNoAngleSine;
-  const bool fits = onLine ? (std::fabs(turn) < 90 || side < base) : std::remainder(angleAtA, 360) * turn > 0;
+  const bool fits = onLine ? (std::fabs(turn) < 90 || side < base) : NormalizeSignedDegrees(angleAtA) * turn > 0;
   SideAndAngle result;
   result.c = {a.x + side * CosDegrees(azimuth + angleAtA), a.y + side * SinDegrees(azimuth + angleAtA)};
   const Point b{a.x + base * CosDegrees(azimuth), a.y + base * SinDegrees(azimuth)};
@@ -166,12 +164,11 @@ Complex CentreSeeing(Complex p, Complex q, double degrees) {
 
 // The angle at D turned clockwise from the direction to P to that to Q, 0 to 360.
 double AngleAt(Complex d, Complex p, Complex q) {
-  const double turn = Degrees(std::arg((q - d) / (p - d)));
-  return turn < 0 ? turn + 360 : turn;
+  return LiftNegativeDegrees(RadiansToDegrees(std::arg((q - d) / (p - d))));
 }
 
 // The difference of two angles brought into -180 to 180.
-double AngleDifference(double a, double b) { return std::remainder(a - b, 360); }
+double AngleDifference(double a, double b) { return NormalizeSignedDegrees(a - b); }
 
 // How far D moves (metres) for one second of arc of error in the angle ADB, in
 // ADC, or in both, from the derivatives of the two angles by D's coordinates;

@@ -91,8 +91,7 @@ void WriteArcSegment(App& app, int k, double radius) {
     startAngle += delta;
     trim += delta;
   }
-  double span = std::fmod(l.ArcEndAngle - l.ArcStartAngle, 360);
-  if (span < 0) span += 360;
+  const double span = LiftNegativeDegrees(std::fmod(l.ArcEndAngle - l.ArcStartAngle, 360));
   // Marks that cover the whole arc leave nothing of it to draw.
   if (trim > 0 && trim >= span) return;
   const double t = DmsToDegrees(rotation);

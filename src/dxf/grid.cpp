@@ -81,7 +81,7 @@ std::vector<double> GridValuesOf(double from, double to, double interval) {
 
 double NormalizeTextAngle(double a) {
   if (a > 90 && a < 270) a += 180;
-  if (a < 0) a += 360;
+  a = LiftNegativeDegrees(a);
   if (a > 360) a -= 360;
   return a;
 }

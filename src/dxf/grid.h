@@ -18,7 +18,10 @@ inline constexpr int kMostGridLines = 100000;
 std::vector<double> GridValuesOf(double from, double to, double interval);
 
 // A text angle turned so that the text reads upright: (90, 270) turned by a
-// half turn, then brought into 0-360.
+// half turn, then one step into 0-360: a negative angle plus 360, one above
+// 360 less 360. 360 itself stays 360 (an unturned drawing's X labels carry it)
+// and a rotation of more than a turn keeps the rest, as the drawings written
+// so far have them; that is why this is no NormalizeDegrees.
 double NormalizeTextAngle(double angle);
 
 }  // namespace dxf

@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/numeric.h"
 #include "core/plane.h"
+#include "dxf/grid.h"
 #include "dxf/mapping.h"
 #include "dxf/records.h"
 #include "runtime/console.h"
@@ -20,12 +21,6 @@ constexpr int kDistanceLayer = 6;
 constexpr int kDirectionLayer = 8;
 // Half the texts' width factor 0.6, as the single-precision constant.
 const double kHalfWidth = double(0.3f);
-
-// Into 0 to 360 (a full turn or more, or a negative angle, is folded back).
-double FoldedDegrees(double a) {
-  a = std::fmod(a, 360);
-  return a < 0 ? a + 360 : a;
-}
 
 // |k / cos| over the three sectors of an outline whose sides lie across the
 // paper axes (square, and the diamond turned by 45 degrees).
@@ -128,14 +123,14 @@ double MarkClearanceOf(MarkOutline outline, double size, double theta, double ro
   switch (outline) {
     case MarkOutline::None: return 0;
     case MarkOutline::Circle: return size / 2;
-    case MarkOutline::Square: return AxisSectorDistance(size / 2, FoldedDegrees(theta - rotationDegrees));
+    case MarkOutline::Square: return AxisSectorDistance(size / 2, NormalizeDegrees(theta - rotationDegrees));
     case MarkOutline::Diamond:
-      return AxisSectorDistance(0.35355339 * size, FoldedDegrees(theta - rotationDegrees - 45));
+      return AxisSectorDistance(0.35355339 * size, NormalizeDegrees(theta - rotationDegrees - 45));
     case MarkOutline::TriangleUp:
     case MarkOutline::TriangleDown: {
       double a = theta - rotationDegrees - (atStart ? 180 : 0);
       if (outline == MarkOutline::TriangleDown) a -= 180;
-      a = FoldedDegrees(a);
+      a = NormalizeDegrees(a);
       if (a >= 120 && a < 240) return std::fabs(0.25 * size / CosDegrees(a));
       if (a < 120) return std::fabs(0.25 * size / CosDegrees(a - 60));
       return std::fabs(0.25 * size / CosDegrees(a - 300));
@@ -152,11 +147,7 @@ double PaperDirection(double sx, double sy, double ex, double ey) {
 }
 
 double LineTextAngle(double groundDirection, double rotationDegrees) {
-  double a = 270 - groundDirection + rotationDegrees;
-  if (a > 90 && a < 270) a += 180;
-  if (a < 0) a += 360;
-  if (a > 360) a -= 360;
-  return a;
+  return NormalizeTextAngle(270 - groundDirection + rotationDegrees);
 }
 
 bool IsPlotted(const App& app, double number) {

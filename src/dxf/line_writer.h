@@ -31,7 +31,8 @@ double MarkClearanceOf(MarkOutline outline, double size, double theta, double ro
 double PaperDirection(double sx, double sy, double ex, double ey);
 
 // The angle of a line's texts, which read upright along it: 270 - the ground
-// direction + the drawing rotation, brought into 0-360.
+// direction + the drawing rotation, turned upright and brought into 0-360 as
+// NormalizeTextAngle does.
 double LineTextAngle(double groundDirection, double rotationDegrees);
 
 // The distance text (half width, no blanks) of a ground distance with

@@ -196,9 +196,10 @@ void ShowTrackingReadout(App& app) {
   RtPrintStr(RtFormatUsing("H=&          &  V=&          &  Is=#######.###",
                            {FormatAngleOf(app, h), FormatAngleOf(app, v), slope}),
              true);
-  double deviation = h - DmsToDegrees(app.traverse.IncludedAngle);
-  if (deviation > 180) deviation -= 360;
-  if (deviation < -180) deviation += 360;
+  // An instrument's readings lie within a turn, where one step each way brings
+  // their difference into -180 to 180; a reply beyond a turn keeps the rest,
+  // as the readout has always shown it.
+  const double deviation = StepSignedDegrees(h - DmsToDegrees(app.traverse.IncludedAngle));
   RtPrintStr(RtFormatUsing("h=&          &  l=######.###",
                            {FormatAngleOf(app, deviation), designDistance * Pi * deviation / 180}),
              false);

@@ -31,7 +31,7 @@
 namespace {
 
 using core::kJobFile;
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr std::string_view kParcelWorkFileName = "K.D";
 constexpr int kGuideFileMenu = 113;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/constants.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kListFile = 6;
+using core::kListFile;
 constexpr std::size_t kNameColumn = 14;  // the name begins after 14 columns
 constexpr int kPointListChoice = 2;
 constexpr double kSaveWhatGuide = 293;

@@ -345,7 +345,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
 namespace {
 
 using core::kJobFile;
-constexpr int kParcelFile = 4;
+using core::kParcelFile;
 constexpr int kGuideSimaMenu = 114;
 
 std::string DataFile(const App& app, std::string_view name) {

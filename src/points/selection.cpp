@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/constants.h"
 #include "core/point_names.h"
 #include "core/routines.h"
 #include "core/sound.h"
@@ -29,8 +30,7 @@ namespace {
 // The bound a window side left open stands at: nine to the ninth power metres,
 // beyond any coordinate of a job.
 constexpr double kUnboundedCoordinate = 387420489;
-// The result point list is file 6, read here as the result menu writes it.
-constexpr int kListFile = 6;
+using core::kListFile;
 constexpr std::string_view kOpenTitle = "ﾌｧｲﾙ読込";
 
 // ---- Appending ----

@@ -18,8 +18,8 @@ ClothoidPoint ClothoidSeriesOf(double a, double length, double bias) {
   c.x = a * l * (1 - l4 / 40 + l8 / 3456 - l12 / 599040);
   c.y = (a * l * l * l / 6) * (1 - l4 / 56 + l8 / 7040 - l12 / 1612800) * Sign(a);
   c.chord = std::sqrt(c.x * c.x + c.y * c.y);
-  c.tangent = length * length / 2 / a / a * 180 / Pi * Sign(a);
-  c.polar = c.x == 0 ? 0 : std::atan(c.y / c.x) * 180 / Pi;
+  c.tangent = RadiansToDegrees(length * length / 2 / a / a) * Sign(a);
+  c.polar = c.x == 0 ? 0 : RadiansToDegrees(std::atan(c.y / c.x));
   return c;
 }
 

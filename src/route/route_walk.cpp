@@ -419,18 +419,10 @@ CurveEnd ClothoidCurve(Walker& w, const Approach& a) {
 
 }  // namespace
 
-double DirectionOf(double dx, double dy) {
-  double d = std::atan2(dy, dx) * 180 / Pi;
-  if (d < 0) d += 360;
-  if (d >= 360) d -= 360;
-  return d;
-}
+double DirectionOf(double dx, double dy) { return NormalizeDegrees(RadiansToDegrees(std::atan2(dy, dx))); }
 
 double IncludedDegreesOf(double backDirection, double direction) {
-  double angle = std::fmod(direction + 1260 - backDirection, 360);
-  if (angle < 0) angle += 360;
-  if (angle >= 360) angle -= 360;
-  return angle;
+  return NormalizeDegrees(direction + 1260 - backDirection);
 }
 
 double IncludedAngleOf(double backDirection, double direction) {

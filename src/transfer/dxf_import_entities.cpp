@@ -139,6 +139,10 @@ std::vector<Scaled> PointsOf(const DxfEntity& e, double scale) {
   return points;
 }
 
+// The direction (from +X towards +Y) of a DXF angle (from +x anticlockwise):
+// 450 less the angle, one step down when above 360. A file's angle beyond a
+// turn keeps the rest, and 90 gives 360: the points of the arcs read so far
+// were placed so, to their last digit.
 double Direction(double angle) {
   double d = 90 - angle + 360;
   if (d > 360) d -= 360;
@@ -171,15 +175,13 @@ std::optional<int> DxfLayerOf(double mode, double chosenLayer,
 
 ArcEnds DxfArcEnds(double centreX, double centreY, double r, double start, double end) {
   const double from = Direction(start);
-  double to = Direction(end);
-  if (to < 0) to += 360;
+  const double to = LiftNegativeDegrees(Direction(end));
   return {centreX + r * CosDegrees(from), centreY + r * SinDegrees(from),
           centreX + r * CosDegrees(to), centreY + r * SinDegrees(to)};
 }
 
 std::string DxfArcText(double r, double start, double end, double scale) {
-  double sweep = end - start;
-  if (sweep < 0) sweep += 360;
+  const double sweep = LiftNegativeDegrees(end - start);
   return RtStr(-r * scale) + (sweep > 180 ? " 1" : " 0");
 }
 

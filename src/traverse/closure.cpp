@@ -375,10 +375,7 @@ bool CloseBlock(App& app, double computedClosing, double firstNewNumber, double 
 }  // namespace
 
 double traverse::AngularMisclosureOf(double known, double computed) {
-  double m = known - computed;
-  while (m > 180) m -= 360;
-  while (m < -180) m += 360;
-  return m;
+  return NormalizeSignedDegrees(known - computed);
 }
 
 std::string traverse::PrecisionRatioText(double length, double misclosure) {

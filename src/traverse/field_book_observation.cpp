@@ -48,8 +48,7 @@ void AdjustLeg(App& app) {
   const std::string appliedText = FormatAngleOf(app, applied);
   ComputeFromStation(app);
   double& azimuth = app.cogo.PolarAzimuth;
-  while (azimuth >= 360) azimuth -= 360;
-  while (azimuth < 0) azimuth += 360;
+  azimuth = NormalizeDegrees(azimuth);
   const double dx = traverse::CompassShareOf(t.MisclosureX, t.CumulativeDistance, p.HorizontalDistance);
   const double dy = traverse::CompassShareOf(t.MisclosureY, t.CumulativeDistance, p.HorizontalDistance);
   const double dz = traverse::CompassShareOf(t.MisclosureZ, t.CumulativeDistance, p.HorizontalDistance);
@@ -215,9 +214,7 @@ bool Register(App& app) {
 void TurnToPoint(App& app) {
   traverse::State& t = app.traverse;
   points::Store& p = app.points;
-  double azimuth = app.cogo.PolarAzimuth + 180;
-  while (azimuth >= 360) azimuth -= 360;
-  p.LegDirection = azimuth;
+  p.LegDirection = ReduceDegreesBelow360(app.cogo.PolarAzimuth + 180);
   p.FromPointX = p.WorkPointX;
   p.FromPointY = p.WorkPointY;
   t.ObservationStationHeight = t.StationPointZ = t.LastComputedHeight;

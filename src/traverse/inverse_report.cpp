@@ -55,7 +55,7 @@ void PrintHeightPart(App& app) {
   t.HeightDifference = RoundHeight(app, p.WorkPointZ) - RoundHeight(app, p.FromPointZ) -
                        app.cogo.SetupInstrumentHeight + t.TargetHeight;
   t.InverseSlopeDistance = RoundDistance(app, std::sqrt(t.HeightDifference * t.HeightDifference + level * level));
-  const double elevation = std::atan(t.HeightDifference / (level + kLevelFloor)) * 180 / Pi;
+  const double elevation = RadiansToDegrees(std::atan(t.HeightDifference / (level + kLevelFloor)));
   t.InverseVerticalAngle = DegreesToDms(app.settings.VV == 0 ? 90 - elevation : elevation);
   t.InverseGradient = std::floor(t.HeightDifference / (level + kGradientFloor) * 100000 * 100) / 100000;
   RtPrintUsingNum(" V=&         &  s=######.###   z=######.###",
@@ -116,10 +116,7 @@ void ComputeLegAndIncludedAngle(App& app) {
 
 void NormalizeAngleToDms(App& app) {
   double& angle = app.traverse.IncludedAngle;
-  angle = std::fmod(angle, 360);
-  if (angle < 0) angle += 360;
-  if (angle >= 360) angle -= 360;  // a tiny negative remainder lifted onto 360
-  angle = DegreesToDms(angle);
+  angle = DegreesToDms(NormalizeDegrees(angle));
 }
 
 void AdvanceStationAndReport(App& app) {

@@ -15,8 +15,7 @@ double traverse::ReducedReadingOf(double readingDms, double zeroDms) {
   if (zeroDms == 0) return readingDms;
   constexpr double kTurnedSense = 999;
   double degrees = zeroDms == kTurnedSense ? -DmsToDegrees(readingDms) : DmsToDegrees(readingDms) - DmsToDegrees(zeroDms);
-  if (degrees < 0) degrees += 360;
-  return DegreesToDms(degrees);
+  return DegreesToDms(LiftNegativeDegrees(degrees));
 }
 
 std::string traverse::WithoutTrailingBlanks(std::string_view name) {

@@ -138,7 +138,7 @@ void PrintStationHeader(App& app) {
   points::Store& p = app.points;
   const traverse::State& t = app.traverse;
   double& orientation = p.LegDirection;
-  while (orientation > 360) orientation -= 360;
+  orientation = ReduceDegreesAbove360(orientation);
   p.WorkPointX = p.FromPointX;
   p.WorkPointY = p.FromPointY;
   p.DesignatedPointZ = t.ObservationStationHeight;

@@ -203,18 +203,6 @@ void AppendStationAndOffset(App& app) {
                         Padded(RoundCoordinate(app, in.BaseOffset));
 }
 
-// Brings an angle into 0 to below 360 degrees. Angles far outside are first
-// taken modulo 360, which a step of 360 at a time could never get below.
-double NormalizeDegrees(double angle) {
-  if (!std::isfinite(angle)) return angle;
-  if (std::abs(angle) >= 3600) angle = std::fmod(angle, 360);
-  for (;;) {
-    while (angle >= 360) angle -= 360;
-    if (angle >= 0) return angle;
-    angle += 360;
-  }
-}
-
 // "  L=" distance and "A=" direction from the from-point; "H=" the direction
 // less the reference direction the caller measured last.
 void AppendFromPointReadout(App& app) {

@@ -1,7 +1,9 @@
 // The cuts of the parcel division against the clip oracle of the tests: the
 // parcel clipped to the half-plane on the low-offset side of the line
 // (Sutherland-Hodgman) and measured by the shoelace; the offset or direction
-// for a wanted area found by its own bisection.
+// for a wanted area found by its own bisection. The oracle clips as the
+// program does, so the concave parcels, which are axis-aligned, are also
+// checked against areas and offsets worked out by hand.
 #include "area/division_geometry.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/plane.h"
 #include "support/clip_oracle.h"
 
 namespace {
@@ -187,6 +190,18 @@ TEST(DivisionGeometry, TheDivisionThroughAVertexCutsTheFanAtTheTarget) {
   }
 }
 
+// The cut runs along the edge in the direction of a leg as every command takes
+// it (plane::LegOf): an edge a hair west of due north points at 0, not 360.
+TEST(DivisionGeometry, TheCutsDirectionIsTheLegsDirection) {
+  const std::vector<PlanePoint> parcel = {{20, 10 - 1e-7}, {0, 10}, {0, 0}, {20, 0}};
+  const area::VertexCut cut = area::DivideThroughVertex(Parcel(parcel), 3, 50);
+  ASSERT_TRUE(cut.ok);
+  EXPECT_EQ(cut.to, 1);
+  EXPECT_EQ(cut.direction, plane::LegOf(20, -1e-7, plane::kDistanceFloor).direction);
+  EXPECT_EQ(cut.direction, 0);
+  ExpectNear(cut.p, {10, 10}, 1e-6);
+}
+
 // Concave parcels, clockwise (X north, Y east): an L, a U opening north and a
 // comb of three teeth.
 const std::vector<PlanePoint> kL = {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}};
@@ -207,22 +222,28 @@ int OracleCrossings(const std::vector<PlanePoint>& poly, PlanePoint base, double
 }
 
 TEST(DivisionGeometry, ConcaveParcelsAreMeasuredByTheirClipAndCutOnlyWhereTheLineCrossesTwice) {
+  // `exact`: the area on the low-offset side worked out by hand, rectangle by
+  // rectangle of the axis-aligned parcels (the lines along an axis or at 135
+  // degrees cut them in whole metres), so that the clip, which works the way
+  // the program does, is not the only measure. The oblique line through the
+  // comb was integrated strip by strip along X over the spine and each tooth.
   struct Case {
     const std::vector<PlanePoint>* parcel;
     PlanePoint base;
     double azimuth, cut;
     int crossings;
+    double exact;
   };
   const Case cases[] = {
-      {&kU, {0, 0}, 90, -25, 4},   // through both arms: 100 m2, not the one arm's 50
-      {&kU, {0, 0}, 90, -5, 2},    // below the notch
-      {&kU, {0, 0}, 0, 5, 2},      // along the first arm
-      {&kU, {0, 0}, 0, 15, 2},     // through the notch from the side
-      {&kL, {0, 0}, 135, -24 / std::sqrt(2.0), 4},  // across both legs
-      {&kL, {0, 0}, 90, -20, 2},
-      {&kComb, {0, 0}, 90, -25, 6},
-      {&kComb, {0, 0}, 90, -5, 2},
-      {&kComb, {3, -7}, 80, -20, 6},
+      {&kU, {0, 0}, 90, -25, 4, 100},  // through both arms: 2 x 5 x 10, not the one arm's 50
+      {&kU, {0, 0}, 90, -5, 2, 550},   // below the notch: 5 x 30 + 2 x 20 x 10
+      {&kU, {0, 0}, 0, 5, 2, 150},     // along the first arm: 30 x 5
+      {&kU, {0, 0}, 0, 15, 2, 350},    // through the notch from the side: 10 x 15 + 20 x 10
+      {&kL, {0, 0}, 135, -24 / std::sqrt(2.0), 4, 220},  // across both legs: X + Y >= 24, 110 in each
+      {&kL, {0, 0}, 90, -20, 2, 100},                     // the end of the leg: 10 x 10
+      {&kComb, {0, 0}, 90, -25, 6, 450},                  // the ends of the teeth: 3 x 15 x 10
+      {&kComb, {0, 0}, 90, -5, 2, 1150},                  // 5 x 50 + 3 x 30 x 10
+      {&kComb, {3, -7}, 80, -20, 6, 331.47013138842663},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "azimuth " << c.azimuth << " cut " << c.cut);
@@ -230,6 +251,7 @@ TEST(DivisionGeometry, ConcaveParcelsAreMeasuredByTheirClipAndCutOnlyWhereTheLin
     const area::Cut cut = area::CutAtOffset(Parcel(*c.parcel), c.base, c.azimuth, c.cut);
     const Clip oracle = ClipBelow(*c.parcel, c.base, c.azimuth, c.cut);
     EXPECT_EQ(cut.crossings, c.crossings);
+    EXPECT_NEAR(cut.area, c.exact, 1e-6);  // the Epsilon of a crossing moves it by micrometres
     EXPECT_NEAR(cut.area, oracle.area, 1e-6);
     EXPECT_EQ(cut.ok, c.crossings == 2);
     if (cut.ok) {
@@ -247,16 +269,20 @@ TEST(DivisionGeometry, TheSearchesFindTheTargetOnTheClipAndRefuseALineThatCrosse
     double azimuth;  // of the base line; NAN: through the base point
     double target;
     int crossings;   // of the line the oracle finds for the target
+    // The offset of the line with the target, worked out by hand on the
+    // axis-aligned parcels (NAN: not worked out): the search's line is checked
+    // against it as well as against the clip's.
+    double exactOffset = NAN;
   };
   const double through = NAN;
   const Case cases[] = {
-      {&kU, {0, 0}, 90, 500, 2},    // 400 + 30 (10 - c) = 500: below the notch
-      {&kU, {0, 0}, 90, 250, 4},    // 20 (30 - c) = 250: through both arms
-      {&kU, {0, 0}, 0, 120, 2},
-      {&kL, {0, 0}, 135, 400, 2},
-      {&kL, {0, 0}, 135, 80, 4},
-      {&kComb, {0, 0}, 90, 1100, 2},
-      {&kComb, {0, 0}, 90, 450, 6},
+      {&kU, {0, 0}, 90, 500, 2, -20.0 / 3},  // 400 + 30 (10 - c) = 500: below the notch
+      {&kU, {0, 0}, 90, 250, 4, -17.5},      // 20 (30 - c) = 250: through both arms
+      {&kU, {0, 0}, 0, 120, 2, 4},           // 30 c = 120
+      {&kL, {0, 0}, 135, 400, 2, -10},       // X + Y >= 10 sqrt 2: 400 + (20 - k)^2 / 2 - (k - 10)^2
+      {&kL, {0, 0}, 135, 80, 4, -(40 - std::sqrt(80.0)) / std::sqrt(2.0)},  // (40 - k)^2 = 80
+      {&kComb, {0, 0}, 90, 1100, 2, -6},     // 50 (10 - c) + 900 = 1100
+      {&kComb, {0, 0}, 90, 450, 6, -25},     // 3 x 10 (40 - c) = 450
       {&kU, {15, -20}, through, 50, 2},   // from the west, level with the notch
       {&kU, {15, -20}, through, 350, 4},
       {&kU, {15, -20}, through, 600, 2},
@@ -278,6 +304,10 @@ TEST(DivisionGeometry, TheSearchesFindTheTargetOnTheClipAndRefuseALineThatCrosse
       d = area::DivideParallelByArea(v, c.base, c.azimuth, c.target);
     }
     EXPECT_EQ(OracleCrossings(*c.parcel, c.base, azimuth, offset), c.crossings) << azimuth << " " << d.azimuth;
+    if (!std::isnan(c.exactOffset)) {
+      EXPECT_NEAR(offset, c.exactOffset, 1e-6);
+      EXPECT_NEAR(d.offset, c.exactOffset, 1e-3);
+    }
     // Found either way, measured on the whole side of the line.
     EXPECT_TRUE(area::MeetsTarget(d.cut.area, c.target)) << d.cut.area;
     EXPECT_NEAR(ClipBelow(*c.parcel, c.base, d.azimuth, d.offset).area, d.cut.area, 1e-6);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <iomanip>
+#include <numbers>
 #include <string>
 
 #include "core/app.h"
@@ -119,6 +121,66 @@ TEST(Trigonometry, UsesTheProgramsPi) {
   const double tan90 = TanDegrees(90);
   EXPECT_TRUE(std::isfinite(tan90));
   EXPECT_NEAR(tan90, 6.19e14, 0.005e14);
+}
+
+TEST(Trigonometry, RadiansToDegreesUsesTheProgramsPi) {
+  EXPECT_EQ(RadiansToDegrees(Pi), 180);
+  // The true pi comes out 1.7e-13 beyond 180: the program's pi is short.
+  EXPECT_EQ(RadiansToDegrees(std::numbers::pi), 180.00000000000017);
+  EXPECT_EQ(RadiansToDegrees(-Pi / 2), -90);
+}
+
+// Every angle reduction on the same values: each row gives what the full
+// normalisers, the one-step ones and the one-sided ones make of one angle.
+TEST(AngleRanges, EachReductionKeepsItsOwnRange) {
+  const double hair = std::nextafter(360.0, 0.0);  // 359.99999999999994
+  const double hairBelowZero = -1e-20;
+  const struct Row {
+    double x, normalized, signedNormalized, stepped, lifted, below360, above360;
+  } rows[] = {
+      {0, 0, 0, 0, 0, 0, 0},
+      {hair, hair, hair - 360, hair - 360, hair, hair, hair},
+      {360, 0, 0, 0, 360, 0, 360},
+      {725.5, 5.5, 5.5, 365.5, 725.5, 5.5, 5.5},
+      {-90, 270, -90, -90, 270, -90, -90},
+      {-725.5, 354.5, -5.5, -365.5, -365.5, -725.5, -725.5},
+      {540, 180, 180, 180, 540, 180, 180},
+      {-540, 180, -180, -180, -180, -540, -540},
+      {180, 180, 180, 180, 180, 180, 180},
+      {-180, 180, -180, -180, 180, -180, -180},
+      {720, 0, 0, 360, 720, 0, 360},
+      // A negative hair: 360 less it is 360 again.
+      {hairBelowZero, 0, hairBelowZero, hairBelowZero, 360, hairBelowZero, hairBelowZero},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << r.x);
+    EXPECT_EQ(NormalizeDegrees(r.x), r.normalized);
+    EXPECT_EQ(NormalizeSignedDegrees(r.x), r.signedNormalized);
+    EXPECT_EQ(StepSignedDegrees(r.x), r.stepped);
+    EXPECT_EQ(LiftNegativeDegrees(r.x), r.lifted);
+    EXPECT_EQ(ReduceDegreesBelow360(r.x), r.below360);
+    EXPECT_EQ(ReduceDegreesAbove360(r.x), r.above360);
+  }
+}
+
+TEST(AngleRanges, ZerosNaNAndFarValues) {
+  // A whole number of negative turns gives 0, not -0; -0 itself stays.
+  EXPECT_FALSE(std::signbit(NormalizeDegrees(-360)));
+  EXPECT_FALSE(std::signbit(NormalizeSignedDegrees(-720)));
+  EXPECT_TRUE(std::signbit(NormalizeDegrees(-0.0)));
+  EXPECT_TRUE(std::signbit(NormalizeSignedDegrees(-0.0)));
+  for (double (*f)(double) : {NormalizeDegrees, NormalizeSignedDegrees, ReduceDegreesBelow360,
+                              ReduceDegreesAbove360}) {
+    EXPECT_TRUE(std::isnan(f(NAN)));
+    EXPECT_EQ(f(INFINITY), INFINITY);
+  }
+  // Far beyond what steps of 360 could reduce (10^20 is 280 past a whole
+  // number of turns), the remainder still comes.
+  EXPECT_EQ(NormalizeDegrees(1e20), 280);
+  EXPECT_EQ(ReduceDegreesBelow360(1e20), 280);
+  EXPECT_EQ(ReduceDegreesAbove360(1e20), 280);
+  EXPECT_EQ(NormalizeDegrees(-1e20), 80);
+  EXPECT_EQ(NormalizeSignedDegrees(-1e20), 80);
 }
 
 // The exact arc cosine in degrees: the ends and the axes are whole degrees, a

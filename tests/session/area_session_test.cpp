@@ -5,12 +5,14 @@
 // triangles' labels in the view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "session/fixture_points.h"
 #include "support/golden_file.h"
+#include "support/text_lines.h"
 #include "support/u8.h"
 
 namespace {
@@ -76,6 +78,19 @@ TEST(AreaSession, TheOutlineStaysAsAreaLinesUntilChoiceSevenDeletesThem) {
   EXPECT_EQ(deleted.find("'"), std::string::npos) << deleted;
 }
 
+// The numbers written on a report line, in order (digits with their sign and
+// point; the CP932 text around them holds no such bytes).
+std::vector<double> NumbersOn(const std::string& line) {
+  std::vector<double> numbers;
+  for (size_t at = line.find_first_of("-0123456789"); at != std::string::npos;
+       at = line.find_first_of("-0123456789", at)) {
+    const size_t end = line.find_first_not_of("-.0123456789", at);
+    numbers.push_back(std::strtod(line.substr(at, end - at).c_str(), nullptr));
+    at = end;
+  }
+  return numbers;
+}
+
 TEST(AreaSession, HeronAndTriangleAreasGiveThePartsExamples) {
   const TempFolder data;
   const std::string transcript = Session(
@@ -86,6 +101,21 @@ TEST(AreaSession, HeronAndTriangleAreasGiveThePartsExamples) {
   EXPECT_EQ(heron, golden::File("area/heron.txt", heron));
   const std::string triangle = ReadHostFile(data / "TRIANGLE.TXT");
   EXPECT_EQ(triangle, golden::File("area/triangle.txt", triangle));
+  // The areas the reports print, against the areas worked out here: the 3-4-5
+  // triangle has a right angle between 3 and 4, so 3 x 4 / 2 = 6 m2; the
+  // triangle of base 12.3456 and height 7.5 has twice its area 92.592 and its
+  // area 46.296.
+  const std::vector<std::string> heronLines = CrlfLinesOf(heron), triangleLines = CrlfLinesOf(triangle);
+  ASSERT_GE(heronLines.size(), 4u) << heron;
+  ASSERT_GE(triangleLines.size(), 5u) << triangle;
+  EXPECT_EQ(NumbersOn(heronLines[2]), (std::vector<double>{1, 3, 4, 5, 3.0 * 4 / 2}));
+  EXPECT_EQ(NumbersOn(heronLines[3]), (std::vector<double>{3.0 * 4 / 2}));
+  const std::vector<double> row = NumbersOn(triangleLines[2]);
+  ASSERT_EQ(row.size(), 4u) << triangleLines[2];
+  EXPECT_NEAR(row[3], 12.3456 * 7.5, 0.00005);
+  EXPECT_EQ(NumbersOn(triangleLines[3]), (std::vector<double>{row[3]}));
+  ASSERT_EQ(NumbersOn(triangleLines[4]).size(), 1u) << triangleLines[4];
+  EXPECT_NEAR(NumbersOn(triangleLines[4])[0], 12.3456 * 7.5 / 2, 0.000005);
   EXPECT_NE(transcript.find(U8(u8"計算出来ません")), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("[sound] chord.wav"), std::string::npos) << transcript;
 }

@@ -8,9 +8,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "runtime/process_fixture.h"
 #include "runtime/text.h"
 #include "scripted/dxf_plan_job.h"
 #include "scripted/session.h"
@@ -25,6 +27,7 @@ using scripted::Krn;
 using scripted::kToDxfMenu;
 using scripted::PlanJob;
 using scripted::SessionResult;
+using testing_support::ScopedEnv;
 
 // The head of a plan on the CAD menu's first paper.
 std::string Head() { return dxf_golden::Head(" 198 ", " 279 ", false); }
@@ -98,10 +101,10 @@ struct CadScript {
                                std::string(ageing ? "touch -d '1 minute ago' \"$d\"/.*.krn-*\n" : "");
     WriteHostFile(folder / "cad.sh", script);
     chmod((folder / "cad.sh").c_str(), 0700);
-    setenv("KRN_CAD", (folder / "cad.sh").c_str(), 1);
+    cad.emplace("KRN_CAD", folder / "cad.sh");
   }
-  ~CadScript() { unsetenv("KRN_CAD"); }
   TempFolder folder;
+  std::optional<ScopedEnv> cad;
 };
 
 TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesItOnce) {
@@ -168,14 +171,18 @@ TEST(DxfSession, WhatTheCadProgramSavedIsKeptBesideTheDrawing) {
 }
 
 TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {
-  // No CAD program of the settings, none configured and none to find on PATH.
-  if (getenv("KRN_CAD")) GTEST_SKIP() << "KRN_CAD names a CAD program";
-  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  // No CAD program of the settings, none configured and none to find on PATH:
+  // a KRN_CAD of the surroundings (here one of the test's own) is taken away
+  // for the session, so that the test runs wherever it runs.
+  const CadScript surroundings(false);
   const TempFolder empty;
-  setenv("PATH", empty.path().c_str(), 1);
-  const SessionResult session = Krn(kToDxfMenu + "4\n!cancel\n\n", {"./PLAN.PRN"}, PlanJob());
-  setenv("PATH", path.c_str(), 1);
+  SessionResult session;
+  {
+    const ScopedEnv noCad("KRN_CAD", std::nullopt), noPath("PATH", empty.path());
+    session = Krn(kToDxfMenu + "4\n!cancel\n\n", {"./PLAN.PRN"}, PlanJob());
+  }
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_FALSE(Exists(*session.dataFolder / "seen-0.dxf"));
   EXPECT_TRUE(scripted::HasLineContaining(session, "ding.wav")) << session.transcript;
   EXPECT_FALSE(scripted::HasLineContaining(session, "[program]")) << session.transcript;
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF")));

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "cogo/kind_fixture.h"
+#include "core/numeric.h"
 #include "traverse/report.h"
 #include "traverse/station_setup.h"
 #include "support/u8.h"
@@ -106,6 +111,42 @@ TEST_F(InverseTest, DirectionAngleWhenNoBacksightPointWasGiven) {
   InputBacksightAngle(app);
   EXPECT_EQ(app.points.LegDirection, 45);
   EXPECT_EQ(CountContaining(U8(u8"ﾎｳｺｳｶｸ=")), 2);
+}
+
+// The two reductions the reports keep apart, on the same angles: the included
+// angle comes to 0 up to but not including 360 (a leg that turns straight back
+// gives 0, never 360); the station header takes 360 off only while the
+// orientation is above 360, so 360 itself and a negative orientation print as
+// they are.
+TEST_F(InverseTest, TheIncludedAngleIsWithinATurnAndTheStationHeaderOnlyComesDownTo360) {
+  const double hair = std::nextafter(360.0, 0.0);
+  const struct {
+    double angle;
+    double includedDegrees;
+    const char* header;
+  } cases[] = {
+      {0, 0, "               A=    0-00-00"},
+      {hair, hair, "               A=  360-00-00"},  // the seconds cut after the guard
+      {360, 0, "               A=  360-00-00"},
+      {725.5, 5.5, "               A=    5-30-00"},
+      {-90, 270, "               A= - 90-00-00"},
+      {-1e-20, 0, "               A=  - 0-00-00"},  // left negative, as it came
+  };
+  app.settings.ZD = 2;
+  app.fieldbook.ObservationInstrumentHeight = 0;
+  std::vector<std::string> headers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    app.traverse.IncludedAngle = c.angle;
+    NormalizeAngleToDms(app);
+    EXPECT_EQ(app.traverse.IncludedAngle, DegreesToDms(c.includedDegrees));
+    EXPECT_FALSE(std::signbit(app.traverse.IncludedAngle));
+
+    app.points.LegDirection = c.angle;
+    PrintStationHeader(app);
+    headers.push_back(c.header);
+  }
+  EXPECT_EQ(BufferLines(), headers);
 }
 
 }  // namespace
