@@ -73,7 +73,10 @@ void SweepStaleTemporaries(const std::string& folder, const std::string& prefix)
 bool IsFullFolder(const std::string& folder) {
   const char* full = std::getenv("KRN_FULL_DISK");
   if (full == nullptr || *full == '\0') return false;
-  return Resolved(full) == Resolved(folder);
+  // Its subfolders lie on the same full disk.
+  const std::string disk = Resolved(full);
+  const std::string resolved = Resolved(folder);
+  return resolved == disk || resolved.starts_with(disk == "/" ? disk : disk + "/");
 }
 
 }  // namespace rt

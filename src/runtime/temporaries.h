@@ -23,8 +23,8 @@ std::string TemporaryPrefix(const std::string& targetName);
 // Removes the stale temporary files of `prefix` in the (host) folder.
 void SweepStaleTemporaries(const std::string& folder, const std::string& prefix);
 
-// A test hook: the host folder named by KRN_FULL_DISK (read at every call)
-// stands for a full disk: every write of bytes into a file there fails as on a
+// A test hook: the host folder named by KRN_FULL_DISK (read at every call),
+// with the folders inside it, stands for a full disk: every write of bytes into a file there fails as on a
 // full disk (ENOSPC), while new empty files can still be made, as on a real one.
 bool IsFullFolder(const std::string& folder);
 
