@@ -160,7 +160,7 @@ TEST(MainMenuSession, AnAccessErrorNamesTheFileAndEndsNothing) {
   const std::string work = scripted::WorkFolderIn(session.data.path());
   ASSERT_NE(work, "");
   chmod((work + "K.D").c_str(), 0444);
-  for (const char* line : {"5", "4", "3", "!ok", "!file J.PRN"}) session.Type(line);
+  for (const char* line : {"5", "4", "3", "!file J.PRN"}) session.Type(line);
   ASSERT_TRUE(session.WaitFor(" " + work + U8(u8"K.D を使えません。"))) << session.Output();
   session.Type("");
   ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
