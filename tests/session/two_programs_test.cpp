@@ -4,6 +4,7 @@
 // it; and the files the program names for itself are never written through a
 // link planted in their place.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -135,6 +136,25 @@ TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone
   EXPECT_NE(a.Errors().find("is kept as " + second), std::string::npos) << a.Errors();
   EXPECT_NE(a.Output().find(U8(u8"x-2.csv に残しました")), std::string::npos) << a.Output();
   EXPECT_EQ(WorkFolderCount(a.data.path()), 0);
+}
+
+// A termination signal ends the program as its normal end does: the refused
+// spreadsheet file is kept beside the data folder, named, and the work folder
+// goes with the other work files.
+TEST(TwoPrograms, ASignalKeepsTheRefusedFileAndRemovesTheWorkFolder) {
+  const SpoilingSpreadsheet spreadsheet;
+  TerminalSession a({"JOB.SIM"}, {{"JOB.SIM", kJob}});
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+  const std::string work = scripted::WorkFolderIn(a.data.path());
+  for (const char* line : {"5", "1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+  const std::string refused = ReadHostFile(work + "x.csv");
+  a.Signal(SIGTERM);
+  EXPECT_EQ(a.Finish(), 128 + SIGTERM);
+  const std::string kept = a.data / "x-1.csv";
+  EXPECT_EQ(ReadHostFile(kept), refused);
+  EXPECT_NE(a.Errors().find("is kept as " + kept), std::string::npos) << a.Errors();
+  EXPECT_FALSE(std::filesystem::exists(work));
 }
 
 // A work folder that a killed program left is swept at the next start; one
