@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
@@ -102,7 +103,7 @@ void DeleteParcelCommand(App& app) {
 
 void DeleteParcelFromFile(App& app) {
   area::State& a = app.area;
-  const std::string path = app.shell.DataFolder + std::string(core::kParcelWorkFileName);
+  const std::string path = core::WorkFilePath(app, core::kParcelWorkFileName);
   const std::string copy = path + "D";
   RtClose(kParcelFile);
   RtClose(kCopyFile);

@@ -11,6 +11,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "points/point_input.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -188,7 +189,7 @@ Jump RegisterParcel(App& app) {
   RtPrintStr("", true);
   a.ParcelLabelsLoaded = 0;
   RtClose(kParcelFile);
-  RtOpen(kParcelFile, app.shell.DataFolder + std::string(core::kParcelWorkFileName), RtFileMode::Append);
+  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
   RtPrintToFile(kParcelFile, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
   // A counted loop: entry 0 is written even for an empty list.
   double i = 0;

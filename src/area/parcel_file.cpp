@@ -7,6 +7,7 @@
 #include "area/survey_table.h"
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/work_files.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
@@ -43,7 +44,7 @@ std::string StoredPointName(std::string_view pointName) {
 std::vector<std::string> ReadParcelFileFields(App& app) {
   RtClose(kParcelFile);
   std::vector<std::string> fields =
-      rt::FieldsOfFile(kParcelFile, app.shell.DataFolder + std::string(core::kParcelWorkFileName));
+      rt::FieldsOfFile(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName));
   for (std::string& field : fields) field = RtTrim(field);
   return fields;
 }

@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/control.h"
+#include "core/work_files.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/programs.h"
@@ -153,7 +154,7 @@ bool StartNewParcel(App& app) {
   a.ParcelSource = 1;
   a.ParcelLabelsLoaded = 0;
   RtClose(kParcelFile);
-  RtOpen(kParcelFile, app.shell.DataFolder + std::string(core::kParcelWorkFileName), RtFileMode::Append);
+  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
   RtPrintToFile(kParcelFile, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
   return true;
 }
@@ -164,7 +165,7 @@ void EditParcelFileInEditor(App& app) {
   app.input.GuideNumber = kGuideEditor;
   ShowGuideNext(app);
   ReleaseTopmost(app);
-  RtShell(app.settings.VZ, app.shell.DataFolder + std::string(core::kParcelWorkFileName), true, 8,
+  RtShell(app.settings.VZ, core::WorkFilePath(app, core::kParcelWorkFileName), true, 8,
           rt::ProgramRole::kEditor);
   app.area.ParcelLabelsLoaded = 0;
   RestoreTopmost(app);

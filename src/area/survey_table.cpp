@@ -12,6 +12,7 @@
 #include "core/constants.h"
 #include "core/numeric.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "files/unsaved.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -32,7 +33,7 @@ std::string LastBytes(const std::string& s, size_t n) { return s.size() <= n ? s
 
 }  // namespace
 
-std::string SurveyTablePath(const App& app) { return app.shell.DataFolder + std::string(core::kSurveyCsvName); }
+std::string SurveyTablePath(const App& app) { return core::WorkFilePath(app, core::kSurveyCsvName); }
 
 std::vector<std::string> SurveyTemplateLines(std::string_view path) {
   std::vector<std::string> lines = {

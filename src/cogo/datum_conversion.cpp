@@ -173,6 +173,9 @@ Jump DatumConversion(App& app) {
   const std::string inPath = base + ".in";
   const std::string outPath = base + ".out";
   if (!app.shell.JobFolder.empty()) RtChdir(app.shell.JobFolder);
+  // Files the program names for itself beside the job: never through a link.
+  rt::MarkOwnFiles(inPath);
+  rt::MarkOwnFiles(outPath);
 
   std::vector<cogo::ExchangePoint> points;
   for (int k = 1; k <= p.PointCount; ++k) points.push_back({p.PointX(k), p.PointY(k), p.PointName(k)});

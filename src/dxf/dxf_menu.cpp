@@ -9,6 +9,7 @@
 #include "core/numeric.h"
 #include "core/routines.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "dxf/added_lines.h"
 #include "dxf/head.h"
 #include "dxf/mapping.h"
@@ -37,7 +38,7 @@ constexpr int kGuideCadRunning = 312;
 
 constexpr std::string_view kWorkingCopy = "K.DXF";
 
-std::string WorkingCopyPath(const App& app) { return app.shell.DataFolder + std::string(kWorkingCopy); }
+std::string WorkingCopyPath(const App& app) { return core::WorkFilePath(app, kWorkingCopy); }
 
 // The job's folder, name and extension and the current folder, kept around a
 // dialog that would make the chosen file the job's.
@@ -365,6 +366,7 @@ Jump LaunchCad(App& app) {
   const std::string shown = DrawingBytes(d.DrawingPath);
   if (shown != finished && !shown.empty()) {
     const std::string copy = dxf::CadCopyPath(d.DrawingPath);
+    rt::MarkOwnFiles(copy);  // a name the program chose: never written through a link
     RtFileCopy(d.DrawingPath, copy);
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }

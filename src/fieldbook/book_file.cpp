@@ -6,6 +6,7 @@
 #include "core/columns.h"
 #include "core/routines.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "fieldbook/book.h"
 #include "fieldbook/records.h"
 #include "files/coordinate_management.h"
@@ -31,7 +32,7 @@ constexpr int kGuideEditor = 251;
 constexpr int kAttributeStart = 45;
 constexpr int kAttributeLength = 30;
 
-bool IsEditorCopy(const App& app, const std::string& path) { return path == app.shell.DataFolder + "T.D"; }
+bool IsEditorCopy(const App& app, const std::string& path) { return path == core::WorkFilePath(app, "T.D"); }
 
 // The reference number of a radiation record ending in "=": the digits before it.
 int ReferenceOf(const std::string& record, size_t& start) {
@@ -244,7 +245,7 @@ Jump TransferFieldBookFile(App& app) {
 }
 
 void EditFieldBookInEditor(App& app) {
-  const std::string path = app.shell.DataFolder + "T.D";
+  const std::string path = core::WorkFilePath(app, "T.D");
   app.job.ChosenFilePath = path;
   WriteFieldBookFile(app);
   app.input.GuideNumber = kGuideEditor;

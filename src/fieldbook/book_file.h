@@ -1,5 +1,5 @@
 // The field-book file: the ".Y" files chosen by the user, the automatic save
-// "krnb.y" of the input and the editor copy "T.D" in the data folder (CP932,
+// "krnb.y" of the input and the editor copy "T.D" among the work files (CP932,
 // CR LF). Line 1 is empty (the display line is not written); then one line per
 // record 1 to FieldBookCount: a record shorter than 45 bytes padded with blanks
 // to 44 and followed by its attribute, a longer one alone. Read back, a line

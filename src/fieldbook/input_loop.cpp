@@ -16,6 +16,8 @@
 #include "fieldbook/running_height.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
+#include "runtime/files.h"
+#include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
 #include "ui/input.h"
@@ -28,16 +30,44 @@ constexpr int kGuideL = 221;
 constexpr int kGuideLevelDistance = 299;
 constexpr int kGuideTurningHeight = 222;
 constexpr const char* kAutoSaveFile = "krnb.y";
+// The numbered names tried when another program records into "krnb.y".
+constexpr int kAutoSaveNames = 99;
+
+std::string AutoSaveName(int number) { return number == 1 ? kAutoSaveFile : "krnb-" + RtTrim(RtStr(number)) + ".y"; }
+
+// The automatic copy of this folder that no other running program writes:
+// "krnb.y", else the first free "krnb-N.y", said at the pass that takes it.
+// Held by this program until its end. "" when none can be had.
+std::string ClaimAutoSaveFile(App& app) {
+  fieldbook::State& f = app.fieldbook;
+  const std::string folder = RtCurDir();
+  if (!f.AutoSaveName.empty() && f.AutoSaveFolder == folder) return f.AutoSaveName;
+  f.AutoSaveName.clear();
+  for (int number = 1; number <= kAutoSaveNames; ++number) {
+    const std::string name = AutoSaveName(number);
+    if (!rt::ClaimOwnFile(name)) continue;
+    f.AutoSaveName = name;
+    f.AutoSaveFolder = folder;
+    if (number > 1) RtPrintStr(" 自動保存は " + name + " に行います", true);
+    break;
+  }
+  return f.AutoSaveName;
+}
 
 void AutoSave(App& app) {
-  app.job.ChosenFilePath = kAutoSaveFile;
-  try {
-    WriteFieldBookFile(app);
-  } catch (const RtError&) {
-    RtColor(2);
-    RtPrintStr(" krnb.y に保存できません。入力は続けます", true);
-    RtColor(7);
+  const std::string name = ClaimAutoSaveFile(app);
+  if (!name.empty()) {
+    app.job.ChosenFilePath = name;
+    try {
+      WriteFieldBookFile(app);
+      return;
+    } catch (const RtError&) {
+      // Said below; the input goes on.
+    }
   }
+  RtColor(2);
+  RtPrintStr(" " + (name.empty() ? std::string(kAutoSaveFile) : name) + " に保存できません。入力は続けます", true);
+  RtColor(7);
 }
 
 void ShowPassHeader(App& app) {

@@ -10,8 +10,11 @@ struct App;
 // Menu choice 3: the mode and a new set-up appended to the book, then the loop.
 Jump FieldBookInput(App& app);
 
-// Menu choice 9 and every pass: "krnb.y" saved, the display, one prompt and its
-// command; "Q" (or Enter alone at "S=" and "FS=") goes back to the menu.
+// Menu choice 9 and every pass: "krnb.y" of the current folder saved, the
+// display, one prompt and its command; "Q" (or Enter alone at "S=" and "FS=")
+// goes back to the menu. The program holds its "krnb.y" until it ends; while
+// another running program holds it, the first free "krnb-N.y" is taken instead,
+// said once (" 自動保存は krnb-2.y に行います").
 Jump ContinueFieldBookInput(App& app);
 
 // "-": the last record dropped (its text stays until overwritten); the counts

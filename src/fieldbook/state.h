@@ -30,6 +30,10 @@ struct KeptWorkingState {
 
 struct State {
   double FieldBookMode = 0;  // 0 traverse, 1 level, 2 level with distance
+  // The automatic copy of the input loop, "krnb.y" or "krnb-N.y", claimed in
+  // the folder AutoSaveFolder; "" before the first pass.
+  std::string AutoSaveName;
+  std::string AutoSaveFolder;
   double FieldBookCount = 0;  // the last record of the book; 0 = empty
   // 1: every point registered after the radial observation has been used also
   // logs its observation in the book (at the record of its own number).

@@ -12,6 +12,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/routines.h"
+#include "core/work_files.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
@@ -32,7 +33,6 @@ namespace {
 
 using core::kJobFile;
 using core::kParcelFile;
-constexpr std::string_view kParcelWorkFileName = "K.D";
 constexpr int kGuideFileMenu = 113;
 
 constexpr double kChoiceWrite = 1;
@@ -348,7 +348,7 @@ namespace files {
 void EmptyParcelWorkFile(const App& app) {
   // An empty file put in place of the old one: a file that cannot be replaced
   // keeps its parcels.
-  RtOpen(kParcelFile, app.shell.DataFolder + std::string(kParcelWorkFileName), RtFileMode::Output);
+  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Output);
   RtCommit(kParcelFile);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/work_files.h"
 #include "files/result.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
@@ -37,7 +38,7 @@ constexpr double kMinLinesPerPage = 5;
 // The measurement stops here whatever the font: no page holds more lines.
 constexpr int kMaxMeasuredLines = 100000;
 
-std::string PagedCopyPath(const App& app) { return app.shell.DataFolder + "P.D"; }
+std::string PagedCopyPath(const App& app) { return core::WorkFilePath(app, "P.D"); }
 
 void PrintPrompt(std::string_view text, double guide, App& app) {
   RtPrintStr(text, false);
@@ -172,7 +173,7 @@ class PagedCopyWriter {
 
 }  // namespace
 
-std::string PrintBufferPath(const App& app) { return app.shell.DataFolder + "PRINTR.DAT"; }
+std::string PrintBufferPath(const App& app) { return core::WorkFilePath(app, core::kPrintBufferName); }
 
 namespace files {
 

@@ -11,6 +11,7 @@
 #include "core/constants.h"
 #include "core/point_names.h"
 #include "core/routines.h"
+#include "core/work_files.h"
 #include "files/coordinate_file_menu.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
@@ -349,7 +350,7 @@ using core::kParcelFile;
 constexpr int kGuideSimaMenu = 114;
 
 std::string DataFile(const App& app, std::string_view name) {
-  return app.shell.DataFolder + std::string(name);
+  return core::WorkFilePath(app, name);
 }
 
 // Every file closed, the print buffer open again for the next command's report.

@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/point_names.h"
+#include "core/work_files.h"
 #include "files/file_dialogs.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
@@ -58,7 +59,7 @@ int HighestUsedPoint(const App& app) {
 // What a work file of the data folder holds; nothing when it is missing or not
 // a file that can be read.
 std::string WorkFileBytes(const App& app, std::string_view name) {
-  const std::string path = rt::HostPath(app.shell.DataFolder + std::string(name));
+  const std::string path = rt::HostPath(core::WorkFilePath(app, name));
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "";
   std::ifstream in(path, std::ios::binary);

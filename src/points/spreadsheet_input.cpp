@@ -12,11 +12,14 @@
 #include "core/constants.h"
 #include "core/point_names.h"
 #include "core/routines.h"
+#include "core/work_files.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/programs.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 #include "ui/layout.h"
@@ -153,7 +156,7 @@ std::string AttributeOf(const std::string& cell) {
 // ---- Writing the file ----
 
 std::string SpreadsheetPath(const App& app) {
-  return app.shell.DataFolder + std::string(points::kSpreadsheetFileName);
+  return core::WorkFilePath(app, points::kSpreadsheetFileName);
 }
 
 void WriteSpreadsheetFile(App& app, const std::string& path) {
@@ -186,11 +189,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-// The refused round trip: why, that nothing changed, and a wait for Enter.
-Jump RefuseRoundTrip(App& app, const std::string& why) {
+// The refused round trip: the file by its full path and why, that nothing
+// changed, and a wait for Enter. The file holds the user's edits: in the work
+// folder, which goes at the end, it is kept beside the data folder then.
+Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) {
+  if (!app.shell.WorkFolder.empty() && RtFileExists(path)) {
+    app.points.KeptSpreadsheetSlot = rt::RegisterKeptFile(rt::HostPath(path), rt::HostPath(app.shell.DataFolder));
+  }
   RtPrintStr("", true);
   RtColor(10);
-  RtPrintStr(" " + std::string(points::kSpreadsheetFileName) + " " + why, true);
+  RtPrintStr(" " + path + " " + why, true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
@@ -305,17 +313,20 @@ SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
 
 Jump InputPointsBySpreadsheet(App& app) {
   const std::string path = SpreadsheetPath(app);
+  // Edits refused before are replaced now: no longer kept.
+  rt::ForgetKeptFile(app.points.KeptSpreadsheetSlot);
+  app.points.KeptSpreadsheetSlot = -1;
   WriteSpreadsheetFile(app, path);
   RunSpreadsheet(app, path);
   const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return RefuseRoundTrip(app, "が見つかりません。");
+  if (!bytes) return RefuseRoundTrip(app, path, "が見つかりません。");
   const points::SpreadsheetRead read =
       points::ReadSpreadsheetPoints(*bytes, static_cast<int>(app.points.PointCapacity));
-  if (!read.error.empty()) return RefuseRoundTrip(app, read.error);
+  if (!read.error.empty()) return RefuseRoundTrip(app, path, read.error);
   // Every row gone from a table that had points: taken as a file emptied by
   // mistake (points are deleted by the block deletion), not as an empty job.
   if (read.points.empty() && app.points.PointCount > 0) {
-    return RefuseRoundTrip(app, "に点の行がありません。");
+    return RefuseRoundTrip(app, path, "に点の行がありません。");
   }
   ReplacePoints(app, read.points);
   ReattachLineVertices(app);

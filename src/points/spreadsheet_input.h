@@ -1,5 +1,5 @@
 // The round trip of the point table through a spreadsheet program (coordinate
-// input mode 11): the table is written to "x.csv" in the data folder, the
+// input mode 11): the table is written to the work file "x.csv", the
 // spreadsheet program edits it, and the file saved comes back as the table.
 //
 // x.csv is CP932 with CR LF: the header line "  点名,   X,   Y,   Z,  属性,,※ 終了
@@ -21,7 +21,9 @@ struct App;
 // table is left as it is: its vertices follow their points by name) and deletes
 // the file; on to NormalizeNamesThenPlot. A file that vanished or cannot be read
 // (a coordinate that is no number, more rows than the table holds) is reported
-// with its line; the job stays as it was and x.csv is kept.
+// with its full path and line; the job stays as it was and x.csv is kept until
+// the next round trip, and at the program's end moved beside the data folder
+// as "x-N.csv" (the first free N), named on the console and standard error.
 Jump InputPointsBySpreadsheet(App& app);
 
 namespace points {

@@ -126,6 +126,9 @@ struct Store {
   double PolarDistance = 0;
   double CurrentMark = 0;
   double LineConnectMode = 0;
+  // A spreadsheet file whose edits were refused, kept at the end until the next
+  // round trip: its registration (rt::RegisterKeptFile), -1 when none.
+  int KeptSpreadsheetSlot = -1;
 
   // The coordinate table screen: the point whose row was printed last, the
   // lowest console row the edit cursor may reach, the name overflow of the row

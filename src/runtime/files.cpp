@@ -3,6 +3,7 @@
 #include "runtime/numtext.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -370,9 +371,10 @@ struct Temporary {
   std::string target;
 };
 
-Temporary MakeTemporaryBeside(std::string target) {
-  // Resolve a symbolic link so that the file it points to is replaced, not the link.
-  if (char* real = realpath(target.c_str(), nullptr)) {
+Temporary MakeTemporaryBeside(std::string target, bool own = false) {
+  // Resolve a symbolic link so that the file it points to is replaced, not the
+  // link; the program's own files are never reached through one.
+  if (char* real = own ? nullptr : realpath(target.c_str(), nullptr)) {
     target = real;
     std::free(real);
   }
@@ -403,11 +405,12 @@ Temporary MakeTemporaryBeside(std::string target) {
 
 // A writer that replaces the (host) target once its content is marked
 // complete, in the file table `table`. The target must not be read-only; its
-// folder must exist.
-std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table) {
+// folder must exist. One of the program's own files (`own`) that is a link is
+// refused.
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false) {
   struct stat st {};
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
+  bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
+  if (exists && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) RtRaise(kErrAccessDenied);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
   if (exists && !S_ISREG(st.st_mode)) {  // a device or pipe is written as it is
     int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -415,7 +418,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
     return std::make_unique<OutputFile>(fd, 0, false, false);
   }
   if (exists && !table->MayReplace(target, st)) RtRaise(kErrReplaceDeclined);
-  Temporary t = MakeTemporaryBeside(target);
+  Temporary t = MakeTemporaryBeside(target, own);
   if (exists) {  // the new file takes the old one's place with its owner and permissions
     [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
     fchmod(t.fd, st.st_mode & 07777);
@@ -427,7 +430,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
                                       full);
 }
 
-std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
+std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = false) {
   if (IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
   // A file that is made here must be made in its folder: one that takes no new
   // file refuses it, as it refuses a writer's temporary file.
@@ -435,7 +438,7 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
   if (stat(target.c_str(), &existing) != 0 && IsReadOnlyFolderHost(FolderOf(target))) {
     RtRaise(kErrAccessDenied);
   }
-  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (own ? O_NOFOLLOW : 0), 0666);
   if (fd < 0) RtRaise(IsMissing(errno) ? kErrPathNotFound : errno == ENOSPC ? kErrDiskFull : kErrAccessDenied);
   struct stat st {};
   fstat(fd, &st);
@@ -447,11 +450,12 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target) {
                                       S_ISREG(st.st_mode) && rt::IsFullFolder(FolderOf(target)));
 }
 
-// A reader, or nullptr when the file is missing. How the file stood is
-// remembered in `table` as read by this run.
-std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& table) {
+// A reader, or nullptr when the file is missing; one of the program's own
+// files (`own`) that is a link is refused. How the file stood is remembered
+// in `table` as read by this run.
+std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& table, bool own = false) {
   rt::CompleteInterruptedGroups(FolderOf(target));
-  int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
   if (fd < 0) {
     if (IsMissing(errno)) return nullptr;
     RtRaise(kErrAccessDenied);
@@ -461,6 +465,24 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
   table.RememberStamp(target, st);
   return channel;
+}
+
+// The path made absolute from the current folder.
+std::string AbsoluteHost(const std::string& host) {
+  if (host.starts_with('/')) return host;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return host;
+  return std::string(folder) + "/" + host;
+}
+
+// One of the files the program names for itself (rt::MarkOwnFiles).
+bool IsOwnFile(const std::string& host) {
+  const std::string path = AbsoluteHost(host);
+  for (const std::string& own : CurrentRuntime().files->ownPaths) {
+    if (path == own) return true;
+    if (own.ends_with('/') && path.starts_with(own) && path.find('/', own.size()) == std::string::npos) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -638,15 +660,18 @@ FileTable::~FileTable() {
     unlink(file.temp.c_str());
     Release(file);
   }
+  for (const HeldFile& file : claimed) Release(file);
 }
 
 void FileTable::AdoptScratchLock(HeldFile& placed) {
-  for (HeldFile& file : scratch) {
-    if (file.temp != placed.target) continue;
-    if (file.lock >= 0) close(file.lock);
-    file.lock = placed.lock;
-    placed.lock = -1;
-    return;
+  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
+    for (HeldFile& file : *files) {
+      if (file.temp != placed.target) continue;
+      if (file.lock >= 0) close(file.lock);
+      file.lock = placed.lock;
+      placed.lock = -1;
+      return;
+    }
   }
 }
 
@@ -709,23 +734,24 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
   if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, path, where);
   const std::string shown = ShownPath(path, host);
   FileTable* table = CurrentRuntime().files.get();
+  const bool own = IsOwnFile(host);
   std::unique_ptr<RtChannel> channel;
   switch (mode) {
     case RtFileMode::Input:
-      channel = AtCaller(where, shown, [&] { return OpenReading(host, *table); });
+      channel = AtCaller(where, shown, [&] { return OpenReading(host, *table, own); });
       if (!channel) return RtPassOver(kErrFileNotFound, where);
       break;
     case RtFileMode::OutputNew: {
       struct stat st {};
       if (stat(host.c_str(), &st) == 0) return RtPassOver(kErrFileExists, where);
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own); });
       break;
     }
     case RtFileMode::Output:
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own); });
       break;
     case RtFileMode::Append:
-      channel = AtCaller(where, shown, [&] { return OpenAppending(host); });
+      channel = AtCaller(where, shown, [&] { return OpenAppending(host, own); });
       break;
   }
   channel->inGroup = table->grouping && (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
@@ -935,9 +961,11 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   const std::string target = rt::HostPath(to);
   if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
   FileTable* table = CurrentRuntime().files.get();
-  std::unique_ptr<RtChannel> reader = AtCaller(where, from, [&] { return OpenReading(source, *table); });
+  std::unique_ptr<RtChannel> reader =
+      AtCaller(where, from, [&] { return OpenReading(source, *table, IsOwnFile(source)); });
   if (!reader) return RtPassOver(kErrFileNotFound, where);
-  std::unique_ptr<RtChannel> writer = AtCaller(where, to, [&] { return OpenReplacing(target, table); });
+  std::unique_ptr<RtChannel> writer =
+      AtCaller(where, to, [&] { return OpenReplacing(target, table, IsOwnFile(target)); });
   std::string chunk;
   const auto copy = [&] {
     for (int c = reader->Get(); c != -1; c = reader->Get()) {
@@ -1128,6 +1156,49 @@ void RtCompleteInterruptedGroups(std::string_view folder) {
 }
 
 namespace rt {
+
+void MarkOwnFiles(std::string_view path) {
+  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::string host = AbsoluteHost(rt::HostPath(path));
+  if (std::find(own.begin(), own.end(), host) == own.end()) own.push_back(std::move(host));
+}
+
+void UnmarkOwnFiles(std::string_view path) {
+  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::erase(own, AbsoluteHost(rt::HostPath(path)));
+}
+
+namespace {
+
+// A new file made exclusively, or the file there opened without following a
+// link; -1 when neither.
+int OpenOrMakeOwn(const std::string& host) {
+  const int made = open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+  if (made >= 0 || errno != EEXIST) return made;
+  return open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool ClaimOwnFile(std::string_view path) {
+  const std::string host = AbsoluteHost(rt::HostPath(path));
+  const std::string target = ResolvedPath(host);  // as a writer's temporary names its target
+  FileTable& table = *CurrentRuntime().files;
+  for (const HeldFile& file : table.claimed) {
+    if (file.target == target) return true;
+  }
+  const int fd = OpenOrMakeOwn(target);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  table.claimed.push_back({target, target, -1, fd});
+  table.ownPaths.push_back(host);
+  table.ownPaths.push_back(target);
+  return true;
+}
 
 void AttachChannel(int n, std::unique_ptr<RtChannel> channel, std::source_location where) {
   std::unique_ptr<RtChannel>& slot = Slot(n, where);

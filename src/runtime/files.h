@@ -233,6 +233,23 @@ std::vector<std::string> LinesOfFile(int n, const std::string& path,
 std::vector<std::string> FieldsOfFile(int n, const std::string& path,
                                       std::source_location where = std::source_location::current());
 
+// The files the program names for itself (its work files, its automatic
+// copies, the files it hands to another program): `path` (CP932; one ending in
+// a separator stands for every file of that folder) is marked, or no longer
+// marked, as one of them. Such a file is never reached through a symbolic link:
+// reading, writing, appending to or copying a link of that name is refused
+// (error 75), and a writer replaces the name itself, so the link's target stays
+// as it was. A job file the user chose is no such file: written through its
+// link, the link stays.
+void MarkOwnFiles(std::string_view path);
+void UnmarkOwnFiles(std::string_view path);
+// Claims the file `path` for this run as one of the program's own (marked so):
+// made exclusively when it is new, never through a link, and locked until the
+// run ends, through every rewrite. True when it is this run's now (or was
+// already); false when another running program holds it, or it is a link or
+// anything but a file, or cannot be made.
+bool ClaimOwnFile(std::string_view path);
+
 // Puts a channel of another kind (a serial port) on number n: error 52 for a bad
 // number, 55 when the number is already open.
 void AttachChannel(int n, std::unique_ptr<RtChannel> channel,

@@ -97,8 +97,8 @@ struct FileTable {
   // Removes the files a group holds and forgets them.
   void DropHeld();
   // A file `placed` was just renamed over its target: when that target is a
-  // scratch file, the scratch keeps its lock on the file now in use (the
-  // placed file's lock, which `placed` gives up).
+  // scratch file or a claimed file, it keeps its lock on the file now in use
+  // (the placed file's lock, which `placed` gives up).
   void AdoptScratchLock(HeldFile& placed);
   // Remembers how the (host) file stands, as `st` gives it, as read or
   // written by this run.
@@ -119,6 +119,12 @@ struct FileTable {
   // The scratch files made by RtMakeScratch and not yet dropped (target: the
   // file each was made beside); removed at the end of the run.
   std::vector<HeldFile> scratch;
+  // The files claimed for this run (rt::ClaimOwnFile; temp and target: the
+  // file), each holding its lock through every rewrite, as a scratch file does.
+  std::vector<HeldFile> claimed;
+  // The program's own files (rt::MarkOwnFiles), absolute host paths; one
+  // ending in "/" stands for every file of that folder.
+  std::vector<std::string> ownPaths;
 
   // How each file stood when this run last read it or put it in place, by its
   // path with links and folder resolved (rt::RealPath; RtOnChangedFile).

@@ -295,6 +295,13 @@ void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
 }
 
-bool IsFullFolder(const std::string& folder) { return HookNames("KRN_FULL_DISK", folder); }
+bool IsFullFolder(const std::string& folder) {
+  const char* full = std::getenv("KRN_FULL_DISK");
+  if (full == nullptr || *full == '\0') return false;
+  // Its subfolders lie on the same full disk.
+  const std::string disk = rt::RealPath(full);
+  const std::string resolved = rt::RealPath(folder);
+  return resolved == disk || resolved.starts_with(disk == "/" ? disk : disk + "/");
+}
 
 }  // namespace rt

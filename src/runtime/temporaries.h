@@ -83,8 +83,8 @@ void CompleteInterruptedGroups(const std::string& folder);
 // group there is the last thing the process does (it is killed right after).
 void CutPowerIfAsked(const std::string& folder);
 
-// A test hook: the host folder named by KRN_FULL_DISK (read at every call)
-// stands for a full disk: every write of bytes into a file there fails as on a
+// A test hook: the host folder named by KRN_FULL_DISK (read at every call),
+// with the folders inside it, stands for a full disk: every write of bytes into a file there fails as on a
 // full disk (ENOSPC), while new empty files can still be made, as on a real one.
 bool IsFullFolder(const std::string& folder);
 

@@ -1,10 +1,13 @@
 #include "runtime/termination.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -16,6 +19,16 @@ char gPaths[kSlots][PATH_MAX];
 volatile sig_atomic_t gInUse[kSlots];
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
+
+// The work folders, emptied and removed after the files; and the files kept at
+// the end, each moved into its folder under a name of its own.
+constexpr int kFolderSlots = 4;
+char gFolders[kFolderSlots][PATH_MAX];
+volatile sig_atomic_t gFolderInUse[kFolderSlots];
+constexpr int kKeptSlots = 8;
+char gKept[kKeptSlots][PATH_MAX];
+char gKeptFolders[kKeptSlots][PATH_MAX];
+volatile sig_atomic_t gKeptInUse[kKeptSlots];
 
 // The note in two buffers: the program fills the one the handler does not read,
 // then switches, so the handler always finds a whole text.
@@ -44,11 +57,115 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
          info->si_pid == getpid();
 }
 
-// Only async-signal-safe calls: unlink, write, _exit.
+// The steps below use only async-signal-safe calls (the handler runs them):
+// plain memory, open, getdents64, link, unlink, rmdir, write.
+
+size_t Length(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+// Appends `text` to `out` (room `size`); false when it does not fit.
+bool Append(char* out, size_t size, size_t& used, const char* text, size_t length) {
+  if (used + length >= size) return false;
+  for (size_t i = 0; i < length; ++i) out[used + i] = text[i];
+  used += length;
+  out[used] = '\0';
+  return true;
+}
+
+// "FOLDER/STEM-N.EXT" for the file's name "STEM.EXT" (no extension: "STEM-N").
+bool NumberedName(char* out, const char* folder, const char* path, int number) {
+  const char* name = path;
+  for (const char* c = path; *c; ++c) {
+    if (*c == '/') name = c + 1;
+  }
+  const char* dot = nullptr;
+  for (const char* c = name; *c; ++c) {
+    if (*c == '.') dot = c;
+  }
+  if (dot == nullptr || dot == name) dot = name + Length(name);
+  char digits[12];
+  size_t count = 0;
+  for (int n = number; n > 0 && count < sizeof digits; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  char reversed[12];
+  for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+  size_t used = 0;
+  out[0] = '\0';
+  const size_t folderLength = Length(folder);
+  return Append(out, PATH_MAX, used, folder, folderLength) &&
+         (folderLength > 0 && folder[folderLength - 1] == '/' ? true : Append(out, PATH_MAX, used, "/", 1)) &&
+         Append(out, PATH_MAX, used, name, static_cast<size_t>(dot - name)) && Append(out, PATH_MAX, used, "-", 1) &&
+         Append(out, PATH_MAX, used, reversed, count) && Append(out, PATH_MAX, used, dot, Length(dot));
+}
+
+// Moves the file to the first free "STEM-N.EXT" of the folder, never over a
+// file that is there (a link fails on an existing name). Fills `kept`; false
+// when it stays where it is.
+bool MoveToFreeName(const char* path, const char* folder, char* kept) {
+  constexpr int kTries = 9999;
+  for (int n = 1; n <= kTries; ++n) {
+    if (!NumberedName(kept, folder, path, n)) return false;
+    if (link(path, kept) == 0) {
+      unlink(path);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Removes every entry of the folder (files only: a work folder holds no
+// folder), then the folder.
+void EmptyAndRemove(const char* folder) {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    struct Entry {
+      unsigned long long inode;
+      long long offset;
+      unsigned short length;
+      unsigned char type;
+      char name[1];
+    };
+    alignas(8) char buffer[4096];
+    for (bool removed = true; removed;) {
+      removed = false;
+      lseek(fd, 0, SEEK_SET);
+      for (long n; (n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+        for (long at = 0; at < n;) {
+          const Entry* entry = reinterpret_cast<const Entry*>(buffer + at);
+          at += entry->length;
+          const char* name = entry->name;
+          if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+          if (unlinkat(fd, name, 0) == 0) removed = true;
+        }
+      }
+    }
+    close(fd);
+  }
+  rmdir(folder);
+}
+
+void SayKept(const char* from, const char* to) {
+  WriteText("krn: ");
+  WriteText(from);
+  WriteText(" is kept as ");
+  WriteText(to);
+  WriteText("\n");
+}
+
 void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   if (IsOwnFileSizeSignal(signal, info)) return;  // the write fails with EFBIG
+  char kept[PATH_MAX];
+  for (int i = 0; i < kKeptSlots; ++i) {
+    if (gKeptInUse[i] && MoveToFreeName(gKept[i], gKeptFolders[i], kept)) SayKept(gKept[i], kept);
+  }
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
+  }
+  for (int i = 0; i < kFolderSlots; ++i) {
+    if (gFolderInUse[i]) EmptyAndRemove(gFolders[i]);
   }
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
@@ -87,28 +204,71 @@ void SetTerminationNote(std::string_view text) {
   gNoteIndex = next;
 }
 
-int RegisterTemporary(const std::string& hostPath) {
+namespace {
+
+// The path made absolute from the current folder; "" when it cannot be or is too long.
+std::string Absolute(const std::string& hostPath) {
   std::string path = hostPath;
   if (!path.starts_with('/')) {
     char folder[PATH_MAX];
-    if (getcwd(folder, sizeof folder) == nullptr) return -1;
+    if (getcwd(folder, sizeof folder) == nullptr) return "";
     path = std::string(folder) + "/" + path;
   }
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    if (gInUse[i]) continue;
-    std::memcpy(gPaths[i], path.c_str(), path.size() + 1);
+  return path.size() < PATH_MAX ? path : "";
+}
+
+// Takes a free slot of `inUse` for the texts `a` (into `first`) and `b` (into
+// `second`, when given); its number or -1.
+template <size_t N>
+int TakeSlot(volatile sig_atomic_t (&inUse)[N], char (*first)[PATH_MAX], const std::string& a,
+             char (*second)[PATH_MAX] = nullptr, const std::string& b = "") {
+  if (a.empty() || (second != nullptr && (b.empty() || b.size() >= PATH_MAX))) return -1;
+  for (size_t i = 0; i < N; ++i) {
+    if (inUse[i]) continue;
+    std::memcpy(first[i], a.c_str(), a.size() + 1);
+    if (second != nullptr) std::memcpy(second[i], b.c_str(), b.size() + 1);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    gInUse[i] = 1;
-    return i;
+    inUse[i] = 1;
+    return static_cast<int>(i);
   }
   return -1;
 }
+
+}  // namespace
+
+int RegisterTemporary(const std::string& hostPath) { return TakeSlot(gInUse, gPaths, Absolute(hostPath)); }
 
 int RegisterWorkFile(const std::string& hostPath) { return RegisterTemporary(hostPath); }
 
 void ForgetTemporary(int slot) {
   if (slot >= 0 && slot < kSlots) gInUse[slot] = 0;
+}
+
+int RegisterWorkFolder(const std::string& hostFolder) {
+  return TakeSlot(gFolderInUse, gFolders, Absolute(hostFolder));
+}
+
+void ForgetWorkFolder(int slot) {
+  if (slot >= 0 && slot < kFolderSlots) gFolderInUse[slot] = 0;
+}
+
+int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder) {
+  return TakeSlot(gKeptInUse, gKept, Absolute(hostPath), gKeptFolders, Absolute(hostFolder));
+}
+
+void ForgetKeptFile(int slot) {
+  if (slot >= 0 && slot < kKeptSlots) gKeptInUse[slot] = 0;
+}
+
+std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles() {
+  std::vector<std::pair<std::string, std::string>> moved;
+  char kept[PATH_MAX];
+  for (int i = 0; i < kKeptSlots; ++i) {
+    if (!gKeptInUse[i]) continue;
+    if (MoveToFreeName(gKept[i], gKeptFolders[i], kept)) moved.emplace_back(gKept[i], kept);
+    gKeptInUse[i] = 0;
+  }
+  return moved;
 }
 
 HoldTerminationSignals::HoldTerminationSignals() {

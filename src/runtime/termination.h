@@ -2,7 +2,8 @@
 //
 // Every temporary file that a writer makes beside its target (files.h,
 // graphics_target.h) is registered here while it exists, and so are the
-// program's work files. SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by
+// program's work files and its work folder (emptied and removed), and the
+// files it keeps at its end (moved beside the work folder). SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by
 // another process, end the program at once: the handler removes every
 // registered file, says on standard error which
 // signal ended the program (and the program's note, SetTerminationNote), and
@@ -19,6 +20,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -41,6 +44,23 @@ int RegisterWorkFile(const std::string& hostPath);
 // Forgets a registration (a slot of -1 is ignored). Call it once the file was
 // renamed into place or removed.
 void ForgetTemporary(int slot);
+
+// Registers a work folder of the program (host path): a termination signal
+// empties and removes it after the files. Its slot or -1; ForgetWorkFolder
+// once the folder is gone.
+int RegisterWorkFolder(const std::string& hostFolder);
+void ForgetWorkFolder(int slot);
+
+// Registers a file to be kept at the end, however the program ends: it is moved
+// into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
+// whose name is free: never over another file), and the handler names it on
+// standard error. Before the work folders go. Its slot or -1; ForgetKeptFile
+// when it is no longer to be kept.
+int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder);
+void ForgetKeptFile(int slot);
+// The end's move of every file registered to be kept, each forgotten: the
+// files moved, as (from, to).
+std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles();
 
 // Holds the termination signals back for its lifetime; one that came meanwhile
 // is handled when it ends. Around the few steps that must not be cut in two:

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "area/area_menu.h"
@@ -16,6 +17,7 @@
 #include "core/point_names.h"
 #include "core/routines.h"
 #include "core/sound.h"
+#include "core/work_files.h"
 #include "fieldbook/book.h"
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
@@ -29,7 +31,10 @@
 #include "runtime/files.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
+#include "runtime/text.h"
 #include "runtime/windows.h"
+#include "runtime/work_folder.h"
 #include "shell/program.h"
 #include "transfer/transfer_menu.h"
 #include "traverse/traverse_menu.h"
@@ -186,6 +191,24 @@ Jump MainMenu(App& app) {
 
 Jump RepeatLastCommand(App& app) { return Dispatch(app.shell.LastMainMenuChoice); }
 
+namespace {
+
+// The work files that hold what the user may still want (a spreadsheet's
+// refused edits) leave the work folder before it goes, each named.
+void KeepFilesToKeep() {
+  for (const auto& [from, to] : rt::KeepRegisteredFiles()) {
+    const std::string said = rt::Utf8ToCp932(from) + " は " + rt::Utf8ToCp932(to) + " に残しました";
+    std::fprintf(stderr, "krn: %s is kept as %s\n", from.c_str(), to.c_str());
+    try {
+      RtPrintStr(" " + said, true);
+    } catch (const RtError&) {
+      // Said on standard error already.
+    }
+  }
+}
+
+}  // namespace
+
 void RemoveWorkFiles(App& app) {
   // A save of the command the end left, never written: the empty file its
   // dialog made goes too.
@@ -194,10 +217,13 @@ void RemoveWorkFiles(App& app) {
   // (a folder of that name, a file in use) is left, so the program still ends.
   for (std::string_view name : core::kWorkFilesRemovedAtExit) {
     try {
-      RtKill(app.shell.DataFolder + std::string(name));
+      RtKill(core::WorkFilePath(app, name));
     } catch (const RtError&) {
     }
   }
+  KeepFilesToKeep();
+  rt::RemoveWorkFolder(app.shell.WorkFolderHeld);
+  app.shell.WorkFolder.clear();
 }
 
 Jump EndProgram(App& app) {

@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/work_files.h"
 #include "runtime/dialogs.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
@@ -198,7 +199,7 @@ void WriteSettingsLines(App& app) {
 
 void RewriteMouseCalibration(App& app) {
   const std::string settingsPath = app.shell.DataFolder + "KRN2000.DEF";
-  const std::string copyPath = app.shell.DataFolder + "$kl$";
+  const std::string copyPath = core::WorkFilePath(app, "$kl$");
   // A missing settings file is not an error here: the copy then holds the
   // ratio alone, and the other settings keep their defaults at the next start.
   const bool haveSettings = RtOpen(kSettingsFile, settingsPath, RtFileMode::Input);

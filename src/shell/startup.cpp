@@ -13,6 +13,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "files/changed_files.h"
+#include "core/work_files.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
@@ -30,6 +31,7 @@
 #include "runtime/termination.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+#include "runtime/work_folder.h"
 #include "shell/program.h"
 #include "shell/settings_file.h"
 #include "ui/layout.h"
@@ -237,20 +239,30 @@ void RunStartupSteps(App& app, std::initializer_list<StartupStep> steps) {
 
 // ---- Work files and title ----
 
+// The program's own work folder inside the data folder: another program started
+// on the same data folder has its own, so neither touches the other's work
+// files. Folders of programs that ended without removing theirs are swept.
+void MakeWorkFolder(App& app) {
+  app.shell.WorkFolderHeld = rt::MakeWorkFolder(rt::HostPath(app.shell.DataFolder));
+  app.shell.WorkFolder = rt::Utf8ToCp932(app.shell.WorkFolderHeld.path);
+}
+
 // A data folder that cannot be written gets no work files; that is said once
 // the title is shown.
 void RecreateWorkFiles(App& app) {
-  // A land survey table found at the start is where this run begins: only what
-  // the run changes in it counts as unsaved.
+  if (IsWritableFolder(app.shell.DataFolder)) MakeWorkFolder(app);
+  // The land survey table of the work files is where this run begins: only
+  // what the run changes in it counts as unsaved.
   files::MarkSurveyTableSaved(app);
   if (!IsWritableFolder(app.shell.DataFolder)) return;
   for (std::string_view name : {kPrintBufferName, kParcelWorkFileName}) {
-    RtOpen(1, app.shell.DataFolder + std::string(name), RtFileMode::Output);
+    RtOpen(1, core::WorkFilePath(app, name), RtFileMode::Output);
     RtCommit(1);  // empty is what the file is to hold
   }
-  // However the program ends, a signal included, the work files go.
+  // However the program ends, a signal included, the work files go (with the
+  // work folder, which the termination handler knows).
   for (std::string_view name : core::kWorkFilesRemovedAtExit) {
-    const std::string path = rt::HostPath(app.shell.DataFolder + std::string(name));
+    const std::string path = rt::HostPath(core::WorkFilePath(app, name));
     app.shell.WorkFileSlots.push_back(rt::RegisterWorkFile(path));
   }
 }

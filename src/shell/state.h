@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/work_folder.h"
 
 namespace shell {
 
@@ -48,6 +51,10 @@ struct ShellState {
   std::string StartFolder;
   std::string JobFolder;      // ends in the folder separator
   std::string DataFolder;     // ends in the folder separator
+  // The program's own folder for its work files inside the data folder (CP932,
+  // ending in the separator; "" while there is none) and its hold on it.
+  std::string WorkFolder;
+  rt::WorkFolder WorkFolderHeld;
   // The work files' registrations with the termination handler (a signal
   // removes them), forgotten when the run ends.
   std::vector<int> WorkFileSlots;

@@ -646,7 +646,12 @@ void ExpectClosingTheMainWindowAsks(Session& s, CloseRequests& close, const Temp
   EXPECT_FALSE(s.child.Ended());
   EXPECT_EQ(ProgramWindow("main"), s.main);
 
-  ASSERT_TRUE(fs::exists(data / "PRINTR.DAT"));
+  // The work files lie in the program's own folder of the data folder.
+  fs::path work;
+  for (const auto& entry : fs::directory_iterator(data.path())) {
+    if (entry.path().filename().string().starts_with("krn-work-")) work = entry.path();
+  }
+  ASSERT_TRUE(fs::exists(work / "PRINTR.DAT"));
   close.Send(s.main);
   ASSERT_TRUE(s.WaitForDialog(dialog));
   TypeKeys(dialog, "Return");
@@ -654,8 +659,7 @@ void ExpectClosingTheMainWindowAsks(Session& s, CloseRequests& close, const Temp
   ASSERT_TRUE(WaitFor([&] { return (status = s.child.Ended()).has_value(); }))
       << "OK did not end the program";
   EXPECT_EQ(*status, 0);
-  EXPECT_FALSE(fs::exists(data / "PRINTR.DAT"));
-  EXPECT_FALSE(fs::exists(data / "K.D"));
+  EXPECT_FALSE(fs::exists(work));  // gone with the work files
 }
 
 void DriveTheProgram(const fs::path& shots) {

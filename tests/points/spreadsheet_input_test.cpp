@@ -161,7 +161,9 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     UseSpreadsheet(c.spreadsheet);
     ForgetTranscript();
     EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
-    EXPECT_EQ(CountContaining(U8(c.message)), 1);
+    // The refusal names the file by its full path.
+    const std::string why = U8(c.message).substr(std::string(" x.csv").size());
+    EXPECT_EQ(CountContaining(" " + (data_ / "x.csv") + why), 1);
     EXPECT_EQ(CountContaining(U8(u8" 読込を中止しました。データは元のままです。")), 1);
     EXPECT_EQ(std::filesystem::exists(data_ / "x.csv"), c.fileKept);
     const points::Store& p = app.points;

@@ -52,7 +52,7 @@ constexpr long kSizeLimit = 1400;
 enum class Place {
   Dialog,  // a file chosen in the save dialog, in the job's folder
   Job,     // a file of the job's folder that the writer names itself
-  Data,    // a work file of the data folder
+  Data,    // a work file (in the program's work folder of the data folder)
 };
 
 struct Writer {
@@ -83,7 +83,9 @@ std::string Book(int sights) {
 const std::string kReadBook = "10\n6\n2\n!file BOOK.Y\n";
 
 std::vector<Writer> Writers() {
-  const std::vector<Fault> notTheDataFolder = {Fault::ReadOnlyTarget, Fault::SizeLimit, Fault::FullDisk};
+  // A work file lies in the program's own work folder, made at the start:
+  // neither a read-only file nor a read-only folder can stand in its place.
+  const std::vector<Fault> notTheDataFolder = {Fault::SizeLimit, Fault::FullDisk};
   return {
       {"point list", Place::Dialog, "OUT.PRN", "5\n4\n1\n", "", "SAMPLE", kAllFaults},
       {"connection lines for the editor", Place::Job, "SAMPLE.SEN", "\n9\n", "", "SAMPLE", kAllFaults},
@@ -91,8 +93,7 @@ std::vector<Writer> Writers() {
       {"SIMA sections", Place::Dialog, "SEC.SIM", "7\n7\n", "\nH\n\nN\n", "SAMPLE", kAllFaults},
       {"spreadsheet x.csv", Place::Data, "x.csv", "5\n1\n11\n", "", "SAMPLE", notTheDataFolder},
       // Enter lets an old table go; the new table's head is smaller than any limit.
-      {"land survey table K.csv", Place::Data, "K.csv", "6\n9\n1\n\n", "", "SAMPLE",
-       {Fault::ReadOnlyTarget, Fault::FullDisk}},
+      {"land survey table K.csv", Place::Data, "K.csv", "6\n9\n1\n\n", "", "SAMPLE", {Fault::FullDisk}},
       {"field book", Place::Dialog, "OUT.Y", kReadBook + "6\n1\n", "", "BOOK", kAllFaults},
       {"field book for the editor T.D", Place::Data, "T.D", kReadBook + "\n1\n3\n5\n", "", "BOOK",
        notTheDataFolder},
@@ -105,7 +106,7 @@ std::vector<Writer> Writers() {
        {Fault::ReadOnlyTarget, Fault::ReadOnlyFolder, Fault::FullDisk}},
       // A full data folder refuses the report before its paged copy.
       {"paged copy P.D", Place::Data, "P.D", kReadBook + "5\n1\n\n\n\n\n", "", "BOOK",
-       {Fault::ReadOnlyTarget, Fault::SizeLimit}, 24},
+       {Fault::SizeLimit}, 24},
   };
 }
 

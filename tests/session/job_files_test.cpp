@@ -1,6 +1,7 @@
 // A job opened from the command line and saved under a new name through the
 // coordinate-file menu: the sample job the program ships, in a copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "session/fixture_points.h"
 #include "support/u8.h"
 
@@ -262,32 +264,44 @@ TEST(RefusedReadSession, ABadFileIsToldOnceAndTheNextSaveKeepsIt) {
 }
 
 // A read in place of the job first empties the parcel work file, or takes the
-// file's own parcels into it; where it cannot be written (read-only here, told
-// already at the start, whose question Enter answers), the read is refused
-// before the job in memory changes, and its parcels stay.
+// file's own parcels into it; where it cannot be written (made read-only in the
+// program's work folder while it runs), the read is refused before the job in
+// memory changes, and its parcels stay.
 TEST(RefusedReadSession, AParcelWorkFileThatCannotBeWrittenRefusesTheReadAndKeepsItsParcels) {
   const std::string parcels = "OLD PARCELS\r\n";
   const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\n";
+  const std::string prompt = U8(u8"  プログラムＮＯ=?");
   const struct {
     const char* name;
-    std::string script;
+    std::vector<std::string> lines;
+    const char* file;
   } reads[] = {
-      {"point list", "\n5\n4\n3\n!ok\n!file SAMPLE.PRN\n\n"},
-      {"SIMA file", "\n5\n5\n3\n!ok\n!file JOB.SIM\n\n"},
+      {"point list", {"5", "4", "3", "!ok", "!file SAMPLE.PRN"}, "SAMPLE"},
+      {"SIMA file", {"5", "5", "3", "!ok", "!file JOB.SIM"}, "JOB"},
   };
   for (const auto& read : reads) {
     SCOPED_TRACE(read.name);
     Files files = SampleJob();
     files.emplace_back("JOB.SIM", sima);
-    files.emplace_back("K.D", parcels);
-    const SessionResult session = Krn(read.script, {}, files, ReadOnly({"K.D"}));
-    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
-    EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
-    EXPECT_EQ(LinesContaining(session, "K.D"), 2) << session.transcript;
-    EXPECT_EQ(session.File("K.D"), parcels);
-    EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =SAMPLE")), 0) << session.transcript;
-    EXPECT_EQ(LinesContaining(session, U8(u8"仕事名 =JOB")), 0) << session.transcript;
-    EXPECT_EQ(TemporaryFiles(session), std::vector<std::string>{});
+    scripted::TerminalSession session({}, files);
+    ASSERT_TRUE(session.WaitFor(prompt)) << session.Output();
+    const std::string work = scripted::WorkFolderIn(session.data.path());
+    ASSERT_NE(work, "");
+    WriteHostFile(work + "K.D", parcels);
+    chmod((work + "K.D").c_str(), 0444);
+    for (const std::string& line : read.lines) session.Type(line);
+    const std::string named = " " + work + U8(u8"K.D を使えません。");
+    ASSERT_TRUE(session.WaitFor(named)) << session.Output();
+    session.Type("");
+    ASSERT_TRUE(session.WaitFor(prompt)) << session.Output();
+    EXPECT_EQ(ReadHostFile(work + "K.D"), parcels);
+    session.EndInput();
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+    EXPECT_EQ(session.Errors().find("run-time error"), std::string::npos) << session.Errors();
+    EXPECT_EQ(session.Output().find(U8(u8"仕事名 =") + read.file), std::string::npos) << session.Output();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(session.data.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    }
   }
 }
 

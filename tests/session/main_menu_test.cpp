@@ -2,6 +2,7 @@
 // program, and a run-time error on its way through the error handler back to
 // the menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "support/u8.h"
 
 namespace {
@@ -88,9 +90,10 @@ TEST(MainMenuSession, EndWithOkDeletesTheWorkFilesAndExitsWithZero) {
   // The program ended there, not through the close request at the script's end.
   EXPECT_EQ(session.transcript.find(U8(u8"終了してもいいですか")), std::string::npos)
       << session.transcript;
-  for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) {
-    EXPECT_FALSE(Exists(session, name)) << name;
-  }
+  // The work folder went with the work files; a "K.csv" of the data folder is
+  // no work file of the program's and stays.
+  EXPECT_EQ(scripted::WorkFolderIn(session.dataFolder->path()), "");
+  EXPECT_EQ(session.File("K.csv"), "a,b\r\n");
 }
 
 TEST(MainMenuSession, EndWithCancelReturnsToTheMenu) {
@@ -149,19 +152,23 @@ TEST(MainMenuSession, WithoutGuideTextsTheErrorIsOneShortLine) {
 }
 
 TEST(MainMenuSession, AnAccessErrorNamesTheFileAndEndsNothing) {
-  // A parcel work file that may not be replaced: start-up cannot make it, and
-  // the job read from the command line cannot empty it. Each is told by the
-  // file's name, and the program goes on to its normal end.
-  scripted::SessionOptions readOnlyWorkFile;
-  readOnlyWorkFile.readOnly = {"K.D"};
-  const SessionResult session =
-      Krn("\n\n", {"J.PRN"}, {{"J.PRN", "A1 1 2 3\r\n"}, {"K.D", ""}}, readOnlyWorkFile);
-  EXPECT_EQ(session.status, 0) << session.errors;
-  EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
-  const std::string named = " " + (*session.dataFolder / "K.D") + U8(u8" を使えません。");
-  EXPECT_TRUE(InOrder(session, {named, named})) << session.transcript;
-  EXPECT_EQ(session.transcript.find("src/"), std::string::npos) << session.transcript;
-  EXPECT_TRUE(InOrder(session, {U8(u8"[message] 　終了してもいいですか -> OK")}));
+  // A parcel work file that may not be replaced (made read-only in the work
+  // folder while the program runs): the job read cannot empty it. That is told
+  // by the file's name, and the program goes on to its normal end.
+  scripted::TerminalSession session({}, {{"J.PRN", "A1 1 2 3\r\n"}});
+  ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+  const std::string work = scripted::WorkFolderIn(session.data.path());
+  ASSERT_NE(work, "");
+  chmod((work + "K.D").c_str(), 0444);
+  for (const char* line : {"5", "4", "3", "!file J.PRN"}) session.Type(line);
+  ASSERT_TRUE(session.WaitFor(" " + work + U8(u8"K.D を使えません。"))) << session.Output();
+  session.Type("");
+  ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+  session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Errors();
+  EXPECT_EQ(session.Errors().find("run-time error"), std::string::npos) << session.Errors();
+  EXPECT_EQ(session.Output().find("src/"), std::string::npos) << session.Output();
+  EXPECT_NE(session.Output().find(U8(u8"[message] 　終了してもいいですか -> OK")), std::string::npos);
 }
 
 TEST(MainMenuSession, TheCaptionNamesTheJobTheHeaderNames) {

@@ -27,7 +27,7 @@ TEST(ReportCopyTerminal, TheResultMenuSavesTheReportInTheChosenFolder) {
     report += "  \x95\x5c\x8e\xa6 line " + std::to_string(i) + " X= 100.25\r\n";
   }
   report += "_\r\n";
-  WriteHostFile(session.data / "PRINTR.DAT", report);
+  WriteHostFile(scripted::WorkFolderIn(session.data.path()) + "PRINTR.DAT", report);
   session.Type("4");  // the stake-out menu, left with Enter: on to the result menu
   session.Type("");
   ASSERT_TRUE(session.WaitFor(kShortMenu)) << session.Output();

@@ -56,8 +56,14 @@ TEST(ResultsSession, APrintBufferThatCannotBeOpenedIsToldOnceAndTheMainMenuFollo
   const SessionResult session = Krn("10\n6\n2\n!file BOOK.Y\n5\n2\n\nZE=\n", {}, {{"BOOK.Y", book}});
   unsetenv("KRN_EDITOR");
   EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
-  const std::string told = " " + (*session.dataFolder / "PRINTR.DAT") + U8(u8" を使えません。");
+  // Told by its full path in the program's work folder.
   const Lines lines = session.Lines();
+  const std::string suffix = U8(u8"/PRINTR.DAT を使えません。");
+  const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.starts_with(" " + *session.dataFolder / "krn-work-") && line.ends_with(suffix);
+  });
+  ASSERT_NE(found, lines.end()) << session.transcript;
+  const std::string told = *found;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), told), 1) << session.transcript;
   EXPECT_TRUE(scripted::InOrder(session, {told, kMenuPrompt + " ZE=", U8(u8"[message] 　終了してもいいですか -> OK")}))
       << session.transcript;
@@ -92,8 +98,9 @@ TEST(ResultsTerminal, ATwoPageReportPrintsToAPdfWhosePagesReadAsThePagedCopy) {
   TerminalSession session;
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor(kMenuPrompt)) << session.Output() << session.Errors();
+  const std::string work = scripted::WorkFolderIn(session.data.path());
   // The report a command would have written.
-  WriteHostFile(session.data / "PRINTR.DAT", TwoPageReport());
+  WriteHostFile(work + "PRINTR.DAT", TwoPageReport());
   session.Type("4");  // the stake-out menu, left with Enter: on to the result menu
   session.Type("");
   ASSERT_TRUE(session.WaitFor(kShortMenu)) << session.Output();
@@ -109,17 +116,17 @@ TEST(ResultsTerminal, ATwoPageReportPrintsToAPdfWhosePagesReadAsThePagedCopy) {
   ASSERT_TRUE(session.WaitFor("[print] print-001.pdf")) << session.Output();
   // The menu again, the report still there; Enter empties the print buffer.
   ASSERT_TRUE(session.WaitFor(kShortMenu)) << session.Output();
-  EXPECT_EQ(ReadHostFile(session.data / "PRINTR.DAT"), TwoPageReport());
+  EXPECT_EQ(ReadHostFile(work + "PRINTR.DAT"), TwoPageReport());
+  // The paged copy, a work file too, goes at the end.
+  const std::vector<Lines> pagedCopy = PagesOf(rt::Cp932ToUtf8(ReadHostFile(work + "P.D")));
   session.Type("");
   ASSERT_TRUE(session.WaitFor(kMenuPrompt)) << session.Output();
-  EXPECT_EQ(ReadHostFile(session.data / "PRINTR.DAT"), "");
+  EXPECT_EQ(ReadHostFile(work + "PRINTR.DAT"), "");
   session.Type("!close main");
   ASSERT_TRUE(session.WaitFor("(a message box is waiting")) << session.Output();
   session.Type("!ok");
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
 
-  const std::vector<Lines> pagedCopy =
-      PagesOf(rt::Cp932ToUtf8(ReadHostFile(session.data / "P.D")));
   ASSERT_EQ(pagedCopy.size(), 2u);
   EXPECT_EQ(pagedCopy[0].front(), U8(u8"路線測量 現場= (2026/12/10) Page 1"));
   EXPECT_EQ(pagedCopy[1].front(), U8(u8"路線測量 現場= (2026/12/10) Page 2"));
@@ -132,8 +139,8 @@ TEST(ResultsTerminal, ATwoPageReportPrintsToAPdfWhosePagesReadAsThePagedCopy) {
 TEST(ResultsTerminal, TheMenuNeedsOneHundredBytesAndSevenKeepsTheReport) {
   TerminalSession session;
   ASSERT_TRUE(session.Started());
-  const std::string buffer = session.data / "PRINTR.DAT";
   ASSERT_TRUE(session.WaitFor(kMenuPrompt)) << session.Output() << session.Errors();
+  const std::string buffer = scripted::WorkFolderIn(session.data.path()) + "PRINTR.DAT";
   WriteHostFile(buffer, std::string(97, 'a') + "\r\n");  // 99 bytes: no menu
   session.Type("4");
   session.Type("");

@@ -211,10 +211,11 @@ TEST(StartupSession, AReadOnlyStartFolderLeavesTheWorkFilesToTheWindowsFolder) {
                               session.windowsFolder->path() + U8(u8"/ をデータフォルダにして続けます。 -> OK")))
       << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, "(1/9999)")) << session.transcript;
-  EXPECT_TRUE(session.HasLine("[program] EXCEL.EXE " + session.windowsFolder->path() + "/x.csv"))
+  EXPECT_TRUE(HasLineStartingWith(session, "[program] EXCEL.EXE " + session.windowsFolder->path() + "/krn-work-"))
       << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, "/x.csv")) << session.transcript;
   EXPECT_TRUE(session.HasLine(kCloseQuestion + "OK")) << session.transcript;
-  for (const char* name : {"PRINTR.DAT", "K.D"}) EXPECT_FALSE(Exists(*session.windowsFolder / name)) << name;
+  EXPECT_EQ(scripted::WorkFolderIn(session.windowsFolder->path()), "");  // gone with its work files
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(session.dataFolder->path()), {}), 1);
 }
 
@@ -316,11 +317,11 @@ TEST(StartupSession, CloseRequests) {
   EXPECT_TRUE(HasLineContaining(session, " ZE= 1 ")) << session.transcript;
   EXPECT_NE(StateLine(session, "view").find(" shown=1 "), std::string::npos);
   EXPECT_NE(StateLine(session, "nav").find(" shown=1 "), std::string::npos);
-  // OK: the work files are gone, the others stay.
-  for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) {
-    EXPECT_FALSE(Exists(*session.dataFolder / name)) << name;
-  }
+  // OK: the work folder is gone with the work files; the data folder's own
+  // files stay, a "K.csv" there too, which is no work file of this program.
+  EXPECT_EQ(scripted::WorkFolderIn(session.dataFolder->path()), "");
   EXPECT_TRUE(Exists(*session.dataFolder / "KRN2000.lst"));
+  EXPECT_EQ(session.File("K.csv"), "1,2\r\n");
   EXPECT_FALSE(HasLineStartingWith(session, "[sound]")) << session.transcript;
 }
 
@@ -380,10 +381,18 @@ TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
   // The main menu's question is shown as the prompt of the line to type.
   ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output() << session.Errors();
   EXPECT_EQ(ReadHostFile(session.windows / "KRN2000.INI"), session.data.path() + "/\r\n");
-  EXPECT_TRUE(Exists(session.data / "PRINTR.DAT"));
-  EXPECT_EQ(ReadHostFile(session.data / "PRINTR.DAT"), "");
-  EXPECT_TRUE(Exists(session.data / "K.D"));
-  EXPECT_EQ(ReadHostFile(session.data / "K.D"), "");
+  // The work files, empty, in the program's own folder of the data folder;
+  // the files of the same names in the data folder are not the program's.
+  const std::string work = scripted::WorkFolderIn(session.data.path());
+  ASSERT_NE(work, "");
+  struct stat folder {};
+  ASSERT_EQ(stat(work.c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_TRUE(Exists(work + "PRINTR.DAT"));
+  EXPECT_EQ(ReadHostFile(work + "PRINTR.DAT"), "");
+  EXPECT_TRUE(Exists(work + "K.D"));
+  EXPECT_EQ(ReadHostFile(work + "K.D"), "");
+  EXPECT_EQ(ReadHostFile(session.data / "PRINTR.DAT"), "an old report\r\n");
 
   // A line that cannot be run is reported and ignored.
   session.Type("!nonsense");
@@ -393,7 +402,7 @@ TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
   session.Type("!cancel");
   ASSERT_TRUE(session.WaitFor(kCloseQuestion + "Cancel")) << session.Output();
   ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output();
-  EXPECT_TRUE(Exists(session.data / "K.D"));
+  EXPECT_TRUE(Exists(work + "K.D"));
 
   session.Type("!close main");
   ASSERT_TRUE(session.WaitFor("(a message box is waiting"));
@@ -402,9 +411,9 @@ TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
   EXPECT_NE(session.Errors().find("unknown action \"!nonsense\" (the line is ignored)"),
             std::string::npos)
       << session.Errors();
-  for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) {
-    EXPECT_FALSE(Exists(session.data / name)) << name;
-  }
+  EXPECT_FALSE(Exists(work));
+  EXPECT_EQ(scripted::WorkFolderIn(session.data.path()), "");
+  for (const char* name : {"PRINTR.DAT", "K.csv"}) EXPECT_TRUE(Exists(session.data / name)) << name;
 }
 
 TEST(StartupTerminal, AnswerTypedAtThePromptIsNotWrittenAgain) {
@@ -432,9 +441,11 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor(U8(u8"SITE.SIM が見つかりません。"))) << session.Output();
   // The work files are made in the data folder the pointer file names.
-  EXPECT_TRUE(Exists(elsewhere / "PRINTR.DAT"));
-  EXPECT_TRUE(Exists(elsewhere / "K.D"));
-  EXPECT_FALSE(Exists(session.data / "K.D"));
+  const std::string work = scripted::WorkFolderIn(elsewhere.path());
+  ASSERT_NE(work, "");
+  EXPECT_TRUE(Exists(work + "PRINTR.DAT"));
+  EXPECT_TRUE(Exists(work + "K.D"));
+  EXPECT_EQ(scripted::WorkFolderIn(session.data.path()), "");
   session.Type("");
   ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output();
   EXPECT_NE(session.Output().find("ZD= 3 "), std::string::npos) << session.Output();
@@ -444,8 +455,7 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
   ASSERT_TRUE(session.WaitFor("(a message box is waiting"));
   session.Type("!ok");
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
-  EXPECT_FALSE(Exists(elsewhere / "PRINTR.DAT"));
-  EXPECT_FALSE(Exists(elsewhere / "K.D"));
+  EXPECT_FALSE(Exists(work));
 }
 
 TEST(StartupSession, AJobOnTheCommandLineIsSavedAndPrintedInItsOwnFolder) {
@@ -491,9 +501,10 @@ TEST(StartupTerminal, ADataFolderThatCannotBeWrittenIsNamedAndTheCurrentFolderTa
   EXPECT_NE(session.Output().find("ZD= 4 "), std::string::npos) << session.Output();
   EXPECT_NE(session.Output().find("(1/9999)"), std::string::npos) << session.Output();
   EXPECT_EQ(session.Output().find(".cpp"), std::string::npos) << session.Output();
-  EXPECT_TRUE(Exists(session.data / "K.D"));
-  EXPECT_TRUE(Exists(session.data / "PRINTR.DAT"));
-  EXPECT_FALSE(Exists(elsewhere / "K.D"));
+  const std::string work = scripted::WorkFolderIn(session.data.path());
+  EXPECT_TRUE(Exists(work + "K.D"));
+  EXPECT_TRUE(Exists(work + "PRINTR.DAT"));
+  EXPECT_EQ(scripted::WorkFolderIn(elsewhere.path()), "");
   session.EndInput();
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
   chmod(elsewhere.path().c_str(), 0755);
@@ -521,11 +532,12 @@ TEST(StartupTerminal, PointerFileThatCannotBeWrittenGivesTheDefaults) {
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output() << session.Errors();
   EXPECT_NE(session.Output().find("ZD= 2 "), std::string::npos) << session.Output();
-  EXPECT_TRUE(Exists(session.data / "PRINTR.DAT"));
-  EXPECT_TRUE(Exists(session.data / "K.D"));
+  const std::string work = scripted::WorkFolderIn(session.data.path());
+  EXPECT_TRUE(Exists(work + "PRINTR.DAT"));
+  EXPECT_TRUE(Exists(work + "K.D"));
   session.EndInput();
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
-  EXPECT_FALSE(Exists(session.data / "K.D"));
+  EXPECT_FALSE(Exists(work));
 }
 
 }  // namespace

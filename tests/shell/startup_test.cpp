@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,8 +116,12 @@ TEST_F(ProgramStartTest, TitleTablesAndDefaults) {
   EXPECT_EQ(app.shell.DataFolder, data.path() + "/");
   EXPECT_EQ(app.shell.JobFolder, data.path() + "/");
   EXPECT_EQ(app.shell.PlaySoundPrefix, " play " + windows.path() + "/media/");
-  EXPECT_EQ(ReadHostFile(data / "PRINTR.DAT"), "");
-  EXPECT_EQ(ReadHostFile(data / "K.D"), "");
+  // The work files, empty, in the program's own folder inside the data folder.
+  EXPECT_TRUE(app.shell.WorkFolder.starts_with(data.path() + "/krn-work-")) << app.shell.WorkFolder;
+  for (const char* name : {"PRINTR.DAT", "K.D"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(app.shell.WorkFolder + name)) << name;
+    EXPECT_EQ(ReadHostFile(app.shell.WorkFolder + name), "") << name;
+  }
 }
 
 // On every screen a click lands where the view draws: the rules leave the
@@ -159,28 +164,30 @@ TEST_F(ProgramStartTest, WithoutNavigatorTheMouseRatioStaysOne) {
 }
 
 TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
-  // The parcel work file cannot be made where a folder of its name stands: the
+  // The work files cannot be made in a work folder made without any write
+  // permission bit (the umask takes them all; read-only even for root): the
   // error is reported, Enter goes on, and start-up still names the points, lays
   // out the windows and sets the view, and ends where it always ends.
-  std::filesystem::create_directory(data / "K.D");
   App app;
   std::vector<std::string> transcript;
   rt::SetTranscriptSink([&](std::string_view line) { transcript.emplace_back(line); });
   rt::LoadScript("\n");
+  const mode_t before = umask(0222);
   EXPECT_EQ(Start(app), ShowResultMenu);
+  umask(before);
   rt::FlushTranscript();
   // The report names the file it could not make.
-  const std::string named = " " + (data / "K.D") + U8(u8" を使えません。");
+  const std::string named = " " + app.shell.WorkFolder + U8(u8"PRINTR.DAT を使えません。");
   EXPECT_NE(std::find_if(transcript.begin(), transcript.end(),
                          [&](const std::string& l) { return l.starts_with(named); }),
             transcript.end());
   EXPECT_EQ(app.points.PointName(9999), " 9999");
   EXPECT_EQ(app.settings.GAMEN, 1);  // the first layout was applied
   EXPECT_EQ(app.view.ViewScale, double(0.7f));
-  EXPECT_EQ(ReadHostFile(data / "PRINTR.DAT"), "");
   // No file is left open for the reader of the command-line file.
-  EXPECT_NO_THROW(RtOpen(1, data / "PRINTR.DAT", RtFileMode::Input));
+  EXPECT_NO_THROW(RtOpen(1, data / "SITE.PRN", RtFileMode::OutputNew));
   RtCloseAll();
+  chmod(app.shell.WorkFolder.c_str(), 0700);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "runtime/work_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string_view>
+
+#include "runtime/files.h"
+#include "runtime/termination.h"
+#include "runtime/text.h"
+
+namespace {
+
+constexpr std::size_t kLetters = 6;
+// A folder without its lock file is one being made right now, unless it is
+// older than this: then its maker was killed before it could lock it.
+constexpr time_t kUnlockedGraceSeconds = 60;
+// Tries to make a folder that is not swept away while it is made.
+constexpr int kTries = 5;
+
+bool IsWorkFolderName(std::string_view name) {
+  const std::string_view prefix = rt::kWorkFolderPrefix;
+  return name.size() == prefix.size() + kLetters && name.starts_with(prefix);
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+  return folder + (folder.ends_with('/') ? "" : "/") + std::string(name);
+}
+
+void RemoveTree(const std::string& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+// The work folder `path` goes when it is this user's and its lock is held by
+// nobody (its lock is taken while it is removed, so that no program starts
+// using it meanwhile).
+void SweepIfStale(const std::string& path) {
+  struct stat folder {};
+  if (lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != geteuid()) return;
+  const std::string lockPath = Joined(path, rt::kWorkFolderLock);
+  const int fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (time(nullptr) - folder.st_mtime >= kUnlockedGraceSeconds) RemoveTree(path);
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveTree(path);
+  close(fd);
+}
+
+// The lock file made and locked in the new folder `path`: its descriptor, or -1
+// when a sweep took the folder meanwhile (the lock file is then not the one
+// at its name).
+int LockNewFolder(const std::string& path) {
+  const std::string lockPath = Joined(path, rt::kWorkFolderLock);
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat locked {};
+  struct stat named {};
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &locked) != 0 || lstat(lockPath.c_str(), &named) != 0 ||
+      locked.st_ino != named.st_ino || locked.st_dev != named.st_dev) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+namespace rt {
+
+void SweepWorkFolders(const std::string& hostParent) {
+  DIR* dir = opendir(hostParent.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (IsWorkFolderName(entry->d_name)) SweepIfStale(Joined(hostParent, entry->d_name));
+  }
+  closedir(dir);
+}
+
+WorkFolder MakeWorkFolder(const std::string& hostParent) {
+  SweepWorkFolders(hostParent);
+  WorkFolder made;
+  for (int attempt = 0; attempt < kTries && made.path.empty(); ++attempt) {
+    std::string path = Joined(hostParent, std::string(kWorkFolderPrefix) + "XXXXXX");
+    const HoldTerminationSignals hold;  // no signal between making and registering it
+    if (mkdtemp(path.data()) == nullptr) return made;
+    const int lock = LockNewFolder(path);
+    if (lock < 0) continue;  // swept meanwhile: its leftovers are the sweep's
+    made.path = path + "/";
+    made.lock = lock;
+    made.registration = RegisterWorkFolder(path);
+  }
+  if (!made.path.empty()) MarkOwnFiles(Utf8ToCp932(made.path));
+  return made;
+}
+
+void RemoveWorkFolder(WorkFolder& folder) {
+  if (folder.path.empty()) return;
+  UnmarkOwnFiles(Utf8ToCp932(folder.path));
+  RemoveTree(folder.path);
+  ForgetWorkFolder(folder.registration);
+  if (folder.lock >= 0) close(folder.lock);
+  folder = WorkFolder{};
+}
+
+}  // namespace rt

@@ -1,0 +1,243 @@
+// Two programs at once on one data folder: each works in a folder of its own,
+// so that neither's start, work or end touches the other's work files; the
+// automatic copy of the field-book input is held by the program that writes
+// it; and the files the program names for itself are never written through a
+// link planted in their place.
+#include <fcntl.h>
+#include <signal.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/temp_folder.h"
+#include "scripted/session.h"
+#include "scripted/terminal_session.h"
+#include "support/u8.h"
+
+namespace {
+
+using scripted::TerminalSession;
+
+const std::string kMenuPrompt = U8(u8"  プログラムＮＯ=?");
+
+// A SIMA job with three points and parcel 101 on them, and its land survey table.
+const std::string kJob =
+    "G00,1,JOB,\r\nA00,\r\n"
+    "A01, 1 ,P1, 100.0 , 200.0 , 0.0 ,\r\nA01, 2 ,P2, 110.0 , 200.0 , 0.0 ,\r\n"
+    "A01, 3 ,P3, 110.0 , 210.0 , 0.0 ,\r\nA99,\r\n"
+    "D00, 1 ,101,1,\r\nB01, 1 ,P1,\r\nB01, 2 ,P2,\r\nB01, 3 ,P3,\r\nD99,\r\n";
+const std::string kTable = "1,101,X,\r\n";
+
+// A second program, headless on `script`, started in the folder `data` with the
+// Windows folder `windows` (the same pointer file as the first's).
+struct Second {
+  int status = -1;
+  std::string transcript;
+  std::string errors;
+};
+
+Second RunSecond(const std::string& data, const std::string& windows, const std::string& script,
+                 const std::vector<std::string>& args = {}) {
+  const TempFolder io;
+  WriteHostFile(io / "script", script);
+  const int input = open((io / "script").c_str(), O_RDONLY);
+  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+                                             .args = args,
+                                             .dataFolder = data,
+                                             .windowsFolder = windows,
+                                             .input = input,
+                                             .output = io / "out",
+                                             .errors = io / "err"});
+  close(input);
+  Second second;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) second.status = WEXITSTATUS(wstatus);
+  second.transcript = ReadHostFile(io / "out");
+  second.errors = ReadHostFile(io / "err");
+  return second;
+}
+
+// The spreadsheet program of these sessions: it spoils the table it is given,
+// so that the round trip refuses what it saved.
+class SpoilingSpreadsheet {
+ public:
+  SpoilingSpreadsheet() {
+    WriteHostFile(folder_ / "spoil.sh", "printf 'P1,12abc,3,4\\r\\n' >> \"$1\"\n");
+    setenv("KRN_SPREADSHEET", ("sh " + (folder_ / "spoil.sh")).c_str(), 1);
+  }
+  ~SpoilingSpreadsheet() { unsetenv("KRN_SPREADSHEET"); }
+
+ private:
+  TempFolder folder_;
+};
+
+int WorkFolderCount(const std::string& data) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    count += entry.path().filename().string().starts_with("krn-work-");
+  }
+  return count;
+}
+
+// Program A reads a SIMA job with a parcel, has its spreadsheet round trip
+// refused and a land survey table; program B starts in the same data folder,
+// has its own round trip refused and ends. A's work files are as they were,
+// its SIMA save still holds the parcel and the table, and each refused file is
+// kept beside the data folder under a name of its own, named.
+TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone) {
+  const SpoilingSpreadsheet spreadsheet;
+  TerminalSession a({"JOB.SIM"}, {{"JOB.SIM", kJob}, {"JOB.csv", kTable}});
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+  const std::string work = scripted::WorkFolderIn(a.data.path());
+  ASSERT_NE(work, "");
+  for (const char* line : {"5", "1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(" " + work + U8(u8"x.csv の5行目の座標が数値"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+  a.Type("");
+  ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
+  a.Type("");
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output();
+  const std::string parcels = ReadHostFile(work + "K.D");
+  const std::string refused = ReadHostFile(work + "x.csv");
+  ASSERT_NE(parcels.find("101"), std::string::npos) << parcels;
+  ASSERT_EQ(ReadHostFile(work + "K.csv"), kTable);
+
+  const Second b = RunSecond(a.data.path(), a.windows.path(), "5\n1\n11\n\n\n", {"JOB.SIM"});
+  EXPECT_EQ(b.status, 0) << b.errors << b.transcript;
+  EXPECT_EQ(ReadHostFile(work + "K.D"), parcels);
+  EXPECT_EQ(ReadHostFile(work + "K.csv"), kTable);
+  EXPECT_EQ(ReadHostFile(work + "x.csv"), refused);
+  EXPECT_EQ(WorkFolderCount(a.data.path()), 1);  // B's went at its end
+  const std::string first = a.data / "x-1.csv";
+  EXPECT_NE(b.errors.find("is kept as " + first), std::string::npos) << b.errors;
+  const std::string bRefused = ReadHostFile(first);
+  EXPECT_NE(bRefused.find("12abc"), std::string::npos);
+
+  // A's SIMA save holds its parcel and its table.
+  for (const char* line : {"5", "5", "1", "!file OUT.SIM"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(U8(u8"[save] ﾌｧｲﾙ書込 -> "))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
+  a.EndInput();
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+  EXPECT_NE(ReadHostFile(a.data / "OUT.SIM").find("D00, 1 ,101,1,"), std::string::npos)
+      << ReadHostFile(a.data / "OUT.SIM");
+  EXPECT_EQ(ReadHostFile(a.data / "OUT.csv"), kTable);
+  // A's refused file goes beside B's, never over it.
+  const std::string second = a.data / "x-2.csv";
+  EXPECT_EQ(ReadHostFile(second), refused);
+  EXPECT_EQ(ReadHostFile(first), bRefused);
+  EXPECT_NE(a.Errors().find("is kept as " + second), std::string::npos) << a.Errors();
+  EXPECT_NE(a.Output().find(U8(u8"x-2.csv に残しました")), std::string::npos) << a.Output();
+  EXPECT_EQ(WorkFolderCount(a.data.path()), 0);
+}
+
+// A termination signal ends the program as its normal end does: the refused
+// spreadsheet file is kept beside the data folder, named, and the work folder
+// goes with the other work files.
+TEST(TwoPrograms, ASignalKeepsTheRefusedFileAndRemovesTheWorkFolder) {
+  const SpoilingSpreadsheet spreadsheet;
+  TerminalSession a({"JOB.SIM"}, {{"JOB.SIM", kJob}});
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+  const std::string work = scripted::WorkFolderIn(a.data.path());
+  for (const char* line : {"5", "1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+  const std::string refused = ReadHostFile(work + "x.csv");
+  a.Signal(SIGTERM);
+  EXPECT_EQ(a.Finish(), 128 + SIGTERM);
+  const std::string kept = a.data / "x-1.csv";
+  EXPECT_EQ(ReadHostFile(kept), refused);
+  EXPECT_NE(a.Errors().find("is kept as " + kept), std::string::npos) << a.Errors();
+  EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+// A work folder that a killed program left is swept at the next start; one
+// whose program still runs (its lock held) is left alone.
+TEST(TwoPrograms, AStaleWorkFolderIsSweptAndALockedOneLeftAlone) {
+  const TempFolder data;
+  const TempFolder windows;
+  const std::string stale = data / "krn-work-STALE1";
+  const std::string held = data / "krn-work-HELD01";
+  for (const std::string& folder : {stale, held}) {
+    std::filesystem::create_directory(folder);
+    WriteHostFile(folder + "/krn.lock", "");
+    WriteHostFile(folder + "/K.D", "PARCEL\r\n");
+  }
+  const int lock = open((held + "/krn.lock").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  const Second started = RunSecond(data.path(), windows.path(), "");
+  EXPECT_EQ(started.status, 0) << started.errors;
+  close(lock);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(ReadHostFile(held + "/K.D"), "PARCEL\r\n");
+  EXPECT_EQ(WorkFolderCount(data.path()), 1);
+}
+
+// Two programs record a field book in one folder: the first holds "krnb.y";
+// the second takes "krnb-2.y" and says so once; neither touches the other's.
+TEST(TwoPrograms, TheSecondFieldBookRecordsIntoKrnb2) {
+  TerminalSession a;
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+  for (const char* line : {"10", "3", "0", "A", "B", "1.5"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor("Next ")) << a.Output();
+  const std::string krnb = a.data / "krnb.y";
+  ASSERT_NE(ReadHostFile(krnb).find("*A"), std::string::npos) << ReadHostFile(krnb);
+  const std::string recorded = ReadHostFile(krnb);
+
+  const Second b = RunSecond(a.data.path(), a.windows.path(), "10\n3\n0\nC\nD\n1.5\n\n\nQ\n");
+  EXPECT_EQ(b.status, 0) << b.errors << b.transcript;
+  const std::string said = U8(u8" 自動保存は krnb-2.y に行います");
+  const size_t at = b.transcript.find(said + "\n");
+  EXPECT_NE(at, std::string::npos) << b.transcript;
+  EXPECT_EQ(b.transcript.find(said, at + 1), std::string::npos) << b.transcript;  // once
+  EXPECT_NE(ReadHostFile(a.data / "krnb-2.y").find("*C"), std::string::npos);
+  EXPECT_EQ(ReadHostFile(krnb), recorded);
+
+  a.EndInput();
+  a.Finish();
+  EXPECT_EQ(ReadHostFile(krnb), recorded);
+}
+
+// Links planted where the program's own files lie: its work files (by the
+// spreadsheet program, in the folder where the program writes them, while it
+// runs) and a printed document's name beside the job. Each is refused, by
+// name, and no link's target changes.
+TEST(TwoPrograms, LinksPlantedForTheProgramsOwnFilesAreNeverFollowed) {
+  const TempFolder targets;
+  const std::vector<std::string> names = {"K.D", "PRINTR.DAT", "K.csv", "x.csv"};
+  std::string plant = "w=$(dirname \"$1\")\n[ -e '" + (targets / "planted") + "' ] && exit 0\n: > '" +
+                      (targets / "planted") + "'\n";
+  for (const std::string& name : names) {
+    WriteHostFile(targets / name, "mine\r\n");
+    plant += "rm -f \"$w/" + name + "\"; ln -s '" + (targets / name) + "' \"$w/" + name + "\"\n";
+  }
+  WriteHostFile(targets / "plant.sh", plant);
+  WriteHostFile(targets / "print.pdf", "mine\r\n");
+  setenv("KRN_SPREADSHEET", ("sh " + (targets / "plant.sh")).c_str(), 1);
+  const TempFolder data;
+  WriteHostFile(data / "JOB.SIM", kJob);
+  WriteHostFile(data / "JOB.csv", kTable);
+  std::filesystem::create_symlink(targets / "print.pdf", data / "print-001.pdf");
+  const TempFolder windows;
+  // Two round trips (the first plants the links), the job read again, the land
+  // survey table, a printed plan; Enter after each refusal.
+  const Second run = RunSecond(data.path(), windows.path(),
+                               "5\n1\n11\n\n\n5\n1\n11\n\n\n5\n5\n3\n!ok\n!file JOB.SIM\n\n\n6\n9\n1\n\n\n\n9\n5\n4\n\n\n",
+                               {"JOB.SIM"});
+  unsetenv("KRN_SPREADSHEET");
+  EXPECT_NE(run.status, -1) << run.errors;
+  for (const std::string& name : names) EXPECT_EQ(ReadHostFile(targets / name), "mine\r\n") << name;
+  EXPECT_EQ(ReadHostFile(targets / "print.pdf"), "mine\r\n");
+  EXPECT_NE(run.transcript.find(U8(u8"/x.csv を使えません。")), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find(U8(u8"/PRINTR.DAT を使えません。")), std::string::npos) << run.transcript;
+  EXPECT_TRUE(std::filesystem::is_symlink(data / "print-001.pdf"));
+  EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
+}
+
+}  // namespace
