@@ -347,7 +347,9 @@ TEST(SdFile, AFieldTheReaderWouldSplitIsRefusedBeforeAnythingIsWritten) {
     }
     const std::string fault = fieldbook::SdFileFault(bad.records, bad.attributes, bad.count, c.job);
     EXPECT_NE(fault, "");
-    if (c.record > 0) EXPECT_NE(fault.find("記録 " + std::to_string(c.record)), std::string::npos) << fault;
+    if (c.record > 0) {
+      EXPECT_NE(fault.find("記録 " + std::to_string(c.record)), std::string::npos) << fault;
+    }
   }
 }
 

@@ -238,7 +238,9 @@ TEST(LeftSaveSession, ACommandLeftAfterItsSaveDialogKeepsOnlyWhatWasWritten) {
     const SessionResult session = Krn(c.script, {"./SAMPLE.PRN"}, SampleJob());
     ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
     EXPECT_EQ(std::filesystem::exists(*session.dataFolder / c.file), c.kept);
-    if (c.kept) EXPECT_TRUE(session.File(c.file).starts_with("G00,02," + c.file.substr(0, 3) + ",\r\n"));
+    if (c.kept) {
+      EXPECT_TRUE(session.File(c.file).starts_with("G00,02," + c.file.substr(0, 3) + ",\r\n"));
+    }
     if (c.file.starts_with("NEW")) {
       EXPECT_TRUE(HasLineContaining(session, U8(c.kept ? u8"仕事名 =NEW " : u8"仕事名 =SAMPLE ")))
           << session.transcript;

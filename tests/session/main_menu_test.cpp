@@ -47,10 +47,6 @@ std::vector<std::string> LinesAfterAnswers(const SessionResult& session,
   return after;
 }
 
-bool Exists(const SessionResult& session, const std::string& name) {
-  return std::filesystem::exists(*session.dataFolder / name);
-}
-
 TEST(MainMenuSession, AnswersStartTheirCommandOrGoBackThroughTheResultMenu) {
   // Enter alone and command 13 (12.6 rounds to it) open the connection-line
   // editor, whose Enter alone goes back through the result menu; the result
