@@ -59,6 +59,8 @@ struct ProgramRoutines {
   Entry ForwardIntersectionMenu = nullptr;
   Routine ReadInstrumentAngles = nullptr;
   Routine ComputeTargetFromInstrument = nullptr;
+  // The end's save of the field book to its own file.
+  Routine SaveFieldBookToItsFile = nullptr;
 
   // Transfer.
   Entry TransferMenu = nullptr;

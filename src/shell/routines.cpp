@@ -15,6 +15,7 @@
 #include "core/routines.h"
 #include "dxf/dxf_menu.h"
 #include "dxf/paper_clip.h"
+#include "fieldbook/book_file.h"
 #include "fieldbook/instruments.h"
 #include "fieldbook/intersection_observations.h"
 #include "fieldbook/observation_fields.h"
@@ -79,6 +80,7 @@ void InstallProgramRoutines() {
   r.ForwardIntersectionMenu = ForwardIntersectionMenu;
   r.ReadInstrumentAngles = ReadInstrumentAngles;
   r.ComputeTargetFromInstrument = ComputeTargetFromInstrument;
+  r.SaveFieldBookToItsFile = SaveFieldBookToItsFile;
 
   r.FlushPendingReportLine = FlushPendingReportLine;
   r.ReportTwoPointInverse = ReportTwoPointInverse;
