@@ -29,6 +29,8 @@ struct ProgramRoutines {
   Routine ShowStatusHeader = nullptr;
   Routine ResetRunState = nullptr;
   Routine ArmMainErrorHandler = nullptr;
+  // Before every question: the termination signal's note of what it would drop.
+  Routine UpdateTerminationNote = nullptr;
 
   // Points.
   Routine SelectPoints = nullptr;

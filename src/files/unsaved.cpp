@@ -15,6 +15,7 @@
 #include "files/file_dialogs.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 
 namespace {
@@ -197,19 +198,30 @@ void MarkJobSaved(App& app, const std::string& jobFile) {
   app.job.SavedJobMark = JobFingerprint(app);
   app.job.SavedJobFile = jobFile;
   app.job.SavedJobStamp = JobFileStamp(jobFile);
+  UpdateTerminationNote(app);
 }
 
 void ForgetJobFile(App& app) {
   app.job.SavedJobMark = 0;
   app.job.SavedJobFile.clear();
   app.job.SavedJobStamp.clear();
+  UpdateTerminationNote(app);
 }
 
-void MarkParcelsSaved(App& app) { app.job.SavedParcelMark = ParcelFingerprint(app); }
+void MarkParcelsSaved(App& app) {
+  app.job.SavedParcelMark = ParcelFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
-void MarkFieldBookSaved(App& app) { app.job.SavedFieldBookMark = FieldBookFingerprint(app); }
+void MarkFieldBookSaved(App& app) {
+  app.job.SavedFieldBookMark = FieldBookFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
-void MarkSurveyTableSaved(App& app) { app.job.SavedSurveyTableMark = SurveyTableFingerprint(app); }
+void MarkSurveyTableSaved(App& app) {
+  app.job.SavedSurveyTableMark = SurveyTableFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
 std::string UnsavedChangesLine(const UnsavedChanges& unsaved) {
   if (!unsaved.Any()) return "";
@@ -272,6 +284,11 @@ std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
   std::string note = "unsaved changes dropped: ";
   for (size_t i = 0; i < items.size(); ++i) note += std::string(i == 0 ? "" : ", ") + std::string(items[i]);
   return note;
+}
+
+void UpdateTerminationNote(const App& app) {
+  const std::string note = DroppedChangesNote(FindUnsavedChanges(app));
+  rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
 }
 
 bool IsSimaJobFile(std::string_view path) {

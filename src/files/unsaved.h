@@ -104,6 +104,10 @@ std::string UnsavedChangesLine(const UnsavedChanges& unsaved);
 // One line for standard error (ASCII, without "krn: " and the line end): which
 // changes an end that nobody could answer has dropped; "" when none.
 std::string DroppedChangesNote(const UnsavedChanges& unsaved);
+// Gives the termination-signal handler the line that names what a signal
+// would drop now. Kept current where what is unsaved changes its standing:
+// after every mark below, and before every question (the input routine).
+void UpdateTerminationNote(const App& app);
 
 // The job file is a SIMA file (".SIM" in any case).
 bool IsSimaJobFile(std::string_view path);

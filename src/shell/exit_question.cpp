@@ -51,8 +51,3 @@ int RunProgram(App& app) {
     throw;
   }
 }
-
-void UpdateTerminationNote(const App& app) {
-  const std::string note = files::DroppedChangesNote(files::FindUnsavedChanges(app));
-  rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
-}

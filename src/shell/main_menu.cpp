@@ -141,7 +141,6 @@ Jump MainMenu(App& app) {
   RtCls(RtWindowId::View);
   FindHighestUsedPoint(app);
   ResetPassState(app);
-  UpdateTerminationNote(app);
   RestoreNavigatorPicture(app);
   EndSimpleInput(app);
   ShowStatusHeader(app);

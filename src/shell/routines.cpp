@@ -24,6 +24,7 @@
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/resolver.h"
 #include "points/selection.h"
 #include "profile/drawing.h"
@@ -56,6 +57,7 @@ void InstallProgramRoutines() {
   r.ShowStatusHeader = ShowStatusHeader;
   r.ResetRunState = ResetRunState;
   r.ArmMainErrorHandler = ArmMainErrorHandler;
+  r.UpdateTerminationNote = [](App& app) { files::UpdateTerminationNote(app); };
 
   r.SelectPoints = SelectPoints;
   r.ResolvePointNumberOrName = ResolvePointNumberOrName;

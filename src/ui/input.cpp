@@ -399,6 +399,8 @@ void NormalizeNumberText(App& app) {
 }
 
 void InputText(App& app) {
+  // A signal while the user answers drops what is unsaved now, and says so.
+  Call(Routines().UpdateTerminationNote, app);
   StartQuestion(app);
   for (;;) {
     if (app.input.InputStyle == -1) {

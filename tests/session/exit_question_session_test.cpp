@@ -32,6 +32,20 @@ const std::string kToTheMainMenu = "\n";
 // at the main menu.
 const std::string kAddNew1 = "5\n1\n5\n43\nNEW1\n-35000\n-12400\n10\nQ\n\nQ\n\n";
 
+// A spreadsheet program that adds a row to the land survey table it is handed.
+class FillingSpreadsheet {
+ public:
+  FillingSpreadsheet() {
+    WriteHostFile(path_, "#!/bin/sh\nprintf '*,,,,12-3,,,,,,,,,,,,aa1\\r\\n' >> \"$1\"\n");
+    chmod(path_.c_str(), 0700);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  TempFolder tools_;
+  std::string path_ = tools_ / "fills.sh";
+};
+
 SessionResult RunOnSample(const std::string& script) {
   const std::string path = "SAMPLE.PRN";
   return Krn(script, {path}, SampleJob());
@@ -131,6 +145,43 @@ TEST(ExitQuestionSession, EveryEndRemovesTheWorkFilesAndSaysWhatItDrops) {
   }
 }
 
+// A signal's note names only what the signal really drops: a change saved
+// since the main menu was last shown is not among it, one made since is.
+TEST(ExitQuestionSession, TheSignalsNoteNamesOnlyWhatIsReallyDropped) {
+  const FillingSpreadsheet spreadsheet;
+  const testing_support::ScopedEnv env("KRN_SPREADSHEET", spreadsheet.path());
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;  // typed
+    std::vector<std::string> waits;  // what shows, one after another, before the signal
+    std::string note;                // "" for none
+  } cases[] = {
+      {"a new table saved with the SIMA job",
+       {"5", "5", "1", "!file SAMPLE.SIM", "", "6", "9", "1", "", "", "", "5", "5", "1", "!file SAMPLE.SIM"},
+       {U8(u8"[program] "), U8(u8"[save] ﾌｧｲﾙ書込 -> "), U8(u8"12:ﾏｳｽ調整 ?")},
+       ""},
+      {"a point typed in, still in the command", {"5", "1", "5", "43", "NEW1", "-35000", "-12400", "10"},
+       {" 44   44", U8(u8" ﾃﾝﾒｲ=?")},
+       "the job's points and lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted::TerminalSession session({"SAMPLE.PRN"}, SampleJob());
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+    for (const std::string& line : c.lines) session.Type(line);
+    for (const std::string& text : c.waits) ASSERT_TRUE(session.WaitFor(text)) << text << session.Output();
+    session.Signal(SIGTERM);
+    EXPECT_EQ(session.Finish(), 128 + SIGTERM) << session.Errors();
+    const std::string errors = session.Errors();
+    if (c.note.empty()) {
+      EXPECT_EQ(errors.find("unsaved"), std::string::npos) << errors;
+    } else {
+      EXPECT_NE(errors.find("unsaved changes dropped: " + c.note + "\n"), std::string::npos) << errors;
+    }
+  }
+}
+
 TEST(ExitQuestionSession, TheEndOfTheScriptSaysWhatItDrops) {
   const SessionResult session = RunOnSample(kAddNew1);
   EXPECT_EQ(session.status, 0) << session.errors;
@@ -169,20 +220,6 @@ TEST(ExitQuestionSession, ABlockWrittenOverTheJobsFileLeavesTheJobUnsaved) {
     }
   }
 }
-
-// A spreadsheet program that adds a row to the land survey table it is handed.
-class FillingSpreadsheet {
- public:
-  FillingSpreadsheet() {
-    WriteHostFile(path_, "#!/bin/sh\nprintf '*,,,,12-3,,,,,,,,,,,,aa1\\r\\n' >> \"$1\"\n");
-    chmod(path_.c_str(), 0700);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  TempFolder tools_;
-  std::string path_ = tools_ / "fills.sh";
-};
 
 // The end answered with the default button of every box (OK, Cancel, OK, OK)
 // saves everything that has a file, naming each file, and ends only when
