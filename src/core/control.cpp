@@ -37,8 +37,11 @@ int RunTrampoline(App& app, Entry first) {
       } catch (const std::bad_alloc&) {
         // Memory ran out inside a command (a file or an answer far beyond what
         // the tables hold, under a memory limit): the command is refused as
-        // error 7 and the job stays, as with any other run-time error.
-        const RtError error(kErrOutOfMemory, std::source_location::current());
+        // error 7 and the job stays, as with any other run-time error. The
+        // reserve lets the report and the menus after it run; the file a
+        // reader holds open is the one that did not fit.
+        rt::ReleaseMemoryReserve();
+        const RtError error(kErrOutOfMemory, std::source_location::current(), rt::FileBeingRead());
         if (!AbandonAndDeliver(error)) throw error;
         entry = nullptr;
       }

@@ -29,6 +29,8 @@ struct ProgramRoutines {
   Routine ShowStatusHeader = nullptr;
   Routine ResetRunState = nullptr;
   Routine ArmMainErrorHandler = nullptr;
+  // Before every question: the termination signal's note of what it would drop.
+  Routine UpdateTerminationNote = nullptr;
 
   // Points.
   Routine SelectPoints = nullptr;
@@ -59,6 +61,8 @@ struct ProgramRoutines {
   Entry ForwardIntersectionMenu = nullptr;
   Routine ReadInstrumentAngles = nullptr;
   Routine ComputeTargetFromInstrument = nullptr;
+  // The end's save of the field book to its own file.
+  Routine SaveFieldBookToItsFile = nullptr;
 
   // Transfer.
   Entry TransferMenu = nullptr;

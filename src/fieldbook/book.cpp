@@ -75,6 +75,8 @@ void ClearFieldBook(App& app) {
   fieldbook::State& f = app.fieldbook;
   f.FieldBookEntryCount = 0;
   f.FieldBookCount = 0;
+  // A new book: the file of the old one is no place for it.
+  f.FieldBookFile.clear();
   const int bound = f.FieldBookRecord.Bound();
   f.FieldBookRecord.Dimension(bound);
   f.FieldBookAttribute.Dimension(bound);

@@ -17,7 +17,8 @@ Jump FieldBookMenu(App& app);
 // ReturnToCallingMenu.
 Jump ConfirmClearFieldBook(App& app);
 
-// Both tables emptied (record 0 too), FieldBookCount and FieldBookEntryCount 0.
+// Both tables emptied (record 0 too), FieldBookCount and FieldBookEntryCount 0,
+// and the book's file forgotten.
 void ClearFieldBook(App& app);
 
 // True when the book has room for `records` more records after FieldBookCount;

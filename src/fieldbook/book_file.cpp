@@ -1,6 +1,7 @@
 #include "fieldbook/book_file.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/app.h"
 #include "core/columns.h"
@@ -33,6 +34,26 @@ constexpr int kAttributeStart = 45;
 constexpr int kAttributeLength = 30;
 
 bool IsEditorCopy(const App& app, const std::string& path) { return path == core::WorkFilePath(app, "T.D"); }
+
+// The field-book input's automatic copy, "krnb.y" or a numbered "krnb-N.y" (in
+// any case): the next input pass writes over it, so it keeps the book for no one.
+bool IsAutoSaveCopy(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = RtUcase(slash == std::string::npos ? path : path.substr(slash + 1));
+  if (!name.starts_with("KRNB") || !name.ends_with(".Y")) return false;
+  const std::string_view middle = std::string_view(name).substr(4, name.size() - 6);
+  if (middle.empty()) return true;
+  return middle.size() > 1 && middle[0] == '-' &&
+         middle.substr(1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// After the whole book was written to `path` or read from it: the book is what
+// that file holds, and the file is the book's own, unless it is a copy.
+void TakeAsTheBooksFile(App& app, const std::string& path) {
+  if (IsEditorCopy(app, path) || IsAutoSaveCopy(path)) return;
+  files::MarkFieldBookSaved(app);
+  app.fieldbook.FieldBookFile = path;
+}
 
 // The reference number of a radiation record ending in "=": the digits before it.
 int ReferenceOf(const std::string& record, size_t& start) {
@@ -186,10 +207,13 @@ void WriteFieldBookFile(App& app) {
     throw;
   }
   f.ZJ = 0;
-  // The book is kept (also by the input loop's "krnb.y"), but not by the editor
-  // copy, which lives only while the editor has it.
-  if (!editorCopy) files::MarkFieldBookSaved(app);
+  TakeAsTheBooksFile(app, path);
   PlaySound(app, "ding.wav");
+}
+
+void SaveFieldBookToItsFile(App& app) {
+  app.job.ChosenFilePath = app.fieldbook.FieldBookFile;
+  WriteFieldBookFile(app);
 }
 
 bool ReadFieldBookFile(App& app, bool append) {
@@ -212,8 +236,9 @@ bool ReadFieldBookFile(App& app, bool append) {
     f.FieldBookAttribute(index) = read.attribute;
   }
   f.FieldBookCount = first + static_cast<double>(lines.size() - 1);
-  // A book read whole is what its file holds; one appended to is not.
-  if (!append && !editorCopy) files::MarkFieldBookSaved(app);
+  // A book read whole is what its file holds; one appended to is not, and
+  // keeps the file it had.
+  if (!append) TakeAsTheBooksFile(app, path);
   PlaySound(app, "notify.wav");
   return true;
 }

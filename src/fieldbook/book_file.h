@@ -67,13 +67,19 @@ bool ReadAllLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes the book to DialogPath (ChosenFilePath); nothing at all for an empty
 // book. The radiation format while ZJ is not 0, except for the editor copy
-// (DataFolder + "T.D"), which is always ordinary. Then ZJ := 0 and "ding.wav".
+// (DataFolder + "T.D"), which is always ordinary. Then ZJ := 0, the file
+// becomes the book's own (FieldBookFile) unless it is the editor copy or the
+// input's automatic copy, and "ding.wav".
 // A file that cannot be written raises the runtime's error; the file on disk
 // stays as it was.
 void WriteFieldBookFile(App& app);
 
+// The end's save of the book: WriteFieldBookFile to the book's own file
+// (FieldBookFile, which must be set), with the same refusals.
+void SaveFieldBookToItsFile(App& app);
+
 // Reads DialogPath into the book: after its records (append) or in place of
-// them. The file is read whole first; a file that is missing, unreadable, empty
+// them (then the file becomes the book's own, as after a write). The file is read whole first; a file that is missing, unreadable, empty
 // or would carry the book past record 9999 is named in a message and the book
 // stays as it was (false). Otherwise each line is shown, the first becomes
 // record 0, "notify.wav" (true).

@@ -35,6 +35,11 @@ struct State {
   std::string AutoSaveName;
   std::string AutoSaveFolder;
   double FieldBookCount = 0;  // the last record of the book; 0 = empty
+  // The file the book was last written to whole or read from whole ("" when
+  // none: a new or cleared book, one taken from a collector file). Neither the
+  // input's automatic copy nor the editor copy is one, nor a file only
+  // appended from: the end's save writes the book here.
+  std::string FieldBookFile;
   // 1: every point registered after the radial observation has been used also
   // logs its observation in the book (at the record of its own number).
   double ZJ = 0;

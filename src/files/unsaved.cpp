@@ -15,6 +15,7 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 
 namespace {
@@ -88,18 +89,32 @@ std::string JobFileStamp(const std::string& jobFile) {
   return files::FileStampOf(jobFile) + "|" + files::FileStampOf(parts.folder + parts.name + ".SEN");
 }
 
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : "、") + parts[i];
+  return text;
+}
+
 std::string ItemsText(const files::UnsavedChanges& unsaved) {
   std::vector<std::string> items;
   if (unsaved.job) items.emplace_back("座標・結線");
   if (unsaved.parcels) items.emplace_back("画地");
   if (unsaved.surveyTable) items.emplace_back("土地調査表");
   if (unsaved.fieldBook) items.emplace_back("野帳");
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : "、") + items[i];
-  return text;
+  return Joined(items);
 }
 
 std::string_view GoOnText(files::DroppedBy by) { return by == files::DroppedBy::End ? "終了しますか" : "読み込みますか"; }
+
+std::string_view CalledOffText(files::DroppedBy by) {
+  return by == files::DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます";
+}
+
+std::string FileNameOf(const std::string& path) {
+  const files::JobPath parts = files::SplitJobPath(path);
+  return parts.name + parts.extension;
+}
+
 
 }  // namespace
 
@@ -109,6 +124,10 @@ UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved) {
   return {now.job != 0 && now.job != saved.job, now.parcels != 0 && now.parcels != saved.parcels,
           now.fieldBook != 0 && now.fieldBook != saved.fieldBook,
           now.surveyTable != 0 && now.surveyTable != saved.surveyTable};
+}
+
+UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b) {
+  return {a.job && b.job, a.parcels && b.parcels, a.fieldBook && b.fieldBook, a.surveyTable && b.surveyTable};
 }
 
 std::string FileStampOf(const std::string& path) {
@@ -179,19 +198,30 @@ void MarkJobSaved(App& app, const std::string& jobFile) {
   app.job.SavedJobMark = JobFingerprint(app);
   app.job.SavedJobFile = jobFile;
   app.job.SavedJobStamp = JobFileStamp(jobFile);
+  UpdateTerminationNote(app);
 }
 
 void ForgetJobFile(App& app) {
   app.job.SavedJobMark = 0;
   app.job.SavedJobFile.clear();
   app.job.SavedJobStamp.clear();
+  UpdateTerminationNote(app);
 }
 
-void MarkParcelsSaved(App& app) { app.job.SavedParcelMark = ParcelFingerprint(app); }
+void MarkParcelsSaved(App& app) {
+  app.job.SavedParcelMark = ParcelFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
-void MarkFieldBookSaved(App& app) { app.job.SavedFieldBookMark = FieldBookFingerprint(app); }
+void MarkFieldBookSaved(App& app) {
+  app.job.SavedFieldBookMark = FieldBookFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
-void MarkSurveyTableSaved(App& app) { app.job.SavedSurveyTableMark = SurveyTableFingerprint(app); }
+void MarkSurveyTableSaved(App& app) {
+  app.job.SavedSurveyTableMark = SurveyTableFingerprint(app);
+  UpdateTerminationNote(app);
+}
 
 std::string UnsavedChangesLine(const UnsavedChanges& unsaved) {
   if (!unsaved.Any()) return "";
@@ -206,11 +236,42 @@ std::string UnsavedQuestionText(const UnsavedChanges& unsaved, DroppedBy by) {
   return text + "保存せずに" + std::string(GoOnText(by));
 }
 
-std::string SaveJobQuestionText(std::string_view fileName, bool withParcels, DroppedBy by) {
-  const std::string what = withParcels ? "座標・結線・画地を " : "座標・結線を ";
-  const std::string goOn(GoOnText(by));
-  if (fileName.empty()) return what + "ファイルに保存して" + goOn + "（ファイル名を指定します）";
-  return what + std::string(fileName) + " に保存して" + goOn;
+SavePlan SavePlanOf(const UnsavedChanges& unsaved, const std::string& jobFile, const std::string& fieldBookFile) {
+  SavePlan plan;
+  plan.jobFile = jobFile;
+  plan.sima = IsSimaJobFile(jobFile);
+  plan.job = unsaved.job || (plan.sima && (unsaved.parcels || unsaved.surveyTable));
+  plan.surveyTable = plan.sima && unsaved.surveyTable;
+  if (unsaved.fieldBook) plan.fieldBookFile = fieldBookFile;
+  plan.homeless = {false, unsaved.parcels && !plan.sima, unsaved.fieldBook && fieldBookFile.empty(),
+                   unsaved.surveyTable && !plan.sima};
+  return plan;
+}
+
+std::string SaveQuestionText(const SavePlan& plan, DroppedBy by) {
+  std::vector<std::string> parts;
+  if (plan.job) {
+    const std::string what = plan.sima ? "座標・結線・画地を " : "座標・結線を ";
+    parts.push_back(what + (plan.jobFile.empty() ? "ファイルに" : FileNameOf(plan.jobFile) + " に"));
+  }
+  if (plan.surveyTable) parts.push_back("土地調査表を " + SplitJobPath(plan.jobFile).name + ".csv に");
+  if (!plan.fieldBookFile.empty()) parts.push_back("野帳を " + FileNameOf(plan.fieldBookFile) + " に");
+  // When the rest has no file, the save is made, but the end (or read) is not.
+  std::string text = Joined(parts) + (plan.homeless.Any() ? "保存しますか" : "保存して" + std::string(GoOnText(by)));
+  if (plan.job && plan.jobFile.empty()) text += "（ファイル名を指定します）";
+  if (plan.homeless.Any()) {
+    text += "\n保存先のない変更があるため" + std::string(by == DroppedBy::End ? "終了しません" : "読み込みません");
+  }
+  return text;
+}
+
+std::string HomelessChangesText(const UnsavedChanges& homeless, DroppedBy by) {
+  std::string text = "保存先のない変更があります：" + ItemsText(homeless) + "\n";
+  if (homeless.job) text += "座標・結線は座標ファイル(座標管理 4)に保存してください\n";
+  if (homeless.parcels) text += "画地はSIMAファイル(座標管理 5)に保存してください\n";
+  if (homeless.surveyTable) text += "土地調査表はSIMAファイル(座標管理 5)に保存してください\n";
+  if (homeless.fieldBook) text += "野帳は野帳ファイル(電子野帳 6)に保存してください\n";
+  return text + std::string(CalledOffText(by));
 }
 
 std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
@@ -223,6 +284,11 @@ std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
   std::string note = "unsaved changes dropped: ";
   for (size_t i = 0; i < items.size(); ++i) note += std::string(i == 0 ? "" : ", ") + std::string(items[i]);
   return note;
+}
+
+void UpdateTerminationNote(const App& app) {
+  const std::string note = DroppedChangesNote(FindUnsavedChanges(app));
+  rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
 }
 
 bool IsSimaJobFile(std::string_view path) {

@@ -35,6 +35,8 @@ struct UnsavedChanges {
 
 // Something not empty whose fingerprint differs from the one saved.
 UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved);
+// What is in both.
+UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b);
 
 // The fingerprints of the job now. The points are those in use, up to the
 // highest; vertex 1 counts as a polyline start whatever its type, as the main
@@ -73,17 +75,39 @@ enum class DroppedBy { End, Read };
 // The question (CP932): what is not saved, where parcels, the land survey table
 // and the field book are kept, and whether to end (or read) without saving.
 std::string UnsavedQuestionText(const UnsavedChanges& unsaved, DroppedBy by = DroppedBy::End);
-// The second question: save the job to `fileName` (empty: a file still to be
-// chosen) and end (or read). `withParcels` when that file is a SIMA file,
-// which keeps them.
-std::string SaveJobQuestionText(std::string_view fileName, bool withParcels,
-                                DroppedBy by = DroppedBy::End);
+// Where the save that the question offers puts each unsaved change, and what
+// no file takes. The job's file takes the points and lines; a SIMA job file
+// also the parcels, and the land survey table beside it (".csv"); the field
+// book's own file (the one it was last written to or read from whole) the
+// field book. A job without a file goes to one chosen in the save dialog, as a
+// point list.
+struct SavePlan {
+  bool job = false;  // the job is saved to `jobFile` ("": chosen in the dialog)
+  std::string jobFile;
+  bool sima = false;         // as a SIMA file, with the parcels
+  bool surveyTable = false;  // the unsaved table goes beside it
+  std::string fieldBookFile;  // "" when the field book is not saved
+  UnsavedChanges homeless;    // what no file takes
+  bool SavesSomething() const { return job || !fieldBookFile.empty(); }
+};
+SavePlan SavePlanOf(const UnsavedChanges& unsaved, const std::string& jobFile, const std::string& fieldBookFile);
+
+// The second question: save as `plan` says, naming each file it writes, and
+// end (or read); when something has no file, save and stay.
+std::string SaveQuestionText(const SavePlan& plan, DroppedBy by = DroppedBy::End);
+// What no file takes, each with where the user saves it, and that the end (or
+// read) is called off.
+std::string HomelessChangesText(const UnsavedChanges& homeless, DroppedBy by = DroppedBy::End);
 // The unsaved changes as one line for the console, "保存していない変更があります：
 // 座標・結線、画地"; "" when there are none.
 std::string UnsavedChangesLine(const UnsavedChanges& unsaved);
 // One line for standard error (ASCII, without "krn: " and the line end): which
 // changes an end that nobody could answer has dropped; "" when none.
 std::string DroppedChangesNote(const UnsavedChanges& unsaved);
+// Gives the termination-signal handler the line that names what a signal
+// would drop now. Kept current where what is unsaved changes its standing:
+// after every mark below, and before every question (the input routine).
+void UpdateTerminationNote(const App& app);
 
 // The job file is a SIMA file (".SIM" in any case).
 bool IsSimaJobFile(std::string_view path);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/routines.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/sima_file.h"
@@ -15,9 +16,10 @@ namespace {
 
 constexpr std::string_view kCaption = "測量ケルノ君";
 
-std::string FileNameOf(const std::string& path) {
-  const files::JobPath parts = files::SplitJobPath(path);
-  return parts.name + parts.extension;
+void TellSaveFailed(const RtError& error, files::DroppedBy by) {
+  const std::string_view stop = by == files::DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます";
+  RtMessageBox("保存できませんでした (エラー " + RtNumText(error.number()) + ")\n" + std::string(stop), kCaption,
+               kButtonsOk, kIconWarning, RtWindowId::Main);
 }
 
 // The whole job to the file it was last saved to or read from, as a SIMA file
@@ -43,11 +45,26 @@ bool SaveJob(App& app, files::DroppedBy by) {
     return files::IsSimaJobFile(target) ? files::WriteSimaJob(app, before)
                                          : files::WriteJobPointFiles(app, before);
   } catch (const RtError& error) {
-    const std::string_view stop = by == files::DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます";
-    RtMessageBox("保存できませんでした (エラー " + RtNumText(error.number()) + ")\n" + std::string(stop),
-                 kCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
+    TellSaveFailed(error, by);
     return false;
   }
+}
+
+// The field book to its own file. False when it could not be written (told).
+bool SaveFieldBook(App& app, files::DroppedBy by) {
+  try {
+    Call(Routines().SaveFieldBookToItsFile, app);
+    return true;
+  } catch (const RtError& error) {
+    TellSaveFailed(error, by);
+    return false;
+  }
+}
+
+// Everything `plan` gives a file to. False when something could not be saved.
+bool SaveAsPlanned(App& app, const files::SavePlan& plan, files::DroppedBy by) {
+  if (plan.job && !SaveJob(app, by)) return false;
+  return plan.fieldBookFile.empty() || SaveFieldBook(app, by);
 }
 
 }  // namespace
@@ -60,12 +77,19 @@ bool MayDropUnsaved(App& app, const UnsavedChanges& unsaved, DroppedBy by) {
                    kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
-  if (!unsaved.job) return false;
-  const std::string& file = app.job.SavedJobFile;
-  const std::string question =
-      SaveJobQuestionText(file.empty() ? "" : FileNameOf(file), IsSimaJobFile(file), by);
-  if (RtMessageBox(question, kCaption, kButtonsOkCancel, kIconQuestion, RtWindowId::Main) != 0) return false;
-  return SaveJob(app, by);
+  const SavePlan plan = SavePlanOf(unsaved, app.job.SavedJobFile, app.fieldbook.FieldBookFile);
+  if (plan.SavesSomething()) {
+    if (RtMessageBox(SaveQuestionText(plan, by), kCaption, kButtonsOkCancel, kIconQuestion, RtWindowId::Main) != 0) {
+      return false;
+    }
+    if (!SaveAsPlanned(app, plan, by)) return false;
+  }
+  // What is still unsaved has no file: the user is told where to save it and
+  // goes back to do so.
+  const UnsavedChanges left = Common(FindUnsavedChanges(app), unsaved);
+  if (!left.Any()) return true;
+  RtMessageBox(HomelessChangesText(left, by), kCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
+  return false;
 }
 
 bool MayReplaceJob(App& app, bool tableToo) {

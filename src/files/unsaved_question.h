@@ -11,12 +11,13 @@ namespace files {
 
 // Asks whether to drop `unsaved` (something must be in it): a box names it and
 // asks to end (or read) without saving, with Cancel as its default button. OK
-// gives true. Cancel, when the job's points and lines are among the changes,
-// offers to save them to the file they were last saved to or read from (a SIMA
-// file keeps the parcels too), or to a file chosen in the save dialog: true when
-// they were saved. Otherwise false, and the caller goes back where the user was.
-// Parcels, the land survey table and the field book are only named: they need
-// their own files, which the user goes back to write.
+// gives true. Cancel offers the save of everything that has a file (SavePlan:
+// the job to the file it was last saved to or read from, or to one chosen in
+// the save dialog; with a SIMA job file the parcels and the land survey table;
+// the field book to its own file), naming each file, OK its default. What has
+// no file after that is named with where to save it, and gives false: no run of
+// default answers drops a change. True only when nothing of `unsaved` is left
+// unsaved; false, and the caller goes back where the user was, otherwise.
 bool MayDropUnsaved(App& app, const UnsavedChanges& unsaved, DroppedBy by);
 
 // Before a read replaces the job in memory: asks MayDropUnsaved about what the

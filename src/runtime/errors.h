@@ -89,6 +89,17 @@ namespace rt {
 // The source file of a place as the program shows it: from its subsystem folder
 // on ("files/point_list.cpp"), never the folder the program was built in.
 std::string_view SourceFileOf(const std::source_location& where);
+
+// Memory kept back for the report of memory that ran out: the command that ran
+// out is abandoned, its memory given back, but the program may stand at the
+// edge of what it may have; the reserve, given back when memory runs out, lets
+// the error's report and the result menu run. Take it again once the program
+// is back at its menu (nothing happens when the reserve cannot be had, or is
+// held already). Process-wide.
+void TakeMemoryReserve() noexcept;
+void ReleaseMemoryReserve() noexcept;
+bool HoldsMemoryReserve() noexcept;
+inline constexpr size_t kMemoryReserveBytes = size_t{8} << 20;
 }  // namespace rt
 
 // Checked arithmetic the way the program's platform reports it.

@@ -740,6 +740,7 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
     case RtFileMode::Input:
       channel = AtCaller(where, shown, [&] { return OpenReading(host, *table, own); });
       if (!channel) return RtPassOver(kErrFileNotFound, where);
+      channel->readingOrder = ++table->readsOpened;
       break;
     case RtFileMode::OutputNew: {
       struct stat st {};
@@ -788,6 +789,14 @@ void AbandonUnfinishedWrites() noexcept {
   for (std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
     if (slot && slot->Unfinished()) slot.reset();  // a writer dropped unclosed removes its file
   }
+}
+
+std::string FileBeingRead() {
+  const RtChannel* latest = nullptr;
+  for (const std::unique_ptr<RtChannel>& slot : CurrentRuntime().files->channels) {
+    if (slot && slot->readingOrder > (latest ? latest->readingOrder : 0)) latest = slot.get();
+  }
+  return latest ? latest->path : "";
 }
 
 bool HasCompleteWrite(std::string_view path) {

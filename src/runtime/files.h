@@ -213,6 +213,10 @@ namespace rt {
 // other numbers stay open. For the control flow, when an error or a jump leaves
 // the command that wrote them.
 void AbandonUnfinishedWrites() noexcept;
+// The file still open for reading that was opened last (as the program named
+// it); "" when none is. Memory that runs out while a reader holds its file
+// open ran out over what that file brings in: the error names it.
+std::string FileBeingRead();
 // True when a file still open replaces the file `path` and was marked
 // complete: it is put in place when it is closed, whatever leaves the command.
 bool HasCompleteWrite(std::string_view path);

@@ -81,6 +81,9 @@ class RtChannel {
   std::string path;
   // Opened for writing while a group (RtFileGroup) was open: it belongs to it.
   bool inGroup = false;
+  // Opened for reading: its place among the openings for reading (FileTable::
+  // readsOpened), the later the greater; 0 for any other channel.
+  long readingOrder = 0;
 };
 
 struct FileTable {
@@ -111,6 +114,8 @@ struct FileTable {
   bool MayReplace(const std::string& host, const struct stat& st) const;
 
   std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
+  // How many files were opened for reading so far.
+  long readsOpened = 0;
 
   // While a group (RtFileGroup) is open: the files closed meanwhile, waiting to
   // be renamed.

@@ -8,6 +8,7 @@
 #include "core/app.h"
 #include "files/unsaved.h"
 #include "files/unsaved_question.h"
+#include "runtime/errors.h"
 #include "runtime/events.h"
 #include "runtime/termination.h"
 #include "shell/program.h"
@@ -32,6 +33,7 @@ int RunProgram(App& app) {
     }
   } forget{app};
   try {
+    rt::TakeMemoryReserve();
     return RunTrampoline(app, ProgramStart);
   } catch (...) {
     // The end comes some other way than through the end's question: what
@@ -50,9 +52,4 @@ int RunProgram(App& app) {
     RemoveWorkFiles(app);
     throw;
   }
-}
-
-void UpdateTerminationNote(const App& app) {
-  const std::string note = files::DroppedChangesNote(files::FindUnsavedChanges(app));
-  rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
 }

@@ -28,6 +28,7 @@
 #include "route/route_menu.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
@@ -140,13 +141,14 @@ void CycleZE(App& app) {
 }  // namespace
 
 Jump MainMenu(App& app) {
+  // Back at the menu after memory ran out: kept back again for the next time.
+  rt::TakeMemoryReserve();
   RestoreTopmost(app);
   CaptionMainWindowWithJob(app);
   RtCls(RtWindowId::Main);
   RtCls(RtWindowId::View);
   FindHighestUsedPoint(app);
   ResetPassState(app);
-  UpdateTerminationNote(app);
   RestoreNavigatorPicture(app);
   EndSimpleInput(app);
   ShowStatusHeader(app);

@@ -30,8 +30,6 @@ bool MayEndProgram(App& app);
 // still closes the files, says on standard error which changes it drops and
 // removes the work files, then goes on to the caller as it came.
 int RunProgram(App& app);
-// Gives the termination-signal handler the line that names the unsaved changes.
-void UpdateTerminationNote(const App& app);
 Jump SearchPointArea(App& app);
 Jump PlotAllPoints(App& app);
 Jump NormalizeNamesThenPlot(App& app);

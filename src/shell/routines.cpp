@@ -15,6 +15,7 @@
 #include "core/routines.h"
 #include "dxf/dxf_menu.h"
 #include "dxf/paper_clip.h"
+#include "fieldbook/book_file.h"
 #include "fieldbook/instruments.h"
 #include "fieldbook/intersection_observations.h"
 #include "fieldbook/observation_fields.h"
@@ -23,6 +24,7 @@
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
+#include "files/unsaved.h"
 #include "points/resolver.h"
 #include "points/selection.h"
 #include "profile/drawing.h"
@@ -55,6 +57,7 @@ void InstallProgramRoutines() {
   r.ShowStatusHeader = ShowStatusHeader;
   r.ResetRunState = ResetRunState;
   r.ArmMainErrorHandler = ArmMainErrorHandler;
+  r.UpdateTerminationNote = [](App& app) { files::UpdateTerminationNote(app); };
 
   r.SelectPoints = SelectPoints;
   r.ResolvePointNumberOrName = ResolvePointNumberOrName;
@@ -79,6 +82,7 @@ void InstallProgramRoutines() {
   r.ForwardIntersectionMenu = ForwardIntersectionMenu;
   r.ReadInstrumentAngles = ReadInstrumentAngles;
   r.ComputeTargetFromInstrument = ComputeTargetFromInstrument;
+  r.SaveFieldBookToItsFile = SaveFieldBookToItsFile;
 
   r.FlushPendingReportLine = FlushPendingReportLine;
   r.ReportTwoPointInverse = ReportTwoPointInverse;

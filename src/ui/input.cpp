@@ -431,6 +431,8 @@ void KeepInSight(App& app, const std::string& line) {
 }
 
 void InputText(App& app) {
+  // A signal while the user answers drops what is unsaved now, and says so.
+  Call(Routines().UpdateTerminationNote, app);
   StartQuestion(app);
   for (;;) {
     if (app.input.InputStyle == -1) {

@@ -68,24 +68,45 @@ TEST(FieldBookFile, WritesPaddedLinesAndReadsThemBack) {
   EXPECT_EQ(r.f().FieldBookRecord(4), fieldbook::TurningRecord(kSight, 1.45));
 }
 
-TEST(FieldBookFile, ABookWrittenOrReadWholeIsKeptButNotThroughTheEditorCopy) {
+// The book's own file is the one the end's save writes it to: the last file
+// it was written to or read from whole, never a copy the program makes for
+// itself (the input's automatic copy, which the next input pass writes over,
+// or the editor copy), nor a file only appended from.
+TEST(FieldBookFile, ABookWrittenOrReadWholeIsKeptButNotThroughACopy) {
   Book b;
   const auto unsaved = [&b] { return files::FindUnsavedChanges(*b.app).fieldBook; };
+  const std::string& file = b.f().FieldBookFile;
   b.Add(kSight, "98");
   EXPECT_TRUE(unsaved());
-  b.Write("krnb.y");  // the input loop's own save keeps it too
-  EXPECT_FALSE(unsaved());
+  for (const char* copy : {"krnb.y", "KRNB-2.Y"}) {
+    b.Write(copy);
+    EXPECT_TRUE(unsaved()) << copy;
+    ASSERT_TRUE(b.Read(copy, false)) << copy;
+    EXPECT_TRUE(unsaved()) << copy;
+    EXPECT_EQ(file, "") << copy;
+  }
   b.Add(kLevel);
-  EXPECT_TRUE(unsaved());
   b.app->job.ChosenFilePath = b.app->shell.DataFolder + "T.D";
   WriteFieldBookFile(*b.app);
   ASSERT_TRUE(ReadFieldBookFile(*b.app, false));
   EXPECT_TRUE(unsaved());
+  EXPECT_EQ(file, "");
   b.Write("JOB.Y");
-  ASSERT_TRUE(b.Read("krnb.y", true));  // appended: in no one file
+  EXPECT_FALSE(unsaved());
+  EXPECT_EQ(file, b.folder / "JOB.Y");
+  WriteHostFile(b.folder / "MORE.Y", "\r\nN more\r\n");
+  ASSERT_TRUE(b.Read("MORE.Y", true));  // appended: in no one file, and JOB.Y stays its file
   EXPECT_TRUE(unsaved());
+  EXPECT_EQ(file, b.folder / "JOB.Y");
+  b.Write("krnb-10.y");
+  EXPECT_EQ(file, b.folder / "JOB.Y");
   ASSERT_TRUE(b.Read("JOB.Y", false));
   EXPECT_FALSE(unsaved());
+  b.Write("krnbx.y");  // a file of the user's own
+  EXPECT_EQ(file, b.folder / "krnbx.y");
+  // A cleared book is a new one: the old one's file is no place for it.
+  ClearFieldBook(*b.app);
+  EXPECT_EQ(file, "");
 }
 
 TEST(FieldBookFile, AppendKeepsTheBookAndABadFileChangesNothing) {

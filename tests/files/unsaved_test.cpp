@@ -49,15 +49,58 @@ TEST(UnsavedTexts, NameWhatIsLostAndWhereParcelsAndTheFieldBookAreKept) {
   EXPECT_EQ(files::UnsavedQuestionText({false, false, true}),
             "保存していない変更があります：野帳\n"
             "野帳は野帳ファイル(電子野帳 6)にだけ保存されます\n保存せずに終了しますか");
-  EXPECT_EQ(files::SaveJobQuestionText("SITE.SIM", true), "座標・結線・画地を SITE.SIM に保存して終了しますか");
-  EXPECT_EQ(files::SaveJobQuestionText("", false),
-            "座標・結線を ファイルに保存して終了しますか（ファイル名を指定します）");
 
   EXPECT_EQ(files::DroppedChangesNote({}), "");
   EXPECT_EQ(files::DroppedChangesNote({false, true, true}),
             "unsaved changes dropped: the parcels, the field book");
   EXPECT_EQ(files::DroppedChangesNote({true, false, false}),
             "unsaved changes dropped: the job's points and lines");
+}
+
+// Where the end's save puts each change, and what it cannot place.
+TEST(SavePlan, EachChangeGoesToTheFileThatKeepsItOrIsNamedAsHavingNone) {
+  const UnsavedChanges everything{true, true, true, true};
+  const struct {
+    const char* what;
+    UnsavedChanges unsaved;
+    std::string jobFile, bookFile;
+    std::string question;  // "" when nothing can be saved
+    UnsavedChanges homeless;
+  } cases[] = {
+      {"a point list and a book with a file", {true, false, true, false}, "/d/C.PRN", "/e/DAY.Y",
+       "座標・結線を C.PRN に、野帳を DAY.Y に保存して終了しますか", {}},
+      {"a SIMA job keeps the parcels and the table", everything, "/d/S.SIM", "/e/DAY.Y",
+       "座標・結線・画地を S.SIM に、土地調査表を S.csv に、野帳を DAY.Y に保存して終了しますか", {}},
+      {"only the parcels of a SIMA job", {false, true, false, false}, "/d/S.sim", "",
+       "座標・結線・画地を S.sim に保存して終了しますか", {}},
+      {"a point list cannot keep parcels nor a table", everything, "/d/C.PRN", "",
+       "座標・結線を C.PRN に保存しますか\n保存先のない変更があるため終了しません", {false, true, true, true}},
+      {"a new job goes to a file chosen in the dialog", {true, false, false, false}, "", "",
+       "座標・結線を ファイルに保存して終了しますか（ファイル名を指定します）", {}},
+      {"a new job and a book never saved", {true, false, true, false}, "", "",
+       "座標・結線を ファイルに保存しますか（ファイル名を指定します）\n保存先のない変更があるため終了しません",
+       {false, false, true, false}},
+      {"a book never saved alone", {false, false, true, false}, "/d/C.PRN", "", "", {false, false, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const files::SavePlan plan = files::SavePlanOf(c.unsaved, c.jobFile, c.bookFile);
+    EXPECT_EQ(plan.SavesSomething(), !c.question.empty());
+    if (plan.SavesSomething()) EXPECT_EQ(files::SaveQuestionText(plan), c.question);
+    EXPECT_EQ(plan.homeless.job, c.homeless.job);
+    EXPECT_EQ(plan.homeless.parcels, c.homeless.parcels);
+    EXPECT_EQ(plan.homeless.fieldBook, c.homeless.fieldBook);
+    EXPECT_EQ(plan.homeless.surveyTable, c.homeless.surveyTable);
+  }
+  EXPECT_EQ(files::SaveQuestionText(files::SavePlanOf({true, false, false, false}, "/d/C.PRN", ""),
+                                    files::DroppedBy::Read),
+            "座標・結線を C.PRN に保存して読み込みますか");
+  EXPECT_EQ(files::HomelessChangesText({false, true, true, false}),
+            "保存先のない変更があります：画地、野帳\n画地はSIMAファイル(座標管理 5)に保存してください\n"
+            "野帳は野帳ファイル(電子野帳 6)に保存してください\n終了を取りやめます");
+  EXPECT_EQ(files::HomelessChangesText({false, false, false, true}, files::DroppedBy::Read),
+            "保存先のない変更があります：土地調査表\n土地調査表はSIMAファイル(座標管理 5)に保存してください\n"
+            "読込を取りやめます");
 }
 
 TEST(IsSimaJobFile, TheExtensionInAnyCase) {

@@ -32,6 +32,20 @@ const std::string kToTheMainMenu = "\n";
 // at the main menu.
 const std::string kAddNew1 = "5\n1\n5\n43\nNEW1\n-35000\n-12400\n10\nQ\n\nQ\n\n";
 
+// A spreadsheet program that adds a row to the land survey table it is handed.
+class FillingSpreadsheet {
+ public:
+  FillingSpreadsheet() {
+    WriteHostFile(path_, "#!/bin/sh\nprintf '*,,,,12-3,,,,,,,,,,,,aa1\\r\\n' >> \"$1\"\n");
+    chmod(path_.c_str(), 0700);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  TempFolder tools_;
+  std::string path_ = tools_ / "fills.sh";
+};
+
 SessionResult RunOnSample(const std::string& script) {
   const std::string path = "SAMPLE.PRN";
   return Krn(script, {path}, SampleJob());
@@ -131,6 +145,43 @@ TEST(ExitQuestionSession, EveryEndRemovesTheWorkFilesAndSaysWhatItDrops) {
   }
 }
 
+// A signal's note names only what the signal really drops: a change saved
+// since the main menu was last shown is not among it, one made since is.
+TEST(ExitQuestionSession, TheSignalsNoteNamesOnlyWhatIsReallyDropped) {
+  const FillingSpreadsheet spreadsheet;
+  const testing_support::ScopedEnv env("KRN_SPREADSHEET", spreadsheet.path());
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;  // typed
+    std::vector<std::string> waits;  // what shows, one after another, before the signal
+    std::string note;                // "" for none
+  } cases[] = {
+      {"a new table saved with the SIMA job",
+       {"5", "5", "1", "!file SAMPLE.SIM", "", "6", "9", "1", "", "", "", "5", "5", "1", "!file SAMPLE.SIM"},
+       {U8(u8"[program] "), U8(u8"[save] ﾌｧｲﾙ書込 -> "), U8(u8"12:ﾏｳｽ調整 ?")},
+       ""},
+      {"a point typed in, still in the command", {"5", "1", "5", "43", "NEW1", "-35000", "-12400", "10"},
+       {" 44   44", U8(u8" ﾃﾝﾒｲ=?")},
+       "the job's points and lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted::TerminalSession session({"SAMPLE.PRN"}, SampleJob());
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+    for (const std::string& line : c.lines) session.Type(line);
+    for (const std::string& text : c.waits) ASSERT_TRUE(session.WaitFor(text)) << text << session.Output();
+    session.Signal(SIGTERM);
+    EXPECT_EQ(session.Finish(), 128 + SIGTERM) << session.Errors();
+    const std::string errors = session.Errors();
+    if (c.note.empty()) {
+      EXPECT_EQ(errors.find("unsaved"), std::string::npos) << errors;
+    } else {
+      EXPECT_NE(errors.find("unsaved changes dropped: " + c.note + "\n"), std::string::npos) << errors;
+    }
+  }
+}
+
 TEST(ExitQuestionSession, TheEndOfTheScriptSaysWhatItDrops) {
   const SessionResult session = RunOnSample(kAddNew1);
   EXPECT_EQ(session.status, 0) << session.errors;
@@ -167,6 +218,75 @@ TEST(ExitQuestionSession, ABlockWrittenOverTheJobsFileLeavesTheJobUnsaved) {
     } else {
       EXPECT_EQ(left, c.pointsLeft) << c.what;
     }
+  }
+}
+
+// The end answered with the default button of every box (OK, Cancel, OK, OK)
+// saves everything that has a file, naming each file, and ends only when
+// nothing is left unsaved; what has no file is named with where to save it,
+// and the program goes back where the user was.
+TEST(ExitQuestionSession, DefaultAnswersSaveWhatHasAFileAndNeverDropAChange) {
+  // The end's boxes: "終了します", the unsaved changes, the save; and when the
+  // program stays, the box naming what has no file, then a menu command.
+  const std::string defaults = "11\n!ok\n!cancel\n!ok\n";
+  const std::string staying = "!ok\nZE=\n";
+  // Command 10, input: station A, back-sight B, height 1.5, one sight to `name`; back at the main menu.
+  const auto traverse = [](const std::string& name) {
+    return "10\n3\n0\nA\nB\n1.5\n123.4567\n90.1234\n45\n\n" + name + "\nQ\n";
+  };
+  const std::string toTheMainMenu = "\n\n\n";
+  const std::string bookSaved = traverse("A1") + "6\n1\n!file DAY.Y\n" + traverse("A2").substr(3) + toTheMainMenu;
+  const std::string bookNeverSaved = traverse("A1") + toTheMainMenu;
+  const std::string simaJob = "5\n5\n1\n!file SAMPLE.SIM\n\n";
+  const std::string newTable = "6\n9\n1\n\n\n\n";
+  const std::string parcel101 = "6\n4\n\n101\n\nK11\nK12\nK13\n\nQ\n\n\n";
+  const std::string unsavedBook = U8(u8"野帳は野帳ファイル(電子野帳 6)にだけ保存されます ");
+  const std::string stays = U8(u8" 保存先のない変更があるため終了しません -> OK");
+  const struct {
+    const char* what;
+    std::string script;
+    std::vector<std::string> boxes;  // after "終了します"
+    bool ends;
+    std::vector<std::pair<std::string, std::string>> kept;  // a file and what it must hold
+  } cases[] = {
+      {"the points, and the field book to the file it was last written to", kAddNew1 + bookSaved,
+       {U8(u8"[message] 保存していない変更があります：座標・結線、野帳 ") + unsavedBook +
+            U8(u8"保存せずに終了しますか -> Cancel"),
+        U8(u8"[message] 座標・結線を SAMPLE.PRN に、野帳を DAY.Y に保存して終了しますか -> OK")},
+       true,
+       {{"SAMPLE.PRN", "NEW1 "}, {"DAY.Y", " A2 "}}},
+      {"a field book never saved: the points are saved, the program stays", bookNeverSaved + kAddNew1,
+       {U8(u8"[message] 座標・結線を SAMPLE.PRN に保存しますか") + stays,
+        U8(u8"[message] 保存先のない変更があります：野帳 野帳は野帳ファイル(電子野帳 6)に保存してください "
+           u8"終了を取りやめます -> OK")},
+       false,
+       {{"SAMPLE.PRN", "NEW1 "}}},
+      {"the land survey table of a SIMA job goes beside it", simaJob + newTable,
+       {U8(u8"[message] 座標・結線・画地を SAMPLE.SIM に、土地調査表を SAMPLE.csv に保存して終了しますか -> OK")},
+       true,
+       {{"SAMPLE.csv", "aa1"}}},
+      {"the parcels of a point-list job have no file", parcel101,
+       {U8(u8"[message] 座標・結線を SAMPLE.PRN に保存しますか") + stays,
+        U8(u8"[message] 保存先のない変更があります：画地 画地はSIMAファイル(座標管理 5)に保存してください "
+           u8"終了を取りやめます -> OK")},
+       false,
+       {}},
+  };
+  const FillingSpreadsheet spreadsheet;
+  const testing_support::ScopedEnv env("KRN_SPREADSHEET", spreadsheet.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SessionResult session = RunOnSample(c.script + defaults + (c.ends ? "" : staying));
+    EXPECT_EQ(session.status, 0) << session.errors;
+    std::vector<std::string> expected = {kPrompt + "11", kEnd};
+    expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+    expected.push_back(c.ends ? "[sound] tada.wav" : kPrompt + "ZE=");
+    EXPECT_TRUE(InOrder(session, expected)) << session.transcript;
+    for (const auto& [file, part] : c.kept) {
+      EXPECT_NE(session.File(file).find(part), std::string::npos) << file << ": " << session.File(file);
+    }
+    // Only the end of the script drops what has no file, and says so.
+    EXPECT_EQ(session.errors.find("unsaved changes dropped") != std::string::npos, !c.ends) << session.errors;
   }
 }
 
