@@ -84,7 +84,7 @@ void PrintArc(App& app, int i) {
   }
   // A large arc as chords, three to the degree and at least one, each drawn
   // where it meets the page (the printer cuts the rest).
-  double e = end < start ? end + 360 : end;
+  double e = ArcEndPastStart(start, end);
   const double span = e - start;
   double step = span / (std::max(1.0, std::floor(3 * std::fabs(span))) + 0.0000001);
   if (step == 0) {
