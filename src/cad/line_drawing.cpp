@@ -2,6 +2,7 @@
 // chord and arc geometry of a segment.
 #include "cad/line_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,16 +74,9 @@ void DrawArcWithPrimitive(App& app, double cx, double cy, double r) {
 // the limits of the view are left out.
 void DrawArcAsChords(App& app) {
   cad::Lines& l = app.lines;
-  double end = ArcEndPastStart(l.ArcStartAngle, l.ArcEndAngle);
-  const double n = std::floor(3 * std::fabs(end - l.ArcStartAngle));
-  double step = (end - l.ArcStartAngle) / (n + 1e-7);
-  if (step == 0) {
-    step = 0.2;
-    end = l.ArcStartAngle + 360;
-  }
+  const cad::ArcChordSteps steps = cad::ArcChordStepsOf(l.ArcStartAngle, l.ArcEndAngle, 0);
   bool first = true;
-  for (l.ArcCurrentAngle = l.ArcStartAngle + 1e-5; l.ArcCurrentAngle <= end + 2e-5;
-       l.ArcCurrentAngle += step) {
+  for (l.ArcCurrentAngle = steps.first; l.ArcCurrentAngle <= steps.last; l.ArcCurrentAngle += steps.step) {
     double x = 0, y = 0;
     ArcPointOnView(app, l.ArcCurrentAngle, x, y);
     if (first) RtPset(kView, x, y);
@@ -181,6 +175,17 @@ static void RepairVertex(App& app, int vertex) {
       return;
     }
   }
+}
+
+cad::ArcChordSteps cad::ArcChordStepsOf(double start, double end, double fewest) {
+  double last = ArcEndPastStart(start, end);
+  const double span = last - start;
+  double step = span / (std::max(fewest, std::floor(3 * std::fabs(span))) + 1e-7);
+  if (step == 0) {
+    step = 0.2;
+    last = start + 360;
+  }
+  return {start + 1e-5, last + 2e-5, step};
 }
 
 bool cad::HoldsPointInUse(const App& app, int number) {
