@@ -33,13 +33,6 @@ constexpr int kGuideShortOrLong = 30;
 // Below this sine of the turn at E the three points count as one line.
 constexpr double kCollinearSine = 1e-9;
 
-// The azimuth (degrees from +X towards +Y, 0 to 360) from A to B at distance d.
-double AzimuthOf(double ax, double ay, double bx, double by, double d) {
-  double a = ArcCosDegrees((bx - ax) / d);
-  if (by - ay < 0) a = 360 - a;
-  return a;
-}
-
 void WriteToPrintBuffer(const std::string& line) { RtPrintToFile(core::kPrintBuffer, line); }
 
 bool LastEntryIsSegment(const cad::Lines& l) {
@@ -184,8 +177,8 @@ std::optional<std::string> ThreePointArcText(double sx, double sy, double ex, do
   const double c = std::hypot(ex - sx, ey - sy) + plane::kDistanceFloor;
   const double dST = std::hypot(tx - sx, ty - sy);
   if (dET <= plane::kDistanceFloor || c <= plane::kDistanceFloor || dST == 0) return std::nullopt;
-  const double a1 = AzimuthOf(ex, ey, tx, ty, dET);
-  const double a0 = AzimuthOf(sx, sy, ex, ey, c);
+  const double a1 = plane::LegDirectionOf(tx - ex, ty - ey, dET, plane::HairBelowX::kFullTurn);
+  const double a0 = plane::LegDirectionOf(ex - sx, ey - sy, c, plane::HairBelowX::kFullTurn);
   const double sine = SinDegrees(a1 - a0);
   if (std::fabs(sine) < kCollinearSine) return std::nullopt;
   const double radius = dST / sine / -2;

@@ -2,6 +2,7 @@
 // chord and arc geometry of a segment.
 #include "cad/line_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/app.h"
 #include "core/point_names.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
 #include "ui/transform.h"
@@ -72,16 +74,9 @@ void DrawArcWithPrimitive(App& app, double cx, double cy, double r) {
 // the limits of the view are left out.
 void DrawArcAsChords(App& app) {
   cad::Lines& l = app.lines;
-  double end = l.ArcEndAngle < l.ArcStartAngle ? l.ArcEndAngle + 360 : l.ArcEndAngle;
-  const double n = std::floor(3 * std::fabs(end - l.ArcStartAngle));
-  double step = (end - l.ArcStartAngle) / (n + 1e-7);
-  if (step == 0) {
-    step = 0.2;
-    end = l.ArcStartAngle + 360;
-  }
+  const cad::ArcChordSteps steps = cad::ArcChordStepsOf(l.ArcStartAngle, l.ArcEndAngle, 0);
   bool first = true;
-  for (l.ArcCurrentAngle = l.ArcStartAngle + 1e-5; l.ArcCurrentAngle <= end + 2e-5;
-       l.ArcCurrentAngle += step) {
+  for (l.ArcCurrentAngle = steps.first; l.ArcCurrentAngle <= steps.last; l.ArcCurrentAngle += steps.step) {
     double x = 0, y = 0;
     ArcPointOnView(app, l.ArcCurrentAngle, x, y);
     if (first) RtPset(kView, x, y);
@@ -90,13 +85,13 @@ void DrawArcAsChords(App& app) {
   }
 }
 
-// The angle (from east turning south) at which a point lies seen from the centre.
+// The angle (from east turning south) at which a point lies seen from the
+// centre, over the radius: a direction from +Y towards -X.
 double AngleFromCentre(const App& app, int point) {
   const cad::Lines& l = app.lines;
   const points::Store& p = app.points;
-  double a = ArcCosDegrees((p.PointY(point) - l.ArcCentreY) / std::fabs(l.ArcRadius));
-  if (p.PointX(point) - l.ArcCentreX > 0) a = 360 - a;
-  return a;
+  return plane::LegDirectionOf(p.PointY(point) - l.ArcCentreY, -(p.PointX(point) - l.ArcCentreX),
+                               std::fabs(l.ArcRadius), plane::HairBelowX::kFullTurn);
 }
 
 }  // namespace
@@ -108,9 +103,9 @@ void ComputeChordOfLine(App& app) {
   l.ChordStartPoint = l.LinePointNumber(l.SegmentVertex - 1);
   const double dx = p.PointX(l.ChordEndPoint) - p.PointX(l.ChordStartPoint);
   const double dy = p.PointY(l.ChordEndPoint) - p.PointY(l.ChordStartPoint);
-  l.ChordLength = std::sqrt(dx * dx + dy * dy) + 1e-20;
-  l.ChordDirection = ArcCosDegrees(dx / l.ChordLength);
-  if (dy < 0) l.ChordDirection = 360 - l.ChordDirection;
+  const plane::Leg chord = plane::LegOf(dx, dy, plane::kDoubleDistanceFloor, plane::HairBelowX::kFullTurn);
+  l.ChordLength = chord.distance;
+  l.ChordDirection = chord.direction;
 }
 
 void ComputeArcFromRadius(App& app) {
@@ -180,6 +175,17 @@ static void RepairVertex(App& app, int vertex) {
       return;
     }
   }
+}
+
+cad::ArcChordSteps cad::ArcChordStepsOf(double start, double end, double fewest) {
+  double last = ArcEndPastStart(start, end);
+  const double span = last - start;
+  double step = span / (std::max(fewest, std::floor(3 * std::fabs(span))) + 1e-7);
+  if (step == 0) {
+    step = 0.2;
+    last = start + 360;
+  }
+  return {start + 1e-5, last + 2e-5, step};
 }
 
 bool cad::HoldsPointInUse(const App& app, int number) {

@@ -29,4 +29,17 @@ void EraseLineSegment(App& app);
 namespace cad {
 // Whether the number holds a point of the job: neither free nor deleted.
 bool HoldsPointInUse(const App& app, int number);
+
+// The angles at which an arc from `start` to `end` (degrees, the end carried
+// past the start: ArcEndPastStart) is drawn as chords on the view and on the
+// printed page: from `first` while at most `last`, by `step`, three chords to
+// the degree and at least `fewest`. Each end is passed by a hair (1e-5 and
+// 2e-5 degrees) so that rounding in the sum of the steps keeps the last one.
+// An arc whose ends meet has no span: it is the full circle, 0.2 degrees a step.
+struct ArcChordSteps {
+  double first = 0;
+  double last = 0;
+  double step = 0;
+};
+ArcChordSteps ArcChordStepsOf(double start, double end, double fewest);
 }  // namespace cad

@@ -84,16 +84,10 @@ void PrintArc(App& app, int i) {
   }
   // A large arc as chords, three to the degree and at least one, each drawn
   // where it meets the page (the printer cuts the rest).
-  double e = end < start ? end + 360 : end;
-  const double span = e - start;
-  double step = span / (std::max(1.0, std::floor(3 * std::fabs(span))) + 0.0000001);
-  if (step == 0) {
-    step = 0.2;
-    e = start + 360;
-  }
+  const cad::ArcChordSteps steps = cad::ArcChordStepsOf(start, end, 1);
   bool first = true;
   double px = 0, py = 0;
-  for (double a = start + 0.00001; a <= e + 0.00002; a += step) {
+  for (double a = steps.first; a <= steps.last; a += steps.step) {
     const double x = c.x + t.k * std::fabs(l.ArcRadius) * CosDegrees(a);
     const double y = t.pageHeight - (c.y - t.k * std::fabs(l.ArcRadius) * SinDegrees(a));
     if (!first && MeetsPage(px, py, x, y, width, height)) RtLine(kPrinter, px, py, x, y, colour);

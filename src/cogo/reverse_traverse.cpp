@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/numeric.h"
+#include "core/plane.h"
 #include "core/routines.h"
 #include "core/sound.h"
 #include "points/registration.h"
@@ -16,22 +17,14 @@
 #include "ui/input.h"
 #include "ui/view.h"
 
-namespace {
-
-// Added to the distance from the target to the design point, so that a target
-// on the design point divides by it (and shows the direction 90): a double
-// 1e-20, far below the last bit of any distance the guidance shows.
-constexpr double kGuidanceDistanceFloor = 1e-20;
-
-}  // namespace
-
 namespace cogo {
 
 GuidanceMove GuideTargetToPoint(double targetX, double targetY, double designX, double designY,
                                 double sightAzimuth) {
-  const double d = std::hypot(designX - targetX, designY - targetY) + kGuidanceDistanceFloor;
-  double g = ArcCosDegrees((designX - targetX) / d);
-  if (designY - targetY < 0) g = 360 - g;
+  // The distance by hypot rather than LegOf's root of the sum of squares: the
+  // two can part in the last bit, and the guidance shows what it always has.
+  const double d = std::hypot(designX - targetX, designY - targetY) + plane::kDoubleDistanceFloor;
+  const double g = plane::LegDirectionOf(designX - targetX, designY - targetY, d, plane::HairBelowX::kFullTurn);
   // The azimuth from the target to the design point, counted from the way back
   // to the instrument (the sight's azimuth + 180).
   return {NormalizeDegrees(g + 900 - sightAzimuth), d};

@@ -172,6 +172,8 @@ double ReduceDegreesAbove360(double x) {
   return r == 0 ? 360 : r;
 }
 
+double ArcEndPastStart(double start, double end) { return end < start ? end + 360 : end; }
+
 double RoundToFactor(double x, double k) { return RoundToStep(x, k, kRoundingGuard); }
 
 double RoundDistance(const App& app, double x) {

@@ -93,6 +93,12 @@ double ReduceDegreesBelow360(double x);
 // ReduceDegreesAbove360: less 360 while above 360, so 360 at most: 360 itself
 // stays 360, 725.5 gives 5.5, a negative value is left as it is.
 double ReduceDegreesAbove360(double x);
+// ArcEndPastStart: the end angle of an arc that turns the positive way from
+// `start`: `end` plus one turn when it lies below the start, else as it is.
+// For two ends from 0 up to 360 the span end - start comes out 0 up to 360
+// (equal ends give 0, not a full turn); it adds one turn at most, so an end of
+// 725.5 stays and a negative end below its start gains a single turn.
+double ArcEndPastStart(double start, double end);
 
 // Rounding to the steps of the settings, read at every call: distances 1/T,
 // route values 1/DistanceRounding, coordinates 1/TN, heights 1/TZ. Halves, and

@@ -56,13 +56,19 @@ plane::FromBase plane::FromBaseOf(double station, double offset, double azimuth)
   return f;
 }
 
-plane::Leg plane::LegOf(double dx, double dy, double floor) {
+plane::Leg plane::LegOf(double dx, double dy, double floor, HairBelowX hair) {
   Leg leg;
   leg.distance = std::sqrt(dx * dx + dy * dy) + floor;
-  leg.direction = ArcCosDegrees(dx / leg.distance);
-  // A leg a hair below +X whose cosine rounds to 1 is along +X: 0, not 360.
-  if (dy < 0 && leg.direction != 0) leg.direction = 360 - leg.direction;
+  leg.direction = LegDirectionOf(dx, dy, leg.distance, hair);
   return leg;
+}
+
+double plane::LegDirectionOf(double dx, double dy, double length, HairBelowX hair) {
+  const double a = ArcCosDegrees(dx / length);
+  // A leg a hair below +X whose cosine rounds to 1 is along +X: 0, not 360,
+  // unless the caller keeps the full turn.
+  if (dy < 0 && (a != 0 || hair == HairBelowX::kFullTurn)) return 360 - a;
+  return a;
 }
 
 double plane::Slope(double x1, double y1, double x2, double y2) {

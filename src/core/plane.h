@@ -13,6 +13,11 @@ namespace plane {
 // hold, so it moves no result but that of a leg of length 0, whose cosine it
 // makes 0 and whose direction 90.
 constexpr double kDistanceFloor = double(1e-20f);
+// The floor the pointer readout, the chord of a drawn line and the guidance to
+// a design point add instead: a double 1e-20. It differs from kDistanceFloor
+// only in the last bits of a leg shorter than about 0.1 mm, and they keep it
+// because their shown angles and drawn arcs follow from those bits.
+constexpr double kDoubleDistanceFloor = 1e-20;
 
 // The leg from one point to another: its horizontal distance plus `floor` (so
 // that a zero leg still divides; kDistanceFloor) and its direction angle in decimal degrees from
@@ -23,7 +28,18 @@ struct Leg {
   double distance = 0;
   double direction = 0;
 };
-Leg LegOf(double dx, double dy, double floor);
+// Where a leg a hair below +X points, whose cosine rounds to 1 so that its
+// arccosine is 0: along +X at 0 (kZero, LegOf's range 0 up to 360), or at 360
+// (kFullTurn), as the line drawing, the paper direction of a drawing's lines,
+// the pointer readout and the guidance to a design point have always kept it;
+// their arc centres, cuts at marks and printed radii and angles follow from it.
+enum class HairBelowX { kZero, kFullTurn };
+Leg LegOf(double dx, double dy, double floor, HairBelowX hair = HairBelowX::kZero);
+// The direction angle of LegOf for a leg whose length (its distance with the
+// caller's floor) is already worked out: the arccosine of dx / length, 360
+// less it when dy is negative. A direction counted from another axis is the
+// same formula on the components along and across that axis.
+double LegDirectionOf(double dx, double dy, double length, HairBelowX hair = HairBelowX::kZero);
 
 // dY/dX of the line through (x1, y1) and (x2, y2); a line parallel to Y (dX 0)
 // is run-time error 11.

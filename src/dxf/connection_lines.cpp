@@ -67,7 +67,7 @@ void WriteArcSegment(App& app, int k, double radius) {
     if (!circle) {
       arc.firstAngle = RoundTo6Decimals(360 - l.ArcEndAngle);
       arc.lastAngle = RoundTo6Decimals(360 - l.ArcStartAngle);
-      if (arc.lastAngle < arc.firstAngle) arc.lastAngle += 360;
+      arc.lastAngle = ArcEndPastStart(arc.firstAngle, arc.lastAngle);
     }
     WriteArcPolyline(app, arc);
     return;

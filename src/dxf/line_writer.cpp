@@ -140,10 +140,8 @@ double MarkClearanceOf(MarkOutline outline, double size, double theta, double ro
 }
 
 double PaperDirection(double sx, double sy, double ex, double ey) {
-  const double dx = sx - ex, dy = sy - ey;
-  double theta = ArcCosDegrees(dy / (std::sqrt(dx * dx + dy * dy) + plane::kDistanceFloor));
-  if (dx < 0) theta = 360 - theta;
-  return theta;
+  // From paper north (+Y) turning towards +X: LegOf with the axes swapped.
+  return plane::LegOf(sy - ey, sx - ex, plane::kDistanceFloor, plane::HairBelowX::kFullTurn).direction;
 }
 
 double LineTextAngle(double groundDirection, double rotationDegrees) {

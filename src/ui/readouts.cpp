@@ -210,9 +210,10 @@ void AppendFromPointReadout(App& app) {
   const points::Store& s = app.points;
   double& angle = app.numbers.AngleToFormat;
   in.ReadoutAngleLabel = "A=";
-  in.ReadoutDistance = Distance(in.PointerX - s.FromPointX, in.PointerY - s.FromPointY) + 1e-20;
-  angle = ArcCosDegrees((in.PointerX - s.FromPointX) / in.ReadoutDistance);
-  if (in.PointerY - s.FromPointY < 0) angle = 360 - angle;
+  const plane::Leg leg = plane::LegOf(in.PointerX - s.FromPointX, in.PointerY - s.FromPointY,
+                                      plane::kDoubleDistanceFloor, plane::HairBelowX::kFullTurn);
+  in.ReadoutDistance = leg.distance;
+  angle = leg.direction;
   if (in.InputDirectionHFlag == 1) {
     in.ReadoutAngleLabel = "H=";
     angle -= s.LegDirection;  // the back-sight direction of the caller

@@ -228,4 +228,31 @@ TEST_F(LineDrawingTest, AnArcBeyondAllReachIsLeftOutAndTheOtherSegmentsDrawn) {
   EXPECT_GT(InkNear(5, 5, 5), 0);  // the chord from C back to A
 }
 
+// The chord angles shared by the view and the printed page: three chords to
+// the degree, an end below the start carried one turn on, ends that meet a
+// full circle in fifths of a degree, and a sliver of arc one chord on the page
+// but a single point (no chord) on the view.
+TEST(ArcChordSteps, ThreeChordsToTheDegreeFromStartToEnd) {
+  const struct Row {
+    double start, end, fewest;
+    int angles;
+    double lastAngle;
+  } rows[] = {
+      {10, 20, 0, 31, 20},     {350, 10, 1, 61, 370},   {45, 45, 0, 1801, 405},
+      {10, 10.1, 1, 2, 10.1},  {10, 10.1, 0, 1, 10},    {300, 0, 0, 181, 360},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.start << " " << r.end << " " << r.fewest);
+    const cad::ArcChordSteps steps = cad::ArcChordStepsOf(r.start, r.end, r.fewest);
+    int angles = 0;
+    double last = 0;
+    for (double a = steps.first; a <= steps.last; a += steps.step) {
+      ++angles;
+      last = a;
+    }
+    EXPECT_EQ(angles, r.angles);
+    EXPECT_NEAR(last, r.lastAngle, 1e-4);
+  }
+}
+
 }  // namespace

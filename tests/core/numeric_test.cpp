@@ -183,6 +183,23 @@ TEST(AngleRanges, ZerosNaNAndFarValues) {
   EXPECT_EQ(NormalizeSignedDegrees(-1e20), 80);
 }
 
+// An arc's end carried past its start: one turn on when it lies below the
+// start, never more, so equal ends make no full turn.
+TEST(AngleRanges, ArcEndPastStartAddsOneTurnBelowTheStart) {
+  const double hair = std::nextafter(360.0, 0.0);
+  const struct Row {
+    double start, end, carried;
+  } rows[] = {
+      {0, 0, 0},          {10, 10, 10},           {0, hair, hair},     {1, 0, 360},
+      {hair, 0, 360},     {0, 360, 360},          {360, 0, 360},       {10, 725.5, 725.5},
+      {725.5, 10, 370},   {-30, -90, 270},        {90, -90, 270},      {-90, 90, 90},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << r.start << " " << r.end);
+    EXPECT_EQ(ArcEndPastStart(r.start, r.end), r.carried);
+  }
+}
+
 // The exact arc cosine in degrees: the ends and the axes are whole degrees, a
 // direction along an axis is not turned (the 0.65 seconds a guard against a
 // zero divisor once gave are gone), and rounding a cosine past -1 or 1 is no

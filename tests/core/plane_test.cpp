@@ -42,6 +42,27 @@ TEST(PlaneLeg, LegsAlongTheAxesAreWholeDegrees) {
   EXPECT_NEAR(plane::LegOf(1000, -0.001, 0).direction, Bearing(1000, -0.001), 1e-8);
 }
 
+// The same formula over a length the caller worked out, and the full turn a
+// hair below +X kept where the caller asks for it; other legs do not notice.
+TEST(PlaneLeg, DirectionOverAGivenLengthAndTheFullTurnBelowX) {
+  using plane::HairBelowX;
+  const struct Row {
+    double dx, dy, length, zero, fullTurn;
+  } rows[] = {
+      {1000, -1e-9, 1000, 0, 360},       {1000, 0, 1000, 0, 0},       {0, -5, 5, 270, 270},
+      {-5, -0.0, 5, 180, 180},           {3, 4, 5, plane::LegOf(3, 4, 0).direction, plane::LegOf(3, 4, 0).direction},
+      {0, 0, 1e-20, 90, 90},             {4, -3, 10, 360 - ArcCosDegrees(0.4), 360 - ArcCosDegrees(0.4)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.dx << " " << r.dy << " " << r.length);
+    EXPECT_EQ(plane::LegDirectionOf(r.dx, r.dy, r.length), r.zero);
+    EXPECT_EQ(plane::LegDirectionOf(r.dx, r.dy, r.length, HairBelowX::kFullTurn), r.fullTurn);
+  }
+  EXPECT_EQ(plane::LegOf(1000, -1e-9, 0, HairBelowX::kFullTurn).direction, 360);
+  EXPECT_EQ(plane::LegOf(1000, -1e-9, 0, HairBelowX::kFullTurn).distance, 1000);
+  EXPECT_TRUE(std::isnan(plane::LegDirectionOf(NAN, -1, 1, HairBelowX::kFullTurn)));
+}
+
 TEST(PlaneLeg, TheFloorIsAddedAndAZeroLegPointsAlongY) {
   const plane::Leg leg = plane::LegOf(0, 0, 1e-20);
   EXPECT_EQ(leg.distance, 1e-20);
