@@ -21,7 +21,6 @@
 namespace {
 
 using core::kPrintBuffer;
-constexpr int kParcelFile = 4;
 constexpr int kGuideLotNumber = 123;
 constexpr int kGuideDeletionLotNumber = 294;
 constexpr int kGuideNewParcel = 323;
@@ -152,9 +151,7 @@ bool StartNewParcel(App& app) {
   }
   a.ParcelSource = 1;
   a.ParcelLabelsLoaded = 0;
-  RtClose(kParcelFile);
-  RtOpen(kParcelFile, app.shell.DataFolder + std::string(core::kParcelWorkFileName), RtFileMode::Append);
-  RtPrintToFile(kParcelFile, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
+  area::BeginParcelBlock(app, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
   return true;
 }
 

@@ -17,7 +17,9 @@
 // reached the disk. A file closed without that (RtClose, RtCloseAll, the end of
 // the run), one whose write failed, and one that an error or a jump left
 // unfinished (rt::AbandonUnfinishedWrites) are abandoned: the temporary file is
-// removed and the old file stays byte for byte. Append writes in place. A
+// removed and the old file stays byte for byte (a close of an unmarked file by
+// RtClose or RtCloseAll stops the checking build: rt::AbandonedWrites says
+// why). Append writes in place. A
 // folder without any write permission bit takes no new file and lets none go
 // (error 75), as a file without them is read-only. Files that belong together
 // are renamed together (RtFileGroup).
@@ -181,6 +183,21 @@ namespace rt {
 // other numbers stay open. For the control flow, when an error or a jump leaves
 // the command that wrote them.
 void AbandonUnfinishedWrites() noexcept;
+// While one lives, closing a file that replaces its target and was never
+// marked complete abandons it on purpose (a write given up on a refusal, a
+// test of the abandon itself). Elsewhere such a close is a writer that forgot
+// RtCommit: the checking build stops the program there, naming the file and
+// the place of the close.
+class AbandonedWrites {
+ public:
+  AbandonedWrites();
+  ~AbandonedWrites();
+  AbandonedWrites(const AbandonedWrites&) = delete;
+  AbandonedWrites& operator=(const AbandonedWrites&) = delete;
+
+ private:
+  FileTable* table_;
+};
 // True when a file still open replaces the file `path` and was marked
 // complete: it is put in place when it is closed, whatever leaves the command.
 bool HasCompleteWrite(std::string_view path);
