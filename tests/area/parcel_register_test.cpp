@@ -94,15 +94,16 @@ TEST_F(ParcelRegisterTest, NAsksAgainAndACommaIsRefused) {
   EXPECT_EQ(ReadKd(), "");
 }
 
-// A new parcel reaches "K.D" whole or not at all: a figure abandoned at its
-// second vertex, or a run that stops inside the walk, leaves no head and no
-// boundary records behind for the readers to make sense of.
+// A new parcel reaches "K.D" whole or not at all: a walk left at a vertex for
+// the menu, or a run that stops inside it (as an error would), leaves no head
+// and no boundary records behind for the readers to make sense of.
 TEST_F(ParcelRegisterTest, ANewParcelLeftBeforeItsEndLeavesNoPartOfItsBlock) {
-  Report("12\nY\nA1\n%\n");
-  EXPECT_EQ(ReadKd(), "");
-  EXPECT_THROW(RunUntil(CoordinateAreaReport, "0\n13\nY\nA1\nA2\n", AreaMenu), RtScriptEnded);
-  RtCloseAll();
-  EXPECT_EQ(ReadKd(), "");
+  for (const std::string left : {"A1\nA2\nQ\n", "A1\nA2\n"}) {
+    EXPECT_THROW(RunUntil(CoordinateAreaReport, "0\n12\nY\n" + left, AreaMenu), RtScriptEnded);
+    RtCloseAll();
+    EXPECT_EQ(ReadKd(), "") << left;
+    ResetPrintBuffer(app);
+  }
   // The next parcel is registered whole, numbered as the file's first.
   Report("12\nY\nA1\nA2\nA3\nA4\n\n");
   EXPECT_EQ(ReadKd(), kParcel12);
