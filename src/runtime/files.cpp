@@ -760,6 +760,11 @@ AbandonedWrites::AbandonedWrites() : table_(CurrentRuntime().files.get()) { ++ta
 
 AbandonedWrites::~AbandonedWrites() { --table_->abandoning; }
 
+void AbandonWrite(int n, std::source_location where) {
+  const AbandonedWrites deliberate;
+  RtClose(n, where);
+}
+
 bool HasCompleteWrite(std::string_view path) {
   struct stat wanted {};
   if (stat(rt::HostPath(path).c_str(), &wanted) != 0) return false;

@@ -198,6 +198,10 @@ class AbandonedWrites {
  private:
   FileTable* table_;
 };
+// Closes number n as RtClose does, giving up on purpose what a rewrite wrote
+// without marking it complete (a write refused half-way): within an
+// AbandonedWrites.
+void AbandonWrite(int n, std::source_location where = std::source_location::current());
 // True when a file still open replaces the file `path` and was marked
 // complete: it is put in place when it is closed, whatever leaves the command.
 bool HasCompleteWrite(std::string_view path);

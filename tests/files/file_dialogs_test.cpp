@@ -244,7 +244,7 @@ TEST_F(FileDialogTest, OpeningSetsTheJobPathAndLeavesFileOneClosed) {
   EXPECT_EQ(app.job.ChosenFilePath, data + Sj(u8"現場.SIM"));
   EXPECT_EQ(State(), (JobState{data, Sj(u8"現場"), ".SIM", data.substr(0, data.size() - 1)}));
   EXPECT_EQ(RaisedError([] { RtOpen(1, "x.tmp", RtFileMode::Output); }), 0);  // 1 was free
-  RtClose(1);
+  rt::AbandonWrite(1);
 }
 
 TEST_F(FileDialogTest, OpeningAFileWithoutDotTakesItsWholeName) {
@@ -317,7 +317,10 @@ TEST_F(FileDialogTest, OpenOutputFileFreshCreatesOrReplacesTheJobFile) {
   }
   // File 1 left open by an earlier step is closed first.
   RtOpen(1, base + "OTHER.TXT", RtFileMode::Output);
-  OpenOutputFileFresh(app);
+  {
+    const rt::AbandonedWrites leftUnfinished;
+    OpenOutputFileFresh(app);
+  }
   RtCommit(1);
   EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "");
 }

@@ -337,8 +337,8 @@ TEST_F(FilesTest, ARewriteReplacesItsTargetOnlyWithWhatWasMarkedComplete) {
 // there, naming the file and the place of the close, so that every test that
 // runs such a writer fails. A write abandoned on purpose is no such close: one
 // that an error or a jump left (rt::AbandonUnfinishedWrites), one of a group
-// that ended without its commit, one closed inside rt::AbandonedWrites, an
-// empty rewrite marked complete, an appended file and one only read.
+// that ended without its commit, one given up by rt::AbandonWrite, an empty
+// rewrite marked complete, an appended file and one only read.
 TEST_F(FilesTest, ARewriteClosedUnmarkedStopsTheCheckingBuild) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the release build abandons the file as documented";
@@ -374,8 +374,7 @@ TEST_F(FilesTest, ARewriteClosedUnmarkedStopsTheCheckingBuild) {
       {"on purpose",
        [&] {
          write();
-         const rt::AbandonedWrites deliberate;
-         RtClose(1);
+         rt::AbandonWrite(1);
        }},
   };
   for (const auto& [how, abandon] : abandons) {
@@ -597,7 +596,7 @@ TEST_F(FilesTest, ExistingFileForOutputNewIsError64PassedOver) {
   const std::string path = dir / "JOB1.PRN";
   // The save dialog's way to make sure a file exists: create it new, close it.
   EXPECT_TRUE(RtOpen(1, path, RtFileMode::OutputNew));
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(path), "");
   WriteHostFile(path, "kept");
   RtClearError();
@@ -634,7 +633,7 @@ TEST_F(FilesTest, NumbersOutsideTheRangeAreError52) {
 TEST_F(FilesTest, ANumberAlreadyOpenIsError55) {
   RtOpen(1, dir / "a", RtFileMode::Output);
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "b", RtFileMode::Output); }), kErrFileAlreadyOpen);
-  RtClose(1);
+  rt::AbandonWrite(1);
   EXPECT_TRUE(RtOpen(1, dir / "b", RtFileMode::Output));
 }
 
