@@ -95,6 +95,30 @@ install: build/release/build.ninja
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# CI's second step (.ci/run), after `make test` and kept out of it: the shipped
+# configuration (build/release, which keeps KRN_WERROR on afterwards) built with
+# the benchmarks and every warning an error, each benchmark run once for a
+# moment so that one that breaks fails here, and the load of a full job held to
+# at most twice the CPU time of its save, both measured in one run of
+# bench_job_files long enough for their steady state (a single cold iteration
+# measures the first allocations instead; bench/check_load_ratio.py). Google
+# Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
+# them written "0.01s".
+BENCH_MIN_TIME ?= 0.01
+RATIO_MIN_TIME ?= 0.3
+.PHONY: ci-release
+ci-release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
+	cmake --build build/release -j $(JOBS) --target krn krn_desktop benchmarks
+	@set -e; for b in build/release/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  echo "== $$b"; \
+	  "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_out="$$b.json" --benchmark_out_format=json; \
+	done
+	build/release/bench/bench_job_files --benchmark_filter=FullJob --benchmark_min_time=$(RATIO_MIN_TIME) \
+	  --benchmark_format=json > build/release/bench/full_job_ratio.json
+	python3 bench/check_load_ratio.py build/release/bench/full_job_ratio.json
+
 deps:
 	$(CHECK_PACKAGES)
 

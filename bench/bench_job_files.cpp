@@ -41,7 +41,7 @@ void SaveJob(App& app) {
   app.job.FirstVertexToSave = 1;
   ChoosePointsAndOpenOutput(app);
   WriteSelectedPoints(app);
-  RtClose(1);
+  RtCommit(1);
   SaveConnectionLineFile(app);
 }
 
@@ -85,7 +85,7 @@ void BM_WritePointList(benchmark::State& state) {
   for (auto _ : state) {
     ChoosePointsAndOpenOutput(app);
     WriteSelectedPoints(app);
-    RtClose(1);
+    RtCommit(1);
   }
 }
 BENCHMARK(BM_WritePointList)->Unit(benchmark::kMillisecond);
@@ -98,7 +98,7 @@ void BM_ReadPointList(benchmark::State& state) {
   app.job.SubmenuChoice = 1;
   ChoosePointsAndOpenOutput(app);
   WriteSelectedPoints(app);
-  RtClose(1);
+  RtCommit(1);
   app.job.ConnectionFileFound = 1;
   for (auto _ : state) {
     RtOpen(1, folder.path + "/FULL.PRN", RtFileMode::Input);

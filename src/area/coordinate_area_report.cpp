@@ -33,7 +33,6 @@ namespace {
 using area::Vertex;
 using core::kPrintBuffer;
 
-using core::kParcelFile;
 // A figure holds at most this many vertices: SelectionList from entry 1000 on is
 // the division's working space, and the entry after the last vertex its
 // closing copy.
@@ -105,10 +104,7 @@ double RoundedStyle(const App& app) { return std::round(app.area.AreaReportStyle
 Jump FinishFigure(App& app) {
   area::State& a = app.area;
   points::Store& p = app.points;
-  if (a.ParcelSource == 1 && a.ParcelTriangleState != 1) {
-    RtPrintToFile(kParcelFile, "D99,");
-    RtClose(kParcelFile);
-  }
+  if (a.ParcelSource == 1 && a.ParcelTriangleState != 1) area::FinishParcelBlock(app);
   p.WorkPointX = a.FirstVertexX;
   p.WorkPointY = a.FirstVertexY;
   if (!IsOpenParcel(app)) DrawLineToPoint(app);
@@ -340,6 +336,6 @@ void PrintDoubleMeridianAreaTable(App& app) {
 void WriteBoundaryPointRecord(App& app) {
   if (app.area.ParcelSource != 1) return;
   const points::Store& p = app.points;
-  RtPrintToFile(kParcelFile, area::BoundaryPointRecord(p.CurrentPointNumber,
-                                                       area::StoredPointName(p.PointName(p.CurrentPointNumber))));
+  area::AddToParcelBlock(app, area::BoundaryPointRecord(p.CurrentPointNumber,
+                                                        area::StoredPointName(p.PointName(p.CurrentPointNumber))));
 }

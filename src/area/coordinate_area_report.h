@@ -28,8 +28,8 @@ Jump CollectAreaFigure(App& app);
 void PrintRightAngleAreaTable(App& app);
 void PrintDoubleMeridianAreaTable(App& app);
 
-// One "B01," record of the vertex CurrentPointNumber on the parcel file while a
-// new parcel is registered (ParcelSource 1); nothing otherwise.
+// One "B01," record of the vertex CurrentPointNumber added to the block of the
+// new parcel being registered (ParcelSource 1); nothing otherwise.
 void WriteBoundaryPointRecord(App& app);
 
 namespace area {

@@ -42,7 +42,6 @@ std::string TriangleRecord(const int (&corners)[3], const std::string (&storedNa
 namespace {
 
 using core::kPrintBuffer;
-using core::kParcelFile;
 constexpr RtWindowId kView = RtWindowId::View;
 constexpr int kAreaLineLayer = 6;
 constexpr int kTriangleSideType = 6;
@@ -147,7 +146,7 @@ void ComputeTriangle(App& app, const int (&c)[3]) {
   if (a.ParcelSource == 1) {
     const std::string names[3] = {area::StoredPointName(p.PointName(c[0])), area::StoredPointName(p.PointName(c[1])),
                                   area::StoredPointName(p.PointName(c[2]))};
-    RtPrintToFile(kParcelFile, area::TriangleRecord(c, names));
+    area::AddToParcelBlock(app, area::TriangleRecord(c, names));
   }
   a.TriangleNumber += 1;
   MeasureTriangleSide(app, c[0], c[1]);
@@ -250,7 +249,7 @@ Jump InputTriangles(App& app) {
       ComputeTriangle(app, c);
     }
   } else {
-    if (a.ParcelSource == 1) RtPrintToFile(kParcelFile, "E00,");
+    if (a.ParcelSource == 1) area::AddToParcelBlock(app, "E00,");
     for (;;) {
       int c[3] = {0, 0, 0};
       bool ended = false;
@@ -271,9 +270,8 @@ Jump InputTriangles(App& app) {
       ComputeTriangle(app, c);
     }
     if (a.ParcelSource == 1) {
-      RtPrintToFile(kParcelFile, "E99,");
-      RtPrintToFile(kParcelFile, "D99,");
-      RtClose(kParcelFile);
+      area::AddToParcelBlock(app, "E99,");
+      area::FinishParcelBlock(app);
     }
   }
   PrintTriangleAreaTotals(app);

@@ -9,7 +9,6 @@
 #include "area/parcel_outline.h"
 #include "area/parcel_register.h"
 #include "core/app.h"
-#include "core/constants.h"
 #include "core/sound.h"
 #include "core/work_files.h"
 #include "points/point_input.h"
@@ -42,8 +41,6 @@ std::vector<int> ExcludeVertex(std::vector<int> list, int p) {
 }  // namespace area
 
 namespace {
-
-using core::kParcelFile;
 
 std::vector<int> VertexList(const App& app) {
   std::vector<int> list;
@@ -188,18 +185,15 @@ Jump RegisterParcel(App& app) {
   }
   RtPrintStr("", true);
   a.ParcelLabelsLoaded = 0;
-  RtClose(kParcelFile);
-  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
-  RtPrintToFile(kParcelFile, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
+  area::BeginParcelBlock(app, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
   // A counted loop: entry 0 is written even for an empty list.
   double i = 0;
   do {
     const double number = p.SelectionList(i);
-    RtPrintToFile(kParcelFile, area::BoundaryPointRecord(number, area::StoredPointName(p.PointName(number))));
+    area::AddToParcelBlock(app, area::BoundaryPointRecord(number, area::StoredPointName(p.PointName(number))));
     i += 1;
   } while (i <= p.SelectionIndex - 1);
-  RtPrintToFile(kParcelFile, "D99,");
-  RtClose(kParcelFile);
+  area::FinishParcelBlock(app);
   a.ParcelNumber += 1;
   AddParcelOutlineAsAreaLines(app);
   // The older parcels of this land number are those the file itself holds

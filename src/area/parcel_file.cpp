@@ -49,6 +49,25 @@ std::vector<std::string> ReadParcelFileFields(App& app) {
   return fields;
 }
 
+void BeginParcelBlock(App& app, std::string head) {
+  app.area.ParcelBlock.assign(1, std::move(head));
+}
+
+void AddToParcelBlock(App& app, std::string record) { app.area.ParcelBlock.push_back(std::move(record)); }
+
+void FinishParcelBlock(App& app) {
+  std::vector<std::string>& block = app.area.ParcelBlock;
+  block.emplace_back("D99,");
+  std::string text;
+  for (const std::string& record : block) text += record + "\r\n";
+  block.clear();
+  RtClose(kParcelFile);
+  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
+  // One write: a failed append cuts the file back to what it held before.
+  RtPrintToFile(kParcelFile, text, false);
+  RtClose(kParcelFile);
+}
+
 int WalkVertex(const App& app, const StoredVertex& v) {
   const points::Store& p = app.points;
   const std::string name = RtTrim(v.name);

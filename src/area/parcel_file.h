@@ -29,8 +29,19 @@ std::string BoundaryPointRecord(double pointNumber, std::string_view storedName)
 std::string StoredPointName(std::string_view pointName);
 
 // The comma fields of "K.D" in the data folder (none when it is missing); file
-// number 4 is closed first, which finishes a block still open for append.
+// number 4 is closed first.
 std::vector<std::string> ReadParcelFileFields(App& app);
+
+// The block of a new parcel, written whole or not at all: BeginParcelBlock
+// starts it with its head record (ParcelHeadRecord), AddToParcelBlock adds a
+// record, and FinishParcelBlock adds "D99," and appends the block to "K.D" in
+// one write, which a failure takes back whole. Until then the block is held in
+// memory (State::ParcelBlock), so that an error, a jump or an abandoned figure
+// on the way leaves the file without any part of it; a block begun again
+// replaces one never finished.
+void BeginParcelBlock(App& app, std::string head);
+void AddToParcelBlock(App& app, std::string record);
+void FinishParcelBlock(App& app);
 
 // The vertex of a stored boundary point for the walk's label: the stored number
 // when its point still has the stored name, else the lowest-numbered point of

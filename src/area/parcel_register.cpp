@@ -22,7 +22,6 @@
 namespace {
 
 using core::kPrintBuffer;
-using core::kParcelFile;
 constexpr int kGuideLotNumber = 123;
 constexpr int kGuideDeletionLotNumber = 294;
 constexpr int kGuideNewParcel = 323;
@@ -153,9 +152,7 @@ bool StartNewParcel(App& app) {
   }
   a.ParcelSource = 1;
   a.ParcelLabelsLoaded = 0;
-  RtClose(kParcelFile);
-  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
-  RtPrintToFile(kParcelFile, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
+  area::BeginParcelBlock(app, area::ParcelHeadRecord(a.ParcelNumber, lot, a.ParcelKind));
   return true;
 }
 

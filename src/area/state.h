@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/table.h"
 
@@ -66,6 +67,9 @@ struct State {
   // The current parcel and the chooser's totals.
   std::string CurrentLotNumber;
   double ParcelSource = 0;  // 0 no parcel, 1 a new one being registered, 2 a registered one
+  // The records of the new parcel being registered, its "D00," first: they go
+  // to "K.D" together when the parcel is finished (area::FinishParcelBlock).
+  std::vector<std::string> ParcelBlock;
   double ParcelTriangleState = 0;
   double TriangleBlockStart = 0;
   double TriangleBlockEnd = 0;

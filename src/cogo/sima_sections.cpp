@@ -187,7 +187,7 @@ Jump ExportSimaLongitudinal(App& app) {
   if (!records.refusedName.empty()) {
     Refuse(app, records.refusedName, "ファイルは作りません");
     // Nothing was written over the chosen file; one the dialog made goes again.
-    RtClose(kJobFile);
+    rt::AbandonWrite(kJobFile);
     files::DropUnlandedSave(app);
     return EndExport(app);
   }

@@ -165,11 +165,15 @@ void RemoveIfEmpty(const std::string& path) {
 
 }  // namespace
 
-void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
-  if (app.job.ChosenFileCreated) RemoveIfEmpty(app.job.ChosenFilePath);
+void KeptJobPath::UndoSave(App& app, const std::string& chosen, bool created) const {
+  if (created) RemoveIfEmpty(chosen);
   app.job.ChosenFileCreated = false;
   app.job.PendingSave.pending = false;
   Restore(app);
+}
+
+void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
+  UndoSave(app, app.job.ChosenFilePath, app.job.ChosenFileCreated);
 }
 
 void DropUnlandedSave(App& app) {
@@ -179,16 +183,7 @@ void DropUnlandedSave(App& app) {
   // A file put in place is a new file: the save landed, and the job is that
   // file's; so too a file marked complete, which lands when it is closed.
   if (RtIdentityOf(save.chosen) != save.identity || rt::HasCompleteWrite(save.chosen)) return;
-  if (save.created) RemoveIfEmpty(save.chosen);
-  app.job.ChosenFileCreated = false;
-  app.shell.JobFolder = save.folder;
-  app.settings.ZA = save.name;
-  app.job.FileExtension = save.extension;
-  try {
-    RtChdir(save.workingFolder);
-  } catch (const RtError&) {
-    // A working folder removed meanwhile: the job's path still names the job.
-  }
+  save.before.UndoSave(app, save.chosen, save.created);
 }
 
 void EndSaveInHand(App& app) { app.job.PendingSave.pending = false; }
@@ -213,8 +208,7 @@ void ShowSaveFileDialog(App& app) {
     files::ReportRefusedFile(refusal);
   }
   app.job.ChosenFilePath = chosen;
-  app.job.PendingSave = {true,   app.shell.JobFolder,         app.settings.ZA,  app.job.FileExtension,
-                         RtCurDir(), chosen, app.job.ChosenFileCreated, RtIdentityOf(chosen)};
+  app.job.PendingSave = {true, files::KeptJobPath(app), chosen, app.job.ChosenFileCreated, RtIdentityOf(chosen)};
   SplitFilePath(app);
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/state.h"
+
 struct App;
 
 // The save dialog ("ﾌｧｲﾙ書込"), proposing ZA + FileExtension. Cancelled:
@@ -94,25 +96,5 @@ bool IsUnreadFile(const App& app, const std::string& path);
 // command (EndSaveInHand), and with a cancelled dialog.
 void DropUnlandedSave(App& app);
 void EndSaveInHand(App& app);
-
-// The job path as it stands before a dialog (JobFolder, ZA, FileExtension and
-// the working folder), put back when the save or the read of the chosen file is
-// refused: the job keeps its name, so its next save goes to its own files and
-// never over the file that was refused.
-class KeptJobPath {
- public:
-  explicit KeptJobPath(const App& app);
-  // The path as it was (a working folder removed meanwhile is passed over).
-  void Restore(App& app) const;
-  // Restore, after removing the file the save dialog made for this save when it
-  // is still empty: a refused save leaves no new file behind.
-  void RestoreAfterRefusedSave(App& app) const;
-
- private:
-  std::string folder_;
-  std::string name_;
-  std::string extension_;
-  std::string workingFolder_;
-};
 
 }  // namespace files

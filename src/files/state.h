@@ -7,17 +7,41 @@
 
 #include "runtime/files.h"
 
+struct App;
+
 namespace files {
+
+// The job path as it stands before a dialog (JobFolder, ZA, FileExtension and
+// the working folder), put back when the save or the read of the chosen file is
+// refused: the job keeps its name, so its next save goes to its own files and
+// never over the file that was refused.
+class KeptJobPath {
+ public:
+  KeptJobPath() = default;
+  explicit KeptJobPath(const App& app);
+  // The path as it was (a working folder removed meanwhile is passed over).
+  void Restore(App& app) const;
+  // The undo of a save that did not land: the file `chosen` goes when the save
+  // dialog made it (`created`) and it is still empty, the save in hand ends,
+  // and the path is restored.
+  void UndoSave(App& app, const std::string& chosen, bool created) const;
+  // UndoSave of the file the last save dialog chose: a refused save leaves no
+  // new file behind.
+  void RestoreAfterRefusedSave(App& app) const;
+
+ private:
+  std::string folder_;
+  std::string name_;
+  std::string extension_;
+  std::string workingFolder_;
+};
 
 // A save whose file was chosen in the save dialog and that has not landed yet
 // (files::DropUnlandedSave): the job's path as it was before the dialog, and
 // the chosen file as the dialog left it.
 struct SaveInHand {
   bool pending = false;
-  std::string folder;
-  std::string name;
-  std::string extension;
-  std::string workingFolder;
+  KeptJobPath before;
   std::string chosen;
   bool created = false;  // the dialog made the chosen file, empty
   RtFileIdentity identity;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -535,10 +536,30 @@ void CloseChannel(std::unique_ptr<RtChannel> channel) {
 
 // Closes a channel of the current runtime: while a group is open, a file that
 // replaces its target is held back for the group's commit.
-void FinishChannel(std::unique_ptr<RtChannel> channel) {
+// A replacing writer closed before anything marked its content complete
+// loses what was written without an error: a writer that forgot RtCommit. The
+// checking build (assertions on) stops there with the place of the close, so
+// that any test which runs such a writer fails; the release build abandons the
+// file as documented. What an error, a jump or a refusal leaves unfinished is
+// abandoned without a close (rt::AbandonUnfinishedWrites, RtFileGroup, a
+// failed write) or inside an rt::AbandonedWrites.
+void CheckMarkedComplete([[maybe_unused]] const RtChannel& channel,
+                         [[maybe_unused]] const std::source_location& where) {
+#ifndef NDEBUG
+  if (!channel.Unfinished() || CurrentRuntime().files->abandoning > 0) return;
+  std::fprintf(stderr,
+               "%s:%u: %s was closed before it was marked complete (RtCommit, RtMarkComplete):"
+               " what was written to it is lost\n",
+               where.file_name(), static_cast<unsigned>(where.line()), channel.path.c_str());
+  std::abort();
+#endif
+}
+
+void FinishChannel(std::unique_ptr<RtChannel> channel, const std::source_location& where) {
   if (!channel) return;
   FileTable& table = *CurrentRuntime().files;
   if (!table.grouping || !channel->inGroup) {
+    CheckMarkedComplete(*channel, where);
     channel->Close();
     return;
   }
@@ -720,7 +741,7 @@ void CloseNumber(int n, bool complete, const std::source_location& where) {
   const std::string path = channel->path;
   AtCaller(where, path, [&] {
     if (complete) channel->MarkComplete();
-    FinishChannel(std::move(channel));
+    FinishChannel(std::move(channel), where);
   });
 }
 
@@ -775,7 +796,7 @@ void RtCloseAll(std::source_location where) {
     if (!slot) continue;
     const std::string path = slot->path;
     try {
-      FinishChannel(std::move(slot));
+      FinishChannel(std::move(slot), where);
     } catch (const RtError& e) {
       if (!first) first = RtError(e.number(), where, path);
     }
@@ -797,6 +818,15 @@ std::string FileBeingRead() {
     if (slot && slot->readingOrder > (latest ? latest->readingOrder : 0)) latest = slot.get();
   }
   return latest ? latest->path : "";
+}
+
+AbandonedWrites::AbandonedWrites() : table_(CurrentRuntime().files.get()) { ++table_->abandoning; }
+
+AbandonedWrites::~AbandonedWrites() { --table_->abandoning; }
+
+void AbandonWrite(int n, std::source_location where) {
+  const AbandonedWrites deliberate;
+  RtClose(n, where);
 }
 
 bool HasCompleteWrite(std::string_view path) {
@@ -990,7 +1020,7 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
     writer->Write(chunk);
     writer->MarkComplete();
     writer->inGroup = joinGroup && table->grouping;
-    FinishChannel(std::move(writer));
+    FinishChannel(std::move(writer), where);
   });
   reader->Close();
   return true;

@@ -17,7 +17,9 @@
 // reached the disk. A file closed without that (RtClose, RtCloseAll, the end of
 // the run), one whose write failed, and one that an error or a jump left
 // unfinished (rt::AbandonUnfinishedWrites) are abandoned: the temporary file is
-// removed and the old file stays byte for byte. Append writes in place. A
+// removed and the old file stays byte for byte (a close of an unmarked file by
+// RtClose or RtCloseAll stops the checking build: rt::AbandonedWrites says
+// why). Append writes in place. A
 // folder without any write permission bit takes no new file and lets none go
 // (error 75), as a file without them is read-only. Files that belong together
 // are renamed together (RtFileGroup).
@@ -217,6 +219,26 @@ void AbandonUnfinishedWrites() noexcept;
 // it); "" when none is. Memory that runs out while a reader holds its file
 // open ran out over what that file brings in: the error names it.
 std::string FileBeingRead();
+
+// While one lives, closing a file that replaces its target and was never
+// marked complete abandons it on purpose (a write given up on a refusal, a
+// test of the abandon itself). Elsewhere such a close is a writer that forgot
+// RtCommit: the checking build stops the program there, naming the file and
+// the place of the close.
+class AbandonedWrites {
+ public:
+  AbandonedWrites();
+  ~AbandonedWrites();
+  AbandonedWrites(const AbandonedWrites&) = delete;
+  AbandonedWrites& operator=(const AbandonedWrites&) = delete;
+
+ private:
+  FileTable* table_;
+};
+// Closes number n as RtClose does, giving up on purpose what a rewrite wrote
+// without marking it complete (a write refused half-way): within an
+// AbandonedWrites.
+void AbandonWrite(int n, std::source_location where = std::source_location::current());
 // True when a file still open replaces the file `path` and was marked
 // complete: it is put in place when it is closed, whatever leaves the command.
 bool HasCompleteWrite(std::string_view path);

@@ -142,4 +142,7 @@ struct FileTable {
   // Upper bound of a port's waits in ms (RtComTimeoutCap, else KRN_COM_TIMEOUT_CAP,
   // read at the first wait); 0 = none, -1 = not read yet.
   int comTimeoutCapMs = -1;
+
+  // How many rt::AbandonedWrites live: closes that abandon on purpose.
+  int abandoning = 0;
 };

@@ -294,6 +294,12 @@ std::string_view rt::TrimmedView(std::string_view s) {
 int RtInstr(double start, std::string_view s, std::string_view sub, std::source_location where) {
   std::size_t first = RoundedCount(start, 1, s.size(), where);
   if (first > s.size()) return 0;
+  // A text that begins with a byte no double-byte character ends in is found
+  // only where a character begins: the plain byte search finds the same place.
+  if (!sub.empty() && !rt::IsTrailByte(static_cast<unsigned char>(sub[0]))) {
+    const std::size_t at = s.find(sub, first - 1);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at + 1);
+  }
   for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) {
     if (i + 1 < first) continue;
     if (s.substr(i, sub.size()) == sub) return static_cast<int>(i + 1);

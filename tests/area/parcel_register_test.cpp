@@ -12,6 +12,8 @@
 #include "area/area_fixture.h"
 #include "area/area_menu.h"
 #include "area/coordinate_area_report.h"
+#include "runtime/events.h"
+#include "runtime/files.h"
 #include "runtime/process_fixture.h"
 
 namespace {
@@ -90,6 +92,21 @@ TEST_F(ParcelRegisterTest, NAsksAgainAndACommaIsRefused) {
   Report("9\nN\n9,1\nY\n");
   EXPECT_EQ(CountContaining(U8(u8"地番に , は使えません")), 1);
   EXPECT_EQ(ReadKd(), "");
+}
+
+// A new parcel reaches "K.D" whole or not at all: a walk left at a vertex for
+// the menu, or a run that stops inside it (as an error would), leaves no head
+// and no boundary records behind for the readers to make sense of.
+TEST_F(ParcelRegisterTest, ANewParcelLeftBeforeItsEndLeavesNoPartOfItsBlock) {
+  for (const std::string left : {"A1\nA2\nQ\n", "A1\nA2\n"}) {
+    EXPECT_THROW(RunUntil(CoordinateAreaReport, "0\n12\nY\n" + left, AreaMenu), RtScriptEnded);
+    RtCloseAll();
+    EXPECT_EQ(ReadKd(), "") << left;
+    ResetPrintBuffer(app);
+  }
+  // The next parcel is registered whole, numbered as the file's first.
+  Report("12\nY\nA1\nA2\nA3\nA4\n\n");
+  EXPECT_EQ(ReadKd(), kParcel12);
 }
 
 TEST_F(ParcelRegisterTest, VRunsTheEditorOnTheFileAndReadsItAgain) {

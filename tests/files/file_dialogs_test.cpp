@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -243,7 +244,7 @@ TEST_F(FileDialogTest, OpeningSetsTheJobPathAndLeavesFileOneClosed) {
   EXPECT_EQ(app.job.ChosenFilePath, data + Sj(u8"現場.SIM"));
   EXPECT_EQ(State(), (JobState{data, Sj(u8"現場"), ".SIM", data.substr(0, data.size() - 1)}));
   EXPECT_EQ(RaisedError([] { RtOpen(1, "x.tmp", RtFileMode::Output); }), 0);  // 1 was free
-  RtClose(1);
+  rt::AbandonWrite(1);
 }
 
 TEST_F(FileDialogTest, OpeningAFileWithoutDotTakesItsWholeName) {
@@ -252,6 +253,56 @@ TEST_F(FileDialogTest, OpeningAFileWithoutDotTakesItsWholeName) {
   rt::LoadScript("!file data/README\n");
   ShowOpenFileDialog(app);
   EXPECT_EQ(State(), (JobState{data, "README", "", data.substr(0, data.size() - 1)}));
+}
+
+// ---- The undo of a save ----
+
+// However a save is given up before its file was written (refused by the
+// command, dropped when the command is left, or undone directly), the file the
+// dialog made goes, an old file chosen stays, the job takes back its path, and
+// the save in hand ends, so that a later drop changes nothing more.
+TEST_F(FileDialogTest, EveryUndoOfASaveLeavesNoNewFileAndTheJobItsPath) {
+  using Undo = void (*)(App&, const files::KeptJobPath&);
+  const std::vector<std::pair<const char*, Undo>> ways = {
+      {"refused", [](App& a, const files::KeptJobPath& kept) { kept.RestoreAfterRefusedSave(a); }},
+      {"dropped", [](App& a, const files::KeptJobPath&) { files::DropUnlandedSave(a); }},
+      {"undone",
+       [](App& a, const files::KeptJobPath&) {
+         const files::SaveInHand& save = a.job.PendingSave;
+         save.before.UndoSave(a, save.chosen, save.created);
+       }},
+  };
+  MakeFolder("other");
+  WriteHostFile(folder / "other/OLD.PRN", "kept\r\n");
+  const JobState before = State();
+  for (const auto& [way, undo] : ways) {
+    for (const std::string name : {"NEW", "OLD"}) {
+      SCOPED_TRACE(std::string(way) + " " + name);
+      const files::KeptJobPath kept(app);
+      rt::LoadScript("!file other/" + name + "\n");
+      ShowSaveFileDialog(app);
+      ASSERT_EQ(app.settings.ZA, name);
+      undo(app, kept);
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(std::filesystem::exists(folder / "other/NEW.PRN"), false);
+      EXPECT_EQ(ReadHostFile(folder / "other/OLD.PRN"), "kept\r\n");
+      EXPECT_FALSE(app.job.PendingSave.pending);
+      EXPECT_FALSE(app.job.ChosenFileCreated);
+      app.settings.ZA = "LATER";
+      files::DropUnlandedSave(app);  // nothing is left to undo
+      EXPECT_EQ(app.settings.ZA, "LATER");
+      app.settings.ZA = "JOB";
+    }
+  }
+  // A save whose file was written landed: the job is that file's.
+  rt::LoadScript("!file other/NEW\n");
+  ShowSaveFileDialog(app);
+  OpenOutputFileFresh(app);
+  RtPrintToFile(1, "P");
+  RtCommit(1);
+  files::DropUnlandedSave(app);
+  EXPECT_EQ(app.settings.ZA, "NEW");
+  EXPECT_EQ(ReadHostFile(folder / "other/NEW.PRN"), "P\r\n");
 }
 
 // ---- The job file opened fresh ----
@@ -266,7 +317,10 @@ TEST_F(FileDialogTest, OpenOutputFileFreshCreatesOrReplacesTheJobFile) {
   }
   // File 1 left open by an earlier step is closed first.
   RtOpen(1, base + "OTHER.TXT", RtFileMode::Output);
-  OpenOutputFileFresh(app);
+  {
+    const rt::AbandonedWrites leftUnfinished;
+    OpenOutputFileFresh(app);
+  }
   RtCommit(1);
   EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "");
 }

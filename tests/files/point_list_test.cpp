@@ -410,7 +410,7 @@ TEST_F(PointListFileTest, ACoordinateTooWideForItsFieldIsRefusedBeforeTheFirstLi
     const std::string refusal = U8(c.refusal);
     EXPECT_EQ(RaisedError([&] { WriteSelectedPoints(a); }), refusal.empty() ? 0 : kErrOverflow);
     EXPECT_EQ(RtLof(1) == 0, !refusal.empty());  // not even the first point went out
-    RtClose(1);
+    rt::AbandonWrite(1);
     if (!refusal.empty()) {
       EXPECT_TRUE(ConsoleShows(refusal));
     }

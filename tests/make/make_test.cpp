@@ -130,6 +130,10 @@ class MakeDepsTest : public ::testing::Test {
         "esac\n";
     WriteHostFile(bin / "apt-get", script);
     chmod((bin / "apt-get").c_str(), 0755);
+    // The waits between the tries are logged, not slept: the test needs their
+    // number and length, not the time.
+    WriteHostFile(bin / "sleep", "#!/bin/sh\necho \"$*\" >> '" + bin / "sleeps" + "'\n");
+    chmod((bin / "sleep").c_str(), 0755);
   }
 
   // `make deps` for a package that is not installed, with the stand-in.
@@ -139,6 +143,7 @@ class MakeDepsTest : public ::testing::Test {
   }
 
   std::vector<std::string> AptCalls() const { return Lines(ReadHostFile(bin / "log")); }
+  std::vector<std::string> Sleeps() const { return Lines(ReadHostFile(bin / "sleeps")); }
 
   TempFolder bin;
 };
@@ -153,6 +158,7 @@ TEST_F(MakeDepsTest, WaitsForThePackageListsAndTheDpkgLock) {
                                       "-o DPkg::Lock::Timeout=600 install -y -qq "
                                       "--no-install-recommends krn-no-such-package"}))
       << out;
+  EXPECT_EQ(Sleeps(), (std::vector<std::string>{"1", "1"}));
 }
 
 TEST_F(MakeDepsTest, GivesUpWhenTheListsStayBusy) {
@@ -160,6 +166,7 @@ TEST_F(MakeDepsTest, GivesUpWhenTheListsStayBusy) {
   const std::string out = Deps("APT_WAIT=2");
   EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
   EXPECT_EQ(AptCalls().size(), 3u) << out;  // at 0, 1 and 2 seconds; no install
+  EXPECT_EQ(Sleeps(), (std::vector<std::string>{"1", "1"}));
 }
 
 // A built tree of this Makefile in a temporary folder, with stand-ins: cmake on

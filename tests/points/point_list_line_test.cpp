@@ -190,7 +190,7 @@ TEST_F(PointListLineTest, TheMarkTableHoldsFourBytesPerMark) {
 }
 
 TEST_F(PointListLineTest, WithoutThePrintBufferTheFileError) {
-  RtClose(5);
+  rt::AbandonWrite(5);
   SetPoint(1, "A", 1, 2, 0);
   EXPECT_EQ(RaisedError([&] { CheckPointListMode(app); }), kErrFileNotOpen);
 }

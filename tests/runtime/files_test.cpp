@@ -286,6 +286,7 @@ TEST_F(FilesTest, TheNextSaveSweepsTheTemporaryFileOfAKilledSave) {
 // what its writer marked complete: a rewrite never marked leaves the old file
 // byte for byte and no temporary file. Appending writes in place.
 TEST_F(FilesTest, ARewriteReplacesItsTargetOnlyWithWhatWasMarkedComplete) {
+  const rt::AbandonedWrites deliberate;  // the closes of unmarked rewrites are the subject here
   struct Case {
     const char* how;
     std::function<void()> close;
@@ -330,6 +331,66 @@ TEST_F(FilesTest, ARewriteReplacesItsTargetOnlyWithWhatWasMarkedComplete) {
   EXPECT_FALSE(fs::exists(dir / "b"));
   EXPECT_EQ(ReadHostFile(dir / "c"), "new\r\n");
   EXPECT_EQ(ReadHostFile(dir / "PRINTR.DAT"), "new\r\n");
+}
+
+// A rewrite closed without being marked complete loses what was written
+// without an error: a writer that forgot RtCommit. The checking build stops
+// there, naming the file and the place of the close, so that every test that
+// runs such a writer fails. A write abandoned on purpose is no such close: one
+// that an error or a jump left (rt::AbandonUnfinishedWrites), one of a group
+// that ended without its commit, one given up by rt::AbandonWrite, an empty
+// rewrite marked complete, an appended file and one only read.
+TEST_F(FilesTest, ARewriteClosedUnmarkedStopsTheCheckingBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the release build abandons the file as documented";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = dir / "JOB.PRN";
+  for (const auto& [how, close] : std::vector<std::pair<const char*, void (*)()>>{
+           {"RtClose", [] { RtClose(1); }}, {"RtCloseAll", [] { RtCloseAll(); }}}) {
+    EXPECT_DEATH(
+        {
+          RtOpen(1, path, RtFileMode::Output);
+          RtPrintToFile(1, "lost");
+          close();
+        },
+        "files_test.cpp:[0-9]+: .*JOB.PRN was closed before it was marked complete")
+        << how;
+  }
+  const auto write = [&path] {
+    RtOpen(1, path, RtFileMode::Output);
+    RtPrintToFile(1, "dropped");
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> abandons = {
+      {"error or jump",
+       [&] {
+         write();
+         rt::AbandonUnfinishedWrites();
+       }},
+      {"group without commit",
+       [&] {
+         const RtFileGroup group;
+         write();
+       }},
+      {"on purpose",
+       [&] {
+         write();
+         rt::AbandonWrite(1);
+       }},
+  };
+  for (const auto& [how, abandon] : abandons) {
+    abandon();
+    RtCloseAll();
+    EXPECT_FALSE(fs::exists(path)) << how;
+  }
+  RtOpen(1, path, RtFileMode::Output);
+  RtCommit(1);
+  RtOpen(2, dir / "LOG", RtFileMode::Append);
+  RtOpen(3, path, RtFileMode::Input);
+  RtCloseAll();
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"JOB.PRN", "LOG"}));
 }
 
 // What the control flow abandons when an error or a jump leaves a command:
@@ -536,7 +597,7 @@ TEST_F(FilesTest, ExistingFileForOutputNewIsError64PassedOver) {
   const std::string path = dir / "JOB1.PRN";
   // The save dialog's way to make sure a file exists: create it new, close it.
   EXPECT_TRUE(RtOpen(1, path, RtFileMode::OutputNew));
-  RtClose(1);
+  RtCommit(1);
   EXPECT_EQ(ReadHostFile(path), "");
   WriteHostFile(path, "kept");
   RtClearError();
@@ -573,7 +634,7 @@ TEST_F(FilesTest, NumbersOutsideTheRangeAreError52) {
 TEST_F(FilesTest, ANumberAlreadyOpenIsError55) {
   RtOpen(1, dir / "a", RtFileMode::Output);
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "b", RtFileMode::Output); }), kErrFileAlreadyOpen);
-  RtClose(1);
+  rt::AbandonWrite(1);
   EXPECT_TRUE(RtOpen(1, dir / "b", RtFileMode::Output));
 }
 
