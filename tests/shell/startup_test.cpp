@@ -186,7 +186,7 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(app.view.ViewScale, double(0.7f));
   // No file is left open for the reader of the command-line file.
   EXPECT_NO_THROW(RtOpen(1, data / "SITE.PRN", RtFileMode::OutputNew));
-  RtCloseAll();
+  rt::AbandonWrite(1);
   chmod(app.shell.WorkFolder.c_str(), 0700);
 }
 
