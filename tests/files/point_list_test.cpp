@@ -272,6 +272,18 @@ class PointListFileTest : public ::testing::Test {
             a.points.PointAttribute(n)};
   }
 
+  // A job of JOB.PRN in the test's folder holding point 1 "OLD", about to be
+  // read over by a load in place of the job.
+  void HoldOnePointToLoadOver(App& a) {
+    a.shell.DataFolder = app.shell.DataFolder;
+    a.shell.JobFolder = app.shell.JobFolder;
+    a.settings.ZA = "JOB";
+    a.job.FileExtension = ".PRN";
+    a.job.FileMenuChoice = 3;
+    Put(a, 1, {"OLD", 7, 8, 9, "91"});
+    a.points.PointCount = 1;
+  }
+
   void WriteAll(App& a, const std::string& path) {
     const int count = static_cast<int>(a.points.PointCount);
     for (int i = 0; i < count; ++i) a.points.SelectionList(i) = static_cast<int16_t>(i + 1);
@@ -504,13 +516,7 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     App a;
-    a.shell.DataFolder = app.shell.DataFolder;
-    a.shell.JobFolder = app.shell.JobFolder;
-    a.settings.ZA = "JOB";
-    a.job.FileExtension = ".PRN";
-    a.job.FileMenuChoice = 3;
-    Put(a, 1, {"OLD", 7, 8, 9, "91"});
-    a.points.PointCount = 1;
+    HoldOnePointToLoadOver(a);
     WriteHostFile(JobPath(), "P1 1 2 3\r\n" + std::string(c.bad) + "\r\n");
     EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
     EXPECT_TRUE(ConsoleShows(U8(c.message)));
@@ -539,13 +545,7 @@ TEST_F(PointListFileTest, LoadingRefusesANameNoSaveCouldWriteBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 10));
     App a;
-    a.shell.DataFolder = app.shell.DataFolder;
-    a.shell.JobFolder = app.shell.JobFolder;
-    a.settings.ZA = "JOB";
-    a.job.FileExtension = ".PRN";
-    a.job.FileMenuChoice = 3;
-    Put(a, 1, {"OLD", 7, 8, 9, "91"});
-    a.points.PointCount = 1;
+    HoldOnePointToLoadOver(a);
     RtCls();
     WriteHostFile(JobPath(), "P1 1 2 3\r\n" + c.name + " 4 5 6\r\n");
     EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
