@@ -146,16 +146,22 @@ std::optional<std::vector<cogo::ConvertedPoint>> cogo::ReadDatumOutput(std::stri
     start = end + 1;
     ++lineNumber;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    const rt::NumberScan lead = rt::ScanNumber(line, true);
-    if (!lead.found || lead.value == 0) continue;
     size_t pos = 0;
     const std::optional<double> x = NumberOf(NextItem(line, pos));
     const std::optional<double> y = NumberOf(NextItem(line, pos));
-    if (!x || !y) {
+    // A data line by its form, X and Y the first two items: a point converted
+    // onto X = 0 ("-0.0000") is one too.
+    if (x && y) {
+      points.push_back({*x, *y});
+      continue;
+    }
+    // Any other line is a header or a blank line, unless it begins with a
+    // number other than 0: a data line whose Y is missing or garbled.
+    const rt::NumberScan lead = rt::ScanNumber(line, true);
+    if (lead.found && lead.value != 0) {
       if (badLine) *badLine = lineNumber;
       return std::nullopt;
     }
-    points.push_back({*x, *y});
   }
   return points;
 }

@@ -25,11 +25,12 @@ struct ExchangePoint {
 };
 std::optional<std::vector<std::string>> DatumInputLines(const std::vector<ExchangePoint>& points);
 
-// The data lines of the converter's output, in order: a line whose text does
-// not begin with a number other than 0 is passed over (headers, blank lines);
-// X is its first blank-separated item, Y the second. A data line whose X or Y
-// is no number makes the whole output unusable: nothing, with `badLine` the
-// number of that line (from 1).
+// The data lines of the converter's output, in order: a line whose first two
+// blank-separated items are numbers is a data line, X the first and Y the
+// second, whatever their value (a point may land on X = 0). Other lines are
+// passed over (headers, blank lines), but one that begins with a number other
+// than 0 is a data line whose X or Y is no number: it makes the whole output
+// unusable, nothing, with `badLine` the number of that line (from 1).
 struct ConvertedPoint {
   double x = 0;
   double y = 0;

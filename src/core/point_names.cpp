@@ -14,9 +14,6 @@ namespace {
 constexpr int kScannedLength = 16;
 constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
-// The longest name the point-list file writes whole.
-constexpr size_t kLongestFileName = 115;
-
 // The digits, and ":" and ";" (codes 48 to 59), count as digits of a trailing number.
 bool CountsAsDigit(char c) { return c >= 48 && c <= 59; }
 
@@ -39,10 +36,15 @@ std::string NormalizedPointName(const std::string& name) {
   return result;
 }
 
-std::string PointNameFault(std::string_view name) {
+namespace {
+
+// Why the files could not give back `name` in this very form.
+std::string FaultOfForm(std::string_view name) {
   const std::string text = TrimTrailingBlanks(rt::LeadingBlanksSkipped(name));
   if (text.empty()) return "点名がありません";
-  if (text.size() > kLongestFileName) return "点名が長すぎます(115バイトまで)";
+  if (text.size() > static_cast<size_t>(kLongestPointName)) {
+    return "点名が長すぎます(" + std::to_string(kLongestPointName) + "バイトまで)";
+  }
   // The name begins its line of the file: a line that begins with a control
   // character is passed over. A SIMA field that begins with a quote runs to the
   // next quote.
@@ -61,6 +63,13 @@ std::string PointNameFault(std::string_view name) {
     }
   }
   return "";
+}
+
+}  // namespace
+
+std::string PointNameFault(std::string_view name) {
+  if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
+  return FaultOfForm(NormalizedPointName(std::string(name)));
 }
 
 bool RefusePointName(std::string_view name) {

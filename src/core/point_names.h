@@ -42,8 +42,14 @@ std::string NormalizedPointName(const std::string& name);
 // Every name of the table, 1 to PointCapacity, normalised.
 void NormalizePointNames(App& app);
 
+// The longest name the point-list file writes whole (leading blanks not
+// counted); its reader takes no longer one.
+inline constexpr int kLongestPointName = 115;
+
 // Why the job's files could not give `name` back as it is (CP932, for a
-// message), or "" when they can. The point-list file's reader takes a name up
+// message), or "" when they can. The name is judged as it is given and as the
+// normalisation will keep it (NormalizedPointName: "0\"A" is kept as "\"A"),
+// so that a name passed here stays savable whichever form the job holds. The point-list file's reader takes a name up
 // to its first blank, splits commas and TABs off in a list separated by them,
 // ends a line at a CR or LF and passes over a line that begins with a control
 // character; its writer keeps 115 bytes of a name; the SIMA file's reader takes

@@ -27,7 +27,6 @@ constexpr std::string_view kHeaderStart = "  点名";
 
 // A name field of the file layout; a longer name is written whole up to this.
 constexpr size_t kNameField = 16;
-constexpr int kLongestName = 115;
 // How much of an attribute that begins with "'" is kept.
 constexpr int kQuotedAttributeLength = 50;
 // The name length the port layout sends whole.
@@ -258,7 +257,7 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
 }
 
 std::string PointListFileLine(const PointListEntry& point) {
-  std::string name = rt::CutBytes(WithoutLeadingBlanks(point.name), kLongestName);
+  std::string name = rt::CutBytes(WithoutLeadingBlanks(point.name), kLongestPointName);
   if (name.size() < kNameField) name.append(kNameField - name.size(), ' ');
   return name +
          RtFormatUsing(kFileNumbers, {RoundTo4Decimals(point.x), RoundTo4Decimals(point.y),
@@ -295,6 +294,12 @@ PointListRead ReadPointListEntries(App& app) {
       read.points.push_back(ParsePointListLine(line, mode));
     } catch (const RtError& error) {
       RaiseBadLine(app, lineNumber, error.number());
+    }
+    // A name no save could write back (too long, a quote or a comma in it)
+    // would leave a job that cannot be saved: the file is refused at its line.
+    const std::string& name = read.points.back().name;
+    if (const std::string fault = PointNameFault(name); !fault.empty()) {
+      files::RaiseBadJobFileLine(app, lineNumber, kErrIllegalArgument, "点名(" + name + "): " + fault);
     }
     read.lineNumbers.push_back(lineNumber);
   }

@@ -114,7 +114,9 @@ struct PointListRead {
 
 // The first stage of ReadPointList: reads file 1 to its end and closes every
 // open file. A bad line is reported (file name and line number) and
-// JobReadRefused thrown; nothing is stored.
+// JobReadRefused thrown; nothing is stored. So is a line whose name no save
+// could write back (PointNameFault: more than 115 bytes, a leading quote, a
+// comma, ...), so that a job read can always be saved.
 PointListRead ReadPointListEntries(App& app);
 
 // The second stage: refuses the read (error 9, JobReadRefused) after reporting

@@ -2,7 +2,9 @@
 // that takes a SIMA job (or a section file) back as points and parcels.
 #include "files/sima_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,7 +108,9 @@ class ParcelRewriter {
       OpenParcel(line, lineNumber);
       return;
     }
-    out_.lines.push_back(line);
+    // As a read of the file written will take it: a line of text after a
+    // parcel's "D99" on its line may be a boundary or triangle record.
+    out_.lines.push_back(ParcelLineWithNormalizedNames(line));
     last_ = Last::Text;
   }
 
@@ -135,51 +139,95 @@ class ParcelRewriter {
 
   void Warn(const std::string& name) { out_.warnings.push_back({parcelText_, name}); }
 
+  // A line inside a parcel, record by record: a record is its fields up to the
+  // empty one after its closing comma, and each is taken by its own code,
+  // wherever it stands on the line. So a record that this rewriting puts on a
+  // line of its own is taken the same way when the file written is read and
+  // rewritten again.
   void RecordLine(const std::string& line, int lineNumber) {
     const std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
-    const std::string& code = fields.front();
+    size_t k = 0;
+    while (k < fields.size()) {
+      size_t end = k;
+      while (end < fields.size() && !fields[end].empty()) ++end;
+      const std::span<const std::string> record(fields.data() + k, end - k);
+      if (!record.empty() && record.front() == "D00") {
+        // A parcel that never got its "D99": closed before the next one opens,
+        // which keeps the rest of the line as its text.
+        CloseParcel();
+        TextLine(k == 0 ? line : Joined(fields, k), lineNumber);
+        return;
+      }
+      if (!Record(record)) {
+        // "D99" closed the parcel: what stands behind it on its line is read as
+        // a line of its own.
+        const size_t d99 = k + static_cast<size_t>(std::find(record.begin(), record.end(), "D99") - record.begin());
+        TextLine(Joined(fields, d99 + 1), lineNumber);
+        return;
+      }
+      k = end + 1;  // past the empty field that closed the record
+    }
+  }
+
+  // The fields from `from` on, joined by commas as the line held them.
+  static std::string Joined(const std::vector<std::string>& fields, size_t from) {
+    std::string text;
+    for (size_t r = from; r < fields.size(); ++r) text += (r > from ? "," : "") + fields[r];
+    return text;
+  }
+
+  // One record inside a parcel; false when a "D99" field closed the parcel.
+  bool Record(std::span<const std::string> record) {
+    const std::string code = record.empty() ? std::string() : record.front();
     if (code == "B01") {
-      Boundary(fields.size() > 2 ? fields[2] : std::string());
-      return;
+      Boundary(record.size() > 2 ? record[2] : std::string());
+      return true;
     }
     if (code == "E01") {
-      Triangle(fields);
-      return;
+      Triangle(record);
+      return true;
     }
-    if (code == "D00") {
-      // A parcel that never got its "D99": closed before the next one opens.
-      CloseParcel();
-      TextLine(line, lineNumber);
-      return;
-    }
+    // Any other record as its fields, each followed by a comma; an empty one
+    // (a line or a record of no field) gives an empty line.
     std::string open;
-    bool isOpen = false;
-    for (size_t k = 0; k < fields.size(); ++k) {
-      if (fields[k].empty()) {
-        out_.lines.push_back(open);
-        open.clear();
-        isOpen = false;
-        continue;
-      }
-      open += fields[k] + ",";
-      isOpen = true;
-      if (fields[k] == "D99") {
+    for (const std::string& field : record) {
+      open += FieldText(field) + ",";
+      if (field == "D99") {
         out_.lines.push_back(open);
         inParcel_ = false;
         last_ = Last::ParcelEnd;
-        // What stands behind "D99," on its line is read as a line of its own.
-        std::string rest;
-        for (size_t r = k + 1; r < fields.size(); ++r) rest += (r > k + 1 ? "," : "") + fields[r];
-        TextLine(rest, lineNumber);
-        return;
+        return false;
       }
     }
-    // A record line without its closing comma still ends here.
-    if (isOpen) out_.lines.push_back(open);
+    out_.lines.push_back(open);
+    return true;
   }
 
+  // A vertex's name as the read of the file written will keep it (the names of
+  // a parcel line are normalised as it is read), so that a second write
+  // writes it the same.
+  static std::string KeptName(const std::string& name) { return RtTrim(NormalizedPointName(name)); }
+
+  // A field as it is written back: one that the comma-field reader would not
+  // give back as it is (a comma inside, blanks at an end) keeps the quotes it
+  // was read with.
+  static std::string FieldText(const std::string& field) {
+    const bool quote =
+        !field.empty() && (field.find(',') != std::string::npos || field.front() == ' ' || field.back() == ' ');
+    return quote ? "\"" + field + "\"" : field;
+  }
+
+  // A boundary vertex, by the name that a read of the file written will keep.
+  // One that no point bears is written nowhere and remembered nowhere, so that
+  // the vertices the file written holds are dropped or kept the same way when
+  // it is read and written again.
   void Boundary(const std::string& field) {
-    const std::string name = RtTrim(field);
+    const std::string name = KeptName(RtTrim(field));
+    const int number = points_.Find(name);
+    if (number == 0) {
+      Warn(name);
+      return;
+    }
     vertexCount_ += 1;
     if (name == previous_ || name == first_ || name == beforePrevious_) {
       Warn(name);
@@ -188,15 +236,10 @@ class ParcelRewriter {
     if (vertexCount_ == 1) first_ = name;
     beforePrevious_ = previous_;
     previous_ = name;
-    const int number = points_.Find(name);
-    if (number == 0) {
-      Warn(name);
-      return;
-    }
     out_.lines.push_back("B01," + RtNumText(number) + "," + name + ",");
   }
 
-  void Triangle(const std::vector<std::string>& fields) {
+  void Triangle(std::span<const std::string> fields) {
     std::string record = "E01,";
     for (size_t k = 2; k <= 6; k += 2) {
       const std::string name = k < fields.size() ? fields[k] : std::string();
@@ -205,7 +248,7 @@ class ParcelRewriter {
         Warn(RtTrim(name));
         return;
       }
-      record += RtNumText(number) + "," + name + ",";
+      record += RtNumText(number) + "," + KeptName(name) + ",";
     }
     out_.lines.push_back(record);
   }

@@ -31,7 +31,6 @@ using core::kJobFile;
 
 constexpr int kGuideSpreadsheet = 305;
 constexpr int kGuideBackToMenu = 318;
-constexpr size_t kLongestAttribute = 50;
 
 // ---- Reading the saved file ----
 
@@ -147,9 +146,11 @@ std::string CoordinateOf(const std::string& cell, double& value) {
   return PointListHolds(value) ? "" : "の座標が大きすぎます。";
 }
 
+// The writer puts an apostrophe before the attribute so that the spreadsheet
+// keeps it as text; what follows it is the attribute, whole.
 std::string AttributeOf(const std::string& cell) {
   std::string attribute = RtTrim(cell);
-  if (!attribute.empty() && attribute[0] == '\'') attribute = RtLeft(attribute.substr(1), kLongestAttribute);
+  if (!attribute.empty() && attribute[0] == '\'') attribute.erase(0, 1);
   return attribute;
 }
 

@@ -37,16 +37,17 @@ PlanHeightResult PlanHeightOf(const RtTable<double>& t, double td) {
       return result;
     }
   }
-  // Each curve between its neighbours: a negative length, or a curve that
-  // runs into the next one, would give heights that jump where one ends.
   for (int j = 1; j < closing; ++j) {
     if (VCL(j) < 0) {
       result.message = Numbered(j) + "の曲長が負です。";
       return result;
     }
-    if (j + 1 < closing && TD(j) + VCL(j) / 2 > TD(j + 1) - VCL(j + 1) / 2) {
-      result.message = Numbered(j) + "と" + Numbered(j + 1) + "の縦断曲線が重なっています。";
-      return result;
+  }
+  // Two curves that overlap are walked as they stand: the earlier one holds
+  // up to its EC, where the height jumps onto the later one. Said, not refused.
+  for (int j = 1; j + 1 < closing && result.warning.empty(); ++j) {
+    if (TD(j) + VCL(j) / 2 > TD(j + 1) - VCL(j + 1) / 2) {
+      result.warning = Numbered(j) + "と" + Numbered(j + 1) + "の縦断曲線が重なっています。前の曲線をその EC まで使います。";
     }
   }
 
@@ -92,6 +93,10 @@ bool PlanHeightAtChainage(App& app) {
     app.points.WorkPointZ = 0;
     RtPrintStr(" " + result.message, true);
     return false;
+  }
+  if (!result.warning.empty() && !r.VerticalOverlapSaid) {
+    RtPrintStr(" " + result.warning, true);
+    r.VerticalOverlapSaid = true;
   }
   const route::PlanHeight& v = result.value;
   app.points.WorkPointZ = v.height;

@@ -29,14 +29,16 @@ struct PlanHeightResult {
   bool ok = false;
   PlanHeight value;
   std::string message;  // why the table gives no height, naming the change point
+  std::string warning;  // set, with a height, when two curves of the table overlap
 };
 
 // The plan height at chainage `td` from the change points in `table`. A table
 // without a closing change point, with fewer than two change points, whose
-// TDs do not increase up to the closing point, with a VCL below 0 or with two
-// consecutive curves that overlap (the heights would jump where the first
-// ends) gives no height but a message naming the change point. A VCL of 0 is
-// a sharp break of grade.
+// TDs do not increase up to the closing point or with a VCL below 0 gives no
+// height but a message naming the change point. A VCL of 0 is a sharp break
+// of grade. Two curves that overlap still give heights everywhere: the
+// earlier change point's curve holds up to its EC and the height jumps there
+// onto the later curve; `warning` names the first such pair.
 // No grade is taken from beyond the closing change point: the last grade goes
 // on past it in both the height and the outgoing grade.
 PlanHeightResult PlanHeightOf(const RtTable<double>& table, double td);
@@ -45,5 +47,7 @@ PlanHeightResult PlanHeightOf(const RtTable<double>& table, double td);
 
 // WorkPointZ, IncomingGrade, OutgoingGrade, CurveStartChainage and the working
 // values at ProfileChainage. A table that gives no height prints its message,
-// leaves WorkPointZ 0 and returns false.
+// leaves WorkPointZ 0 and returns false. Curves that overlap are said once per
+// command (VerticalOverlapSaid, cleared where a command starts), however many
+// heights the command asks.
 bool PlanHeightAtChainage(App& app);

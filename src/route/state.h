@@ -111,6 +111,9 @@ struct State {
   double VerticalCurveLength = 0;
   double ChangePointIndex = 0;
   double DistanceIntoCurve = 0;
+  // Vertical curves that overlap have been said in this command: a command
+  // that asks many heights says it once. Cleared where every command starts.
+  bool VerticalOverlapSaid = false;
 };
 
 }  // namespace route

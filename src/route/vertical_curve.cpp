@@ -129,6 +129,8 @@ Jump InputChangePoints(App& app) {
 
 Jump CalculatePlanHeights(App& app) {
   app.route.ProfileChainage = 0;
+  // A table just edited in this menu is said afresh.
+  app.route.VerticalOverlapSaid = false;
   for (;;) {
     app.cogo.ToolOffset = 0;
     app.cogo.ToolOffsetMark = 0;

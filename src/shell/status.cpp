@@ -37,6 +37,7 @@ void ResetCommandModes(App& app) {
   app.traverse.ZeroDirectionAngle = 0;
   p.NextPointNumber = p.PointCount + 1;
   app.route.RouteIpDisplay = 0;
+  app.route.VerticalOverlapSaid = false;
   app.output.ReportHeaderLine.clear();
 }
 

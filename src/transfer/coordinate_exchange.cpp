@@ -1,5 +1,6 @@
 #include "transfer/coordinate_exchange.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/app.h"
@@ -49,9 +50,13 @@ PortPoint ParsePortCoordinateLine(std::string_view line) {
   line.remove_prefix(start == std::string_view::npos ? line.size() : start);
   PortPoint point;
   point.name = rt::CutBytes(line, kNameBytes);
-  const std::vector<std::string> numbers = Words(line.substr(point.name.size()));
-  double* const targets[] = {&point.x, &point.y, &point.z};
-  for (std::size_t i = 0; i < 3 && i < numbers.size(); ++i) *targets[i] = FieldNumber(numbers[i]);
+  std::vector<std::string> numbers = Words(line.substr(point.name.size()));
+  numbers.resize(std::max<std::size_t>(numbers.size(), 3));
+  point.numeric = ReadsAsCoordinates(numbers[0], numbers[1], numbers[2]);
+  if (!point.numeric) return point;
+  point.x = FieldNumber(numbers[0]);
+  point.y = FieldNumber(numbers[1]);
+  point.z = FieldNumber(numbers[2]);
   return point;
 }
 
@@ -76,7 +81,7 @@ Jump SendCoordinates(App& app) {
 std::optional<ReceivedPoint> CoordinatePointOf(const std::string& line) {
   if (line.empty()) return std::nullopt;
   const transfer::PortPoint point = transfer::ParsePortCoordinateLine(line);
-  return ReceivedPoint{point.name, point.x, point.y, point.z, "98"};
+  return ReceivedPoint{point.name, point.x, point.y, point.z, "98", point.numeric};
 }
 
 Jump ReceiveCoordinates(App& app) {

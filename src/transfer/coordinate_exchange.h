@@ -16,14 +16,17 @@ struct PortPoint {
   double x = 0;
   double y = 0;
   double z = 0;
+  bool numeric = true;  // X, Y and H read (ReadsAsCoordinates)
   bool operator==(const PortPoint&) const = default;
 };
 
 // A received coordinate line, as the link's input field gives it (cut at its
 // first comma or colon): leading blanks off, the name its first 8 bytes
 // (7 when the 8th would split a double-byte character), X, Y and H the first
-// three blank-separated numbers after it (a missing or non-numeric one is 0).
-// Fits the own send's layout and a peer that writes X right behind the name.
+// three blank-separated words after it (a missing H is 0). Fits the own send's
+// layout and a peer that writes X right behind the name. `numeric` is false,
+// the coordinates 0, when X or Y is missing or no number, or H is text that is
+// no number (a name longer than its 8 bytes spills into X): no point.
 PortPoint ParsePortCoordinateLine(std::string_view line);
 
 // A line that ends a coordinate receive: one beginning with DC2, or the CHR$(26)

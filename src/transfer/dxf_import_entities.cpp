@@ -65,12 +65,13 @@ class ImportedPoints {
     return found == numbers_.end() ? 0 : found->second;
   }
   // The number of the point at `p`: an equal one of this import, else a new
-  // one under RegistrationNumber with the pending name.
+  // one under RegistrationNumber with the pending name; 0 when the receiver
+  // refused it (said there): it takes no number.
   int Register(const Scaled& p) {
     if (const int n = Find(p)) return n;
     transfer::State& t = app_.transfer;
     const int n = static_cast<int>(std::llround(t.RegistrationNumber));
-    receiver_.Store(ReceivedPointName(t.ImportPointName), p.x, p.y, p.z, "");
+    if (!receiver_.Store({ReceivedPointName(t.ImportPointName), p.x, p.y, p.z, ""})) return 0;
     numbers_.emplace(KeyOf(p), n);
     app_.input.Answer = t.ImportPointName;
     SplitPointName(app_);
@@ -232,7 +233,8 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
     if (e.lineType) lineType = DxfLineTypeOf(*e.lineType);
     const int first = imported.Register(points.front());
     const int last = imported.Register(points.back());
-    if (!segment) continue;
+    // A corner that was refused leaves no line behind.
+    if (!segment || first == 0 || last == 0) continue;
     const points::Store& p = app.points;
     cad::AppendVertex(lines, first, p.PointName(first), kNoSegment, kFirstLayer);
     cad::AppendVertex(lines, last, p.PointName(last), lineType, layer);

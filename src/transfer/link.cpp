@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
+#include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
@@ -53,6 +54,27 @@ std::string LinkDeviceString(double cox) {
 double FieldNumber(std::string_view text) {
   const std::string t = TrimBlanks(text);
   return RtVal(t + (t.find('.') != std::string::npos ? "000000" : ".000000"));
+}
+
+namespace {
+
+// A text that is a number and nothing else, as a peer writes one: a sign,
+// digits, at most one decimal point.
+bool IsNumberText(std::string_view text) {
+  const std::string t = TrimBlanks(text);
+  if (t.empty()) return false;
+  try {
+    const rt::NumberScan scan = rt::ScanNumber(t, false);
+    return scan.found && scan.end == t.size();
+  } catch (const RtError&) {
+    return false;  // beyond the range of a double
+  }
+}
+
+}  // namespace
+
+bool ReadsAsCoordinates(std::string_view x, std::string_view y, std::string_view z) {
+  return IsNumberText(x) && IsNumberText(y) && (TrimBlanks(z).empty() || IsNumberText(z));
 }
 
 std::string ReceivedPointName(const std::string& name) {
@@ -143,11 +165,15 @@ bool LinkHasMore(bool lines) {
 
 namespace {
 
-// Why the job's file could not keep a received point: its name, or a coordinate
-// beyond the digits of its fields; "" when it can.
-std::string ReceivedPointFault(const std::string& name, double x, double y, double z) {
-  if (std::string fault = PointNameFault(name); !fault.empty()) return fault;
-  if (!PointListHolds(x) || !PointListHolds(y) || !PointListHolds(z)) return "座標がファイルの桁数に入りません";
+// Why the job's file could not keep a received point: its name, coordinates
+// that did not read, or a coordinate beyond the digits of its fields; "" when
+// it can.
+std::string ReceivedPointFault(const ReceivedPoint& point) {
+  if (std::string fault = PointNameFault(point.name); !fault.empty()) return fault;
+  if (!point.numeric) return "座標が数値ではありません";
+  if (!PointListHolds(point.x) || !PointListHolds(point.y) || !PointListHolds(point.z)) {
+    return "座標がファイルの桁数に入りません";
+  }
   return "";
 }
 
@@ -165,27 +191,30 @@ bool PointReceiver::Room() {
   return false;
 }
 
-void PointReceiver::Store(const std::string& name, double x, double y, double z,
-                          const std::string& attribute) {
-  // A point the job's file could not give back is not stored: it is said with
-  // its coordinates, so that it can be typed in under another name or corrected.
-  if (const std::string fault = ReceivedPointFault(name, x, y, z); !fault.empty()) {
+bool PointReceiver::Store(const ReceivedPoint& point) {
+  // A point the job's file could not give back is not stored: it is said (with
+  // its coordinates when they read), so that it can be typed in under another
+  // name or corrected.
+  if (const std::string fault = ReceivedPointFault(point); !fault.empty()) {
     RtColor(2);
     RtPrintStr(" " + fault + "。この点は飛ばします", true);
-    RtPrintStr("  " + name + " X=" + RtStr(x) + " Y=" + RtStr(y) + " Z=" + RtStr(z), true);
+    std::string said = "  " + point.name;
+    if (point.numeric) said += " X=" + RtStr(point.x) + " Y=" + RtStr(point.y) + " Z=" + RtStr(point.z);
+    RtPrintStr(said, true);
     RtColor(7);
-    return;
+    return false;
   }
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
-  p.PointName(n) = name;
-  p.PointX(n) = x;
-  p.PointY(n) = y;
-  p.PointZ(n) = z;
-  p.PointAttribute(n) = attribute;
+  p.PointName(n) = point.name;
+  p.PointX(n) = point.x;
+  p.PointY(n) = point.y;
+  p.PointZ(n) = point.z;
+  p.PointAttribute(n) = point.attribute;
   if (n > p.PointCount) p.PointCount = n;
   last_ = n;
   app_.transfer.RegistrationNumber = n + 1;
+  return true;
 }
 
 void PointReceiver::Finish() {
@@ -214,8 +243,8 @@ void ReceivePoints(App& app, std::string_view ready, void (*read)(App&, std::str
     if (ends(line)) break;
     if (const std::optional<ReceivedPoint> point = pointOf(line)) {
       if (!receiver.Room()) break;
-      receiver.Store(point->name, point->x, point->y, point->z, point->attribute);
-      stored = true;
+      receiver.Store(*point);
+      stored = true;  // a record came, stored or passed over
     }
     if (stored && !LinkHasMore()) break;
   }

@@ -27,6 +27,12 @@ std::string LinkDeviceString(double cox);
 // and ".000000" when it does not; a text that is no number gives 0.
 double FieldNumber(std::string_view text);
 
+// True when the X, Y and H texts of a received record read as its coordinates
+// (blanks, half- and full-width, at either end aside): X and Y each a number
+// and nothing else, H a number or empty (0). A name with a comma in it, or one
+// longer than its field, shifts text into them, and the record is no point.
+bool ReadsAsCoordinates(std::string_view x, std::string_view y, std::string_view z);
+
 // Names as the end of a receive leaves them: leading blanks and zeros off,
 // trailing blanks off, one leading blank before a name that reads as a number
 // other than 0; a name made of zeros keeps one "0".
@@ -71,6 +77,17 @@ void ReadLinkField(App& app, std::string& field);
 // `lines` LF bytes do not count (a line read drops them).
 bool LinkHasMore(bool lines = true);
 
+// A point as a received line gives it; `numeric` false when its coordinates
+// did not read (ReadsAsCoordinates).
+struct ReceivedPoint {
+  std::string name;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  std::string attribute;
+  bool numeric = true;
+};
+
 // Received points, stored from RegistrationNumber on.
 class PointReceiver {
  public:
@@ -78,11 +95,12 @@ class PointReceiver {
   // Room for one more point: false after telling that the table ends at 9999.
   bool Room();
   // Stores the point under RegistrationNumber (rounded), raises PointCount to
-  // it, and RegistrationNumber by one. Room() must have said yes. A point whose
-  // name the job's file could not give back (PointNameFault), or with a
-  // coordinate it could not hold (PointListHolds), is said with its coordinates
-  // and not stored.
-  void Store(const std::string& name, double x, double y, double z, const std::string& attribute);
+  // it, and RegistrationNumber by one; true when stored. Room() must have said
+  // yes. A point whose name the job's file could not give back
+  // (PointNameFault), whose coordinates did not read as numbers, or with a
+  // coordinate the file could not hold (PointListHolds), is said ("この点は
+  // 飛ばします") and not stored: it takes no number.
+  bool Store(const ReceivedPoint& point);
   // Closes the link, normalises the names stored (only those), plays
   // "chimes.wav", splits the last point's name and jumps to the plot of all
   // points, which ends in the result menu.
@@ -92,15 +110,6 @@ class PointReceiver {
   App& app_;
   int first_ = 0;
   int last_ = -1;
-};
-
-// A point as a received line gives it.
-struct ReceivedPoint {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
 };
 
 // A receive of points: asks the first number, opens the link and announces

@@ -72,12 +72,19 @@ SimaStreamReader::Event SimaStreamReader::FieldDone(const std::string& field) {
   switch (recordField_++) {
     case 0: return Event::None;  // the sender's point number plays no part
     case 1: point_.name = WithoutLineEnds(field); return Event::None;
-    case 2: point_.x = FieldNumber(WithoutLineEnds(field)); return Event::None;
-    case 3: point_.y = FieldNumber(WithoutLineEnds(field)); return Event::None;
-    default:
-      point_.z = FieldNumber(WithoutLineEnds(field));
+    case 2: x_ = WithoutLineEnds(field); return Event::None;
+    case 3: y_ = WithoutLineEnds(field); return Event::None;
+    default: {
+      const std::string z = WithoutLineEnds(field);
+      point_.numeric = ReadsAsCoordinates(x_, y_, z);
+      if (point_.numeric) {
+        point_.x = FieldNumber(x_);
+        point_.y = FieldNumber(y_);
+        point_.z = FieldNumber(z);
+      }
       recordField_ = -1;
       return Event::Point;
+    }
   }
 }
 
@@ -173,7 +180,7 @@ Jump ReceiveSima(App& app) {
     if (event != transfer::SimaStreamReader::Event::Point) continue;
     if (!receiver.Room()) break;
     const transfer::SimaPortPoint& point = reader.point();
-    receiver.Store(point.name, point.x, point.y, point.z, "98");
+    receiver.Store({point.name, point.x, point.y, point.z, "98", point.numeric});
   }
   // After the block: what the peer still sends up to its CHR$(26), or until
   // it falls quiet.

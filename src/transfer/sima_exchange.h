@@ -29,13 +29,16 @@ struct SimaPortPoint {
   double x = 0;
   double y = 0;
   double z = 0;
+  bool numeric = true;  // X, Y and Z read (ReadsAsCoordinates)
   bool operator==(const SimaPortPoint&) const = default;
 };
 
 // The receive's reading of the stream, one byte at a time: fields end at
 // commas, half-width blanks are dropped, line ends stay in the field that
 // follows them. An A01 record gives its point after its Z field; A99 ends the
-// coordinate block.
+// coordinate block. A record whose X or Y is no number, or whose Z is text
+// that is no number (an empty Z is 0), gives a point that is not `numeric`,
+// its coordinates 0.
 class SimaStreamReader {
  public:
   enum class Event { None, Point, End };
@@ -49,6 +52,7 @@ class SimaStreamReader {
   bool firstOfStream_ = true;
   int recordField_ = -1;  // -1: looking for a tag; 0-4: number, name, X, Y, Z
   SimaPortPoint point_;
+  std::string x_, y_;  // the record's X and Y as received, up to its Z
 };
 
 }  // namespace transfer

@@ -53,6 +53,19 @@ TEST(DatumExchange, OutputDataLinesByOrder) {
   EXPECT_FALSE(cogo::ReadDatumOutput("5\r\n", &bad));
 }
 
+// A data line is told by its form: a point converted onto X = 0 ("-0.0000"),
+// or onto X = 0 and Y = 0, is a data line, not a header.
+TEST(DatumExchange, APointLandingOnXZeroIsData) {
+  int bad = 0;
+  const auto points = cogo::ReadDatumOutput(
+      "# header\r\n  0 not data\r\n-145670.5 12.25 A\r\n-0.0000 941.2702 0.0000\r\n0 0 C\r\n", &bad);
+  ASSERT_TRUE(points);
+  ASSERT_EQ(points->size(), 3u);
+  EXPECT_EQ((*points)[1].x, 0);
+  EXPECT_EQ((*points)[1].y, 941.2702);
+  EXPECT_EQ((*points)[2].y, 0);
+}
+
 class DatumConversionTest : public KindTest {
  protected:
   void SetUp() override {

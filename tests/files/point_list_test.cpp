@@ -226,6 +226,20 @@ TEST(PointNameFault, IsEmptyExactlyForTheNamesTheJobsFilesGiveBack) {
   }
 }
 
+// A name is judged as it is given and as the normalisation keeps it (leading
+// zeros dropped): "0\"A" would be kept as "\"A", which no file gives back.
+TEST(PointNameFault, JudgesTheNameAsTheJobWillKeepIt) {
+  const std::vector<std::string> names = {
+      "0\"A", "0\x01" "A", "00\x1b" "A", "0 A", "0,A", std::string(5, '0') + std::string(113, 'N'),
+      "007", "0", "000", "0A", "00P1", std::string(3, '0') + std::string(112, 'N')};
+  for (const std::string& name : names) {
+    const bool back = FilesGiveTheNameBack(name) && FilesGiveTheNameBack(NormalizedPointName(name));
+    EXPECT_EQ(PointNameFault(name).empty(), back) << '"' << name << '"';
+  }
+  EXPECT_EQ(PointNameFault("0\"A"), "点名の先頭に \" は使えません");
+  EXPECT_EQ(PointNameFault("00\x1b" "A"), "点名の先頭に制御文字は使えません");
+}
+
 TEST(LineTypeOfAttribute, TakesTheFirstDigit) {
   EXPECT_EQ(files::LineTypeOfAttribute("91"), 9);
   EXPECT_EQ(files::LineTypeOfAttribute("3"), 3);
@@ -256,6 +270,18 @@ class PointListFileTest : public ::testing::Test {
   PointListEntry Get(const App& a, int n) const {
     return {a.points.PointName(n), a.points.PointX(n), a.points.PointY(n), a.points.PointZ(n),
             a.points.PointAttribute(n)};
+  }
+
+  // A job of JOB.PRN in the test's folder holding point 1 "OLD", about to be
+  // read over by a load in place of the job.
+  void HoldOnePointToLoadOver(App& a) {
+    a.shell.DataFolder = app.shell.DataFolder;
+    a.shell.JobFolder = app.shell.JobFolder;
+    a.settings.ZA = "JOB";
+    a.job.FileExtension = ".PRN";
+    a.job.FileMenuChoice = 3;
+    Put(a, 1, {"OLD", 7, 8, 9, "91"});
+    a.points.PointCount = 1;
   }
 
   void WriteAll(App& a, const std::string& path) {
@@ -490,13 +516,7 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad);
     App a;
-    a.shell.DataFolder = app.shell.DataFolder;
-    a.shell.JobFolder = app.shell.JobFolder;
-    a.settings.ZA = "JOB";
-    a.job.FileExtension = ".PRN";
-    a.job.FileMenuChoice = 3;
-    Put(a, 1, {"OLD", 7, 8, 9, "91"});
-    a.points.PointCount = 1;
+    HoldOnePointToLoadOver(a);
     WriteHostFile(JobPath(), "P1 1 2 3\r\n" + std::string(c.bad) + "\r\n");
     EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
     EXPECT_TRUE(ConsoleShows(U8(c.message)));
@@ -504,6 +524,42 @@ TEST_F(PointListFileTest, LoadingNamesTheLineWhoseNumberCannotBeRead) {
     // The job did not come from that file: a save over it will ask first.
     EXPECT_TRUE(files::IsUnreadFile(a, JobPath()));
   }
+}
+
+// A name no save could write back refuses the load at its line, so that a job
+// that was read can always be saved: too long for the file (also when its
+// bytes are NULs), or one the normalisation would leave beginning with a byte
+// the files refuse.
+TEST_F(PointListFileTest, LoadingRefusesANameNoSaveCouldWriteBack) {
+  const struct {
+    std::string name;
+    const char8_t* reason;
+  } cases[] = {
+      {std::string(116, 'N'), u8"点名が長すぎます(115バイトまで)"},
+      {std::string(300, 'N'), u8"点名が長すぎます(115バイトまで)"},
+      {"P1" + std::string(121, '\0'), u8"点名が長すぎます(115バイトまで)"},
+      {"0\"A", u8"点名の先頭に \" は使えません"},
+      {"0\x01" "A", u8"点名の先頭に制御文字"},
+      {"00\x1b" "A", u8"点名の先頭に制御文字"},  // the rest wraps to the next row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 10));
+    App a;
+    HoldOnePointToLoadOver(a);
+    RtCls();
+    WriteHostFile(JobPath(), "P1 1 2 3\r\n" + c.name + " 4 5 6\r\n");
+    EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(a); }), ShowResultMenu);
+    EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN の 2 行目: 点名(")));
+    // A long name runs over the console's width: its reason is on later rows.
+    if (c.name.size() < 20) {
+      EXPECT_EQ(ConsoleCount(U8(c.reason)), 1);
+    }
+    EXPECT_EQ(Get(a, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
+  }
+  // The longest name the file holds is read, and saved again.
+  WriteHostFile(JobPath(), std::string(115, 'N') + " 4 5 6\r\n");
+  ReadInto(app, JobPath());
+  EXPECT_EQ(app.points.PointName(1), std::string(115, 'N'));
 }
 
 // A read refused in the open dialog's road: told once, no run-time error after

@@ -164,6 +164,36 @@ TEST(SimaParcelSection, EmptyLinesOnlyBetweenTextLinesAreKept) {
   EXPECT_EQ(section.lines, (std::vector<std::string>{"REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,"}));
 }
 
+// The parcel section a write gives, taken as the read of that file takes its
+// lines (split at CR and LF alone, the names of boundary and triangle lines
+// normalised) and written again, is the same: each record is taken by its own
+// code wherever it stood, a field keeps the quotes its comma needs, and a
+// vertex is judged by the name the read keeps.
+TEST(SimaParcelSection, ASectionWrittenAndReadBackIsWrittenTheSameAgain) {
+  const std::vector<std::string> names = {" 1", " 2", " 3", "K4", " 7"};
+  auto readBack = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> parcelFile;
+    for (const std::string& line : lines) parcelFile.push_back(files::ParcelLineWithNormalizedNames(line));
+    return parcelFile;
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      // "D00,1,X,1,\r\x02B01,1,1,,B01,2,2,": a lone CR ends the D00 line.
+      {"D00,1,X,1,", "\x02" "B01,1,1,,B01,2,2,,B01,1,1,", "D99,"},
+      {"D00,1,X,1,", "E00,\x01" "1,B01,2,2,,E01,1,1,2,2,3,3,B01,2,2,", "D99,"},
+      {"D00,1,X,1,", "\x1b" "D00,\"Z00,E99,E00,,\t", "Z00,B01,2,2,"},
+      {"D00,1,X,1,", "E00,,B01,7,007,,B01,7,7,", "D99,"},
+      {"D00,1,X,1,", "B01,9,Q,", "B01,1,1,", "B01,2,2,", "B01,3,3,", "B01,1,1,", "D99,"},
+      {"D00,1,X,1,", "B01,1,1,", "X,D99,B01,7,007,"},
+  };
+  for (const std::vector<std::string>& parcelFile : cases) {
+    SCOPED_TRACE(parcelFile[1]);
+    const files::SimaParcelSection first = SimaParcelSectionOf(readBack(parcelFile), names);
+    ASSERT_EQ(first.badLine, 0);
+    const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), names);
+    EXPECT_EQ(again.lines, first.lines);
+  }
+}
+
 // ---- The reader ----
 
 struct ReadCase {

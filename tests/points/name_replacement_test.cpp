@@ -91,6 +91,16 @@ TEST_F(NameReplacementTest, AReplacementThatSpoilsANameChangesNoName) {
   EXPECT_EQ(CountContaining(U8(u8" 置換しませんでした。点名は元のままです。")), 1);
 }
 
+// A prefix is judged with the name as the job will keep it: "0\"" before
+// "ABC1" would be kept as "\"ABC1", which no save could write back.
+TEST_F(NameReplacementTest, APrefixTheNormalisationWouldSpoilChangesNoName) {
+  Answers("1\n\n\n0\"\n1\n\n\n0\x01\n1\n\n\n00\x01\n\n");
+  EXPECT_EQ(ReplacePointNameText(app).next, NormalizeNamesThenPlot);
+  EXPECT_EQ(app.points.PointName(1), "ABC1");
+  EXPECT_EQ(CountContaining(U8(u8" 置換しませんでした。点名は元のままです。")), 3);
+  EXPECT_EQ(CountContaining(U8(u8"点名の先頭に \" は使えません")), 1);
+}
+
 TEST_F(NameReplacementTest, ChangeMarksGivesTheCurrentMarkUntilNothingIsChosen) {
   points::Store& p = app.points;
   p.CurrentMark = 3;

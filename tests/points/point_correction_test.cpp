@@ -65,6 +65,16 @@ TEST_F(PointCorrectionTest, ANewNameTheFileCouldNotGiveBackIsAskedAgain) {
   EXPECT_EQ(CountContaining(U8(u8" ﾃﾝﾒｲ=  4")), 2);  // asked twice, the old name shown
 }
 
+// A name is judged as the job will keep it: "0\"A" would be kept as "\"A",
+// which no save could write back. (Escape clears a typed line, so a name with
+// ESC in it comes only from a file or a peer.)
+TEST_F(PointCorrectionTest, ANameTheNormalisationWouldSpoilIsAskedAgain) {
+  Run("6\n2\n4\n0\"A\n0\x01" "A\n00\x01" "A\n007\n");
+  EXPECT_EQ(app.points.PointName(4), "007");
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません (0\"A)")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません")), 2);
+}
+
 TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {
   Run("6\n2\nNOSUCH\n4\nFOUR\n");
   const points::Store& p = app.points;

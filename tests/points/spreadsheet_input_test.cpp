@@ -182,6 +182,18 @@ TEST_F(SpreadsheetTest, AnEmptyTableWritesOnlyTheHeader) {
   EXPECT_EQ(app.points.PointName(1), " 1");
 }
 
+// The round trip loses nothing it wrote: an attribute of 119 bytes, written
+// behind its apostrophe, comes back whole from the file left as it was.
+TEST_F(SpreadsheetTest, AnUnchangedFileGivesALongAttributeBackWhole) {
+  const std::string attribute = "93" + std::string(107, 'a') + "境界点標識";
+  ASSERT_EQ(attribute.size(), 119u);
+  SetPoint(2, -98765.4321, 5, "A-B", 0, attribute);
+  UseSpreadsheet("true");
+  EXPECT_EQ(RoundTrip(), Routines().NormalizeNamesThenPlot);
+  EXPECT_EQ(app.points.PointAttribute(2), attribute);
+  EXPECT_EQ(app.points.PointAttribute(4), "25code");
+}
+
 TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
   struct Case {
     std::string bytes;
@@ -196,7 +208,7 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"N,1,2,3,\"two\r\nlines\"\r\nM,4,5,6,\r\n", {{"N", 1, 2, 3, "two\r\nlines"}, {"M", 4, 5, 6, ""}}},
       {"N , %12345678.12345 , 2 , 3 , ' 91 \r\n", {{"N", 12345678.12345, 2, 3, " 91"}}},
       {"  点名,   X\r\n\r\n,,,\r\n\x1a\r\nN,1,2,3,\r\n", {{"N", 1, 2, 3, ""}}},
-      {"N,1,2,3,'" + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, std::string(50, 'c')}}},
+      {"N,1,2,3,'" + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, std::string(60, 'c')}}},
       {"N,1,2,3,9" + std::string(60, 'c'), {{"N", 1, 2, 3, "9" + std::string(60, 'c')}}},
       {"", {}},
   };

@@ -117,14 +117,35 @@ TEST(PlanHeight, BadTablesGiveMessageNamingChangePoint) {
       {Table({0, 100, 0, 100, 101, 60, 0, 0, 0, 300, 99, 9999}), "NO. 2 "},  // a hole
       {Table({0, 100, 0, -5, 101, 9999}), "NO. 1 "},             // TD going back
       {Table({0, 100, 0, 100, 101, -60, 200, 100, 9999}), "NO. 1 "},  // a negative VCL
-      // Curves 40-160 and 150-250 overlap: heights would jump at 160.
-      {Table({0, 100, 0, 100, 101, 120, 200, 100, 100, 300, 101, 9999}), "NO. 2 "},
   };
   for (const auto& c : cases) {
     const route::PlanHeightResult r = route::PlanHeightOf(c.table, 50);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(c.names), std::string::npos) << r.message;
   }
+}
+
+// Curves 30-130 and 110-190 overlap: the first holds up to its EC at 130, where
+// the height jumps onto the second. Heights worked by hand from the grades
+// 0.025, -0.0214286 and 0.01.
+TEST(PlanHeight, OverlappingCurvesGiveHeightsTheEarlierCurveHoldingToItsEc) {
+  const RtTable<double> t = Table({0, 10, 0, 80, 12, 100, 150, 10.5, 80, 240, 11.4, 9999});
+  const struct {
+    double td, z;
+    int changePoint;
+  } cases[] = {{25, 10.625, 1},      {110, 11.264286, 1}, {129.999, 10.928593, 1},
+               {130, 11.007143, 2},  {190, 10.9, 3},      {300, 12.0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.td);
+    const route::PlanHeightResult r = route::PlanHeightOf(t, c.td);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(r.value.height, c.z, 5e-7);
+    EXPECT_EQ(r.value.change_point, c.changePoint);
+    EXPECT_NE(r.warning.find("NO. 1 "), std::string::npos) << r.warning;
+    EXPECT_NE(r.warning.find("NO. 2 "), std::string::npos) << r.warning;
+  }
+  // Curves that only touch (EC of one at the BC of the next) do not overlap.
+  EXPECT_EQ(route::PlanHeightOf(Table({0, 10, 0, 80, 12, 100, 200, 10.5, 100, 300, 11.4, 9999}), 25).warning, "");
 }
 
 TEST(PlanHeight, WrapperSetsSharedVariables) {

@@ -99,6 +99,24 @@ TEST_F(VerticalCurveTest, PlanHeightCalculationWritesItsLines) {
   EXPECT_EQ(PrintBuffer(), "");
 }
 
+// Overlapping curves give every height asked; the overlap is said once in the
+// command, not at each height, and again in the next command.
+TEST_F(VerticalCurveTest, OverlappingCurvesAreSaidOncePerCommandAndGiveHeights) {
+  const double values[] = {0, 10, 0, 80, 12, 100, 150, 10.5, 80, 240, 11.4, 9999};
+  for (int i = 0; i < 12; ++i) V(i) = values[i];
+  Answers("110\n\n130\n\n300\n\n\n");
+  EXPECT_EQ(CalculatePlanHeights(app).next, VerticalCurveMenu);
+  const std::string buffer = PrintBuffer();
+  for (const char* fh : {"FH=     11.264", "FH=     11.007", "FH=     12.000"}) {
+    EXPECT_NE(buffer.find(fh), std::string::npos) << fh;
+  }
+  EXPECT_EQ(CountContaining(U8(u8"の縦断曲線が重なっています")), 1);
+  ResetPrintBuffer(app);
+  Answers("25\n\n\n");
+  CalculatePlanHeights(app);
+  EXPECT_EQ(CountContaining(U8(u8"の縦断曲線が重なっています")), 2);
+}
+
 TEST_F(VerticalCurveTest, ClearingKeepsTheRouteTable) {
   const struct {
     const char* answer;

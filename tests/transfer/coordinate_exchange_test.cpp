@@ -23,11 +23,17 @@ TEST(PortCoordinateLine, NameIsEightBytesAndTheNumbersFollowIt) {
       // A peer that writes X right behind the eight columns of the name.
       {"A1      1234.567  567.891 12.3", {"A1      ", 1234.567, 567.891, 12.3}},
       // Leading blanks go; short lines give 0 for what is missing.
-      {"   P7        -12.5", {"P7      ", -12.5, 0, 0}},
-      {"P8", {"P8", 0, 0, 0}},
-      {"P9            x  7", {"P9      ", 0, 7, 0}},
-      // The cut keeps whole characters: the 8th byte would split one.
-      {"A測点測点 10 20 30", {"A測点測", 0, 10, 20}},
+      {"P6       1 2", {"P6      ", 1, 2, 0}},  // no H: 0
+      // X or Y missing or no number, or H text that is none: no point.
+      {"   P7        -12.5", {"P7      ", 0, 0, 0, false}},
+      {"P8", {"P8", 0, 0, 0, false}},
+      {"P9            x  7", {"P9      ", 0, 0, 0, false}},
+      {"P10      1 2 3x", {"P10     ", 0, 0, 0, false}},
+      // A name longer than its 8 bytes spills into X. The cut keeps whole
+      // characters: the 8th byte would split one.
+      {"ABCDEFGHIJ 1 2 3", {"ABCDEFGH", 0, 0, 0, false}},
+      {"A測点測点 10 20 30", {"A測点測", 0, 0, 0, false}},
+      {"A測点測 10 20 30", {"A測点測 ", 10, 20, 30}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -80,24 +86,44 @@ TEST_F(CoordinateExchangeTest, ReceiveStoresRecordsUpToTheDc2Line) {
 }
 
 // A line is read as the link's input field: it ends at its first comma or
-// colon, and what follows is no part of the point.
+// colon, and what follows is no part of the point. A field left without its
+// coordinates is no point: it is passed over and takes no number.
 TEST_F(CoordinateExchangeTest, AReceivedLineEndsAtItsFirstCommaOrColon) {
   Peer("A1:          12.000      34.000       5.000\r\nGARBLED,1,2\r\nC3       1 2 3 :note,4\r\n\x12\r\n");
   EXPECT_EQ(Run("2\n\n\n\n", CoordinateCommMenu), EntryOf(Routines().PlotAllPoints));
   const points::Store& p = app.points;
-  const struct {
-    const char* name;
-    double x, y, z;
-  } stored[] = {{"A1", 0, 0, 0}, {"GARBLED", 0, 0, 0}, {"C3", 1, 2, 3}};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(stored[i].name);
-    EXPECT_EQ(p.PointName(i + 1), stored[i].name);
-    EXPECT_EQ(p.PointX(i + 1), stored[i].x);
-    EXPECT_EQ(p.PointY(i + 1), stored[i].y);
-    EXPECT_EQ(p.PointZ(i + 1), stored[i].z);
-  }
-  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointName(1), "C3");
+  EXPECT_EQ(p.PointX(1), 1);
+  EXPECT_EQ(p.PointY(1), 2);
+  EXPECT_EQ(p.PointZ(1), 3);
+  EXPECT_EQ(p.PointCount, 1);
+  EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 2);
   EXPECT_EQ(CountContaining("GARBLED,"), 0);  // the console shows the field read
+}
+
+// What the peer hands in, the job can write out: a record whose coordinates do
+// not read ("A,B" leaves "A" alone, a long name spills into X) or whose name
+// the job would keep beginning with a byte the files refuse (the leading zeros
+// dropped) is said and passed over; an empty height is 0.
+TEST_F(CoordinateExchangeTest, RecordsTheJobCouldNotSaveArePassedOver) {
+  UseNumberedPoints(2);
+  Peer("A,B      1 2 3\r\n"
+       "ABCDEFGHIJ 1 2 3\r\n"
+       "P1       1 2 x\r\n"
+       "0\"A      1 2 3\r\n"
+       "0\x01" "A     1 2 3\r\n"
+       "00\x1b" "A    1 2 3\r\n"
+       "P2       4 5\r\n"
+       "\x12\r\n");
+  EXPECT_EQ(Run("2\n\n\n\n", CoordinateCommMenu), EntryOf(Routines().PlotAllPoints));
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(3), "P2");
+  EXPECT_EQ(p.PointX(3), 4);
+  EXPECT_EQ(p.PointZ(3), 0);
+  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 3);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません。この点は飛ばします")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません。この点は飛ばします")), 2);
 }
 
 TEST_F(CoordinateExchangeTest, TheOwnSendComesBackAsItWasSent) {

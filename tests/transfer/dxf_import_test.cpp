@@ -223,6 +223,19 @@ TEST_F(DxfImportTest, EqualPointsOfThisImportAreStoredOnceAndJobPointsNeverReuse
                                              {2, 9, 1, ""}, {3, 0, 1, ""}, {5, 9, 1, ""}, {6, 0, 1, ""}}));
 }
 
+// A corner the receiver refuses takes no number and leaves no line behind (a
+// name that slipped past the prompt: the job's file could not give it back).
+TEST_F(DxfImportTest, ARefusedCornerTakesNoNumberAndLeavesNoLine) {
+  UseNumberedPoints(42);
+  Import(ByHand(Line(0, 0, 0, 10, 0, 0) + Line(10, 0, 0, 10, 20, 0) + Line(10, 20, 0, 30, 20, 0)), 1, 1, 43,
+         "\"A");
+  EXPECT_EQ(app.points.PointCount, 42);
+  EXPECT_EQ(app.points.PointName(43), DefaultPointName(43));
+  EXPECT_EQ(app.transfer.RegistrationNumber, 43);
+  EXPECT_EQ(Vertices(), std::vector<Vertex>{});
+  EXPECT_EQ(CountContaining(U8(u8"点名の先頭に \" は使えません。この点は飛ばします")), 6);
+}
+
 TEST_F(DxfImportTest, HeightsMissingAreZeroAndALineEndTakesItsStartHeight) {
   Import(ByHand("0\nPOINT\n10\n1\n20\n2\n0\nPOINT\n10\n3\n20\n4\n"
                 "0\nLINE\n10\n5\n20\n6\n30\n2\n11\n7\n21\n8\n"));
@@ -432,6 +445,24 @@ TEST_F(DxfImportCommandTest, FirstNameGivesTheSeries) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PointAt(58 + i).name, c.names[i]);
     EXPECT_EQ(app.transfer.DxfImportScale, 1);
   }
+}
+
+// A first name the job would keep beginning with a byte its files refuse (the
+// leading zeros dropped) is refused at the prompt and asked again; the lines
+// join the points the next answer names.
+TEST_F(DxfImportCommandTest, ANameTheJobCouldNotSaveIsAskedAgain) {
+  UseNumberedPoints(42);
+  const std::string dxf =
+      Drawing(ByHand(Line(0, 0, 0, 10, 0, 0) + Line(10, 0, 0, 10, 20, 0) + Line(10, 20, 0, 30, 20, 0)));
+  EXPECT_EQ(Run(dxf + "1\n\n0\"A\n0\x01" "A\nB1\n\n", DxfImport), EntryOf(Routines().PlotAllPoints));
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません")), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PointAt(43 + i).name, "B" + std::to_string(i + 1));
+  ExpectPoint(43, 0, 0, 0);
+  ExpectPoint(46, 20, 30, 0);
+  EXPECT_EQ(app.points.PointCount, 46);
+  EXPECT_EQ(Vertices(), (std::vector<Vertex>{{43, 9, 1, ""}, {44, 0, 1, ""}, {44, 9, 1, ""}, {45, 0, 1, ""},
+                                             {45, 9, 1, ""}, {46, 0, 1, ""}}));
 }
 
 TEST_F(DxfImportCommandTest, QAtTheNameEndsWithoutImporting) {

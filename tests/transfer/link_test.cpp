@@ -113,7 +113,7 @@ TEST_F(LinkTest, AReceivedNameTheFileCouldNotGiveBackIsNotStored) {
   PointReceiver receiver(app);
   for (const char* name : {"A B", "", "P2", "C,D", "000"}) {
     ASSERT_TRUE(receiver.Room());
-    receiver.Store(name, 1.5, 2.5, 3.5, "98");
+    receiver.Store({name, 1.5, 2.5, 3.5, "98"});
   }
   const points::Store& p = app.points;
   EXPECT_EQ(p.PointName(11), "P2");
@@ -144,7 +144,7 @@ TEST_F(LinkTest, AReceivedCoordinateTheFileCouldNotHoldIsNotStored) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
     ForgetTranscript();
     ASSERT_TRUE(receiver.Room());
-    receiver.Store("R1", c.x, c.y, c.z, "98");
+    receiver.Store({"R1", c.x, c.y, c.z, "98"});
     const points::Store& p = app.points;
     if (c.stored) {
       EXPECT_EQ(p.PointName(next), "R1");

@@ -94,6 +94,31 @@ TEST_F(SimaExchangeTest, ReceiveStoresFromTheStartNumberWithMark98) {
   EXPECT_EQ(p.PointCount, 5);
 }
 
+// What the peer hands in, the job can write out: a record whose X or Y is no
+// number (a comma in the name shifts the fields), whose Z is text that is no
+// number, or whose name the job would keep beginning with a byte the files
+// refuse (the leading zeros dropped) is said and passed over; an empty Z is 0.
+TEST_F(SimaExchangeTest, RecordsTheJobCouldNotSaveArePassedOver) {
+  UseNumberedPoints(2);
+  Peer("A00,\r\n"
+       "A01,1,A,B,4.0,5.0,6.0,\r\n"
+       "A01,2,P1,1,2,x,\r\n"
+       "A01,3,0\"A,4.0,5.0,6.0,\r\n"
+       "A01,4,0\x01" "A,4.0,5.0,6.0,\r\n"
+       "A01,5,00\x1b" "A,4.0,5.0,6.0,\r\n"
+       "A01,6,P2,7,8,,\r\n"
+       "A99,\r\n\x1a");
+  EXPECT_EQ(Run("2\n\n\n\n", SimaCommMenu), EntryOf(Routines().PlotAllPoints));
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(3), "P2");
+  EXPECT_EQ(p.PointX(3), 7);
+  EXPECT_EQ(p.PointZ(3), 0);
+  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 2);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません。この点は飛ばします")), 1);
+  EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません。この点は飛ばします")), 2);
+}
+
 TEST_F(SimaExchangeTest, APeerCutShortKeepsAndCountsThePointsStored) {
   UseNumberedPoints(2);
   Peer("A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,");
