@@ -564,8 +564,8 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
     lines.push_back(std::move(line));
   }
   RtClose(kJobFile);
-  files::SimaRead read = files::ParseSimaLines(lines);
   const std::string path = files::JobFilePath(app);
+  files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaLines(lines); });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read in place of the job, a file without points would leave none.

@@ -321,8 +321,9 @@ Jump InputPointsBySpreadsheet(App& app) {
   RunSpreadsheet(app, path);
   const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return RefuseRoundTrip(app, path, "が見つかりません。");
-  const points::SpreadsheetRead read =
-      points::ReadSpreadsheetPoints(*bytes, static_cast<int>(app.points.PointCapacity));
+  const points::SpreadsheetRead read = rt::ParseOfFile(path, [&] {
+    return points::ReadSpreadsheetPoints(*bytes, static_cast<int>(app.points.PointCapacity));
+  });
   if (!read.error.empty()) return RefuseRoundTrip(app, path, read.error);
   // Every row gone from a table that had points: taken as a file emptied by
   // mistake (points are deleted by the block deletion), not as an empty job.

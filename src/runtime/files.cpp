@@ -820,6 +820,10 @@ std::string FileBeingRead() {
   return latest ? latest->path : "";
 }
 
+void RaiseOutOfMemoryReading(std::string_view path, std::source_location where) {
+  throw RtError(kErrOutOfMemory, where, std::string(path));
+}
+
 AbandonedWrites::AbandonedWrites() : table_(CurrentRuntime().files.get()) { ++table_->abandoning; }
 
 AbandonedWrites::~AbandonedWrites() { --table_->abandoning; }

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -219,6 +220,21 @@ void AbandonUnfinishedWrites() noexcept;
 // it); "" when none is. Memory that runs out while a reader holds its file
 // open ran out over what that file brings in: the error names it.
 std::string FileBeingRead();
+
+// Error 7 naming the file `path`: memory ran out over what it brought in.
+[[noreturn]] void RaiseOutOfMemoryReading(std::string_view path, std::source_location where);
+
+// Runs `parse` over what was read of the file `path` once its number is
+// closed: memory that runs out in it is error 7 naming that file, as it is
+// while the file is still open (FileBeingRead).
+template <typename Parse>
+auto ParseOfFile(std::string_view path, Parse parse, std::source_location where = std::source_location::current()) {
+  try {
+    return parse();
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemoryReading(path, where);
+  }
+}
 
 // While one lives, closing a file that replaces its target and was never
 // marked complete abandons it on purpose (a write given up on a refusal, a

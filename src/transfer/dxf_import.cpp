@@ -202,7 +202,8 @@ Jump DxfImport(App& app) {
   t.DxfReadMode = 0;
   const std::string path = ChooseSideFile(app, ShowOpenFileDialog, ".DXF");
   if (path.empty()) return {EntryOf(Routines().TransferMenu)};
-  const transfer::DxfDrawing drawing = transfer::ReadDxfDrawing(ReadWholeFile(path));
+  const std::string bytes = ReadWholeFile(path);
+  const transfer::DxfDrawing drawing = rt::ParseOfFile(path, [&] { return transfer::ReadDxfDrawing(bytes); });
   if (!drawing.refusal.empty()) RefuseDrawing(drawing.refusal);
 
   app.lines.ChosenLayer = 1;

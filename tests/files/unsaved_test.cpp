@@ -86,7 +86,9 @@ TEST(SavePlan, EachChangeGoesToTheFileThatKeepsItOrIsNamedAsHavingNone) {
     SCOPED_TRACE(c.what);
     const files::SavePlan plan = files::SavePlanOf(c.unsaved, c.jobFile, c.bookFile);
     EXPECT_EQ(plan.SavesSomething(), !c.question.empty());
-    if (plan.SavesSomething()) EXPECT_EQ(files::SaveQuestionText(plan), c.question);
+    if (plan.SavesSomething()) {
+      EXPECT_EQ(files::SaveQuestionText(plan), c.question);
+    }
     EXPECT_EQ(plan.homeless.job, c.homeless.job);
     EXPECT_EQ(plan.homeless.parcels, c.homeless.parcels);
     EXPECT_EQ(plan.homeless.fieldBook, c.homeless.fieldBook);

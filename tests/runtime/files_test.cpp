@@ -782,6 +782,19 @@ TEST_F(FilesTest, AReadThatRunsOutOfMemoryIsError7NamingTheFile) {
   RtClose(3);
 }
 
+// What is parsed after its file was closed (a SIMA file, a drawing, x.csv)
+// still names the file when memory runs out over it.
+TEST_F(FilesTest, AParseThatRunsOutOfMemoryAfterTheReadNamesTheFile) {
+  EXPECT_EQ(rt::ParseOfFile("SMALL.SIM", [] { return 3; }), 3);
+  try {
+    rt::ParseOfFile("HUGE.SIM", []() -> int { throw std::bad_alloc(); });
+    ADD_FAILURE() << "no error";
+  } catch (const RtError& e) {
+    EXPECT_EQ(e.number(), kErrOutOfMemory);
+    EXPECT_EQ(e.path(), "HUGE.SIM");
+  }
+}
+
 // The lock that keeps other saves of the target from sweeping a scratch file
 // stays on the file in use when a writer replaces the scratch file (as the
 // drawing's head does): a minute later, a save of the target still leaves it.
