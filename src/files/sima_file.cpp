@@ -19,6 +19,7 @@
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
 #include "files/result.h"
+#include "files/sima_point_record.h"
 #include "files/unsaved.h"
 #include "files/unsaved_question.h"
 #include "points/selection.h"
@@ -33,29 +34,8 @@
 namespace files {
 namespace {
 
-constexpr int kNameBytes = 16;
-constexpr int kNameRestBytes = 99;  // what a longer name keeps behind its field
 constexpr int kKeptParcelBytes = 50;
 constexpr char kEndOfData = '\x12';  // DC2
-
-std::string WithoutLeadingBlanks(std::string_view name) {
-  for (;;) {
-    if (name.starts_with(' ')) {
-      name.remove_prefix(1);
-    } else if (name.starts_with("\x81\x40")) {
-      name.remove_prefix(2);
-    } else {
-      return std::string(name);
-    }
-  }
-}
-
-// A number in a template field; empty when it does not fit (the runtime would
-// write "%" and the number, which no reader takes as a coordinate).
-std::string NumberField(std::string_view tmpl, double value) {
-  std::string text = RtFormatUsing(tmpl, {value});
-  return text.starts_with('%') ? std::string() : text;
-}
 
 // The first point, in number order, that bears each name (blanks at both ends
 // removed).
@@ -268,14 +248,7 @@ class ParcelRewriter {
 std::string SimaJobRecord(std::string_view jobName) { return "G00,1," + std::string(jobName) + ","; }
 
 std::string SimaPointRecord(int sequence, std::string_view name, double x, double y, double z) {
-  const std::string fx = NumberField("########.######", x);
-  const std::string fy = NumberField("########.######", y);
-  const std::string fz = NumberField("#######.####", z);
-  if (fx.empty() || fy.empty() || fz.empty()) return {};
-  std::string nameField = rt::CutBytes(WithoutLeadingBlanks(name), kNameBytes + kNameRestBytes);
-  if (nameField.size() < kNameBytes) nameField.resize(kNameBytes, ' ');
-  return "A01," + RtFormatUsing("##### ,", {double(sequence)}) + nameField + "," + fx + " ," + fy +
-         " ," + fz + " ,";
+  return SimaPointRecordOf(kSimaFilePoint, sequence, name, x, y, z);
 }
 
 SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines,
@@ -350,12 +323,13 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
       read.badLine = lineNumber;
       read.badError = kErrReadPastEnd;
     };
-    if (code == "A01") {
-      if (fields.size() < 6) {
+    if (code == kSimaPointTag) {
+      if (fields.size() < 1 + kSimaPointFields) {
         if (!endOfData) cut();
         return read;
       }
-      if (!take(fields[2], fields[3], fields[4], fields[5])) return read;
+      const SimaPointTexts point = SimaPointTextsOf(std::span(fields).subspan<1, kSimaPointFields>());
+      if (!take(point.name, point.x, point.y, point.z)) return read;
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
       const size_t needed = code == "H01" ? 5 : 4;

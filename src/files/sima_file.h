@@ -62,10 +62,10 @@ namespace files {
 // "G00,1," + job name + ",".
 std::string SimaJobRecord(std::string_view jobName);
 
-// The A01 record of a point at its 1-based position in the written list: the
-// name without leading blanks padded to 16 bytes (a longer one written whole),
-// X and Y with 6 decimals in 15 places, Z with 4 in 12. Empty when a coordinate
-// is too wide for its field (it would not read back).
+// The A01 record (kSimaFilePoint) of a point at its 1-based position in the
+// written list: the name without leading blanks padded to 16 bytes (a longer
+// one written whole), X and Y with 6 decimals in 15 places, Z with 4 in 12.
+// Empty when a coordinate is too wide for its field (it would not read back).
 std::string SimaPointRecord(int sequence, std::string_view name, double x, double y, double z);
 
 // A vertex of "K.D" left out of the SIMA file: the parcel's kept D00 text and

@@ -22,9 +22,7 @@ namespace transfer {
 
 namespace {
 
-constexpr std::string_view kPointTemplate =
-    "A01,##### ,&      &,########.#### ,########.#### ,#######.#### ,";
-constexpr std::size_t kPortNameBytes = 8;
+constexpr std::size_t kPortNameBytes = files::kSimaPortPoint.formats[files::kSimaName].size();
 
 std::string WithoutLineEnds(std::string_view text) {
   std::string out;
@@ -37,8 +35,7 @@ std::string WithoutLineEnds(std::string_view text) {
 }  // namespace
 
 std::string SimaPortPointRecord(int number, std::string_view name, double x, double y, double z) {
-  return RtFormatUsing(kPointTemplate,
-                       {double(number), std::string(rt::LeadingBlanksSkipped(name)), x, y, z});
+  return files::SimaPointRecordOf(files::kSimaPortPoint, number, name, x, y, z);
 }
 
 std::string SimaTagOf(std::string_view field, bool firstOfStream) {
@@ -63,29 +60,21 @@ SimaStreamReader::Event SimaStreamReader::FieldDone(const std::string& field) {
   firstOfStream_ = false;
   if (recordField_ < 0) {
     const std::string tag = SimaTagOf(field, first);
-    if (tag == "A01") {
-      recordField_ = 0;
-      point_ = {};
-    }
+    if (tag == files::kSimaPointTag) recordField_ = 0;
     return tag == "A99" ? Event::End : Event::None;
   }
-  switch (recordField_++) {
-    case 0: return Event::None;  // the sender's point number plays no part
-    case 1: point_.name = WithoutLineEnds(field); return Event::None;
-    case 2: x_ = WithoutLineEnds(field); return Event::None;
-    case 3: y_ = WithoutLineEnds(field); return Event::None;
-    default: {
-      const std::string z = WithoutLineEnds(field);
-      point_.numeric = ReadsAsCoordinates(x_, y_, z);
-      if (point_.numeric) {
-        point_.x = FieldNumber(x_);
-        point_.y = FieldNumber(y_);
-        point_.z = FieldNumber(z);
-      }
-      recordField_ = -1;
-      return Event::Point;
-    }
+  fields_[static_cast<std::size_t>(recordField_++)] = WithoutLineEnds(field);
+  if (recordField_ < static_cast<int>(files::kSimaPointFields)) return Event::None;
+  recordField_ = -1;
+  const files::SimaPointTexts texts = files::SimaPointTextsOf(fields_);
+  point_ = {texts.name};
+  point_.numeric = ReadsAsCoordinates(texts.x, texts.y, texts.z);
+  if (point_.numeric) {
+    point_.x = FieldNumber(texts.x);
+    point_.y = FieldNumber(texts.y);
+    point_.z = FieldNumber(texts.z);
   }
+  return Event::Point;
 }
 
 }  // namespace transfer
@@ -101,7 +90,7 @@ std::vector<std::string> PointRecords(App& app) {
     const int n = static_cast<int>(p.SelectionList(i));
     records.push_back(
         transfer::SimaPortPointRecord(n, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n)));
-    if (records.back().find('%') == std::string::npos) continue;
+    if (!records.back().empty()) continue;
     RtPrintStr("", true);
     RtColor(10);
     RtPrintStr(" 点 " + p.PointName(n) + " の座標は SIMA の桁数に入りません。", true);

@@ -4,18 +4,21 @@
 // record as a new point.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/control.h"
+#include "files/sima_point_record.h"
 
 struct App;
 
 namespace transfer {
 
-// "A01,##### ,&      &,########.#### ,########.#### ,#######.#### ,": the number,
-// the name without leading blanks in 8 bytes (whole characters), X, Y and Z.
+// The A01 record of the link (files::kSimaPortPoint): the number, the name
+// without leading blanks in 8 bytes (whole characters), X, Y and Z with 4
+// decimals; empty when a coordinate is too wide for its field.
 std::string SimaPortPointRecord(int number, std::string_view name, double x, double y, double z);
 
 // The record tag a received field stands for: the text after the field's last
@@ -50,9 +53,9 @@ class SimaStreamReader {
 
   std::string field_;
   bool firstOfStream_ = true;
-  int recordField_ = -1;  // -1: looking for a tag; 0-4: number, name, X, Y, Z
+  int recordField_ = -1;  // -1: looking for a tag; else the next field of the record
+  std::array<std::string, files::kSimaPointFields> fields_;  // the record's fields as received
   SimaPortPoint point_;
-  std::string x_, y_;  // the record's X and Y as received, up to its Z
 };
 
 }  // namespace transfer

@@ -75,6 +75,17 @@ TEST_F(SimaExchangeTest, SendWritesTheBlockByteForByte) {
   EXPECT_NE(buffer.find("    2 の ABCDEFGHIJ       は ABCDEFGH で送りました\r\n"), std::string::npos);
 }
 
+// Only a coordinate too wide for its field refuses the send; a "%" in a name is
+// text like any other.
+TEST_F(SimaExchangeTest, ANameWithAPercentSignIsSent) {
+  SetPoint(1, 1, 2, "A%1", 3);
+  PtyStream& peer = Peer();
+  EXPECT_EQ(Run("1\nH\n\n\n\n", SimaCommMenu), EntryOf(Routines().RepeatLastCommand));
+  const std::string record = "A01,    1 ,A%1     ,       1.0000 ,       2.0000 ,      3.0000 ,\r\n";
+  const std::string sent = peer.Received(std::string("G00,1,,\r\nA00,\r\n").size() + record.size());
+  EXPECT_NE(sent.find("\r\n" + record), std::string::npos) << sent;
+}
+
 TEST_F(SimaExchangeTest, ReceiveStoresFromTheStartNumberWithMark98) {
   UseNumberedPoints(2);
   Peer("G00,1,JOBA01,\r\nA00,\r\n"
