@@ -24,6 +24,9 @@ inline constexpr int kListFile = 6;
 inline constexpr int kPrintBuffer = 5;
 inline constexpr int kGuideTextFile = 5;
 
+// The caption of the program's own message boxes.
+inline constexpr std::string_view kProgramCaption = "測量ケルノ君";
+
 // Work files in the data folder.
 inline constexpr std::string_view kPrintBufferName = "PRINTR.DAT";
 inline constexpr std::string_view kParcelWorkFileName = "K.D";

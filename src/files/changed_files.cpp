@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kCaption = "測量ケルノ君";
 constexpr std::array<std::string_view, 6> kJobExtensions = {".PRN", ".SEN", ".SIM", ".CSV", ".Y", ".RSN"};
 // The work files whose names a job file could also have: they are the
 // program's when they lie in the data folder or a folder of the program's
@@ -57,9 +56,8 @@ bool IsJobFile(const App& app, std::string_view path) {
 
 bool MayReplaceChangedFile(const App& app, std::string_view path) {
   if (!IsJobFile(app, path)) return true;
-  const JobPath parts = SplitJobPath(path);
   // Enter must not write over what another program saved: Cancel is the default.
-  return RtMessageBox(ChangedFileQuestionText(parts.name + parts.extension), kCaption,
+  return RtMessageBox(ChangedFileQuestionText(FileNameOf(path)), core::kProgramCaption,
                       kButtonsOkCancelCancelDefault, kIconWarning, RtWindowId::Main) == 0;
 }
 

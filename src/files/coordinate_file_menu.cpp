@@ -126,12 +126,6 @@ Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool e
 
 // ---- Writing ----
 
-// The file name of a path, without its folder.
-std::string FileNameOf(const std::string& path) {
-  const files::JobPath parts = files::SplitJobPath(path);
-  return parts.name + parts.extension;
-}
-
 // The save dialog until the chosen point file can be saved with its
 // connection-line file: a read-only .SEN beside it, which a full save would
 // rewrite too, is refused before either file is written, like a read-only point
@@ -161,7 +155,7 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
   RtPrintStr("", true);
   RtColor(10);
   for (const std::string& path : unread) {
-    RtPrintStr(" " + FileNameOf(path) + " は読込のとき読めなかったファイルです。", true);
+    RtPrintStr(" " + files::FileNameOf(path) + " は読込のとき読めなかったファイルです。", true);
   }
   RtPrintStr(" いまのデータはそのファイルから読んだものではありません。", true);
   RtPrintStr(" 上書きすると、読めなかった内容は失われます。", true);
@@ -201,7 +195,7 @@ void files::ReportRefusedSave(App& app, int errorNumber, const std::string& path
   RtColor(10);
   const bool declined = errorNumber == kErrReplaceDeclined;
   if (errorNumber != kErrOverflow && !declined) {
-    RtPrintStr(" " + FileNameOf(path) + " を書き込めませんでした。", true);
+    RtPrintStr(" " + files::FileNameOf(path) + " を書き込めませんでした。", true);
     RtPrintStr(" " + WriteFailureReason(errorNumber), true);
   }
   RtPrintStr(" 保存を中止しました。ファイルは元のままです。", true);

@@ -87,6 +87,11 @@ JobPath SplitJobPath(std::string_view path) {
           std::string(fileName.substr(nameLength))};
 }
 
+std::string FileNameOf(std::string_view path) {
+  const JobPath parts = SplitJobPath(path);
+  return parts.name + parts.extension;
+}
+
 std::string JobFilePath(const App& app, std::string_view extension) {
   return app.shell.JobFolder + app.settings.ZA + std::string(extension);
 }

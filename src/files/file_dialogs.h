@@ -57,6 +57,9 @@ struct JobPath {
 // JobFolder + ZA + FileExtension is thus exactly the file split.
 JobPath SplitJobPath(std::string_view path);
 
+// The file name of a path, without its folder: name and extension.
+std::string FileNameOf(std::string_view path);
+
 // The job's file with `extension`: JobFolder + ZA + extension.
 std::string JobFilePath(const App& app, std::string_view extension);
 // The job file in hand: JobFolder + ZA + FileExtension.

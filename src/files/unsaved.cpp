@@ -106,14 +106,7 @@ std::string ItemsText(const files::UnsavedChanges& unsaved) {
 
 std::string_view GoOnText(files::DroppedBy by) { return by == files::DroppedBy::End ? "終了しますか" : "読み込みますか"; }
 
-std::string_view CalledOffText(files::DroppedBy by) {
-  return by == files::DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます";
-}
 
-std::string FileNameOf(const std::string& path) {
-  const files::JobPath parts = files::SplitJobPath(path);
-  return parts.name + parts.extension;
-}
 
 
 }  // namespace
@@ -247,6 +240,8 @@ SavePlan SavePlanOf(const UnsavedChanges& unsaved, const std::string& jobFile, c
                    unsaved.surveyTable && !plan.sima};
   return plan;
 }
+
+std::string_view CalledOffText(DroppedBy by) { return by == DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます"; }
 
 std::string SaveQuestionText(const SavePlan& plan, DroppedBy by) {
   std::vector<std::string> parts;

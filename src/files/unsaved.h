@@ -97,6 +97,9 @@ SavePlan SavePlanOf(const UnsavedChanges& unsaved, const std::string& jobFile, c
 std::string SaveQuestionText(const SavePlan& plan, DroppedBy by = DroppedBy::End);
 // What no file takes, each with where the user saves it, and that the end (or
 // read) is called off.
+// What the end (or the read) says when it does not go on: "終了を取りやめます".
+std::string_view CalledOffText(DroppedBy by);
+
 std::string HomelessChangesText(const UnsavedChanges& homeless, DroppedBy by = DroppedBy::End);
 // The unsaved changes as one line for the console, "保存していない変更があります：
 // 座標・結線、画地"; "" when there are none.

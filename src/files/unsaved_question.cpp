@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "core/constants.h"
 #include "core/routines.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
@@ -14,12 +15,9 @@
 
 namespace {
 
-constexpr std::string_view kCaption = "測量ケルノ君";
-
 void TellSaveFailed(const RtError& error, files::DroppedBy by) {
-  const std::string_view stop = by == files::DroppedBy::End ? "終了を取りやめます" : "読込を取りやめます";
-  RtMessageBox("保存できませんでした (エラー " + RtNumText(error.number()) + ")\n" + std::string(stop), kCaption,
-               kButtonsOk, kIconWarning, RtWindowId::Main);
+  RtMessageBox("保存できませんでした (エラー " + RtNumText(error.number()) + ")\n" + std::string(files::CalledOffText(by)),
+               core::kProgramCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
 }
 
 // The whole job to the file it was last saved to or read from, as a SIMA file
@@ -73,13 +71,13 @@ namespace files {
 
 bool MayDropUnsaved(App& app, const UnsavedChanges& unsaved, DroppedBy by) {
   // Enter on the box must not drop the work: Cancel, which leads to the save, is its default.
-  if (RtMessageBox(UnsavedQuestionText(unsaved, by), kCaption, kButtonsOkCancelCancelDefault,
+  if (RtMessageBox(UnsavedQuestionText(unsaved, by), core::kProgramCaption, kButtonsOkCancelCancelDefault,
                    kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
   const SavePlan plan = SavePlanOf(unsaved, app.job.SavedJobFile, app.fieldbook.FieldBookFile);
   if (plan.SavesSomething()) {
-    if (RtMessageBox(SaveQuestionText(plan, by), kCaption, kButtonsOkCancel, kIconQuestion, RtWindowId::Main) != 0) {
+    if (RtMessageBox(SaveQuestionText(plan, by), core::kProgramCaption, kButtonsOkCancel, kIconQuestion, RtWindowId::Main) != 0) {
       return false;
     }
     if (!SaveAsPlanned(app, plan, by)) return false;
@@ -88,7 +86,7 @@ bool MayDropUnsaved(App& app, const UnsavedChanges& unsaved, DroppedBy by) {
   // goes back to do so.
   const UnsavedChanges left = Common(FindUnsavedChanges(app), unsaved);
   if (!left.Any()) return true;
-  RtMessageBox(HomelessChangesText(left, by), kCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
+  RtMessageBox(HomelessChangesText(left, by), core::kProgramCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
   return false;
 }
 

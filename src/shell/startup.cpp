@@ -49,7 +49,6 @@ constexpr std::string_view kNavigatorPictureName = "krn2000.svg";
 using core::kParcelWorkFileName;
 using core::kPrintBufferName;
 
-constexpr std::string_view kProgramCaption = "測量ケルノ君";
 constexpr std::string_view kTitle = "測量ケルノ君2004  Windows 版 ";
 
 constexpr RtWindowId kMain = RtWindowId::Main;
@@ -569,7 +568,7 @@ ScreenSizeChoice ApplyScreenSizeRules(double w, double h, ScreenSizeChoice c) {
 // ---- Close requests ----
 
 void MainFormQueryClose(App& app, int16_t& cancel) {
-  cancel = static_cast<int16_t>(RtMessageBox("　終了してもいいですか", kProgramCaption,
+  cancel = static_cast<int16_t>(RtMessageBox("　終了してもいいですか", core::kProgramCaption,
                                              kButtonsOkCancel, kIconQuestion, kMain));
   if (cancel != 0) return;
   if (!MayEndProgram(app)) {
