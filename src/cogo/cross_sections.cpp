@@ -75,10 +75,7 @@ double AskBatchStartNumber(App& app, double count) {
     for (int n = static_cast<int>(first); n <= static_cast<int>(last) && !inUse; ++n) inUse = !IsFreePoint(app, n);
     if (!inUse) return first;
     RtPrintStr(" No." + RtStr(first) + "から" + RtStr(count) + "点の中に使用中の点があります", true);
-    RtPrintStr(" 上書きしますか[Y,N]N ", false);
-    app.input.GuideNumber = 255;
-    InputPointName(app);
-    if (RtUcase(app.input.Answer) == "Y") return first;
+    if (AskYesNo(app, " 上書きしますか[Y,N]N ", 255, false)) return first;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "dxf/records.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
+#include "files/state.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/events.h"
@@ -39,22 +40,6 @@ constexpr int kGuideCadRunning = 312;
 constexpr std::string_view kWorkingCopy = "K.DXF";
 
 std::string WorkingCopyPath(const App& app) { return core::WorkFilePath(app, kWorkingCopy); }
-
-// The job's folder, name and extension and the current folder, kept around a
-// dialog that would make the chosen file the job's.
-struct KeptJobPath {
-  explicit KeptJobPath(App& a)
-      : app(a), folder(a.shell.JobFolder), name(a.settings.ZA), extension(a.job.FileExtension),
-        current(RtCurDir()) {}
-  void Restore() {
-    app.shell.JobFolder = folder;
-    app.settings.ZA = name;
-    app.job.FileExtension = extension;
-    if (!current.empty()) RtChdir(current);
-  }
-  App& app;
-  std::string folder, name, extension, current;
-};
 
 std::string Trimmed(std::string_view s) {
   const size_t first = s.find_first_not_of(' ');
@@ -231,16 +216,16 @@ Jump ShowDxfMenu(App& app) {
   RtClose(dxf::kDrawingFile);
   DropScratch(d);
   d.DxfFinished = 0;
-  KeptJobPath kept(app);
+  const files::KeptJobPath kept(app);
   app.job.FileExtension = ".DXF";
   ShowSaveFileDialog(app);
   if (app.job.ChosenFilePath.empty()) {
-    kept.Restore();
+    kept.Restore(app);
     return {EntryOf(Routines().RepeatLastCommand)};
   }
   // The one path of the drawing, as chosen (with the extension typed).
   d.DrawingPath = files::JobFilePath(app);
-  kept.Restore();
+  kept.Restore(app);
   // The drawing is built beside itself and written when it is finished; until
   // then it stays as it was, and the empty file the dialog made goes again.
   d.ScratchPath = RtMakeScratch(d.DrawingPath);
@@ -337,12 +322,12 @@ Jump LaunchCad(App& app) {
     PlaySound(app, "ding.wav");
     app.input.GuideNumber = kGuideCadProgram;
     ShowGuideNext(app);
-    KeptJobPath kept(app);
+    const files::KeptJobPath kept(app);
     app.settings.ZA.clear();
     app.job.FileExtension = ".EXE";
     ShowOpenFileDialog(app);
     const std::string chosen = app.job.ChosenFilePath;
-    kept.Restore();
+    kept.Restore(app);
     if (chosen.empty()) return {ReturnToDxfMenu};
     app.settings.VX = chosen;
     program = chosen;

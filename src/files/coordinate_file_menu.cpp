@@ -160,9 +160,7 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
   RtPrintStr(" いまのデータはそのファイルから読んだものではありません。", true);
   RtPrintStr(" 上書きすると、読めなかった内容は失われます。", true);
   RtColor(7);
-  RtPrintStr("上書きしますか[Y,N] N ", false);
-  InputPointName(app);
-  if (RtUcase(RtTrim(app.input.Answer)) == "Y") return true;
+  if (AskYesNo(app, "上書きしますか[Y,N] N ", app.input.GuideNumber, false)) return true;
   RtPrintStr(" 保存を中止しました。ファイルは元のままです。", true);
   return false;
 }

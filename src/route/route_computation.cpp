@@ -393,11 +393,8 @@ bool OverwriteAllowed(App& app, double first, double count) {
   const points::Store& p = app.points;
   const double last = std::min(first + count - 1, p.PointCount);
   if (first > last) return true;
-  RtPrintStr(" 点番 " + RtTrim(RtStr(first)) + "-" + RtTrim(RtStr(last)) + " の既存点を上書きしますか？[Y,N]N ",
-             false);
-  app.input.GuideNumber = 17;
-  InputPointName(app);
-  return RtUcase(app.input.Answer) == "Y";
+  return AskYesNo(app, " 点番 " + RtTrim(RtStr(first)) + "-" + RtTrim(RtStr(last)) + " の既存点を上書きしますか？[Y,N]N ",
+                  17, false);
 }
 
 Jump Reloaded(App& app) {
