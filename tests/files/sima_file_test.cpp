@@ -152,6 +152,15 @@ TEST(SimaParcelSection, ANameNoPointBearsIsReportedAndEveryLineStaysAWholeRecord
   CheckSimaRecords(section.lines);
 }
 
+// A head's fields are taken as every reader of "K.D" takes them: a quoted
+// field is one field, whatever commas it holds, and goes out in its quotes.
+TEST(SimaParcelSection, AQuotedFieldOfAHeadIsOneField) {
+  const files::SimaParcelSection section =
+      SimaParcelSectionOf({"D00,\"1,2\",\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 , \"12-3\" ,1,", "D99,"}, kNames);
+  EXPECT_EQ(section.lines, (std::vector<std::string>{"D00, 1 ,\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 ,12-3,1,",
+                                                     "D99,"}));
+}
+
 TEST(SimaParcelSection, ADoubleZeroLineWithoutItsCommaStopsTheWrite) {
   const files::SimaParcelSection section =
       SimaParcelSectionOf({"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", "D00 2"}, kNames);
@@ -309,16 +318,19 @@ TEST(ParseSimaLines, ANameTheJobsFilesCouldNotGiveBackRefusesTheFileAtItsLine) {
 }
 
 // The parcel section's boundary and triangle names as the job's names become:
-// without leading zeros and blanks, the rest of each record as it was.
+// without leading zeros and blanks, read as every reader of "K.D" reads them
+// (a quoted name without its quotes); a line whose names change is written
+// again field by field, any other stays as it was.
 TEST(ParcelLineWithNormalizedNames, NamesOfBoundaryAndTriangleRecordsOnly) {
   struct Case {
     std::string line, expected;
   };
   const Case cases[] = {
-      {"B01, 7 ,0\x81\x5b" "7,", "B01, 7 ,\x81\x5b" "7,"},
-      {"B01, 7 ,007,", "B01, 7 ,7,"},
-      {"B01, 7 ,K7 ,extra,", "B01, 7 ,K7,extra,"},
-      {"E01, 1 ,01, 2 ,002, 3 ,A3,", "E01, 1 ,1, 2 ,2, 3 ,A3,"},
+      {"B01, 7 ,0\x81\x5b" "7,", "B01,7,\x81\x5b" "7,"},
+      {"B01, 7 ,007,", "B01,7,7,"},
+      {"B01, 7 ,\"007\",", "B01,7,7,"},
+      {"B01, 7 ,K7 ,extra,", "B01, 7 ,K7 ,extra,"},
+      {"E01, 1 ,01, 2 ,002, 3 ,A3,", "E01,1,1,2,2,3,A3,"},
       {"D00, 1 ,007,1,", "D00, 1 ,007,1,"},
       {"B01", "B01"},
       {"B01, 7 ", "B01, 7 "},
