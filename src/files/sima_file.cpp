@@ -267,6 +267,28 @@ std::string ParcelLineWithNormalizedNames(std::string_view line) {
   return changed ? area::FieldsRecord(fields) : std::string(line);
 }
 
+namespace {
+
+// The records of the points, which no parcel block holds.
+bool IsPointSectionRecord(std::string_view code) {
+  return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" ||
+         code == "I99";
+}
+
+// The last line of the parcel blocks that begin at the "D00" line `first`, as
+// the parcel work file's reader takes them: up to the last block's "D99", or,
+// for a block that none closes, up to the line before the next record of the
+// points (or the file's end).
+size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
+  size_t end = first + 1;
+  while (end < lines.size() && !IsPointSectionRecord(rt::CommaFieldsOfLine(lines[end]).front())) ++end;
+  const std::vector<area::StoredParcel> parcels =
+      area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
+  return parcels.back().closed ? first + parcels.back().last.line : end - 1;
+}
+
+}  // namespace
+
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   SimaRead read;
   read.points.points.reserve(lines.size());  // at most a point a line
@@ -329,6 +351,15 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         return read;
       }
       if (!take(fields[1], fields[3], fields[2], field(4))) return read;
+    } else if (code == "D00" && !endOfData) {
+      // Parcels outside the copy that follows "A99" or "I99" are taken all the
+      // same (a file from elsewhere may hold no "A99"), and end the points.
+      const size_t last = ParcelBlocksFrom(lines, i);
+      read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i),
+                              lines.begin() + static_cast<long>(last) + 1);
+      inPoints = false;
+      i = last;
+      continue;
     } else if (code == "A00") {
       inPoints = true;
     } else if (code == "A99" || code == "I99") {
@@ -338,7 +369,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     if (endOfData) return read;
   }
   if (i < lines.size()) {
-    read.parcelLines.assign(lines.begin() + static_cast<long>(i) + 1, lines.end());
+    read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i) + 1, lines.end());
   } else if (inPoints) {
     // The file ends inside its points: it was cut short.
     read.badLine = static_cast<int>(lines.size());
