@@ -340,7 +340,7 @@ void ClearAllData(App& app) {
 
 namespace files {
 
-void EmptyParcelWorkFile(const App& app) {
+void EmptyParcelWorkFile(App& app) {
   // An empty file put in place of the old one: a file that cannot be replaced
   // keeps its parcels.
   area::WriteParcelFile(app, {}, area::ParcelFileWrite::kReplace);

@@ -162,7 +162,7 @@ std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& line
   return kept;
 }
 
-void WriteParcelFile(const App& app, const std::vector<std::string>& lines, ParcelFileWrite how) {
+void WriteParcelFile(App& app, const std::vector<std::string>& lines, ParcelFileWrite how) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   RtClose(core::kParcelFile);

@@ -104,6 +104,6 @@ enum class ParcelFileWrite { kReplace, kAppend };
 // place of the file (through the ordinary commit: a file that cannot be
 // written keeps what it held) or appended to it in one write (a failed append
 // cuts it back to what it held).
-void WriteParcelFile(const App& app, const std::vector<std::string>& lines, ParcelFileWrite how);
+void WriteParcelFile(App& app, const std::vector<std::string>& lines, ParcelFileWrite how);
 
 }  // namespace area

@@ -577,7 +577,7 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
 
 // The parcels read, written to the parcel work file "K.D" opened in `mode`.
 // The points' names are normalised after the read: the parcels name them so too.
-void WriteParcels(const App& app, const files::SimaRead& read, area::ParcelFileWrite how) {
+void WriteParcels(App& app, const files::SimaRead& read, area::ParcelFileWrite how) {
   std::vector<std::string> lines;
   lines.reserve(read.parcelLines.size());
   for (const std::string& line : read.parcelLines) lines.push_back(files::ParcelLineWithNormalizedNames(line));
