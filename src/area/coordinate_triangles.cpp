@@ -1,5 +1,6 @@
 #include "area/coordinate_triangles.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -29,12 +30,6 @@ CoordinateTriangle CoordinateTriangleOf(double ab, double bc, double ca, double 
   const double base = std::floor(s.longest_side * t + 0.5) / t;
   const double height = base > 0 ? std::floor(2 * heron * t / base + 0.5) / t : 0;
   return {base, height, base * height, base > 0 && height > 0};
-}
-
-std::string TriangleRecord(const int (&corners)[3], const std::string (&storedNames)[3]) {
-  std::string record = "E01,";
-  for (int k = 0; k < 3; ++k) record += RtNumText(corners[k]) + "," + storedNames[k] + ",";
-  return record;
 }
 
 }  // namespace area
@@ -144,9 +139,9 @@ void ComputeTriangle(App& app, const int (&c)[3]) {
   AddTriangleLabel(app, c);
   for (int k = 0; k < 3; ++k) AppendToNewPointList(app, c[k]);
   if (a.ParcelSource == 1) {
-    const std::string names[3] = {area::StoredPointName(p.PointName(c[0])), area::StoredPointName(p.PointName(c[1])),
-                                  area::StoredPointName(p.PointName(c[2]))};
-    area::AddToParcelBlock(app, area::TriangleRecord(c, names));
+    std::array<area::StoredVertex, 3> corners;
+    for (int k = 0; k < 3; ++k) corners[k] = {double(c[k]), area::StoredPointName(p.PointName(c[k]))};
+    area::AddToParcelBlock(app, area::TriangleRecord(corners));
   }
   a.TriangleNumber += 1;
   MeasureTriangleSide(app, c[0], c[1]);
@@ -249,7 +244,7 @@ Jump InputTriangles(App& app) {
       ComputeTriangle(app, c);
     }
   } else {
-    if (a.ParcelSource == 1) area::AddToParcelBlock(app, "E00,");
+    if (a.ParcelSource == 1) area::AddToParcelBlock(app, std::string(area::kTriangleBlockRecord));
     for (;;) {
       int c[3] = {0, 0, 0};
       bool ended = false;
@@ -270,7 +265,7 @@ Jump InputTriangles(App& app) {
       ComputeTriangle(app, c);
     }
     if (a.ParcelSource == 1) {
-      area::AddToParcelBlock(app, "E99,");
+      area::AddToParcelBlock(app, std::string(area::kTriangleBlockEndRecord));
       area::FinishParcelBlock(app);
     }
   }

@@ -24,9 +24,6 @@ struct CoordinateTriangle {
 };
 CoordinateTriangle CoordinateTriangleOf(double ab, double bc, double ca, double t);
 
-// The "E01," record of the corners A, B, C (point numbers and stored names).
-std::string TriangleRecord(const int (&corners)[3], const std::string (&storedNames)[3]);
-
 }  // namespace area
 
 // Title, rounding and style, then the parcels one after another.

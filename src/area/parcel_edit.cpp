@@ -152,7 +152,7 @@ Jump ExcludeParcelVertex(App& app) {
 // How many parcels of "K.D" carry the land number (as stored).
 int BlocksOfLot(App& app, const std::string& lot) {
   int count = 0;
-  for (const area::StoredParcel& parcel : area::ParseParcelFields(area::ReadParcelFileFields(app))) {
+  for (const area::StoredParcel& parcel : area::ReadParcels(app)) {
     if (parcel.lot == lot) ++count;
   }
   return count;

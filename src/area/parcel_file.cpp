@@ -6,10 +6,7 @@
 #include "area/survey_items.h"
 #include "area/survey_table.h"
 #include "core/app.h"
-#include "core/constants.h"
-#include "core/work_files.h"
 #include "runtime/console.h"
-#include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
@@ -17,37 +14,11 @@
 namespace area {
 namespace {
 
-using core::kParcelFile;
-constexpr int kStoredLotBytes = 20;
-
 bool ValidPoint(const App& app, double n) {
   return n == std::floor(n) && app.points.PointName.Contains(static_cast<long long>(n));
 }
 
 }  // namespace
-
-std::string StoredLotNumber(std::string_view lot) { return rt::CutBytes(lot, kStoredLotBytes); }
-
-std::string ParcelHeadRecord(double parcelNumber, std::string_view lot, std::string_view kind) {
-  return "D00," + RtNumText(parcelNumber) + "," + StoredLotNumber(lot) + "," + std::string(kind) + ",";
-}
-
-std::string BoundaryPointRecord(double pointNumber, std::string_view storedName) {
-  return "B01," + RtNumText(pointNumber) + "," + std::string(storedName) + ",";
-}
-
-std::string StoredPointName(std::string_view pointName) {
-  const size_t first = pointName.find_first_not_of(' ');
-  return std::string(first == std::string_view::npos ? std::string_view() : pointName.substr(first));
-}
-
-std::vector<std::string> ReadParcelFileFields(App& app) {
-  RtClose(kParcelFile);
-  std::vector<std::string> fields =
-      rt::FieldsOfFile(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName));
-  for (std::string& field : fields) field = RtTrim(field);
-  return fields;
-}
 
 void BeginParcelBlock(App& app, std::string head) {
   app.area.ParcelBlock.assign(1, std::move(head));
@@ -56,16 +27,10 @@ void BeginParcelBlock(App& app, std::string head) {
 void AddToParcelBlock(App& app, std::string record) { app.area.ParcelBlock.push_back(std::move(record)); }
 
 void FinishParcelBlock(App& app) {
-  std::vector<std::string>& block = app.area.ParcelBlock;
-  block.emplace_back("D99,");
-  std::string text;
-  for (const std::string& record : block) text += record + "\r\n";
-  block.clear();
-  RtClose(kParcelFile);
-  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Append);
-  // One write: a failed append cuts the file back to what it held before.
-  RtPrintToFile(kParcelFile, text, false);
-  RtClose(kParcelFile);
+  std::vector<std::string> block = std::move(app.area.ParcelBlock);
+  app.area.ParcelBlock.clear();
+  block.emplace_back(kParcelEndRecord);
+  WriteParcelFile(app, block, ParcelFileWrite::kAppend);
 }
 
 int WalkVertex(const App& app, const StoredVertex& v) {
@@ -105,7 +70,7 @@ void ListLotNumber(const std::string& lot, bool compact) {
 
 void ReadParcelFile(App& app) {
   area::State& a = app.area;
-  const std::vector<area::StoredParcel> parcels = area::ParseParcelFields(area::ReadParcelFileFields(app));
+  const std::vector<area::StoredParcel> parcels = area::ReadParcels(app);
   const bool rebuild = a.ParcelLabelsLoaded == 0;
   if (rebuild) a.LabelCount = 0;
   const bool compact =

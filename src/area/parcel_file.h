@@ -1,14 +1,9 @@
-// The parcel work file "K.D": the records of a parcel block, the field reader
-// that turns the file into parcels, and the walk that lists and labels them.
-//
-// A block is "D00," number, land number, kind; its "B01," point number, point
-// name records in boundary order; optionally "E00,", one "E01," per triangle
-// (three number-name pairs) and "E99,"; and "D99,". Every field, the last
-// included, is followed by a comma; numbers stand in their print form (" 12 ").
+// The parcel work file "K.D" in the parcel commands: a new parcel's block held
+// until its end, the vertices of stored parcels, and the walk that lists and
+// labels them. The layout, its reader and its writer are files/parcel_records.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "files/parcel_records.h"
@@ -16,21 +11,6 @@
 struct App;
 
 namespace area {
-
-// The stored land number: at most 20 bytes, never splitting a double-byte
-// character.
-std::string StoredLotNumber(std::string_view lot);
-
-// The records as written, without the line end.
-std::string ParcelHeadRecord(double parcelNumber, std::string_view lot, std::string_view kind);
-std::string BoundaryPointRecord(double pointNumber, std::string_view storedName);
-
-// A point name as stored: without its leading blanks.
-std::string StoredPointName(std::string_view pointName);
-
-// The comma fields of "K.D" in the data folder (none when it is missing); file
-// number 4 is closed first.
-std::vector<std::string> ReadParcelFileFields(App& app);
 
 // The block of a new parcel, written whole or not at all: BeginParcelBlock
 // starts it with its head record (ParcelHeadRecord), AddToParcelBlock adds a

@@ -104,7 +104,7 @@ Search SearchParcel(App& app) {
   area::State& a = app.area;
   app.points.SelectionLast = -1;
   a.ParcelSource = 2;
-  const std::vector<area::StoredParcel> parcels = area::ParseParcelFields(area::ReadParcelFileFields(app));
+  const std::vector<area::StoredParcel> parcels = area::ReadParcels(app);
   const std::string wanted = area::StoredLotNumber(a.CurrentLotNumber.substr(1));
   for (size_t i = 0; i < parcels.size(); ++i) {
     const area::StoredParcel& parcel = parcels[i];

@@ -16,6 +16,7 @@
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
+#include "files/parcel_records.h"
 #include "files/point_list.h"
 #include "files/result.h"
 #include "files/unsaved.h"
@@ -337,11 +338,10 @@ void ClearAllData(App& app) {
 
 namespace files {
 
-void EmptyParcelWorkFile(const App& app) {
+void EmptyParcelWorkFile(App& app) {
   // An empty file put in place of the old one: a file that cannot be replaced
   // keeps its parcels.
-  RtOpen(kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName), RtFileMode::Output);
-  RtCommit(kParcelFile);
+  area::WriteParcelFile(app, {}, area::ParcelFileWrite::kReplace);
 }
 
 }  // namespace files

@@ -92,5 +92,5 @@ void ReportRefusedSave(App& app, int errorNumber, const std::string& path);
 // The parcels of the previous job are gone: the parcel work file "K.D" is made
 // anew, empty. A file that cannot be replaced (read-only, a full disk) is an
 // error of that file and keeps what it held.
-void EmptyParcelWorkFile(const App& app);
+void EmptyParcelWorkFile(App& app);
 }  // namespace files

@@ -3,6 +3,7 @@
 #include "files/sima_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "files/coordinate_management.h"
 #include "files/file_dialogs.h"
 #include "files/line_file.h"
+#include "files/parcel_records.h"
 #include "files/result.h"
 #include "files/sima_point_record.h"
 #include "files/unsaved.h"
@@ -100,7 +102,9 @@ class ParcelRewriter {
       out_.badLine = lineNumber;
       return;
     }
-    parcelText_ = rt::CutBytes(std::string_view(line).substr(comma), kKeptParcelBytes);
+    // The land number, the kind and what else the head holds, field by field
+    // as every reader of "K.D" takes them (a quoted land number whole).
+    parcelText_ = rt::CutBytes("," + area::FieldsRecord(rt::CommaFieldsOfLine(line), 2), kKeptParcelBytes);
     out_.lines.push_back("D00," + RtNumText(serial_) + parcelText_);
     serial_ += 1;
     vertexCount_ = 0;
@@ -112,7 +116,7 @@ class ParcelRewriter {
   }
 
   void CloseParcel() {
-    out_.lines.emplace_back("D99,");
+    out_.lines.emplace_back(area::kParcelEndRecord);
     inParcel_ = false;
     last_ = Last::ParcelEnd;
   }
@@ -171,7 +175,7 @@ class ParcelRewriter {
     // (a line or a record of no field) gives an empty line.
     std::string open;
     for (const std::string& field : record) {
-      open += FieldText(field) + ",";
+      open += area::ParcelTextField(field) + ",";
       if (field == "D99") {
         out_.lines.push_back(open);
         inParcel_ = false;
@@ -187,15 +191,6 @@ class ParcelRewriter {
   // a parcel line are normalised as it is read), so that a second write
   // writes it the same.
   static std::string KeptName(const std::string& name) { return RtTrim(NormalizedPointName(name)); }
-
-  // A field as it is written back: one that the comma-field reader would not
-  // give back as it is (a comma inside, blanks at an end) keeps the quotes it
-  // was read with.
-  static std::string FieldText(const std::string& field) {
-    const bool quote =
-        !field.empty() && (field.find(',') != std::string::npos || field.front() == ' ' || field.back() == ' ');
-    return quote ? "\"" + field + "\"" : field;
-  }
 
   // A boundary vertex, by the name that a read of the file written will keep.
   // One that no point bears is written nowhere and remembered nowhere, so that
@@ -216,21 +211,22 @@ class ParcelRewriter {
     if (vertexCount_ == 1) first_ = name;
     beforePrevious_ = previous_;
     previous_ = name;
-    out_.lines.push_back("B01," + RtNumText(number) + "," + name + ",");
+    out_.lines.push_back(area::BoundaryPointRecord(number, name));
   }
 
   void Triangle(std::span<const std::string> fields) {
-    std::string record = "E01,";
-    for (size_t k = 2; k <= 6; k += 2) {
-      const std::string name = k < fields.size() ? fields[k] : std::string();
+    std::array<area::StoredVertex, 3> corners;
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t at = 2 + 2 * k;
+      const std::string name = at < fields.size() ? fields[at] : std::string();
       const int number = points_.Find(RtTrim(name));
       if (number == 0) {
         Warn(RtTrim(name));
         return;
       }
-      record += RtNumText(number) + "," + KeptName(name) + ",";
+      corners[k] = {double(number), KeptName(name)};
     }
-    out_.lines.push_back(record);
+    out_.lines.push_back(area::TriangleRecord(corners));
   }
 
   PointsByName points_;
@@ -257,24 +253,41 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
 }
 
 std::string ParcelLineWithNormalizedNames(std::string_view line) {
-  const bool boundary = line.starts_with("B01,");
-  if (!boundary && !line.starts_with("E01,")) return std::string(line);
-  // A comma is never the second byte of a double-byte character.
-  std::vector<std::string> fields;
-  for (size_t start = 0;;) {
-    const size_t comma = line.find(',', start);
-    fields.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
+  std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
+  const bool boundary = fields.front() == "B01";
+  if (!boundary && fields.front() != "E01") return std::string(line);
+  bool changed = false;
   const size_t lastName = boundary ? 2 : 6;
   for (size_t k = 2; k <= lastName && k < fields.size(); k += 2) {
-    fields[k] = RtTrim(NormalizedPointName(fields[k]));
+    std::string name = RtTrim(NormalizedPointName(fields[k]));
+    changed = changed || name != fields[k];
+    fields[k] = std::move(name);
   }
-  std::string out = fields.front();
-  for (size_t k = 1; k < fields.size(); ++k) out += "," + fields[k];
-  return out;
+  // A line whose names stay is kept byte for byte.
+  return changed ? area::FieldsRecord(fields) : std::string(line);
 }
+
+namespace {
+
+// The records of the points, which no parcel block holds.
+bool IsPointSectionRecord(std::string_view code) {
+  return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" ||
+         code == "I99";
+}
+
+// The last line of the parcel blocks that begin at the "D00" line `first`, as
+// the parcel work file's reader takes them: up to the last block's "D99", or,
+// for a block that none closes, up to the line before the next record of the
+// points (or the file's end).
+size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
+  size_t end = first + 1;
+  while (end < lines.size() && !IsPointSectionRecord(rt::CommaFieldsOfLine(lines[end]).front())) ++end;
+  const std::vector<area::StoredParcel> parcels =
+      area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
+  return parcels.back().closed ? first + parcels.back().last.line : end - 1;
+}
+
+}  // namespace
 
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   SimaRead read;
@@ -338,6 +351,15 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         return read;
       }
       if (!take(fields[1], fields[3], fields[2], field(4))) return read;
+    } else if (code == "D00" && !endOfData) {
+      // Parcels outside the copy that follows "A99" or "I99" are taken all the
+      // same (a file from elsewhere may hold no "A99"), and end the points.
+      const size_t last = ParcelBlocksFrom(lines, i);
+      read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i),
+                              lines.begin() + static_cast<long>(last) + 1);
+      inPoints = false;
+      i = last;
+      continue;
     } else if (code == "A00") {
       inPoints = true;
     } else if (code == "A99" || code == "I99") {
@@ -347,7 +369,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     if (endOfData) return read;
   }
   if (i < lines.size()) {
-    read.parcelLines.assign(lines.begin() + static_cast<long>(i) + 1, lines.end());
+    read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i) + 1, lines.end());
   } else if (inPoints) {
     // The file ends inside its points: it was cut short.
     read.badLine = static_cast<int>(lines.size());
@@ -460,11 +482,9 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   // be read leaves every file as it was.
   files::SimaParcelSection parcels;
   if (withParcels) {
-    RtClose(kParcelFile);
     std::vector<std::string> names;
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
-    parcels = files::SimaParcelSectionOf(rt::LinesOfFile(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
-                                         names);
+    parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), names);
     if (parcels.badLine != 0) {
       before.RestoreAfterRefusedSave(app);
       RefuseParcelFile(app, parcels.badLine);
@@ -557,12 +577,11 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
 
 // The parcels read, written to the parcel work file "K.D" opened in `mode`.
 // The points' names are normalised after the read: the parcels name them so too.
-void WriteParcels(App& app, const files::SimaRead& read, RtFileMode mode) {
-  RtOpen(kParcelFile, DataFile(app, core::kParcelWorkFileName), mode);
-  for (const std::string& parcelLine : read.parcelLines) {
-    RtPrintToFile(kParcelFile, files::ParcelLineWithNormalizedNames(parcelLine));
-  }
-  RtCommit(kParcelFile);
+void WriteParcels(App& app, const files::SimaRead& read, area::ParcelFileWrite how) {
+  std::vector<std::string> lines;
+  lines.reserve(read.parcelLines.size());
+  for (const std::string& line : read.parcelLines) lines.push_back(files::ParcelLineWithNormalizedNames(line));
+  area::WriteParcelFile(app, lines, how);
 }
 
 // The file's parcels into "K.D" and the land survey table saved beside the
@@ -578,9 +597,9 @@ void PutParcelsAndTableInPlace(App& app, const files::SimaRead& read, bool fresh
   const std::string tablePath = DataFile(app, core::kSurveyCsvName);
   RtClose(kParcelFile);
   RtFileGroup parcels;
-  if (fresh) WriteParcels(app, read, RtFileMode::Output);
+  if (fresh) WriteParcels(app, read, area::ParcelFileWrite::kReplace);
   if (!appending && !RtFileCopy(files::JobFilePath(app, ".csv"), tablePath) && fresh) RtKill(tablePath);
-  if (!fresh) WriteParcels(app, read, RtFileMode::Append);
+  if (!fresh) WriteParcels(app, read, area::ParcelFileWrite::kAppend);
   parcels.Commit();
 }
 

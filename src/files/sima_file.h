@@ -103,7 +103,9 @@ std::string ParcelLineWithNormalizedNames(std::string_view line);
 // What a SIMA file holds, read record by record.
 struct SimaRead {
   PointListRead points;                  // A01, H01, I02 points with their line numbers
-  std::vector<std::string> parcelLines;  // every line after "A99" or "I99"
+  // Every line after "A99" or "I99", behind the parcel blocks that stand
+  // before it (from a "D00" line to its "D99", in a file without "A99").
+  std::vector<std::string> parcelLines;
   int badLine = 0;                       // a record cut short, or the file's last line
                                          // when it ends inside the points; 0 when whole
   int badError = 0;                      // why badLine is refused: 54 cut short, 13 a

@@ -181,6 +181,9 @@ bool ReportImport(const transfer::DxfImportSummary& s, const transfer::DxfDrawin
                     std::to_string(s.overflowEntities) +
                     (mode == 1 ? " 図形はレイヤー 2 にしました" : " 図形は読み込みませんでした"));
   }
+  if (s.paperSpaceEntities > 0) {
+    lines.push_back("  ペーパー空間の " + std::to_string(s.paperSpaceEntities) + " 図形は読み込みませんでした");
+  }
   if (drawing.replacedCharacters > 0) {
     lines.push_back("  Shift-JIS にない " + std::to_string(drawing.replacedCharacters) +
                     " 文字を ? にしました");

@@ -199,6 +199,11 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
   int lineType = 0;
   int layer = kFirstLayer;
   for (const DxfEntity& e : drawing.entities) {
+    // A paper layout's frames, title blocks and viewports are no survey points.
+    if (e.paperSpace) {
+      if (!BelongsToOwner(e.kind)) ++summary.paperSpaceEntities;
+      continue;
+    }
     if (!IsReadKind(e.kind)) {
       if (!BelongsToOwner(e.kind)) CountPassedOver(summary, e.kind);
       continue;

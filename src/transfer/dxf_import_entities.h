@@ -49,6 +49,7 @@ struct DxfImportSummary {
   std::vector<std::pair<std::string, int>> passedOver;  // kinds not read, in order seen
   int overflowEntities = 0;  // entities on the listed layers beyond slot 15
   int overflowLayers = 0;    // how many such layers had entities
+  int paperSpaceEntities = 0;  // entities of a paper layout, left out
   bool pointTableFull = false;
   bool lineTableFull = false;
 };

@@ -230,7 +230,7 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes) {
         if (value == "ENDTAB") layerTable = false;
         layerEntry = layerTable && value == "LAYER";
       } else if (section == "ENTITIES") {
-        d.entities.push_back({std::string(value), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+        d.entities.emplace_back().kind = std::string(value);
         rawEntityLayers.emplace_back();
         rawEntityTypes.emplace_back();
         inEntity = true;
@@ -264,6 +264,7 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes) {
         case 40: e.radius = DxfNumber(value); break;
         case 50: e.startAngle = DxfNumber(value); break;
         case 51: e.endAngle = DxfNumber(value); break;
+        case 67: e.paperSpace = DxfNumber(value) != 0; break;
         default: break;
       }
     }

@@ -20,6 +20,7 @@ struct DxfEntity {
   // 10, 20, 30 and 11, 21, 31: the drawing's x, y and z of the first and the
   // second point; 40 the radius; 50 and 51 the start and end angle (degrees).
   std::optional<double> x1, y1, z1, x2, y2, z2, radius, startAngle, endAngle;
+  bool paperSpace = false;  // 67 not 0: drawn on a paper layout, not in the model
 };
 
 struct DxfDrawing {
@@ -43,7 +44,8 @@ struct DxfDrawing {
 // of $DWGCODEPAGE (ANSI_932, as the program writes, or none: CP932; ANSI_<n>:
 // Windows code page n); "\U+XXXX" stands for that character in any version.
 // Layers come from the LAYER table only; the BLOCKS section is passed over
-// whole, so block definitions give no entities.
+// whole, so block definitions give no entities. Entities of a paper layout
+// (group 67 not 0) are read with their mark, for the import to leave out.
 DxfDrawing ReadDxfDrawing(std::string_view bytes);
 
 // A DXF text in `coding` ("UTF-8", "CP932" or an iconv code page name) as

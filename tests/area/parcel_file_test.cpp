@@ -13,28 +13,16 @@
 
 namespace {
 
-using area::ParseParcelFields;
+using area::ParseParcelLines;
 using area::StoredParcel;
-
-// The fields of a file's text as the runtime's comma-field reader gives them.
-std::vector<std::string> FieldsOfText(const std::string& path, const std::string& text) {
-  { std::ofstream(path, std::ios::binary) << text; }
-  RtOpen(9, path, RtFileMode::Input);
-  std::vector<std::string> fields;
-  std::string f;
-  while (!RtEof(9)) {
-    RtInputVars(9, f);
-    fields.push_back(f);
-  }
-  RtClose(9);
-  return fields;
-}
 
 class ParcelFileTest : public AreaTest {
  protected:
   void WriteKd(const std::string& text) { std::ofstream(Kd(), std::ios::binary) << text; }
+  // The parcels of a file's text, read as "K.D" is.
   std::vector<StoredParcel> Parse(const std::string& text) {
-    return ParseParcelFields(FieldsOfText(app.shell.DataFolder + "fixture", text));
+    WriteKd(text);
+    return area::ReadParcels(app);
   }
 };
 
@@ -160,6 +148,13 @@ TEST_F(ParcelFileTest, TheSummaryLineShowsTheTotalsCutToHundredths) {
   EXPECT_EQ(a.ParcelArea, 0);
 }
 
+// The file's lines without the first block of a land number.
+std::vector<std::string> Without(const std::vector<std::string>& lines, const std::string& lot) {
+  const std::vector<StoredParcel> parcels = ParseParcelLines(lines);
+  const StoredParcel* parcel = area::FindParcel(parcels, lot);
+  return parcel == nullptr ? lines : area::WithoutParcelBlock(lines, *parcel);
+}
+
 TEST(ParcelDeletion, TakesOutTheFirstBlockOfTheLandNumber) {
   const std::vector<std::string> lines = {
       "D00, 1 ,1,1,", "B01, 1 ,A1,", "D99,",                                   // land number 1
@@ -167,21 +162,58 @@ TEST(ParcelDeletion, TakesOutTheFirstBlockOfTheLandNumber) {
       "D00, 3 ,12,1,", "B01, 2 ,A2,", "E00,", "E01,1,A1,2,A2,3,A3,", "E99,", "D99,",
       "D00, 4 ,12,2,", "B01, 3 ,A3,", "D99,",
       "D00, 5 ,,1,", "B01, 4 ,A4,", "D99,"};
-  const auto twelve = area::DeleteParcelBlock(lines, "12");
-  ASSERT_TRUE(twelve.deleted);
-  EXPECT_EQ(twelve.kind, "1");
-  EXPECT_EQ(twelve.boundary[1], std::vector<std::string>{"A2"});
   const std::vector<std::string> rest = {"D00, 1 ,1,1,", "B01, 1 ,A1,", "D99,", "",
                                          "D00, 4 ,12,2,", "B01, 3 ,A3,", "D99,",
                                          "D00, 5 ,,1,", "B01, 4 ,A4,", "D99,"};
-  EXPECT_EQ(twelve.kept, rest);
+  EXPECT_EQ(Without(lines, "12"), rest);
   // The second block of 12 by a second call; an empty land number by position.
-  EXPECT_EQ(area::DeleteParcelBlock(twelve.kept, "12").kept.size(), 7u);
-  EXPECT_EQ(area::DeleteParcelBlock(lines, "*4").kept.size(), 13u);
+  EXPECT_EQ(Without(rest, "12").size(), 7u);
+  EXPECT_EQ(Without(lines, "*4").size(), 13u);
   // Neither the parcel number 3 nor the kind 1 matches a land number; the
   // land number 1 matches only its own block.
-  EXPECT_FALSE(area::DeleteParcelBlock(lines, "3").deleted);
-  EXPECT_EQ(area::DeleteParcelBlock(lines, "1").kept.size(), 13u);
+  EXPECT_EQ(Without(lines, "3"), lines);
+  EXPECT_EQ(Without(lines, "1").size(), 13u);
+}
+
+// A SIMA file's land number in quotes, with a comma or without, is one land
+// number to the reader and the deletion; a block that shares its lines with
+// other records takes only its own fields with it; and the records written
+// for a text that would not read back as it stands quote it, so what is
+// written reads back the same.
+TEST(ParcelDeletion, QuotedFieldsAndSharedLinesAreReadAsEveryReaderReadsThem) {
+  const std::vector<std::string> lines = {
+      "D00, 1 ,\"12-3\",1,", "B01, 1 ,A1,", "D99,",
+      "D00, 2 ,\"A,B\",1,", "B01, 2 ,\"A2\",", "D99,D00, 3 ,C,1,",
+      "B01, 3 ,A3,", "D99,"};
+  const std::vector<StoredParcel> parcels = ParseParcelLines(lines);
+  ASSERT_EQ(parcels.size(), 3u);
+  EXPECT_EQ(parcels[0].lot, "12-3");
+  EXPECT_EQ(parcels[1].lot, "A,B");
+  EXPECT_EQ(parcels[1].boundary[0].name, "A2");
+  EXPECT_EQ(parcels[2].lot, "C");
+  EXPECT_EQ(Without(lines, "12-3"),
+            (std::vector<std::string>(lines.begin() + 3, lines.end())));
+  EXPECT_EQ(Without(lines, "A,B"),
+            (std::vector<std::string>{"D00, 1 ,\"12-3\",1,", "B01, 1 ,A1,", "D99,", "D00,3,C,1,", "B01, 3 ,A3,",
+                                      "D99,"}));
+  EXPECT_EQ(Without(lines, "C"),
+            (std::vector<std::string>{"D00, 1 ,\"12-3\",1,", "B01, 1 ,A1,", "D99,", "D00, 2 ,\"A,B\",1,",
+                                      "B01, 2 ,\"A2\",", "D99,"}));
+
+  const std::vector<std::string> written = {area::ParcelHeadRecord(1, "A,B", "1"),
+                                            area::BoundaryPointRecord(1, " P"),
+                                            area::TriangleRecord({{{1, "Q\""}, {2, "R,S"}, {3, "T"}}})};
+  EXPECT_EQ(written[0], "D00, 1 ,\"A,B\",1,");
+  const std::vector<StoredParcel> back = ParseParcelLines(written);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].lot, "A,B");
+  EXPECT_EQ(back[0].boundary[0].name, " P");
+  ASSERT_EQ(back[0].triangles.size(), 0u);  // no "E00": not a triangle block
+  const std::vector<StoredParcel> triangle =
+      ParseParcelLines({"D00,1,X,1,", "E00,", written[2], "E99,", "D99,"});
+  ASSERT_EQ(triangle[0].triangles.size(), 3u);
+  EXPECT_EQ(triangle[0].triangles[0].name, "Q\"");
+  EXPECT_EQ(triangle[0].triangles[1].name, "R,S");
 }
 
 // The file rewritten without the block: its copy is put in place whole, and
@@ -197,9 +229,8 @@ TEST_F(ParcelFileTest, TheFileLosesTheBlockAndKeepsNoCopy) {
 
 TEST(ParcelDeletion, AnUnfinishedBlockEndsAtTheNextHeadOrTheEnd) {
   const std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,A1,", "D00, 2 ,8,1,", "D99,"};
-  EXPECT_EQ(area::DeleteParcelBlock(lines, "7").kept, (std::vector<std::string>{"D00, 2 ,8,1,", "D99,"}));
-  EXPECT_EQ(area::DeleteParcelBlock(lines, "8").kept,
-            (std::vector<std::string>{"D00, 1 ,7,1,", "B01, 1 ,A1,"}));
+  EXPECT_EQ(Without(lines, "7"), (std::vector<std::string>{"D00, 2 ,8,1,", "D99,"}));
+  EXPECT_EQ(Without(lines, "8"), (std::vector<std::string>{"D00, 1 ,7,1,", "B01, 1 ,A1,"}));
 }
 
 }  // namespace

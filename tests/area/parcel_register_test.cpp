@@ -94,6 +94,27 @@ TEST_F(ParcelRegisterTest, NAsksAgainAndACommaIsRefused) {
   EXPECT_EQ(ReadKd(), "");
 }
 
+// A SIMA job from another program quotes a land number ("12-3", or one with a
+// comma in it): the chooser lists and loads it, and the deletion finds it and
+// rewrites the file without it, as for any other land number. A land number
+// that is not in the file changes nothing and says nothing.
+TEST_F(ParcelRegisterTest, AQuotedLandNumberIsListedLoadedAndDeleted) {
+  const std::string quoted =
+      "D00, 1 ,\"A,B\",1,\r\nB01, 1 ,A1,\r\nB01, 2 ,A2,\r\nB01, 3 ,A3,\r\nB01, 4 ,A4,\r\nD99,\r\n";
+  const std::string dashed = "D00, 2 ,\"12-3\",2,\r\nB01, 1 ,A1,\r\nB01, 2 ,A2,\r\nD99,\r\n";
+  { std::ofstream(Kd(), std::ios::binary) << quoted + dashed; }
+  Report("@A,B\n");
+  EXPECT_EQ(CountContaining("S=       100.0000000"), 1);
+  EXPECT_EQ(ReadKd(), quoted + dashed);
+
+  ForgetTranscript();
+  Report("K\nZZ\nA,B\n12-3\n\n");
+  EXPECT_EQ(CountContaining(U8(u8"ZZを削除しました")), 0);
+  EXPECT_EQ(CountContaining(U8(u8"A,Bを削除しました")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"12-3を削除しました")), 1);
+  EXPECT_EQ(ReadKd(), "");
+}
+
 // A new parcel reaches "K.D" whole or not at all: a walk left at a vertex for
 // the menu, or a run that stops inside it (as an error would), leaves no head
 // and no boundary records behind for the readers to make sense of.

@@ -152,6 +152,15 @@ TEST(SimaParcelSection, ANameNoPointBearsIsReportedAndEveryLineStaysAWholeRecord
   CheckSimaRecords(section.lines);
 }
 
+// A head's fields are taken as every reader of "K.D" takes them: a quoted
+// field is one field, whatever commas it holds, and goes out in its quotes.
+TEST(SimaParcelSection, AQuotedFieldOfAHeadIsOneField) {
+  const files::SimaParcelSection section =
+      SimaParcelSectionOf({"D00,\"1,2\",\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 , \"12-3\" ,1,", "D99,"}, kNames);
+  EXPECT_EQ(section.lines, (std::vector<std::string>{"D00, 1 ,\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 ,12-3,1,",
+                                                     "D99,"}));
+}
+
 TEST(SimaParcelSection, ADoubleZeroLineWithoutItsCommaStopsTheWrite) {
   const files::SimaParcelSection section =
       SimaParcelSectionOf({"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", "D00 2"}, kNames);
@@ -230,6 +239,23 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
         "I02,L1              ,    -5.000 ,    49.000 ,", "I99,"},
        {{"NO.0", 50, 10, 49.5}, {"L1", 49, -5, 0}},
        {}},
+      {"no A00 nor A99: the parcels behind the points are taken",
+       {"G00,01,X,", "A01,1,P1,1,2,3,", "A01,2,P2,4,5,6,", "D00,1,\"12-3\",1,", "B01,1,P1,", "B01,2,P2,", "D99,",
+        "", "D00,2,9,1,", "B01,1,P1,", "D99,"},
+       {{"P1", 1, 2, 3}, {"P2", 4, 5, 6}},
+       {"D00,1,\"12-3\",1,", "B01,1,P1,", "B01,2,P2,", "D99,", "", "D00,2,9,1,", "B01,1,P1,", "D99,"}},
+      {"A00 without A99: the parcels end the points",
+       {"A00,", "A01,1,P1,1,2,3,", "D00,1,7,1,", "B01,1,P1,", "D99,"},
+       {{"P1", 1, 2, 3}},
+       {"D00,1,7,1,", "B01,1,P1,", "D99,"}},
+      {"a block that no D99 closes ends before the next point",
+       {"A01,1,P1,1,2,3,", "D00,1,7,1,", "B01,1,D99,", "A01,2,P2,4,5,6,"},
+       {{"P1", 1, 2, 3}, {"P2", 4, 5, 6}},
+       {"D00,1,7,1,", "B01,1,D99,"}},
+      {"parcels before A99 and after it, in file order",
+       {"A00,", "A01,1,P1,1,2,3,", "D00,1,7,1,", "D99,", "A99,", "D00,2,8,1,", "D99,"},
+       {{"P1", 1, 2, 3}},
+       {"D00,1,7,1,", "D99,", "D00,2,8,1,", "D99,"}},
       {"a file with no points", {"G00,1,EMPTY,", "A00,", "A99,"}, {}, {}},
       {"an A01 cut short", {"A00,", "A01,1,P1,1,2,3,", "A01,    2 ,P2  "}, {{"P1", 1, 2, 3}}, {}, 3},
       {"a file that ends inside its points", {"A00,", "A01,1,P1,1,2,3,"}, {{"P1", 1, 2, 3}}, {}, 2},
@@ -309,16 +335,19 @@ TEST(ParseSimaLines, ANameTheJobsFilesCouldNotGiveBackRefusesTheFileAtItsLine) {
 }
 
 // The parcel section's boundary and triangle names as the job's names become:
-// without leading zeros and blanks, the rest of each record as it was.
+// without leading zeros and blanks, read as every reader of "K.D" reads them
+// (a quoted name without its quotes); a line whose names change is written
+// again field by field, any other stays as it was.
 TEST(ParcelLineWithNormalizedNames, NamesOfBoundaryAndTriangleRecordsOnly) {
   struct Case {
     std::string line, expected;
   };
   const Case cases[] = {
-      {"B01, 7 ,0\x81\x5b" "7,", "B01, 7 ,\x81\x5b" "7,"},
-      {"B01, 7 ,007,", "B01, 7 ,7,"},
-      {"B01, 7 ,K7 ,extra,", "B01, 7 ,K7,extra,"},
-      {"E01, 1 ,01, 2 ,002, 3 ,A3,", "E01, 1 ,1, 2 ,2, 3 ,A3,"},
+      {"B01, 7 ,0\x81\x5b" "7,", "B01,7,\x81\x5b" "7,"},
+      {"B01, 7 ,007,", "B01,7,7,"},
+      {"B01, 7 ,\"007\",", "B01,7,7,"},
+      {"B01, 7 ,K7 ,extra,", "B01, 7 ,K7 ,extra,"},
+      {"E01, 1 ,01, 2 ,002, 3 ,A3,", "E01,1,1,2,2,3,A3,"},
       {"D00, 1 ,007,1,", "D00, 1 ,007,1,"},
       {"B01", "B01"},
       {"B01, 7 ", "B01, 7 "},

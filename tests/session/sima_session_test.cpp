@@ -129,6 +129,16 @@ TEST(SimaSession, AJobFromTheCommandLineIsWrittenBackReadAgainAndWrittenUnchange
   }
 }
 
+// A job from elsewhere without its "A00," and "A99," records: its parcels are
+// read all the same and written back behind the points.
+TEST(SimaSession, AFileWithoutA99KeepsItsParcels) {
+  const std::vector<std::string> points(kPointRecords.begin() + 1, kPointRecords.end() - 1);
+  const SessionResult session = Krn("5\n5\n1\n!file OUT.SIM\n", {"./BARE.SIM"},
+                                    {{"BARE.SIM", Join(WithJob("BARE", Concat(points, kJobParcels)))}});
+  ASSERT_EQ(session.status, 0) << session.errors;
+  EXPECT_EQ(session.File("OUT.SIM"), Join(WithJob("OUT", Concat(kPointRecords, kWrittenParcels))));
+}
+
 TEST(SimaSession, CoordinatesOnlyAndABlockLeaveTheParcelsOut) {
   const SessionResult session =
       Krn("5\n5\n1.1\n!file PTS.SIM\n5\n2\n!file BLK.SIM\n2-\n3\n\n", {"./JOB.SIM"}, JobFiles());

@@ -539,6 +539,22 @@ TEST_F(DxfImportCommandTest, PassedOverKindsAndReplacedCharactersAreSaid) {
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
 }
 
+// The frames of a paper layout (group 67 = 1, where it stands in the entity)
+// are no survey points: left out and counted; group 67 = 0 is the model.
+TEST_F(DxfImportCommandTest, PaperSpaceEntitiesAreLeftOutAndCounted) {
+  const std::string dxf = Drawing(ByHand(Line(0, 0, 0, 100, 0, 0, "67\n1\n8\nFRAME\n") +
+                                         Line(5, 5, 0, 6, 6, 0, "67\n0\n") +
+                                         "0\nCIRCLE\n8\nFRAME\n10\n50\n20\n50\n40\n5\n67\n1\n" +
+                                         "0\nVIEWPORT\n67\n1\n"));
+  Run(dxf + "1\n\n\n\n", DxfImport);
+  EXPECT_EQ(app.points.PointCount, 2);
+  ExpectPoint(1, 5, 5, 0);
+  ExpectPoint(2, 6, 6, 0);
+  EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
+  EXPECT_EQ(CountContaining(U8(u8"ペーパー空間の 3 図形は読み込みませんでした")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"読み込まなかった図形")), 0);
+}
+
 TEST_F(DxfImportCommandTest, AnEzdxfR12DrawingWithTwentyLayers) {
   const std::string path = data_ / "R12.DXF";
   ASSERT_EQ(dxf_import_drawings::Write(dxf_import_drawings::kR12, path), "");
