@@ -1,7 +1,8 @@
 // The data-collector files: an input is an SD file, read both ways (the
 // collector's attribute as a point code and as a whole attribute) into the book,
-// and the book written again as SD and SDR3P lines; the same bytes are loaded as
-// an SDR3P file's lines.
+// and the book written again as SD and SDR3P lines; the same bytes are judged as
+// an SDR3P file's lines. Every SDR3P file the writer makes must be of the layout
+// its reader takes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(path, data, size);
     std::vector<std::string> lines;
     if (!fieldbook::ReadAllLines(path, lines)) return;
+    fieldbook::ForeignSdr3pLine(lines);
     for (const bool withConnections : {false, true}) {
       const fieldbook::SdRead read = fieldbook::ParseSdFile(lines, path, withConnections);
       if (!read.refusal.empty()) continue;
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       const int count = static_cast<int>(read.records.size()) - 1;
       fieldbook::SdFileLines(records, attributes, count, "JOB", {"04/04/15", "12:34:56"});
-      fieldbook::Sdr3pFileLines(records, count, "JOB", {"04/04/15", "12:34:56"});
+      const std::vector<std::string> sdr3p = fieldbook::Sdr3pFileLines(records, count, "JOB", {"04/04/15", "12:34:56"});
+      if (const int foreign = fieldbook::ForeignSdr3pLine(sdr3p); foreign != 0)
+        fuzz::Violated("the SDR3P file written refuses its line " + std::to_string(foreign) + ": " + sdr3p[foreign - 1]);
     }
   });
   return 0;

@@ -50,6 +50,8 @@ int RunTrampoline(App& app, Entry first) {
       // Left before its file was written, a save leaves no empty file and
       // the job keeps its name, as after an error.
       if (Routines().DropUnlandedSave) Routines().DropUnlandedSave(app);
+      // Left before it took its file, a read leaves the job its own name.
+      if (Routines().DropUnlandedRead) Routines().DropUnlandedRead(app);
       entry = jump.target;
     } catch (const ProgramExit& exit) {
       return exit.status;

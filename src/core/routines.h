@@ -42,6 +42,9 @@ struct ProgramRoutines {
   // A command left by a jump: what its save dialog did goes unless its file
   // was written (files::DropUnlandedSave).
   Routine DropUnlandedSave = nullptr;
+  // ... and a read that did not take its file gives the job its path back
+  // (files::DropUnlandedRead).
+  Routine DropUnlandedRead = nullptr;
 
   // Coordinate geometry and stake-out.
   Entry VariousCoordinateMenu = nullptr;

@@ -80,9 +80,8 @@ void SaveFieldBookAs(App& app) {
 }
 
 void ReadChosenFieldBook(App& app, bool append) {
-  ShowOpenFileDialog(app);
-  if (app.job.ChosenFilePath.empty()) RepeatLastCommandJump();
-  ReadFieldBookFile(app, append);
+  if (!files::ChooseFileToRead(app)) RepeatLastCommandJump();
+  files::EndRead(app, ReadFieldBookFile(app, append));
 }
 
 }  // namespace

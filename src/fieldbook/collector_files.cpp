@@ -102,22 +102,32 @@ std::vector<SdField> SdFields(const std::vector<std::string>& lines) {
   return fields;
 }
 
+// The codes that begin the lines of an SDR3P file, as its writer writes them
+// (the end mark among them).
+const std::string_view kSdr3pRecordCodes[] = {"H01", "J01", "J02", "J03", "K01", "K02", "K03", "K04",
+                                              "K05", "K06", "K07", "K08", "K09", "D27R", "D27L", "D00", kEtx};
+
 // The record codes the SD reader knows wherever they stand in the stream.
 constexpr std::string_view kSdRecordCodes[] = {"A00NM", "C00TP", "D00TP", "E00TP"};
+
+bool IsSdRecordCode(std::string_view field) {
+  return std::ranges::find(kSdRecordCodes, field) != std::end(kSdRecordCodes);
+}
 
 // True when the reader would not give `field` back as one field: a comma or a
 // line end splits it, and a record code among the fields it scans starts a
 // record there.
 bool SplitBySdReader(std::string_view field) {
-  if (field.find_first_of(",\r\n") != std::string_view::npos) return true;
-  return std::ranges::find(kSdRecordCodes, field) != std::end(kSdRecordCodes);
+  return field.find_first_of(",\r\n") != std::string_view::npos || IsSdRecordCode(field);
 }
 
 [[noreturn]] void RepeatLastCommandJump() { JumpTo(EntryOf(Routines().RepeatLastCommand)); }
 
 // The dialog of a conversion: the extension and guide set, the dialog shown;
-// a cancelled one goes to RepeatLastCommand.
+// a cancelled one goes to RepeatLastCommand. A read is in hand from before the
+// extension is set: refused, it leaves the job's path as it was.
 void ChooseCollectorFile(App& app, const char* extension, int guide, bool save) {
+  if (!save) files::BeginRead(app);
   app.job.FileExtension = extension;
   app.input.GuideNumber = guide;
   ShowGuideNext(app);
@@ -300,6 +310,15 @@ std::string MisfitValue(const std::vector<std::pair<std::string, std::string>>& 
 
 }  // namespace
 
+int ForeignSdr3pLine(const std::vector<std::string>& lines) {
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    if (std::ranges::none_of(kSdr3pRecordCodes, [&](std::string_view code) { return line.starts_with(code); }))
+      return static_cast<int>(n) + 1;
+  }
+  return 0;
+}
+
 SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& path, bool withConnections) {
   const std::vector<SdField> fields = SdFields(lines);
   SdRead read{{""}, {""}, "", 0, {}};
@@ -317,9 +336,11 @@ SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& pat
     read.refusal = " の " + std::to_string(line) + " 行目: " + why + "。野帳はそのままです";
     return read;
   };
+  bool recordFound = false;
   for (size_t i = 0; i < fields.size();) {
     const std::string& code = fields[i].text;
     const int line = fields[i++].line;
+    recordFound = recordFound || IsSdRecordCode(code);
     const size_t needed = code == "C00TP" ? 5 : code == "D00TP" ? 2 : code == "E00TP" ? 8 : 0;
     if (i + needed > fields.size()) {
       read.refusal = " の " + code + " が途中で切れています。野帳はそのままです";
@@ -371,6 +392,9 @@ SdRead ParseSdFile(const std::vector<std::string>& lines, const std::string& pat
       return read;
     }
   }
+  // A file of another layout holds none of the records: it is no SD file, and
+  // taken as one it would leave an empty book.
+  if (!recordFound) read.refusal = " には SD ファイルの記録(A00NM,C00TP,D00TP,E00TP)がありません。野帳はそのままです";
   return read;
 }
 
@@ -434,6 +458,7 @@ Jump ReadSdFile(App& app) {
     fieldbook::SayFileRefused(path, read.refusal.c_str());
     RepeatLastCommandJump();
   }
+  files::LandRead(app);
   for (const SdField& field : SdFields(lines)) RtPrintStr(field.text, true);
   for (const std::string& note : read.notes) RtPrintStr(note, true);
   if (read.dropped > 0) RtPrintStr(" 読み込まなかった記録 " + std::to_string(read.dropped) + " 件", true);
@@ -452,10 +477,16 @@ Jump ReadS3pFile(App& app) {
   const std::string path = app.job.ChosenFilePath;
   std::vector<std::string> lines;
   if (!fieldbook::ReadAllLines(path, lines)) RepeatLastCommandJump();
+  if (const int foreign = fieldbook::ForeignSdr3pLine(lines); foreign != 0) {
+    const std::string why = " の " + std::to_string(foreign) + " 行目: SDR3P ファイルの記録ではありません。野帳はそのままです";
+    fieldbook::SayFileRefused(path, why.c_str());
+    RepeatLastCommandJump();
+  }
   if (lines.size() - 1 > static_cast<size_t>(fieldbook::kRecordCapacity)) {
     fieldbook::SayFileRefused(path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
     RepeatLastCommandJump();
   }
+  files::LandRead(app);
   ClearFieldBook(app);
   fieldbook::State& f = app.fieldbook;
   for (size_t i = 0; i < lines.size(); ++i) {

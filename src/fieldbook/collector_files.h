@@ -46,6 +46,11 @@ struct SdRead {
   std::vector<std::string> notes;  // what the read changed, to be said (a distance cut)
 };
 
+// The number (from 1) of the first line that is no record of the SDR3P file as
+// its writer writes it (each line begins with its code: H01, J01-J03, K01-K09,
+// D27R or D27L, D00, or is the end mark), or 0 when every line is one.
+int ForeignSdr3pLine(const std::vector<std::string>& lines);
+
 // Reads the SD file's lines. With `withConnections` false the collector's
 // attribute is a point code and gets "9" (no connection line) before it; true
 // takes it as a whole attribute. A station block gives a short-form station
@@ -53,7 +58,8 @@ struct SdRead {
 // observation with a slope distance a sight record with every number
 // right-aligned in its whole column; the sights without a distance and a
 // "D00TP" without its block are counted as dropped; any other field is passed
-// over. A record cut off by the end of the file, or more records than
+// over. A file in which no record code stands at all is of another layout
+// and is refused. A record cut off by the end of the file, or more records than
 // the book holds, refuse the file. So does, naming its line, a record whose
 // name the job's files could not give back (PointNameFault, as the job keeps
 // it) or is longer than the 8 bytes the book's readers take, and one whose
@@ -77,6 +83,8 @@ Jump WriteSdr3pFile(App& app);
 
 // The book replaced by an SD file (then RepeatLastCommand) or by the lines of an
 // SDR3P file (then the running heights and the field-book menu). A file that
-// cannot be taken is named in a message and the book stays as it was.
+// cannot be taken (of another layout among them: ParseSdFile,
+// ForeignSdr3pLine) is named in a message, and the book and the job's path
+// stay as they were; a file taken names the job (files::LandRead).
 Jump ReadSdFile(App& app);
 Jump ReadS3pFile(App& app);

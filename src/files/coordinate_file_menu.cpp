@@ -55,8 +55,8 @@ constexpr double kChoiceRead = 3;
   throw files::JobReadRefused{};
 }
 
-[[noreturn]] void files::EndRefusedRead(App& app, const KeptJobPath& before) {
-  before.Restore(app);
+[[noreturn]] void files::EndRefusedRead(App& app) {
+  files::DropUnlandedRead(app);
   WaitBeforeTheMenu(app);
   JumpTo(ShowResultMenu);
 }
@@ -81,9 +81,9 @@ using files::OpenJobFileToRead;
 // memory leave the parcel work file, before anything of the job in memory
 // changes: a missing or bad file, or a parcel file that cannot be emptied,
 // leaves the points, the lines, the parcel work file and the job's path (as it
-// was `before` the dialog) as they were; only then are the tables cleared (when
-// the read replaces the job) and the points stored.
-Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool emptyParcels) {
+// was before the file was named) as they were; only then are the tables
+// cleared (when the read replaces the job) and the points stored.
+Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
   const std::string path = files::JobFilePath(app);
   files::JobFiles& job = app.job;
   const double firstNumber = job.FileMenuChoice == kChoiceRead ? 1 : app.points.PointCount + 1;
@@ -103,12 +103,13 @@ Jump LoadJob(App& app, const files::KeptJobPath& before, bool clearFirst, bool e
       throw;
     }
   } catch (const files::JobReadRefused&) {
-    files::EndRefusedRead(app, before);
+    files::EndRefusedRead(app);
   } catch (const RtError&) {
-    before.Restore(app);
+    files::DropUnlandedRead(app);
     throw;
   }
   files::ForgetUnreadFile(app, path);
+  files::LandRead(app);
 
   if (clearFirst) ClearAllData(app);
   job.ListPointNumber = firstNumber;
@@ -296,20 +297,16 @@ void SelectBlockAndOpenOutput(App& app) {
 Jump OpenCoordinateFile(App& app) {
   // The read drops the job and its parcels: what is unsaved there is asked about first.
   if (!files::MayReplaceJob(app, false)) return {CoordinateManagementMenu};
-  const files::KeptJobPath before(app);
-  ShowOpenFileDialog(app);
-  if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return LoadJob(app, before, true, true);
+  if (!files::ChooseFileToRead(app)) return {CoordinateManagementMenu};
+  return LoadJob(app, true, true);
 }
 
 Jump AppendCoordinateFile(App& app) {
-  const files::KeptJobPath before(app);
-  ShowOpenFileDialog(app);
-  if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  return LoadJob(app, before, false, false);
+  if (!files::ChooseFileToRead(app)) return {CoordinateManagementMenu};
+  return LoadJob(app, false, false);
 }
 
-Jump LoadCoordinateFile(App& app) { return LoadJob(app, files::KeptJobPath(app), false, true); }
+Jump LoadCoordinateFile(App& app) { return LoadJob(app, false, true); }
 
 void ClearAllData(App& app) {
   points::Store& p = app.points;

@@ -74,9 +74,9 @@ void OpenJobFileToRead(App& app);
 // JobReadRefused (point_list.h).
 [[noreturn]] void RefuseJobFile(const App& app, std::string_view reason);
 
-// Ends a job read that was refused and told: the job path as it was `before`
-// the dialog, a wait for Enter, then the result menu.
-[[noreturn]] void EndRefusedRead(App& app, const KeptJobPath& before);
+// Ends a job read that was refused and told: the job path as it was before
+// the file was named (DropUnlandedRead), a wait for Enter, then the result menu.
+[[noreturn]] void EndRefusedRead(App& app);
 
 // Errors of a save that the system refused (a full disk or file size limit, no
 // permission, a missing folder, a bad name, a coordinate too wide for the

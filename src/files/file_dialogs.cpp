@@ -193,6 +193,35 @@ void DropUnlandedSave(App& app) {
 
 void EndSaveInHand(App& app) { app.job.PendingSave.pending = false; }
 
+void BeginRead(App& app) {
+  DropUnlandedRead(app);
+  app.job.PendingRead = {true, KeptJobPath(app)};
+}
+
+void LandRead(App& app) { app.job.PendingRead.pending = false; }
+
+void EndRead(App& app, bool taken) {
+  if (taken)
+    LandRead(app);
+  else
+    DropUnlandedRead(app);
+}
+
+bool ChooseFileToRead(App& app) {
+  BeginRead(app);
+  ShowOpenFileDialog(app);
+  if (!app.job.ChosenFilePath.empty()) return true;
+  DropUnlandedRead(app);
+  return false;
+}
+
+void DropUnlandedRead(App& app) {
+  ReadInHand& read = app.job.PendingRead;
+  if (!read.pending) return;
+  read.pending = false;
+  read.before.Restore(app);
+}
+
 }  // namespace files
 
 void ShowSaveFileDialog(App& app) {
@@ -214,6 +243,8 @@ void ShowSaveFileDialog(App& app) {
   }
   app.job.ChosenFilePath = chosen;
   app.job.PendingSave = {true, files::KeptJobPath(app), chosen, app.job.ChosenFileCreated, RtIdentityOf(chosen)};
+  // The path is the save's from here: a read still in hand has none to give back.
+  app.job.PendingRead.pending = false;
   SplitFilePath(app);
 }
 

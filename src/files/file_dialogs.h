@@ -29,7 +29,8 @@ void ShowSaveFileDialog(App& app);
 // The open dialog ("ﾌｧｲﾙ読込") for an existing file, proposing ZA +
 // FileExtension. Cancelled: ChosenFilePath is "" and nothing else changes.
 // Otherwise the file is opened for input as file 1 and closed (a missing file is
-// passed over), then SplitFilePath.
+// passed over), then SplitFilePath. A read of the file into the job or the book
+// begins before it (files::BeginRead).
 void ShowOpenFileDialog(App& app);
 
 // Splits ChosenFilePath (files::SplitJobPath) into JobFolder, ZA and
@@ -99,5 +100,21 @@ bool IsUnreadFile(const App& app, const std::string& path);
 // command (EndSaveInHand), and with a cancelled dialog.
 void DropUnlandedSave(App& app);
 void EndSaveInHand(App& app);
+
+// The read of a file into the job or the book, from before its file is named
+// (the open dialog, the command line) to its end. BeginRead keeps the job's
+// path as it stands (a read still in hand gives its path back first). A read
+// that takes the file calls LandRead: the job keeps the file's name, folder and
+// extension. Every other end is DropUnlandedRead, which puts the path back as
+// it was: a refusal, and a command left before its read took the file (a jump,
+// an error, the next menu, the result menu). Nothing happens when no read is in
+// hand. EndRead is LandRead for a file `taken`, DropUnlandedRead otherwise.
+void BeginRead(App& app);
+void LandRead(App& app);
+void DropUnlandedRead(App& app);
+void EndRead(App& app, bool taken);
+// The open dialog of a read (BeginRead, then ShowOpenFileDialog); false, and no
+// read in hand, when it was cancelled.
+bool ChooseFileToRead(App& app);
 
 }  // namespace files

@@ -35,8 +35,8 @@ namespace files {
 
 // Thrown once the read of a job file was refused and the reason told in the
 // main window. Its reader catches it, puts the job path back as it was before
-// the dialog and ends at the result menu after Enter (EndRefusedRead): told
-// once, the job in memory and its name kept.
+// the file was named (the dialog, the command line) and ends at the result menu
+// after Enter (EndRefusedRead): told once, the job in memory and its name kept.
 struct JobReadRefused {
   int errorNumber = 0;
 };

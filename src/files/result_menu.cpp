@@ -159,6 +159,7 @@ Jump ShowResultMenu(App& app) {
   }
   if (app.settings.ZD == 5) app.settings.ZD = 2;
   files::EndSaveInHand(app);
+  files::DropUnlandedRead(app);
   Call(Routines().ArmMainErrorHandler, app);
   app.output.ResultMenuSettingUp = 1;
   RtSetWindowAttr(RtWindowId::View, 1);

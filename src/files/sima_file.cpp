@@ -549,7 +549,7 @@ namespace {
 
 // The whole SIMA file in hand, read and checked before anything of the job
 // changes; a file that cannot be taken is told (JobReadRefused).
-files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
+files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) {
   files::OpenJobFileToRead(app);
   std::vector<std::string> lines;
   std::string line;
@@ -562,8 +562,9 @@ files::SimaRead ReadWholeSimaFile(App& app, bool fresh, double firstNumber) {
   files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaLines(lines); });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
-    // Read in place of the job, a file without points would leave none.
-    if (fresh && read.points.points.empty()) {
+    // Read as the job (from the menu in place of it, or at start), a file
+    // without points would leave none, under the name of a file that holds no job.
+    if (!appending && read.points.points.empty()) {
       files::RefuseJobFile(app, " には点のレコード(A01,H01,I02)がありません。");
     }
     files::CheckPointListFits(app, read.points, firstNumber, 0, false);
@@ -603,7 +604,7 @@ void PutParcelsAndTableInPlace(App& app, const files::SimaRead& read, bool fresh
   parcels.Commit();
 }
 
-Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
+Jump ReadSimaJob(App& app) {
   files::JobFiles& job = app.job;
   // The rounded choice: 3.2 reads like 3, so no menu answer reaches the plain
   // read with a ListPointNumber left from some earlier read.
@@ -617,11 +618,11 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
   // it is read.
   files::SimaRead read;
   try {
-    read = ReadWholeSimaFile(app, fresh, firstNumber);
+    read = ReadWholeSimaFile(app, appending, firstNumber);
   } catch (const files::JobReadRefused&) {
-    files::EndRefusedRead(app, before);
+    files::EndRefusedRead(app);
   } catch (const RtError&) {
-    before.Restore(app);
+    files::DropUnlandedRead(app);
     throw;
   }
 
@@ -633,9 +634,10 @@ Jump ReadSimaJob(App& app, const files::KeptJobPath& before) {
     PutParcelsAndTableInPlace(app, read, fresh, appending);
   } catch (const RtError&) {
     files::RememberUnreadFile(app, files::JobFilePath(app));
-    before.Restore(app);
+    files::DropUnlandedRead(app);
     throw;
   }
+  files::LandRead(app);
   if (fresh) {
     ClearAllData(app);
     app.area.LabelCount = 0;
@@ -678,13 +680,11 @@ Jump ChooseAndReadSimaFile(App& app) {
   // A read in place of the job drops it, its parcels and its land survey table:
   // what is unsaved there is asked about first.
   if (RtWhole(job.FileMenuChoice) == 3 && !files::MayReplaceJob(app, true)) return {CoordinateManagementMenu};
-  const files::KeptJobPath before(app);
   const std::string jobName = app.settings.ZA;
-  ShowOpenFileDialog(app);
-  if (job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
+  if (!files::ChooseFileToRead(app)) return {CoordinateManagementMenu};
   // An appending read keeps the job's name: its later saves go to its own files.
   if (RtWhole(job.FileMenuChoice) == 4) job.KeptJobName = jobName;
-  return ReadSimaJob(app, before);
+  return ReadSimaJob(app);
 }
 
-Jump ReadSimaFile(App& app) { return ReadSimaJob(app, files::KeptJobPath(app)); }
+Jump ReadSimaFile(App& app) { return ReadSimaJob(app); }

@@ -51,8 +51,9 @@ Jump ChooseAndReadSimaFile(App& app);
 // whole first: a missing, unreadable or cut file, a coordinate that is no
 // number or that the point-list file could not hold, and points past the
 // table's end, are reported once with the file and line, and so is a file
-// without point records read in place of the job; the job then stays as it was,
-// its name included. Ends in the plot of all points.
+// without point records read as the job (in place of it, or at start); the job
+// then stays as it was, its name included (the path as it was before the file
+// was named: files::BeginRead). Ends in the plot of all points.
 Jump ReadSimaFile(App& app);
 
 namespace files {

@@ -47,6 +47,16 @@ struct SaveInHand {
   RtFileIdentity identity;
 };
 
+// A read whose file was named (the open dialog, the command line) and that has
+// not taken it yet (files::LandRead): the job's path as it was before. A read
+// that is refused, or a command left before its read took the file, gives the
+// job that path back (files::DropUnlandedRead), so that no save takes the name
+// of a file that the job did not come from.
+struct ReadInHand {
+  bool pending = false;
+  KeptJobPath before;
+};
+
 struct Output {
   double ResultMenuShown = 0;
   // 1 while the result menu closes the files and looks at the print buffer:
@@ -80,6 +90,9 @@ struct JobFiles {
   // The save of the last save dialog, from the dialog to the end of the
   // command or to the save's refusal.
   SaveInHand PendingSave;
+  // The read of the last open dialog or of the command line, from the naming
+  // of its file until it takes the file or is refused.
+  ReadInHand PendingRead;
   double FileMenuChoice = 0;
   // The answer of the last submenu, fraction included.
   double SubmenuChoice = 0;

@@ -49,9 +49,8 @@ Jump WriteRouteFile(App& app) {
 }
 
 Jump ReadRouteFile(App& app) {
-  ShowOpenFileDialog(app);
-  if (!app.job.ChosenFilePath.empty()) {
-    LoadRouteFile(app, app.shell.JobFolder + app.settings.ZA + ".RSN");
+  if (files::ChooseFileToRead(app)) {
+    files::EndRead(app, LoadRouteFile(app, app.shell.JobFolder + app.settings.ZA + ".RSN"));
   }
   return BackToRouteMenu(app);
 }

@@ -126,9 +126,10 @@ void MainErrorHandler(App& app, const RtError& error) {
     default:
       break;
   }
-  // The command is abandoned: a save it was making did not land, and the job
-  // keeps its name.
+  // The command is abandoned: a save or a read it was making did not land,
+  // and the job keeps its name.
   files::DropUnlandedSave(app);
+  files::DropUnlandedRead(app);
   ReportRunTimeError(app, error);
   // An error of the result menu's own set-up (a print buffer that cannot be
   // written) would come again there: the program goes on at the main menu.

@@ -65,6 +65,7 @@ void InstallProgramRoutines() {
   r.ShowResultMenu = ShowResultMenu;
   r.CoordinateManagementMenu = CoordinateManagementMenu;
   r.DropUnlandedSave = files::DropUnlandedSave;
+  r.DropUnlandedRead = files::DropUnlandedRead;
 
   r.VariousCoordinateMenu = VariousCoordinateMenu;
   r.ReverseTraverseToPoint = ReverseTraverseToPoint;

@@ -507,6 +507,9 @@ void EnterJobFolder(const App& app) {
 
 Jump StartWithCommandLineFile(App& app) {
   if (app.shell.CommandLine.empty()) return {ShowResultMenu};
+  // The job is named after the file only once its read takes it: a file
+  // refused leaves the program without a job's name.
+  files::BeginRead(app);
   SplitCommandLineFile(app);
   EnterJobFolder(app);
   app.job.FileMenuChoice = 0;

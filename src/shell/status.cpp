@@ -107,8 +107,10 @@ void ResetRunState(App& app) {
   app.route.RelativeStationMode = 0;
   app.area.RunningArea = 0;
   app.area.ParcelPageBreakDue = 0;
-  // A save dialog answered in an earlier command holds nothing for this one.
+  // A save dialog answered in an earlier command holds nothing for this one;
+  // a read of one that did not take its file gives the job its path back.
   files::EndSaveInHand(app);
+  files::DropUnlandedRead(app);
   ShowStatusHeader(app);
 }
 

@@ -6,12 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "fieldbook/book.h"
+#include "fieldbook/book_file.h"
 #include "fieldbook/records.h"
+#include "runtime/console.h"
+#include "runtime/files.h"
 #include "runtime/table.h"
+#include "runtime/temp_folder.h"
+#include "runtime/text.h"
+#include "support/script_run.h"
 
 namespace {
 
@@ -147,9 +155,53 @@ TEST(Sdr3pFile, AShortStationRecordCompletesItsHeightWithBlanks) {
   EXPECT_EQ(lines[15].substr(0, 3), "K01");
 }
 
+// Lines of a data collector's file of another layout, made up here: each
+// line's code run together with its fields, none of them an SD or SDR3P code.
+const std::vector<std::string> kForeignCollectorFile = {
+    "00NMSDR33 V04-04.02    12-DEC-26 09:30 113111",
+    "10NMFIELD 1            121111",
+    "02TP0001        10.000      20.000       5.000   1.450",
+    "07TP00010002    0.0000",
+    "09F100010003  25.431   89.5940  123.4510   1.500",
+};
+
+// Every line the SDR3P writer makes begins with a code of its layout; any other
+// line, an empty one included, is found by its number.
+TEST(Sdr3pFile, TheWritersLinesAreOfItsLayoutAndAForeignLineIsFound) {
+  const SmallBook b;
+  const std::vector<std::string> written = fieldbook::Sdr3pFileLines(b.records, b.count, "JOB", kClock);
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(written), 0);
+  const auto with = [&written](size_t at, const std::string& line) {
+    std::vector<std::string> lines = written;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    return lines;
+  };
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(kForeignCollectorFile), 1);
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(fieldbook::SdFileLines(b.records, b.attributes, b.count, "JOB", kClock)), 1);
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(with(4, "K10        ")), 5);
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(with(2, "")), 3);
+  EXPECT_EQ(fieldbook::ForeignSdr3pLine(with(written.size(), "D27X0001")), static_cast<int>(written.size()) + 1);
+}
+
 // ---- The SD reader ----
 
 const std::string kPath = "/jobs/FIELD.SD";
+
+// A file in which none of the SD records stands is of another layout: refused,
+// where read as one stream of fields it would give an empty book. A file with
+// only its header is an SD file, of no records.
+TEST(SdFile, AFileWithoutAnyOfItsRecordsIsRefused) {
+  const std::vector<std::vector<std::string>> foreign = {
+      kForeignCollectorFile, {"x"}, {"", ""}, {"B00NM,JOB,3,2111,", kEtx}, {"A00NMX,C00TPX"}};
+  for (const std::vector<std::string>& file : foreign) {
+    SCOPED_TRACE(file.front());
+    EXPECT_EQ(fieldbook::ParseSdFile(file, kPath, false).refusal,
+              " には SD ファイルの記録(A00NM,C00TP,D00TP,E00TP)がありません。野帳はそのままです");
+  }
+  const fieldbook::SdRead header = fieldbook::ParseSdFile({"A00NM,1,SET3000 Ver 01-10", kEtx}, kPath, false);
+  EXPECT_EQ(header.refusal, "");
+  EXPECT_EQ(header.records, (std::vector<std::string>{kPath}));
+}
 
 TEST(SdFile, ReadsStationBlocksAndSightsIntoBookRecords) {
   const std::vector<std::string> file = {
@@ -351,6 +403,96 @@ TEST(SdFile, AFieldTheReaderWouldSplitIsRefusedBeforeAnythingIsWritten) {
       EXPECT_NE(fault.find("記録 " + std::to_string(c.record)), std::string::npos) << fault;
     }
   }
+}
+
+// ---- The reads of the field-book menu ----
+
+// The book of one station, in a job named JOB (a point list); the files lie in
+// the job's folder, the last command was the field book.
+struct BookJob {
+  std::unique_ptr<App> app = std::make_unique<App>();
+  TempFolder folder;
+  const std::string station = "*ST1      BS1       1.500  ";
+  std::vector<std::string> transcript;
+  BookJob() {
+    rt::SetTranscriptSink([this](std::string_view line) { transcript.emplace_back(line); });
+    app->shell.DataFolder = folder.path() + "/";
+    app->shell.JobFolder = folder.path() + "/";
+    app->settings.ZA = "JOB";
+    app->job.FileExtension = ".PRN";
+    app->shell.LastMainMenuChoice = 10;
+    app->fieldbook.FieldBookRecord(1) = station;
+    app->fieldbook.FieldBookCount = 1;
+  }
+  ~BookJob() { rt::SetTranscriptSink(nullptr); }
+  BookJob(const BookJob&) = delete;
+  BookJob& operator=(const BookJob&) = delete;
+  // Whether the transcript says `cp932` about a file of the folder (its lines
+  // wrap at the console's width, and lose their trailing blanks there).
+  bool Says(const std::string& cp932) const {
+    std::string said;
+    for (const std::string& line : transcript) said += line;
+    std::erase(said, ' ');
+    std::string message = folder.path() + "/" + rt::Cp932ToUtf8(cp932);
+    std::erase(message, ' ');
+    return said.find(message) != std::string::npos;
+  }
+};
+
+// A file that a read of the book refuses, of any kind, is named with its line
+// where it has one; the book and the job's name, folder and extension stay as
+// they were, so that no save takes the refused file's name. A file read names
+// the job after itself.
+TEST(BookFileReads, ARefusedFileKeepsTheBookAndTheJobsPath) {
+  struct Case {
+    const char* what;
+    Entry read;
+    std::string name, bytes, answers, said;
+    const char* extension;  // the file menu of the book sets its own
+  };
+  const std::string foreign = [] {
+    std::string bytes;
+    for (const std::string& line : kForeignCollectorFile) bytes += line + "\r\n";
+    return bytes;
+  }();
+  const Case cases[] = {
+      {"an SD file of another layout", ReadSdFile, "OTHER.SD", foreign, "0\n",
+       "OTHER.SD には SD ファイルの記録(A00NM,C00TP,D00TP,E00TP)がありません。野帳はそのままです", ".PRN"},
+      {"an SD file with a bad line", ReadSdFile, "BAD.SD",
+       "A00NM,1\r\nC00TP,ST2,0,0,0,1.5,\r\nD00TP,ST2,,0,0\r\nE00TP,ST2,POINTNAME9,R,1,90,10,1.5,,\r\n", "0\n",
+       "BAD.SD の 4 行目: 点名 POINTNAME9 は 8 バイトまでです。野帳はそのままです", ".PRN"},
+      {"an SDR3P file of another layout", ReadS3pFile, "OTHER.S3P", foreign, "",
+       "OTHER.S3P の 1 行目: SDR3P ファイルの記録ではありません。野帳はそのままです", ".PRN"},
+      {"an SDR3P line of another layout", ReadS3pFile, "BAD.S3P", "H01\r\nJ01        X\r\nZ99\r\n", "",
+       "BAD.S3P の 3 行目: SDR3P ファイルの記録ではありません。野帳はそのままです", ".PRN"},
+      {"an empty book file", OpenFieldBookFileMenu, "EMPTY.Y", "", "", "EMPTY.Y は空です。野帳はそのままです", ".Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BookJob job;
+    WriteHostFile(job.folder / c.name, c.bytes);
+    RtCls();
+    const std::string menu = c.read == OpenFieldBookFileMenu ? "2\n" : "";
+    script_run::RunUntilScriptEnds(*job.app, c.read, menu + "!file " + (job.folder / c.name) + "\n" + c.answers);
+    EXPECT_TRUE(job.Says(c.said)) << ::testing::PrintToString(job.transcript);
+    EXPECT_EQ(job.app->fieldbook.FieldBookCount, 1);
+    EXPECT_EQ(job.app->fieldbook.FieldBookRecord(1), job.station);
+    EXPECT_EQ(job.app->settings.ZA, "JOB");
+    EXPECT_EQ(job.app->shell.JobFolder, job.folder.path() + "/");
+    EXPECT_EQ(job.app->job.FileExtension, c.extension);
+  }
+
+  // Taken, a file names the job.
+  BookJob job;
+  const std::vector<std::string> s3p = fieldbook::Sdr3pFileLines(job.app->fieldbook.FieldBookRecord, 1, "JOB", kClock);
+  std::string bytes;
+  for (const std::string& line : s3p) bytes += line + "\r\n";
+  WriteHostFile(job.folder / "GOOD.S3P", bytes);
+  script_run::RunUntilScriptEnds(*job.app, ReadS3pFile, "!file " + (job.folder / "GOOD.S3P") + "\n");
+  EXPECT_EQ(job.app->fieldbook.FieldBookCount, static_cast<double>(s3p.size() - 1));
+  EXPECT_EQ(job.app->fieldbook.FieldBookRecord(0), s3p.front());
+  EXPECT_EQ(job.app->settings.ZA, "GOOD");
+  EXPECT_EQ(job.app->job.FileExtension, ".S3P");
 }
 
 }  // namespace

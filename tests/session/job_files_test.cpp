@@ -338,12 +338,12 @@ TEST(UnreadLineFileSession, AnotherNameIsSavedWithoutAsking) {
 // ---- Numbers the file layout cannot hold ----
 
 // A number no save could write is refused as the file is read, with its line:
-// the job never holds it, and the save that follows asks before it overwrites
-// the file (Enter keeps it).
+// the job never holds it, nor the file's name; a save the user points at the
+// file asks before it overwrites it (Enter keeps it).
 TEST(NumberSession, ACoordinateTheLayoutCannotHoldIsRefusedWhenRead) {
   for (const std::string& x : {std::string("123456789.5"), "1" + std::string(306, '0')}) {
     const std::string big = "P1 " + x + " 2 3 91\r\nP2 4 5 6 01\r\n";
-    const SessionResult session = Krn("\n5\n4\n1\n!ok\n\n", {"./BIG.PRN"}, {{"BIG.PRN", big}});
+    const SessionResult session = Krn("\n5\n4\n1\n!file BIG.PRN\n\n", {"./BIG.PRN"}, {{"BIG.PRN", big}});
     ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
     EXPECT_EQ(LinesContaining(session, U8(u8" BIG.PRN の 1 行目: 数値が大きすぎます")), 1)
         << session.transcript;

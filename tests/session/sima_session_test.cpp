@@ -229,13 +229,24 @@ TEST(SimaSession, AParcelKeepsEveryVertexWhosePointNameBeganWithZero) {
   EXPECT_EQ(parcels, Join(written));
 }
 
-TEST(SimaSession, AFileWithoutItsTableOrPointsReadsAsAnEmptyJob) {
-  const SessionResult session = Krn("5\n5\n1\n!file OUT.SIM\n", {"./E.SIM"},
-                                    {{"E.SIM", Join({"G00,1,E,", "A00,", "A99,", "", ""})}});
-  ASSERT_EQ(session.status, 0) << session.errors;
-  // The blank lines after A99 went to the parcel file, and are not written back.
-  EXPECT_EQ(session.File("OUT.SIM"), Join({"G00,1,OUT,", "A00,", "A99,"}));
-  EXPECT_FALSE(std::filesystem::exists(*session.dataFolder / "OUT.csv"));
+// A file without points named at start is refused like one read from the menu
+// in place of the job: the program goes on with an empty job of no name. One
+// without its land survey table reads; the blank lines after its A99 went to
+// the parcel file, and are not written back.
+TEST(SimaSession, AFileWithoutItsTableReadsAndOneWithoutPointsIsRefused) {
+  const std::string empty = Join({"G00,1,E,", "A00,", "A99,", "", ""});
+  const SessionResult refused = Krn("\n5\n5\n1\n!file OUT.SIM\n", {"./E.SIM"}, {{"E.SIM", empty}});
+  ASSERT_EQ(refused.status, 0) << refused.errors;
+  EXPECT_TRUE(refused.HasLine(U8(u8" E.SIM には点のレコード(A01,H01,I02)がありません。"))) << refused.transcript;
+  EXPECT_TRUE(HasLineStartingWith(refused, U8(u8"仕事名 = "))) << refused.transcript;
+  EXPECT_EQ(refused.File("OUT.SIM"), Join({"G00,1,OUT,", "A00,", "A99,"}));
+  EXPECT_EQ(refused.File("E.SIM"), empty);
+
+  const SessionResult read = Krn("5\n5\n1\n!file OUT.SIM\n", {"./P.SIM"},
+                                 {{"P.SIM", Join({"G00,1,P,", "A00,", "A01,1,P1,1.000,2.000,3.000,", "A99,", "", ""})}});
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_TRUE(read.File("OUT.SIM").ends_with("\r\nA99,\r\n")) << read.File("OUT.SIM");
+  EXPECT_FALSE(std::filesystem::exists(*read.dataFolder / "OUT.csv"));
 }
 
 }  // namespace

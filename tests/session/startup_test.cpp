@@ -99,16 +99,18 @@ TEST(StartupSession, FileOnTheCommandLine) {
     std::string message;  // a message box, or a line of the transcript; empty: neither
     std::string jobName;
   };
+  // A file refused leaves the program without a job's name: the message names
+  // the file, the header no job.
   const std::vector<Case> cases = {
       // A SIMA file is read as the job; a missing one is said like a point list.
-      {"sub/SITE.SIM", U8(u8" SITE.SIM が見つかりません。"), "SITE"},
-      {"\"sub/site.sim\"", U8(u8" site.sim が見つかりません。"), "site"},
+      {"sub/SITE.SIM", U8(u8" SITE.SIM が見つかりません。"), ""},
+      {"\"sub/site.sim\"", U8(u8" site.sim が見つかりません。"), ""},
       // Only a pair of quotes is taken off: a name may begin with one.
-      {"\"sub/A.PRN", U8(u8" A.PRN が見つかりません。"), "A"},
-      {"./sub/A.B.sim", U8(u8" A.B.sim が見つかりません。"), "A.B"},
+      {"\"sub/A.PRN", U8(u8" A.PRN が見つかりません。"), ""},
+      {"./sub/A.B.sim", U8(u8" A.B.sim が見つかりません。"), ""},
       // A point list is read; a missing one is said and the program goes on.
-      {"sub/SITE.PRN", U8(u8" SITE.PRN が見つかりません。"), "SITE"},
-      {"SITE.PRN", U8(u8" SITE.PRN が見つかりません。"), "SITE"},  // in the start folder
+      {"sub/SITE.PRN", U8(u8" SITE.PRN が見つかりません。"), ""},
+      {"SITE.PRN", U8(u8" SITE.PRN が見つかりません。"), ""},  // in the start folder
       {".", U8(u8" . はフォルダです。"), ""},
   };
   for (const Case& c : cases) {

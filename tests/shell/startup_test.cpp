@@ -19,6 +19,7 @@
 #include "runtime/files.h"
 #include "runtime/temp_folder.h"
 #include "shell/program.h"
+#include "support/script_run.h"
 #include "support/u8.h"
 
 namespace shell {
@@ -188,6 +189,51 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
   EXPECT_NO_THROW(RtOpen(1, data / "SITE.PRN", RtFileMode::OutputNew));
   rt::AbandonWrite(1);
   chmod(app.shell.WorkFolder.c_str(), 0700);
+}
+
+// A file named on the command line and refused is said with its name, and the
+// program goes on without a job's name, folder or extension of it: no save
+// proposes or takes the refused file's name, the surveyor's file stays. A SIMA
+// file without points is refused like one read from the menu. A file read
+// names the job.
+TEST_F(ProgramStartTest, AFileRefusedAtStartLeavesTheProgramWithoutAJobName) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char8_t* said;
+  };
+  const char8_t* noPoints = u8" IN.SIM には点のレコード(A01,H01,I02)がありません。";
+  const Case cases[] = {
+      {"IN.SIM", "A01,1,P1,1.0,2.0,3.0,\r\nA01,2,PX,abc,2.0,3.0,\r\nA01,3,P2,1.0,2.0,3.0,\r\n",
+       u8" IN.SIM の 2 行目: 座標が数値ではありません"},
+      {"IN.SIM", "", noPoints},
+      {"IN.SIM", "\x1a", noPoints},
+      {"IN.SIM", "G00,01,IN,\r\nZ00,\r\nA00,\r\nA99,\r\nD00,1,1-1,1,\r\nB01,1,P1,\r\nD99,\r\n", noPoints},
+      {"IN.PRN", "P1 1 2 3\r\nP2 abc 5 6\r\n", u8" IN.PRN の 2 行目: 座標が数値ではありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (" " + c.bytes));
+    WriteHostFile(data / c.name, c.bytes);
+    App app;
+    app.shell.CommandLine = data / c.name;
+    std::vector<std::string> transcript;
+    rt::SetTranscriptSink([&](std::string_view line) { transcript.emplace_back(line); });
+    script_run::RunUntilScriptEnds(app, Start(app), "\n");
+    rt::FlushTranscript();
+    rt::SetTranscriptSink(nullptr);
+    EXPECT_EQ(std::ranges::count(transcript, U8(c.said)), 1) << ::testing::PrintToString(transcript);
+    EXPECT_EQ(app.settings.ZA, "");
+    EXPECT_EQ(app.job.FileExtension, "");
+    EXPECT_EQ(app.shell.JobFolder, data.path() + "/");
+    EXPECT_EQ(ReadHostFile(data / c.name), c.bytes);
+  }
+  WriteHostFile(data / "IN.SIM", "A01,1,P1,1.0,2.0,3.0,\r\n");
+  App app;
+  app.shell.CommandLine = data / "IN.SIM";
+  script_run::RunUntilScriptEnds(app, Start(app), "");
+  EXPECT_EQ(app.points.PointName(1), "P1");
+  EXPECT_EQ(app.settings.ZA, "IN");
+  EXPECT_EQ(app.job.FileExtension, ".SIM");
 }
 
 }  // namespace
