@@ -305,7 +305,7 @@ std::vector<std::string> FieldsOfFile(int n, const std::string& path,
 // reading, writing, appending to or copying a link of that name is refused
 // (error 75), and a writer replaces the name itself, so the link's target stays
 // as it was. A job file the user chose is no such file: written through its
-// link, the link stays.
+// link, the link stays (unless RtRefusalOf refuses the link).
 void MarkOwnFiles(std::string_view path);
 void UnmarkOwnFiles(std::string_view path);
 // Claims the file `path` for this run as one of the program's own (marked so):
