@@ -522,10 +522,14 @@ TEST_F(FilesTest, AWriterNeverGoesThroughAnotherUsersLinkInASharedFolder) {
     fs::remove_all(shared);
     fs::create_directory(shared);
     ASSERT_EQ(chmod(shared.c_str(), folderMode), 0);
-    if (othersFolder) ASSERT_EQ(chown(shared.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    if (othersFolder) {
+      ASSERT_EQ(chown(shared.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    }
     WriteHostFile(precious, "precious");
     fs::create_symlink("../victim/precious.txt", link);
-    if (othersLink) ASSERT_EQ(lchown(link.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    if (othersLink) {
+      ASSERT_EQ(lchown(link.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    }
   };
   for (const auto& c : cases) {
     plant(c.folderMode, c.othersFolder, c.othersLink);
