@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -440,8 +441,16 @@ TEST_F(FilesTest, OutputThroughASymbolicLinkReplacesTheFileItPointsTo) {
 TEST_F(FilesTest, APipeOrADeviceInPlaceOfAFileIsRefusedAtOnce) {
   const std::string fifo = dir / "OUT.SEN";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A device of the test's own (the zero device) behind a link: never a link to
+  // the system's, which a writer that failed to refuse it would replace, and
+  // whose mode the folder's clean-up would change. A pipe stands in where no
+  // device can be made.
+  const std::string node = dir / "zero";
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+    ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+  }
   const std::string device = dir / "K.SEN";
-  fs::create_symlink("/dev/zero", device);
+  fs::create_symlink("zero", device);
   WriteHostFile(dir / "A.PRN", "points");
   const auto write = [](const std::string& path, RtFileMode mode) {
     RtOpen(1, path, mode);
@@ -479,7 +488,8 @@ TEST_F(FilesTest, APipeOrADeviceInPlaceOfAFileIsRefusedAtOnce) {
   EXPECT_EQ(ReadHostFile(dir / "A.PRN"), "points");
   std::vector<std::string> entries = Entries();
   std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{"A.PRN", "K.SEN", "OUT.SEN"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"A.PRN", "K.SEN", "OUT.SEN", "zero"}));
+  EXPECT_FALSE(fs::is_regular_file(node));
   EXPECT_EQ(RtRefusalOf(fifo, false).kind, RtRefusal::kNotRegularFile);
   EXPECT_EQ(RtRefusalOf(device, true).kind, RtRefusal::kNotRegularFile);
   EXPECT_EQ(RtRefusalOf(dir / "A.PRN", true).kind, RtRefusal::kNone);
