@@ -13,6 +13,7 @@
 #include "runtime/folders.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
+#include "ui/input.h"
 
 namespace {
 
@@ -37,12 +38,19 @@ bool IsInside(const std::string& folder, const std::string& outer) {
   return ResolvedFolder(folder).starts_with(ResolvedFolder(outer));
 }
 
+// The file names one after the other: "A.SIM、A.SEN".
+std::string NamesOf(const std::vector<std::string>& fileNames) {
+  std::string names;
+  for (const std::string& name : fileNames) names += (names.empty() ? "" : "、") + name;
+  return names;
+}
+
 }  // namespace
 
 namespace files {
 
-std::string ChangedFileQuestionText(std::string_view fileName) {
-  return std::string(fileName) + " は読込後に変更されています。上書きしますか";
+std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames) {
+  return NamesOf(fileNames) + " は読込後に変更されています。上書きしますか";
 }
 
 bool IsJobFile(const App& app, std::string_view path) {
@@ -54,15 +62,29 @@ bool IsJobFile(const App& app, std::string_view path) {
   return !workName || !IsInside(parts.folder, app.shell.DataFolder);
 }
 
-bool MayReplaceChangedFile(const App& app, std::string_view path) {
-  if (!IsJobFile(app, path)) return true;
+bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths) {
+  // The file the user saved first, then the rest of its group as they were written.
+  const std::string saved = JobFilePath(app);
+  std::vector<std::string> names;
+  for (const std::string& path : paths) {
+    if (!IsJobFile(app, path)) continue;
+    const auto at = RtSameFile(path, saved) ? names.begin() : names.end();
+    names.insert(at, FileNameOf(path));
+  }
+  if (names.empty()) return true;
   // Enter must not write over what another program saved: Cancel is the default.
-  return RtMessageBox(ChangedFileQuestionText(FileNameOf(path)), core::kProgramCaption,
-                      kButtonsOkCancelCancelDefault, kIconWarning, RtWindowId::Main) == 0;
+  if (RtMessageBox(ChangedFileQuestionText(names), core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning,
+                   RtWindowId::Main) == 0) {
+    return true;
+  }
+  KeepInSight(app, " 保存しませんでした。");
+  KeepInSight(app, " いまの " + NamesOf(names) + " はほかのプログラムが保存したものです。");
+  KeepInSight(app, " 両方を残すには、別の名前で保存してください。");
+  return false;
 }
 
-void AskBeforeReplacingChangedFiles(const App& app) {
-  RtOnChangedFile([&app](std::string_view path) { return MayReplaceChangedFile(app, path); });
+void AskBeforeReplacingChangedFiles(App& app) {
+  RtOnChangedFile([&app](const std::vector<std::string>& paths) { return MayReplaceChangedFiles(app, paths); });
 }
 
 }  // namespace files

@@ -8,13 +8,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct App;
 
 namespace files {
 
-// "SAMPLE.PRN は読込後に変更されています。上書きしますか" for the file `fileName`.
-std::string ChangedFileQuestionText(std::string_view fileName);
+// "SAMPLE.PRN は読込後に変更されています。上書きしますか" for the file
+// `fileNames` names; several are named one after the other ("A.SIM、A.SEN は…").
+std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames);
 
 // A file of a job (a point list, connection-line, SIMA, land survey table,
 // field-book or alignment file: .PRN .SEN .SIM .csv .Y .RSN in any case), not
@@ -22,11 +24,15 @@ std::string ChangedFileQuestionText(std::string_view fileName);
 // folder of the program's own inside it.
 bool IsJobFile(const App& app, std::string_view path);
 
-// The question before a writer replaces the changed file `path`: asked for a
-// job file only, with Cancel as its default button. True when it may be replaced.
-bool MayReplaceChangedFile(const App& app, std::string_view path);
+// The question before a writer replaces the changed files `paths` (one save,
+// a group's files together): asked once, about the job files among them only,
+// naming the job's file in hand first (the file the user saved), with Cancel as
+// its default button. True when they may be replaced. Cancel says, and keeps in
+// sight above the next question, that nothing was saved, that the files on
+// disk are the other program's, and how to keep both.
+bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths);
 
-// Asks MayReplaceChangedFile from now on, for every writer of this run.
-void AskBeforeReplacingChangedFiles(const App& app);
+// Asks MayReplaceChangedFiles from now on, for every writer of this run.
+void AskBeforeReplacingChangedFiles(App& app);
 
 }  // namespace files

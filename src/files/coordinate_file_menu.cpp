@@ -68,7 +68,8 @@ void files::OpenJobFileToRead(App& app) {
     if (RtOpen(kJobFile, path, RtFileMode::Input)) return;
   } catch (const RtError& error) {
     if (error.number() != kErrAccessDenied) throw;
-    files::RefuseJobFile(app, " を読む権限がありません。");
+    const std::string why = files::RefusalWords(path, false);
+    files::RefuseJobFile(app, why.empty() ? " を読む権限がありません。" : why);
   }
   files::RefuseJobFile(app, " が見つかりません。");
 }
@@ -177,7 +178,8 @@ bool files::IsRefusedSave(int errorNumber) {
 
 namespace {
 
-std::string WriteFailureReason(int errorNumber) {
+std::string WriteFailureReason(int errorNumber, const std::string& path) {
+  if (const std::string why = files::RefusalWords(path, true); !why.empty()) return files::FileNameOf(path) + why;
   switch (errorNumber) {
     case kErrDiskFull:
       return "ディスクがいっぱいか、ファイルの大きさの上限を超えました。";
@@ -196,7 +198,7 @@ void files::ReportRefusedSave(App& app, int errorNumber, const std::string& path
   const bool declined = errorNumber == kErrReplaceDeclined;
   if (errorNumber != kErrOverflow && !declined) {
     RtPrintStr(" " + files::FileNameOf(path) + " を書き込めませんでした。", true);
-    RtPrintStr(" " + WriteFailureReason(errorNumber), true);
+    RtPrintStr(" " + WriteFailureReason(errorNumber, path), true);
   }
   RtPrintStr(" 保存を中止しました。ファイルは元のままです。", true);
   RtColor(7);

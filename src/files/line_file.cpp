@@ -722,7 +722,10 @@ void LoadConnectionLineFile(App& app, bool namingItself) {
   try {
     if (!RtOpen(kFile, path, RtFileMode::Input)) return;
   } catch (const RtError&) {
-    // There, but not to be read (a folder of that name, no permission).
+    // There, but not to be read (a folder of that name, no permission, a pipe).
+    if (const std::string why = files::RefusalWords(path, false); !why.empty()) {
+      RtPrintStr(" " + files::FileNameOf(path) + why, true);
+    }
     ReportUnreadableFile(app, 0);
     files::RememberUnreadFile(app, path);
     return;

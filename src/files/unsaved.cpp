@@ -127,7 +127,8 @@ std::string FileStampOf(const std::string& path) {
   const RtFileStamp st = RtStampOf(path);
   if (st == RtFileStamp{}) return "";
   return std::to_string(st.device) + ":" + std::to_string(st.inode) + ":" + std::to_string(st.size) + ":" +
-         std::to_string(st.seconds) + "." + std::to_string(st.nanoseconds);
+         std::to_string(st.seconds) + "." + std::to_string(st.nanoseconds) + ":" + std::to_string(st.changeSeconds) +
+         "." + std::to_string(st.changeNanoseconds);
 }
 
 uint64_t JobFingerprint(const App& app) {

@@ -51,8 +51,9 @@ Fingerprints FingerprintsOf(const App& app);
 // last saved to it or read from it: a block or another program wrote over it.
 UnsavedChanges FindUnsavedChanges(const App& app);
 
-// Which file a path names and how it stands (device, inode, size, time of its
-// last change); "" when nothing is there. A rewrite of the file changes it.
+// Which file a path names and how it stands (device, inode, size, times of its
+// last change of content and of any kind: RtFileStamp); "" when nothing is
+// there. A rewrite of the file changes it, in place too.
 std::string FileStampOf(const std::string& path);
 
 // After the job's points and lines were written whole to `jobFile` (a point

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -51,6 +53,12 @@ class Fd {
     if (fd_ >= 0 && close(fd_) != 0) error = errno;
     fd_ = -1;
     return error;
+  }
+  // Gives the descriptor up to the caller, open.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
   }
 
  private:
@@ -123,7 +131,64 @@ std::string NameOf(const std::string& path) {
 RtFileStamp StampOf(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-          static_cast<long long>(st.st_mtim.tv_nsec)};
+          static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long long>(st.st_ctim.tv_nsec)};
+}
+
+// A folder that users other than its owner may write: sticky (a shared folder
+// such as /tmp), or writable by its group or by others.
+bool OthersMayWrite(const struct stat& folder) {
+  return (folder.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A symbolic link that a writer must not follow: its (host) path and owner.
+struct ForeignLink {
+  std::string path;
+  uid_t owner = 0;
+};
+
+// The first link on the way from `path` to its file (the name itself, then each
+// link it leads to) that lies in a folder other users may write and was made
+// by neither this user nor the folder's owner; none when there is none.
+std::optional<ForeignLink> ForeignLinkOf(std::string path) {
+  constexpr int kMaxLinks = 40;  // as many as the system follows
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    const std::string folder = FolderOf(path);
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) == 0 && OthersMayWrite(dir) && link.st_uid != geteuid() &&
+        link.st_uid != dir.st_uid) {
+      return ForeignLink{path, link.st_uid};
+    }
+    std::string to(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), to.data(), to.size());
+    if (length < 0) return std::nullopt;
+    to.resize(static_cast<std::size_t>(length));
+    path = to.starts_with('/') ? to : folder + "/" + to;
+  }
+  return std::nullopt;
+}
+
+// The user name of `uid`, or its number when it has none.
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+
+// A writer never writes through a link of another user's in a shared folder:
+// refused before anything is made.
+void RefuseForeignLink(const std::string& target) {
+  if (ForeignLinkOf(target)) RtRaise(kErrAccessDenied);
+}
+
+// A pipe or a device in place of a file is refused at once: a writer that
+// opened one would wait for a reader, or write without end.
+void RefuseUnlessRegular(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) RtRaise(kErrAccessDenied);
 }
 
 // A held temporary file that was renamed or removed: no longer the
@@ -310,7 +375,7 @@ class OutputFile final : public RtChannel {
       if (lock >= 0) close(lock);
       Fail(error);
     }
-    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock};
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}};
     tempPath_.clear();
     registration_ = -1;
     return held;
@@ -405,20 +470,21 @@ Temporary MakeTemporaryBeside(std::string target, bool own = false) {
 }
 
 // A writer that replaces the (host) target once its content is marked
-// complete, in the file table `table`. The target must not be read-only; its
-// folder must exist. One of the program's own files (`own`) that is a link is
-// refused.
-std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false) {
+// complete, in the file table `table`. The target must be a regular file that
+// is not read-only, or none; its folder must exist. One of the program's own
+// files (`own`) that is a link is refused, and so is another user's link in a
+// shared folder (RtRefusalOf). A file that joins a group (`grouped`) is asked
+// about at the group's commit, not here, should it have changed.
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false,
+                                         bool grouped = false) {
+  if (!own) RefuseForeignLink(target);
   struct stat st {};
   bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
-  if (exists && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) RtRaise(kErrAccessDenied);
+  if (exists) RefuseUnlessRegular(st);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
-  if (exists && !S_ISREG(st.st_mode)) {  // a device or pipe is written as it is
-    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) RtRaise(kErrAccessDenied);
-    return std::make_unique<OutputFile>(fd, 0, false, false);
+  if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
+    RtRaise(kErrReplaceDeclined);
   }
-  if (exists && !table->MayReplace(target, st)) RtRaise(kErrReplaceDeclined);
   Temporary t = MakeTemporaryBeside(target, own);
   if (exists) {  // the new file takes the old one's place with its owner and permissions
     [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
@@ -439,16 +505,18 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = f
   if (stat(target.c_str(), &existing) != 0 && IsReadOnlyFolderHost(FolderOf(target))) {
     RtRaise(kErrAccessDenied);
   }
-  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (own ? O_NOFOLLOW : 0), 0666);
+  if (!own) RefuseForeignLink(target);
+  // Opened without waiting: a pipe without a reader fails at once (ENXIO).
+  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0),
+                0666);
   if (fd < 0) RtRaise(IsMissing(errno) ? kErrPathNotFound : errno == ENOSPC ? kErrDiskFull : kErrAccessDenied);
+  Fd file(fd);
   struct stat st {};
-  fstat(fd, &st);
-  if (S_ISDIR(st.st_mode)) {
-    close(fd);
-    RtRaise(kErrAccessDenied);
-  }
-  return std::make_unique<OutputFile>(fd, static_cast<long>(st.st_size), S_ISREG(st.st_mode),
-                                      S_ISREG(st.st_mode) && rt::IsFullFolder(FolderOf(target)));
+  if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
+  RefuseUnlessRegular(st);
+  fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+  return std::make_unique<OutputFile>(file.Release(), static_cast<long>(st.st_size), true,
+                                      rt::IsFullFolder(FolderOf(target)));
 }
 
 // A reader, or nullptr when the file is missing; one of the program's own
@@ -456,14 +524,17 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = f
 // in `table` as read by this run.
 std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& table, bool own = false) {
   rt::CompleteInterruptedGroups(FolderOf(target));
-  int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
+  // Opened without waiting: a pipe opened to read waits for a writer otherwise.
+  int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
   if (fd < 0) {
     if (IsMissing(errno)) return nullptr;
     RtRaise(kErrAccessDenied);
   }
   auto channel = std::make_unique<InputFile>(fd);
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) RtRaise(kErrAccessDenied);
+  if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
+  RefuseUnlessRegular(st);
+  fcntl(fd, F_SETFL, O_RDONLY);
   table.RememberStamp(target, st);
   return channel;
 }
@@ -563,7 +634,10 @@ void FinishChannel(std::unique_ptr<RtChannel> channel, const std::source_locatio
     channel->Close();
     return;
   }
-  if (std::optional<HeldFile> held = channel->CloseAndHold()) table.held.push_back(std::move(*held));
+  if (std::optional<HeldFile> held = channel->CloseAndHold()) {
+    held->shown = channel->path;
+    table.held.push_back(std::move(*held));
+  }
 }
 
 }  // namespace
@@ -708,10 +782,22 @@ void FileTable::RememberPlaced(const HeldFile& placed) {
   }
 }
 
-bool FileTable::MayReplace(const std::string& host, const struct stat& st) const {
+bool FileTable::Changed(const std::string& host, const struct stat& st) const {
   const auto known = stamps.find(rt::RealPath(host));
-  if (known == stamps.end() || known->second == StampOf(st) || !changedFileQuestion) return true;
-  return changedFileQuestion(rt::Utf8ToCp932(host));
+  return known != stamps.end() && known->second != StampOf(st);
+}
+
+std::vector<std::string> FileTable::ChangedHeldTargets() const {
+  std::vector<std::string> changed;
+  for (const HeldFile& file : held) {
+    struct stat st {};
+    if (stat(file.target.c_str(), &st) == 0 && Changed(file.target, st)) changed.push_back(file.shown);
+  }
+  return changed;
+}
+
+bool FileTable::MayReplace(const std::vector<std::string>& changed) const {
+  return changed.empty() || !changedFileQuestion || changedFileQuestion(changed);
 }
 
 void FileTable::DropHeld() {
@@ -766,11 +852,11 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
     case RtFileMode::OutputNew: {
       struct stat st {};
       if (stat(host.c_str(), &st) == 0) return RtPassOver(kErrFileExists, where);
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->grouping); });
       break;
     }
     case RtFileMode::Output:
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->grouping); });
       break;
     case RtFileMode::Append:
       channel = AtCaller(where, shown, [&] { return OpenAppending(host, own); });
@@ -1007,8 +1093,10 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   std::unique_ptr<RtChannel> reader =
       AtCaller(where, from, [&] { return OpenReading(source, *table, IsOwnFile(source)); });
   if (!reader) return RtPassOver(kErrFileNotFound, where);
+  const bool grouped = joinGroup && table->grouping;
   std::unique_ptr<RtChannel> writer =
-      AtCaller(where, to, [&] { return OpenReplacing(target, table, IsOwnFile(target)); });
+      AtCaller(where, to, [&] { return OpenReplacing(target, table, IsOwnFile(target), grouped); });
+  writer->path = std::string(to);
   std::string chunk;
   const auto copy = [&] {
     for (int c = reader->Get(); c != -1; c = reader->Get()) {
@@ -1023,7 +1111,7 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   AtCaller(where, to, [&] {
     writer->Write(chunk);
     writer->MarkComplete();
-    writer->inGroup = joinGroup && table->grouping;
+    writer->inGroup = grouped;
     FinishChannel(std::move(writer), where);
   });
   reader->Close();
@@ -1053,7 +1141,7 @@ std::string RtMakeScratch(std::string_view target, std::source_location where) {
   Temporary t = AtCaller(where, target, [&] { return MakeTemporaryBeside(host); });
   // Its descriptor keeps the lock while the drawing is built in it, so that a
   // save of the target does not sweep it as a killed writer's leftover.
-  CurrentRuntime().files->scratch.push_back({t.path, t.target, t.registration, t.fd});
+  CurrentRuntime().files->scratch.push_back({t.path, t.target, t.registration, t.fd, {}});
   return rt::Utf8ToCp932(t.path);
 }
 
@@ -1096,6 +1184,20 @@ RtFileStamp RtStampOf(std::string_view path) {
 
 void RtOnChangedFile(RtChangedFileQuestion question) {
   CurrentRuntime().files->changedFileQuestion = std::move(question);
+}
+
+RtRefusal RtRefusalOf(std::string_view path, bool writing) {
+  const std::string host = rt::HostPath(path);
+  if (writing && !IsOwnFile(host)) {
+    if (const std::optional<ForeignLink> link = ForeignLinkOf(host)) {
+      return {RtRefusal::kForeignLink, rt::Utf8ToCp932(link->path), rt::Utf8ToCp932(UserName(link->owner))};
+    }
+  }
+  struct stat st {};
+  if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    return {RtRefusal::kNotRegularFile, {}, {}};
+  }
+  return {};
 }
 
 bool RtIsReadOnly(std::string_view path) { return IsReadOnlyHost(rt::HostPath(path)); }
@@ -1160,6 +1262,13 @@ void RtFileGroup::Commit(std::source_location where) {
   for (int n = 1; n <= FileTable::kMaxNumber; ++n) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
+  }
+  // Asked about once for the whole group, before any of it replaces its target.
+  const std::vector<std::string> changed = table_->ChangedHeldTargets();
+  if (!table_->MayReplace(changed)) {
+    table_->DropHeld();
+    table_->grouping = false;
+    RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
   }
   // Named in a journal before the first rename, the group lands whole even
   // when the run is cut off between two renames.
@@ -1237,7 +1346,7 @@ bool ClaimOwnFile(std::string_view path) {
     close(fd);
     return false;
   }
-  table.claimed.push_back({target, target, -1, fd});
+  table.claimed.push_back({target, target, -1, fd, {}});
   table.ownPaths.push_back(host);
   table.ownPaths.push_back(target);
   return true;

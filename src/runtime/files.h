@@ -180,15 +180,19 @@ struct RtFileIdentity {
   bool operator==(const RtFileIdentity&) const = default;
 };
 RtFileIdentity RtIdentityOf(std::string_view path);
-// How the file a path names stands: which file it is (device, inode), its size
-// and the time of its last change; all zero when nothing is there. A rewrite of
-// the file, in place or by a file put in its place, changes it.
+// How the file a path names stands: which file it is (device, inode), its size,
+// the time of its last change of content (which a tool may set back) and of its
+// last change of any kind (the status change time, which no tool sets back);
+// all zero when nothing is there. A rewrite of the file, in place or by a file
+// put in its place, changes it.
 struct RtFileStamp {
   unsigned long long device = 0;
   unsigned long long inode = 0;
   long long size = 0;
   long long seconds = 0;
   long long nanoseconds = 0;
+  long long changeSeconds = 0;
+  long long changeNanoseconds = 0;
   bool operator==(const RtFileStamp&) const = default;
 };
 RtFileStamp RtStampOf(std::string_view path);
@@ -198,11 +202,30 @@ RtFileStamp RtStampOf(std::string_view path);
 // put it in place. A writer about to replace a file that stands otherwise now
 // (another program saved over it) first asks `question` with the file as the
 // writer was given it (CP932): false keeps the file, and the writer is refused
-// as error kErrReplaceDeclined naming it, before it wrote anything. A file this
-// run never read nor wrote, and every file while no question is set, is
+// as error kErrReplaceDeclined naming it, before it wrote anything. The files
+// of a group (RtFileGroup) are asked about once, together, at its Commit,
+// before any of them replaces its target, in the order they were written:
+// false keeps all of them (error kErrReplaceDeclined naming the first). A file
+// this run never read nor wrote, and every file while no question is set, is
 // replaced unasked. The question belongs to the current runtime.
-using RtChangedFileQuestion = std::function<bool(std::string_view path)>;
+using RtChangedFileQuestion = std::function<bool(const std::vector<std::string>& paths)>;
 void RtOnChangedFile(RtChangedFileQuestion question);
+
+// Why the runtime refuses a file (error 75) whatever its permissions: it is no
+// regular file (a pipe, a device, also at the end of a link), which a reader or
+// a writer opens without waiting and refuses at once; or, to a writer, its
+// name is a symbolic link (or leads through one) in a folder that other users
+// may write (sticky, or writable by its group or by others) whose owner is
+// neither this user nor the folder's owner, the rule the kernel applies to
+// such folders (protected_symlinks): the link is never followed, and nothing
+// is written. A link of this user's is followed, as anywhere else.
+struct RtRefusal {
+  enum Kind { kNone, kNotRegularFile, kForeignLink };
+  Kind kind = kNone;
+  std::string link;   // kForeignLink: the link refused (CP932)
+  std::string owner;  // kForeignLink: the user name of its owner (its number when it has none)
+};
+RtRefusal RtRefusalOf(std::string_view path, bool writing);
 
 // Both paths name the same file: the same existing file on the same device, or
 // the same name in the same folder (which still holds when the file was
@@ -282,7 +305,7 @@ std::vector<std::string> FieldsOfFile(int n, const std::string& path,
 // reading, writing, appending to or copying a link of that name is refused
 // (error 75), and a writer replaces the name itself, so the link's target stays
 // as it was. A job file the user chose is no such file: written through its
-// link, the link stays.
+// link, the link stays (unless RtRefusalOf refuses the link).
 void MarkOwnFiles(std::string_view path);
 void UnmarkOwnFiles(std::string_view path);
 // Claims the file `path` for this run as one of the program's own (marked so):

@@ -24,6 +24,8 @@ struct HeldFile {
   // A descriptor that keeps the temporary file's lock (another run's sweep
   // passes over a locked one) until it is renamed or removed; -1 when none.
   int lock = -1;
+  // The target as the writer was given it (CP932), for the changed-file question.
+  std::string shown;
 };
 
 // One open channel behind a file number. The file operations (line and field
@@ -108,10 +110,14 @@ struct FileTable {
   void RememberStamp(const std::string& host, const struct stat& st);
   // A file was just put in place: remembers how its target stands now.
   void RememberPlaced(const HeldFile& placed);
-  // True when the (host) target, as `st` gives it, may be replaced: this run
-  // never read nor wrote it, it stands as it stood then, or the question
-  // allows it.
-  bool MayReplace(const std::string& host, const struct stat& st) const;
+  // True when the (host) file, as `st` gives it, stands otherwise than when this
+  // run last read or wrote it; false when this run never did.
+  bool Changed(const std::string& host, const struct stat& st) const;
+  // The held files whose targets Changed, as their writers were given them.
+  std::vector<std::string> ChangedHeldTargets() const;
+  // True when the changed files `changed` (CP932) may be replaced: there are
+  // none, no question is set, or the question allows it.
+  bool MayReplace(const std::vector<std::string>& changed) const;
 
   std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
   // How many files were opened for reading so far.

@@ -78,7 +78,11 @@ FileFailure FileFailureOf(int errorNumber) {
 
 // The report of an error of a file: the file, why, and that nothing of it changed.
 void ReportFileError(App& app, const RtError& error) {
-  const FileFailure failure = FileFailureOf(error.number());
+  FileFailure failure = FileFailureOf(error.number());
+  // A pipe, a device, another user's link: said as it is.
+  if (error.number() == kErrAccessDenied) {
+    if (const std::string why = files::RefusalWords(error.path(), true); !why.empty()) failure = {why, ""};
+  }
   RtPrintStr("", true);
   RtColor(10);
   RtPrintStr(" " + error.path() + failure.what, true);

@@ -12,8 +12,10 @@
 
 namespace {
 
-TEST(ChangedFiles, TheQuestionNamesTheFile) {
-  EXPECT_EQ(files::ChangedFileQuestionText("SAMPLE.PRN"), "SAMPLE.PRN は読込後に変更されています。上書きしますか");
+TEST(ChangedFiles, TheQuestionNamesTheFiles) {
+  EXPECT_EQ(files::ChangedFileQuestionText({"SAMPLE.PRN"}), "SAMPLE.PRN は読込後に変更されています。上書きしますか");
+  EXPECT_EQ(files::ChangedFileQuestionText({"山田邸.SIM", "山田邸.SEN"}),
+            "山田邸.SIM、山田邸.SEN は読込後に変更されています。上書きしますか");
 }
 
 class ChangedFilesTest : public ::testing::Test {
@@ -42,14 +44,28 @@ TEST_F(ChangedFilesTest, OnlyTheFilesOfAJobAreAskedAbout) {
   for (const auto& c : cases) EXPECT_EQ(files::IsJobFile(app, c.path), c.job) << c.path;
 }
 
-TEST_F(ChangedFilesTest, CancelKeepsTheFileAndOkReplacesIt) {
+// One question for the changed files of a save, the file the user saved first
+// (the job's file in hand), the group's others after it, the program's work
+// files left out. Cancel says, and keeps in sight above the next question, that
+// nothing was saved, whose the files on disk are, and how to keep both.
+TEST_F(ChangedFilesTest, OneQuestionNamesTheSavedFileFirstAndCancelSaysWhatItDid) {
+  app.shell.JobFolder = "/job/";
+  app.settings.ZA = "山田邸";
+  app.job.FileExtension = ".SIM";
   rt::LoadScript("!cancel\n!ok\n");
-  EXPECT_FALSE(files::MayReplaceChangedFile(app, "/job/SAMPLE.PRN"));
-  EXPECT_TRUE(files::MayReplaceChangedFile(app, "/job/SAMPLE.SEN"));
-  // A work file is replaced unasked: the ended script would have cancelled a box.
-  EXPECT_TRUE(files::MayReplaceChangedFile(app, data / "K.csv"));
+  EXPECT_FALSE(files::MayReplaceChangedFiles(
+      app, {"/job/山田邸.SEN", "/job/山田邸.SIM", data / "K.csv", "/job/山田邸.csv"}));
+  const std::vector<std::string> kept = {
+      " 保存しませんでした。",
+      " いまの 山田邸.SIM、山田邸.SEN、山田邸.csv はほかのプログラムが保存したものです。",
+      " 両方を残すには、別の名前で保存してください。"};
+  ASSERT_EQ(app.input.NotesKeptInSight.size(), kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(app.input.NotesKeptInSight[k].first, kept[k]);
+  EXPECT_TRUE(files::MayReplaceChangedFiles(app, {"/job/SAMPLE.SEN"}));
+  // Work files alone are replaced unasked: the ended script would have cancelled a box.
+  EXPECT_TRUE(files::MayReplaceChangedFiles(app, {data / "K.csv"}));
   const std::vector<std::string> expected = {
-      U8(u8"[message] SAMPLE.PRN は読込後に変更されています。上書きしますか -> Cancel"),
+      U8(u8"[message] 山田邸.SIM、山田邸.SEN、山田邸.csv は読込後に変更されています。上書きしますか -> Cancel"),
       U8(u8"[message] SAMPLE.SEN は読込後に変更されています。上書きしますか -> OK")};
   EXPECT_EQ(app.rt.notes, expected);
 }

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "support/other_user.h"
 #include "temp_folder.h"
 
 namespace {
@@ -431,17 +434,138 @@ TEST_F(FilesTest, OutputThroughASymbolicLinkReplacesTheFileItPointsTo) {
   EXPECT_EQ(ReadHostFile(dir / "real.txt"), "new\r\n");
 }
 
-TEST_F(FilesTest, OutputToAPipeWritesIntoThePipe) {
-  const std::string fifo = dir / "pipe";
+// A pipe or a device in place of a file, as it stands or at the end of a link,
+// is refused at once (error 75) by every reader and writer, never waited for,
+// and nothing is left beside it. A regression would wait for good: each use
+// runs in a child that an alarm ends.
+TEST_F(FilesTest, APipeOrADeviceInPlaceOfAFileIsRefusedAtOnce) {
+  const std::string fifo = dir / "OUT.SEN";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  WriteLines(fifo, {"through"});
-  char buffer[32] = {};
-  EXPECT_EQ(read(reader, buffer, sizeof buffer), 9);
-  EXPECT_EQ(std::string(buffer), "through\r\n");
-  close(reader);
-  EXPECT_TRUE(fs::is_fifo(fifo));
+  // A device of the test's own (the zero device) behind a link: never a link to
+  // the system's, which a writer that failed to refuse it would replace, and
+  // whose mode the folder's clean-up would change. A pipe stands in where no
+  // device can be made.
+  const std::string node = dir / "zero";
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+    ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+  }
+  const std::string device = dir / "K.SEN";
+  fs::create_symlink("zero", device);
+  WriteHostFile(dir / "A.PRN", "points");
+  const auto write = [](const std::string& path, RtFileMode mode) {
+    RtOpen(1, path, mode);
+    RtPrintToFile(1, "lines");
+    RtCommit(1);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> use;
+  } cases[] = {
+      {"a pipe written", [&] { write(fifo, RtFileMode::Output); }},
+      {"a pipe appended to", [&] { write(fifo, RtFileMode::Append); }},
+      {"a pipe read", [&] { RtOpen(1, fifo, RtFileMode::Input); }},
+      {"a pipe copied onto", [&] { RtFileCopy(dir / "A.PRN", fifo); }},
+      {"a pipe copied from", [&] { RtFileCopy(fifo, dir / "copy"); }},
+      {"a link to a device read", [&] { RtOpen(1, device, RtFileMode::Input); }},
+      {"a link to a device written", [&] { write(device, RtFileMode::Output); }},
+      {"a pipe written in a group",
+       [&] {
+         RtFileGroup group;
+         write(dir / "A.PRN", RtFileMode::Output);
+         write(fifo, RtFileMode::Output);
+         group.Commit();
+       }},
+  };
+  for (const auto& c : cases) {
+    const int status = RunInChild([&] {
+      alarm(10);
+      Runtime own;
+      RuntimeScope scope(own);
+      return RaisedError(c.use) == kErrAccessDenied ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << c.what;
+  }
+  EXPECT_EQ(ReadHostFile(dir / "A.PRN"), "points");
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"A.PRN", "K.SEN", "OUT.SEN", "zero"}));
+  EXPECT_FALSE(fs::is_regular_file(node));
+  EXPECT_EQ(RtRefusalOf(fifo, false).kind, RtRefusal::kNotRegularFile);
+  EXPECT_EQ(RtRefusalOf(device, true).kind, RtRefusal::kNotRegularFile);
+  EXPECT_EQ(RtRefusalOf(dir / "A.PRN", true).kind, RtRefusal::kNone);
+}
+
+// In a folder that other users may write (sticky, or writable by its group or
+// by others), a writer follows a link in the file's name only when this user or
+// the folder's owner made it, as the kernel does in sticky folders: another
+// user's link is refused before anything is written (error 75), whatever
+// writes, and a group with such a file replaces none of its files. Elsewhere,
+// and for this user's own link, the writer goes through the link as before.
+TEST_F(FilesTest, AWriterNeverGoesThroughAnotherUsersLinkInASharedFolder) {
+  const std::optional<uid_t> other = OtherUser();
+  if (!other) GTEST_SKIP() << "no second user can be made here (it takes root and useradd)";
+  fs::create_directory(dir / "victim");
+  const std::string precious = dir / "victim/precious.txt";
+  const std::string shared = dir / "shared";
+  const std::string link = shared + "/OUT.SEN";
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    bool othersFolder;
+    bool othersLink;
+    bool refused;
+  } cases[] = {
+      {"sticky and anyone's", 01777, false, true, true},
+      {"its group writes", 0775, false, true, true},
+      {"others write", 0757, false, true, true},
+      {"sticky, this user's link", 01777, false, false, false},
+      {"sticky, the folder owner's link", 01777, true, true, false},
+      {"only its owner writes", 0755, false, true, false},
+  };
+  const auto writeAll = [&](const std::string& path) {
+    RtFileGroup group;
+    WriteLines(shared + "/OUT.PRN", {"points"});
+    WriteLines(path, {"lines"});
+    group.Commit();
+  };
+  const auto plant = [&](mode_t folderMode, bool othersFolder, bool othersLink) {
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), folderMode), 0);
+    if (othersFolder) {
+      ASSERT_EQ(chown(shared.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    }
+    WriteHostFile(precious, "precious");
+    fs::create_symlink("../victim/precious.txt", link);
+    if (othersLink) {
+      ASSERT_EQ(lchown(link.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    }
+  };
+  for (const auto& c : cases) {
+    plant(c.folderMode, c.othersFolder, c.othersLink);
+    const int error = RaisedError([&] { writeAll(link); });
+    if (!c.refused) {
+      EXPECT_EQ(error, 0) << c.what;
+      EXPECT_EQ(ReadHostFile(precious), "lines\r\n") << c.what;
+      continue;
+    }
+    EXPECT_EQ(error, kErrAccessDenied) << c.what;
+    EXPECT_EQ(RaisedError([&] { RtOpen(1, link, RtFileMode::Append); }), kErrAccessDenied) << c.what;
+    EXPECT_EQ(RaisedError([&] { RtFileCopy(precious, link); }), kErrAccessDenied) << c.what;
+    EXPECT_EQ(ReadHostFile(precious), "precious") << c.what;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_FALSE(fs::exists(shared + "/OUT.PRN")) << c.what;
+    const RtRefusal refusal = RtRefusalOf(link, true);
+    EXPECT_EQ(refusal.kind, RtRefusal::kForeignLink) << c.what;
+    EXPECT_EQ(refusal.link, link) << c.what;
+    EXPECT_EQ(refusal.owner, "krn-other") << c.what;
+    EXPECT_EQ(RtRefusalOf(link, false).kind, RtRefusal::kNone) << c.what;  // a reader is not refused it
+  }
+  // This user's own link that leads through the other user's: refused too.
+  plant(01777, false, true);
+  fs::create_symlink(link, dir / "mine.SEN");
+  EXPECT_EQ(RaisedError([&] { WriteLines(dir / "mine.SEN", {"lines"}); }), kErrAccessDenied);
+  EXPECT_EQ(ReadHostFile(precious), "precious");
 }
 
 TEST_F(FilesTest, AppendWritesInPlaceAndCreatesAMissingFile) {
@@ -1020,6 +1144,20 @@ TEST_F(FilesTest, NoSweepRemovesATemporaryFileThatAJournalNames) {
 
 // ---- Files changed behind the run's back ----
 
+// Another program's change in place that keeps the file's size and puts its
+// times back (cp -p, touch -r, rsync --inplace -t).
+void ChangeKeepingSizeAndTimes(const std::string& host, const std::string& bytes) {
+  struct stat before {};
+  ASSERT_EQ(stat(host.c_str(), &before), 0);
+  ASSERT_EQ(static_cast<std::size_t>(before.st_size), bytes.size());
+  const int fd = open(host.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(futimens(fd, times), 0);
+  close(fd);
+}
+
 // Another program saves a file between this run's last read or write of it and
 // this run's next write: the writer asks before it replaces the file, with the
 // file as it was named; kept, the file stays byte for byte and the write is
@@ -1029,8 +1167,8 @@ TEST_F(FilesTest, NoSweepRemovesATemporaryFileThatAJournalNames) {
 TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteIt) {
   std::vector<std::string> asked;
   bool replace = false;
-  RtOnChangedFile([&](std::string_view path) {
-    asked.emplace_back(path);
+  RtOnChangedFile([&](const std::vector<std::string>& paths) {
+    asked.insert(asked.end(), paths.begin(), paths.end());
     return replace;
   });
   const auto read = [](const std::string& path) {
@@ -1058,6 +1196,12 @@ TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteI
        [&](const std::string& path) {
          WriteLines(path, {"ours"});
          renamedOver(path, "XY\r\n");
+       },
+       true},
+      {"read, then changed in place with its size and times put back", "T.SEN",
+       [&](const std::string& path) {
+         read(path);
+         ChangeKeepingSizeAndTimes(rt::HostPath(path), "AS FOUND");
        },
        true},
       {"copied from, then saved", "C.csv",
@@ -1108,12 +1252,13 @@ TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteI
   EXPECT_EQ(ReadHostFile(path), "unasked\r\n");
 }
 
-// Every file of a group is asked about: kept, the second file's refusal leaves
-// the first unreplaced too.
+// The changed files of a group are asked about once, together, in the order
+// they were written, before any of them is replaced: kept, none of the group
+// replaces its file.
 TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
-  std::vector<std::string> asked;
-  RtOnChangedFile([&](std::string_view path) {
-    asked.emplace_back(path);
+  std::vector<std::vector<std::string>> asked;
+  RtOnChangedFile([&](const std::vector<std::string>& paths) {
+    asked.push_back(paths);
     return false;
   });
   WriteHostFile(dir / "JOB.PRN", "old points");
@@ -1123,6 +1268,7 @@ TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
     RtClose(1);
   }
   WriteHostFile(dir / "JOB.SEN", "another program's lines");
+  WriteHostFile(dir / "JOB.PRN", "another program's points");
   const int error = RaisedError([&] {
     RtFileGroup group;
     RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
@@ -1134,8 +1280,8 @@ TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
     group.Commit();
   });
   EXPECT_EQ(error, kErrReplaceDeclined);
-  EXPECT_EQ(asked, std::vector<std::string>{dir / "JOB.SEN"});
-  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{dir / "JOB.PRN", dir / "JOB.SEN"}}));
+  EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "another program's points");
   EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "another program's lines");
   EXPECT_TRUE(Leftovers(Entries()).empty());
 }

@@ -1,7 +1,8 @@
 // Two programs on one job: a save over a job file that another program saved
 // since this program read or wrote it asks first, naming the file; Cancel
-// keeps the other program's file byte for byte. The file menu's save and the
-// save the end offers ask alike, for each file of the pair.
+// keeps the other program's file byte for byte and says so above the next
+// prompt. The file menu's save and the save the end offers ask alike, once for
+// the pair, the file saved first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,8 @@ using scripted::TerminalSession;
 // The main menu's last line: the program has read its job and waits.
 const std::string kMainMenu = U8(u8"Ent：結線");
 const std::string kKept = U8(u8" 保存を中止しました。ファイルは元のままです。");
+// What Cancel at the question says, kept in sight above the next prompt.
+const std::string kKeepBoth = U8(u8" 両方を残すには、別の名前で保存してください。");
 // The coordinate-file menu's save of the whole job (4, 1) under its own name.
 const std::string kSave = "4\n1\n!ok";
 
@@ -53,7 +56,10 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   // The file menu's save: Cancel keeps the other program's points.
   a.Type("5\n" + kSave + "\n!cancel");
   ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(U8(u8" いまの SAMPLE.PRN はほかのプログラムが保存したものです。"))) << a.Output();
   ASSERT_TRUE(a.WaitFor(kKept)) << a.Output();
+  // The menu that follows clears the window: the note stands above its prompt.
+  ASSERT_TRUE(a.WaitFor(kKeepBoth)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirs);
   EXPECT_TRUE(NothingLeft(a.data));
   // Asked again, OK replaces them with this program's job.
@@ -62,19 +68,19 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN").find("OTHER9 "), std::string::npos);
 
-  // The save the end offers asks about each file of the pair: Cancel on the
-  // connection-line file saves neither, and the program goes on.
+  // The save the end offers asks once about both files of the pair, the job's
+  // file first: Cancel saves neither, and the program goes on.
   const std::string theirLines = SaveByAnother(a.data, "SAMPLE.SEN", "\r\n");
   const std::string theirPoints = SaveByAnother(a.data, "SAMPLE.PRN", "\r\n");
-  a.Type("11\n!ok\n!cancel\n!ok\n!ok\n!cancel");
-  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
-  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.SEN", "Cancel"))) << a.Output();
+  a.Type("11\n!ok\n!cancel\n!ok\n!cancel");
+  ASSERT_TRUE(a.WaitFor(Question(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kKeepBoth)) << a.Output();
   ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
   EXPECT_TRUE(NothingLeft(a.data));
-  a.Type("11\n!ok\n!cancel\n!ok\n!ok\n!ok");
-  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.SEN", "OK"))) << a.Output();
+  a.Type("11\n!ok\n!cancel\n!ok\n!ok");
+  ASSERT_TRUE(a.WaitFor(Question(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "OK"))) << a.Output();
   EXPECT_EQ(a.Finish(), 0) << a.Errors();
   EXPECT_NE(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
   EXPECT_NE(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
