@@ -23,8 +23,12 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
-    // Give back write permission that a test took away, then remove everything.
+    // Give back the permission a test took away from a folder, then remove
+    // everything. Only real folders: chmod follows a link, and a test may have
+    // planted one to a file that is not the test's own.
+    chmod(path_.c_str(), 0700);
     for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec)) {
+      if (entry.is_symlink(ec) || !entry.is_directory(ec)) continue;
       chmod(entry.path().c_str(), 0700);
     }
     std::filesystem::remove_all(path_, ec);
