@@ -60,7 +60,7 @@ TEST(ResultsSession, APrintBufferThatCannotBeOpenedIsToldOnceAndTheMainMenuFollo
   const Lines lines = session.Lines();
   const std::string suffix = U8(u8"/PRINTR.DAT を使えません。");
   const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.starts_with(" " + *session.dataFolder / "krn-work-") && line.ends_with(suffix);
+    return line.starts_with(" " + *session.dataFolder / ".krn-work-") && line.ends_with(suffix);
   });
   ASSERT_NE(found, lines.end()) << session.transcript;
   const std::string told = *found;

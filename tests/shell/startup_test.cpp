@@ -116,8 +116,8 @@ TEST_F(ProgramStartTest, TitleTablesAndDefaults) {
   EXPECT_EQ(app.shell.DataFolder, data.path() + "/");
   EXPECT_EQ(app.shell.JobFolder, data.path() + "/");
   EXPECT_EQ(app.shell.PlaySoundPrefix, " play " + windows.path() + "/media/");
-  // The work files, empty, in the program's own folder inside the data folder.
-  EXPECT_TRUE(app.shell.WorkFolder.starts_with(data.path() + "/krn-work-")) << app.shell.WorkFolder;
+  // The work files, empty, in the program's own hidden folder inside the data folder.
+  EXPECT_TRUE(app.shell.WorkFolder.starts_with(data.path() + "/.krn-work-")) << app.shell.WorkFolder;
   for (const char* name : {"PRINTR.DAT", "K.D"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(app.shell.WorkFolder + name)) << name;
     EXPECT_EQ(ReadHostFile(app.shell.WorkFolder + name), "") << name;
