@@ -22,15 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Entry {
+struct FolderEntry {
   std::string name;
   bool regular = false;
   std::string bytes;  // of a regular file
 };
 
-// Each entry of the folder by its inode.
-std::map<ino_t, Entry> EntriesOf(const std::string& folder) {
-  std::map<ino_t, Entry> entries;
+// Each entry of a folder by its inode.
+using Snapshot = std::map<ino_t, FolderEntry>;
+
+Snapshot EntriesOf(const std::string& folder) {
+  Snapshot entries;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     struct stat st {};
@@ -81,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MakeFolders(job, outside);
     const std::string journal = job + "/.krn-group-Wx34Yz";
     fuzz::WriteFile(journal, data, size);
-    const std::map<ino_t, Entry> before = EntriesOf(job);
-    const std::map<ino_t, Entry> outsideBefore = EntriesOf(outside);
+    const Snapshot before = EntriesOf(job);
+    const Snapshot outsideBefore = EntriesOf(outside);
     rt::CompleteInterruptedGroups(job);
     rt::TakeKeptSaves();
 

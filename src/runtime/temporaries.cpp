@@ -232,7 +232,8 @@ bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
   }
   const std::string kept = rt::MoveToFreeNumberedName(entry.path(), folder, rename.target);
   if (kept.empty()) return false;
-  SayKept({target, kept});
+  const std::string where = rt::RealPath(folder);  // said by full paths
+  SayKept({Join(where, rename.target), Join(where, kept.substr(kept.rfind('/') + 1))});
   return true;
 }
 

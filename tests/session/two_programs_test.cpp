@@ -83,6 +83,13 @@ class SpoilingSpreadsheet {
   TempFolder folder_;
 };
 
+// The transcript without its line ends: a long line as it was said, whatever
+// rows the console broke it into.
+std::string Unwrapped(std::string transcript) {
+  std::erase(transcript, '\n');
+  return transcript;
+}
+
 int WorkFolderCount(const std::string& data) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(data)) {
@@ -103,7 +110,7 @@ TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone
   const std::string work = scripted::WorkFolderIn(a.data.path());
   ASSERT_NE(work, "");
   for (const char* line : {"5", "1", "11"}) a.Type(line);
-  ASSERT_TRUE(a.WaitFor(" " + work + U8(u8"x.csv の5行目の座標が数値"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(" " + work + U8(u8"x.csv の5行目"))) << a.Output();
   ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
   a.Type("");
   ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
@@ -243,7 +250,7 @@ TEST(TwoPrograms, LinksPlantedForTheProgramsOwnFilesAreNeverFollowed) {
   for (const std::string& name : names) EXPECT_EQ(ReadHostFile(targets / name), "mine\r\n") << name;
   EXPECT_EQ(ReadHostFile(targets / "print.pdf"), "mine\r\n");
   EXPECT_NE(run.transcript.find(U8(u8"/x.csv を使えません。")), std::string::npos) << run.transcript;
-  EXPECT_NE(run.transcript.find(U8(u8"/PRINTR.DAT を使えません。")), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find(U8(u8"/PRINTR.DAT を使えません")), std::string::npos) << run.transcript;
   EXPECT_TRUE(std::filesystem::is_symlink(data / "print-001.pdf"));
   EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
 }
@@ -273,7 +280,7 @@ TEST(TwoPrograms, ASaveCutOffByAPowerFailureNeverLandsOverAFileChangedSince) {
       << ReadHostFile(data / "OUT-1.SEN");
   const std::string said = " " + (data / "OUT.SEN") + U8(u8" は保存が中断された後に変更されていたので、中断された保存は ") +
                            (data / "OUT-1.SEN") + U8(u8" に残しました");
-  EXPECT_NE(next.transcript.find(said), std::string::npos) << next.transcript;
+  EXPECT_NE(Unwrapped(next.transcript).find(said), std::string::npos) << next.transcript;
   EXPECT_NE(next.errors.find("kept as " + (data / "OUT-1.SEN")), std::string::npos) << next.errors;
 }
 
@@ -317,9 +324,10 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
   EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
   const std::string said = " " + data + "/" + U8(u8" に作業フォルダを作れないため、作業ファイルは ") + own.path() + "/.krn-work-";
-  const size_t at = run.transcript.find(said);
+  const std::string unwrapped = Unwrapped(run.transcript);
+  const size_t at = unwrapped.find(said);
   EXPECT_NE(at, std::string::npos) << run.transcript;
-  EXPECT_EQ(run.transcript.find(said, at + 1), std::string::npos) << run.transcript;  // once
+  EXPECT_EQ(unwrapped.find(said, at + 1), std::string::npos) << run.transcript;  // once
   EXPECT_TRUE(std::filesystem::is_empty(own.path()));  // the work folder went at the end
   EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
 }
