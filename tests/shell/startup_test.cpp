@@ -176,8 +176,8 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(Start(app), ShowResultMenu);
   umask(before);
   rt::FlushTranscript();
-  // The report names the file it could not make.
-  const std::string named = " " + app.shell.WorkFolder + U8(u8"PRINTR.DAT を使えません。");
+  // The report names the file it could not make (its full stop may fall on the next row).
+  const std::string named = " " + app.shell.WorkFolder + U8(u8"PRINTR.DAT を使えません");
   EXPECT_NE(std::find_if(transcript.begin(), transcript.end(),
                          [&](const std::string& l) { return l.starts_with(named); }),
             transcript.end());
