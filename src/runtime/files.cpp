@@ -486,7 +486,9 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
     RtRaise(kErrReplaceDeclined);
   }
   Temporary t = MakeTemporaryBeside(target, own);
-  if (exists) {  // the new file takes the old one's place with its owner and permissions
+  // The new file takes the old one's place with its owner and permissions,
+  // unless it is one of the program's own that another user put there.
+  if (exists && (!own || st.st_uid == geteuid())) {
     [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
     fchmod(t.fd, st.st_mode & 07777);
   } else {
@@ -1307,6 +1309,14 @@ void RtCompleteInterruptedGroups(std::string_view folder) {
   rt::CompleteInterruptedGroups(host.empty() ? "." : host);
 }
 
+std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves() {
+  std::vector<std::pair<std::string, std::string>> saves;
+  for (const rt::KeptSave& save : rt::TakeKeptSaves()) {
+    saves.emplace_back(rt::Utf8ToCp932(save.target), rt::Utf8ToCp932(save.kept));
+  }
+  return saves;
+}
+
 namespace rt {
 
 void MarkOwnFiles(std::string_view path) {
@@ -1342,7 +1352,8 @@ bool ClaimOwnFile(std::string_view path) {
   const int fd = OpenOrMakeOwn(target);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // Another user's file of that name is none of this run's, however it may be written.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return false;
   }

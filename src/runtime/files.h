@@ -33,6 +33,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class RtChannel;
@@ -145,6 +146,10 @@ class RtFileGroup {
 // Completes the groups that a run cut off between two renames left in the
 // folder ("" the current one), as opening a file there does.
 void RtCompleteInterruptedGroups(std::string_view folder);
+// The saves of cut-off groups that such a completion kept beside their targets
+// since the last call, because the target was changed after the cut: each as
+// (target, where the save is now), full paths in CP932, given once.
+std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves();
 
 // A scratch file: a new empty file beside `target` (in its folder, under a
 // hidden name of its own) for a file built in steps, opened and closed again and
@@ -304,14 +309,17 @@ std::vector<std::string> FieldsOfFile(int n, const std::string& path,
 // marked, as one of them. Such a file is never reached through a symbolic link:
 // reading, writing, appending to or copying a link of that name is refused
 // (error 75), and a writer replaces the name itself, so the link's target stays
-// as it was. A job file the user chose is no such file: written through its
+// as it was; a file of that name that another user owns is replaced by one of
+// this user's, with the mode the umask gives, never with the other's owner and
+// mode. A job file the user chose is no such file: written through its
 // link, the link stays (unless RtRefusalOf refuses the link).
 void MarkOwnFiles(std::string_view path);
 void UnmarkOwnFiles(std::string_view path);
 // Claims the file `path` for this run as one of the program's own (marked so):
-// made exclusively when it is new, never through a link, and locked until the
-// run ends, through every rewrite. True when it is this run's now (or was
-// already); false when another running program holds it, or it is a link or
+// made exclusively when it is new (this user's, with the mode the umask
+// gives), never through a link, and locked until the run ends, through every
+// rewrite. True when it is this run's now (or was already); false when another
+// running program holds it, or another user owns it, or it is a link or
 // anything but a file, or cannot be made.
 bool ClaimOwnFile(std::string_view path);
 

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -23,10 +25,15 @@ constexpr std::string_view kTemporaryMark = ".krn-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr std::size_t kLongestNamePart = 200;
 constexpr time_t kFreshTemporarySeconds = 10;
-// A group's journal: its name's mark, its head, and the largest that is read.
+// A group's journal: its name's mark, its head (an earlier one, whose
+// journals name no target's identity, is still read), and the largest that is read.
 constexpr std::string_view kJournalMark = ".krn-group-";
-constexpr std::string_view kJournalHead = "krn file group\n";
+constexpr std::string_view kJournalHead = "krn file group 2\n";
+constexpr std::string_view kJournalHeadWithoutIdentities = "krn file group\n";
 constexpr std::size_t kLargestJournal = 1 << 20;
+// The identity of a target that is not there, and the longest one read.
+constexpr std::string_view kNoFile = "-";
+constexpr std::size_t kLongestIdentity = 200;
 
 bool IsTemporaryOf(std::string_view entry, std::string_view prefix) {
   if (entry.size() != prefix.size() + kTemporaryLetters || !entry.starts_with(prefix)) return false;
@@ -110,11 +117,17 @@ void RemoveIfStale(const std::string& path) {
   unlink(path.c_str());
 }
 
-// A journal's text: its head, then for each rename the temporary file's name
-// and the target's, each closed by a NUL, then an empty name that closes the
-// journal.
+// A journal's text: its head, then for each rename the temporary file's name,
+// the target's, and the target's identity as it stood before the first rename
+// (IdentityOf), each closed by a NUL, then an empty name that closes the
+// journal. A journal of the earlier head names no identities.
+struct JournalRename {
+  std::string temp;
+  std::string target;
+  std::optional<std::string> identity;  // none in a journal of the earlier head
+};
 struct JournalText {
-  std::vector<std::pair<std::string, std::string>> renames;  // temporary, target
+  std::vector<JournalRename> renames;
   bool whole = false;  // closed as written, every name one of a group's
 };
 
@@ -122,10 +135,31 @@ bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
+// Which file the (host) path names and how it stands: device, inode, size and
+// the times of its last change of content and of state, as digits; kNoFile
+// when nothing is there. A file put in its place, or changed in any way
+// (even with its modification time set back), has another.
+std::string IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return std::string(kNoFile);
+  std::string identity;
+  using Number = unsigned long long;
+  for (const Number number : {Number(st.st_dev), Number(st.st_ino), Number(st.st_size), Number(st.st_mtim.tv_sec),
+                              Number(st.st_mtim.tv_nsec), Number(st.st_ctim.tv_sec), Number(st.st_ctim.tv_nsec)}) {
+    identity += (identity.empty() ? "" : " ") + std::to_string(number);
+  }
+  return identity;
+}
+
+bool IsIdentity(std::string_view text) {
+  return text == kNoFile || (!text.empty() && text.size() <= kLongestIdentity &&
+                             text.find_first_not_of("0123456789 ") == std::string_view::npos);
+}
+
 std::string JournalTextOf(const std::vector<rt::GroupRename>& renames) {
   std::string text(kJournalHead);
   for (const rt::GroupRename& rename : renames) {
-    text += rename.temp + '\0' + rename.target + '\0';
+    text += rename.temp + '\0' + rename.target + '\0' + IdentityOf(Join(rename.folder, rename.target)) + '\0';
   }
   return text + '\0';
 }
@@ -133,8 +167,9 @@ std::string JournalTextOf(const std::vector<rt::GroupRename>& renames) {
 // The renames of a journal's bytes, as far as they go.
 JournalText ParseJournal(std::string_view bytes) {
   JournalText text;
-  if (!bytes.starts_with(kJournalHead)) return text;
-  bytes.remove_prefix(kJournalHead.size());
+  const bool identities = bytes.starts_with(kJournalHead);
+  if (!identities && !bytes.starts_with(kJournalHeadWithoutIdentities)) return text;
+  bytes.remove_prefix(identities ? kJournalHead.size() : kJournalHeadWithoutIdentities.size());
   const auto take = [&bytes](std::string_view& name) {
     const std::size_t end = bytes.find('\0');
     if (end == std::string_view::npos) return false;
@@ -142,7 +177,7 @@ JournalText ParseJournal(std::string_view bytes) {
     bytes.remove_prefix(end + 1);
     return true;
   };
-  for (std::string_view temp, target; take(temp);) {
+  for (std::string_view temp, target, identity; take(temp);) {
     if (temp.empty()) {
       text.whole = bytes.empty();
       return text;
@@ -151,7 +186,9 @@ JournalText ParseJournal(std::string_view bytes) {
     if (!take(target) || !IsPlainName(target) || !IsTemporaryOf(temp, rt::TemporaryPrefix(std::string(target)))) {
       return text;
     }
-    text.renames.emplace_back(temp, target);
+    if (identities && (!take(identity) || !IsIdentity(identity))) return text;
+    text.renames.push_back({std::string(temp), std::string(target),
+                            identities ? std::optional<std::string>(identity) : std::nullopt});
   }
   return text;
 }
@@ -162,22 +199,47 @@ std::set<std::string> NamedByJournals(const std::string& folder) {
   for (const std::string& journal : EntriesOf(folder, IsJournal)) {
     const Entry entry(Join(folder, journal));
     if (entry.fd() < 0) continue;
-    for (const auto& [temp, target] : ParseJournal(entry.Bytes()).renames) named.insert(temp);
+    for (const JournalRename& rename : ParseJournal(entry.Bytes()).renames) named.insert(rename.temp);
   }
   return named;
 }
 
+// The saves kept beside a target that changed after they were cut off, not
+// yet taken (rt::TakeKeptSaves).
+std::vector<rt::KeptSave> gKeptSaves;
+
+// A save kept beside its changed target: said on standard error at once, and
+// to the program when it next takes the kept saves.
+void SayKept(const rt::KeptSave& kept) {
+  std::fprintf(stderr, "krn: %s was changed after a save to it was cut off; that save is kept as %s\n",
+               kept.target.c_str(), kept.kept.c_str());
+  gKeptSaves.push_back(kept);
+}
+
 // Renames a temporary file that a journal names over its target, when it is
-// still there and no run holds it.
-void RenameIfLeft(const std::string& folder, const std::string& temp, const std::string& target) {
-  const Entry entry(Join(folder, temp));
+// still there and no run holds it. When its target is no longer the file the
+// journal names (another program saved it since), the target stays as it is
+// and the temporary file is kept beside it as the first free "STEM-N.EXT" of
+// the target's name. False when such a file could not be kept.
+bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
+  const Entry entry(Join(folder, rename.temp));
   struct stat st {};
-  if (!entry.IsOurs(st) || !entry.TakeLock(st)) return;
-  rename(entry.path().c_str(), Join(folder, target).c_str());
+  if (!entry.IsOurs(st) || !entry.TakeLock(st)) return true;
+  const std::string target = Join(folder, rename.target);
+  if (!rename.identity || *rename.identity == IdentityOf(target)) {
+    ::rename(entry.path().c_str(), target.c_str());
+    return true;
+  }
+  const std::string kept = rt::MoveToFreeNumberedName(entry.path(), folder, rename.target);
+  if (kept.empty()) return false;
+  const std::string where = rt::RealPath(folder);  // said by full paths
+  SayKept({Join(where, rename.target), Join(where, kept.substr(kept.rfind('/') + 1))});
+  return true;
 }
 
 // Completes the group of a journal that no run holds, then removes it; one
-// cut short goes once it is not fresh.
+// cut short goes once it is not fresh. A journal stays while a file of its
+// group could be neither renamed nor kept, so that no sweep takes that file.
 void CompleteJournal(const std::string& folder, const std::string& name) {
   const Entry journal(Join(folder, name));
   struct stat st {};
@@ -187,9 +249,10 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
     if (!IsFresh(st)) unlink(journal.path().c_str());
     return;
   }
-  for (const auto& [temp, target] : text.renames) RenameIfLeft(folder, temp, target);
+  bool landed = true;
+  for (const JournalRename& rename : text.renames) landed = LandIfLeft(folder, rename) && landed;
   rt::SyncFolder(folder);
-  unlink(journal.path().c_str());
+  if (landed) unlink(journal.path().c_str());
 }
 
 // The test hook of `variable` names the (host) folder.
@@ -290,6 +353,8 @@ void GroupJournal::RemoveAll() {
 void CompleteInterruptedGroups(const std::string& folder) {
   for (const std::string& name : EntriesOf(folder, IsJournal)) CompleteJournal(folder, name);
 }
+
+std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
 
 void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);

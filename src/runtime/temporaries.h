@@ -16,10 +16,17 @@
 // letters or digits, naming each temporary file of that folder with the target
 // it replaces. It is written, synced, and its folder synced before the first
 // rename, held locked by its writer, and removed after the last rename and the
-// folders' sync. One that nobody holds (its writer was killed or the power
+// folders' sync. With each target it names the target's identity as it stood
+// then (device, inode, size, the times of its last change of content and of
+// state). One that nobody holds (its writer was killed or the power
 // failed between two renames) is completed by the next run that starts in its
 // folder or opens a file there: every temporary it names that is still there is
-// renamed over its target, then the journal goes. A journal cut short (its
+// renamed over its target, then the journal goes; but a target that is no
+// longer the file the journal names (edited or saved by another program since)
+// stays as it is, and the temporary is kept beside it as the first free
+// "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on standard error and
+// to the program (TakeKeptSaves). A journal of the earlier kind, without
+// identities, is completed as it names. A journal cut short (its
 // writer stopped before it renamed anything) is removed once it is not fresh.
 #pragma once
 
@@ -77,6 +84,15 @@ class GroupJournal {
 
 // Completes the groups whose journals in the (host) folder nobody holds.
 void CompleteInterruptedGroups(const std::string& folder);
+
+// A cut-off save of a group kept beside its target, which changed after the
+// cut: the target's host path and the path the save has now.
+struct KeptSave {
+  std::string target;
+  std::string kept;
+};
+// The saves kept by the completions since the last call, each given once.
+std::vector<KeptSave> TakeKeptSaves();
 
 // A test hook: the host folder named by KRN_POWER_CUT (read at every call)
 // stands for a power cut in the middle of a group: the first rename of a

@@ -75,7 +75,7 @@ bool Append(char* out, size_t size, size_t& used, const char* text, size_t lengt
   return true;
 }
 
-// "FOLDER/STEM-N.EXT" for the file's name "STEM.EXT" (no extension: "STEM-N").
+// "FOLDER/STEM-N.EXT" for the name "STEM.EXT" of `path` (no extension: "STEM-N").
 bool NumberedName(char* out, const char* folder, const char* path, int number) {
   const char* name = path;
   for (const char* c = path; *c; ++c) {
@@ -100,13 +100,13 @@ bool NumberedName(char* out, const char* folder, const char* path, int number) {
          Append(out, PATH_MAX, used, reversed, count) && Append(out, PATH_MAX, used, dot, Length(dot));
 }
 
-// Moves the file to the first free "STEM-N.EXT" of the folder, never over a
-// file that is there (a link fails on an existing name). Fills `kept`; false
-// when it stays where it is.
-bool MoveToFreeName(const char* path, const char* folder, char* kept) {
+// Moves the file `path` to the first free "STEM-N.EXT" of the folder, STEM.EXT
+// the name of `named`, never over a file that is there (a link fails on an
+// existing name). Fills `kept`; false when it stays where it is.
+bool MoveToFreeName(const char* path, const char* folder, const char* named, char* kept) {
   constexpr int kTries = 9999;
   for (int n = 1; n <= kTries; ++n) {
-    if (!NumberedName(kept, folder, path, n)) return false;
+    if (!NumberedName(kept, folder, named, n)) return false;
     if (link(path, kept) == 0) {
       unlink(path);
       return true;
@@ -159,7 +159,7 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   if (IsOwnFileSizeSignal(signal, info)) return;  // the write fails with EFBIG
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
-    if (gKeptInUse[i] && MoveToFreeName(gKept[i], gKeptFolders[i], kept)) SayKept(gKept[i], kept);
+    if (gKeptInUse[i] && MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept)) SayKept(gKept[i], kept);
   }
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
@@ -265,10 +265,16 @@ std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles() {
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
-    if (MoveToFreeName(gKept[i], gKeptFolders[i], kept)) moved.emplace_back(gKept[i], kept);
+    if (MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept)) moved.emplace_back(gKept[i], kept);
     gKeptInUse[i] = 0;
   }
   return moved;
+}
+
+std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
+                                   const std::string& name) {
+  char kept[PATH_MAX];
+  return MoveToFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept) ? kept : "";
 }
 
 HoldTerminationSignals::HoldTerminationSignals() {

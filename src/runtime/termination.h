@@ -62,6 +62,12 @@ void ForgetKeptFile(int slot);
 // files moved, as (from, to).
 std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles();
 
+// Moves the file `hostPath` into `hostFolder` as the first free "STEM-N.EXT"
+// of the name `name` ("STEM.EXT"), as a kept file is moved: never over another
+// file. The path it has now, or "" when it stays where it is.
+std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
+                                   const std::string& name);
+
 // Holds the termination signals back for its lifetime; one that came meanwhile
 // is handled when it ends. Around the few steps that must not be cut in two:
 // making a temporary file and registering it, renaming files that belong together.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -26,7 +27,8 @@ constexpr int kTries = 5;
 
 bool IsWorkFolderName(std::string_view name) {
   const std::string_view prefix = rt::kWorkFolderPrefix;
-  return name.size() == prefix.size() + kLetters && name.starts_with(prefix);
+  if (name.starts_with('.')) name.remove_prefix(1);  // the name of earlier versions has no dot
+  return name.size() + 1 == prefix.size() + kLetters && name.starts_with(prefix.substr(1));
 }
 
 std::string Joined(const std::string& folder, std::string_view name) {
@@ -84,7 +86,11 @@ void SweepWorkFolders(const std::string& hostParent) {
   closedir(dir);
 }
 
-WorkFolder MakeWorkFolder(const std::string& hostParent) {
+namespace {
+
+// A work folder made, locked and registered in `hostParent` after its sweep;
+// an empty path when none can be made there.
+WorkFolder MakeWorkFolderIn(const std::string& hostParent) {
   SweepWorkFolders(hostParent);
   WorkFolder made;
   for (int attempt = 0; attempt < kTries && made.path.empty(); ++attempt) {
@@ -96,6 +102,30 @@ WorkFolder MakeWorkFolder(const std::string& hostParent) {
     made.path = path + "/";
     made.lock = lock;
     made.registration = RegisterWorkFolder(path);
+  }
+  return made;
+}
+
+// A folder that only this user can write: $XDG_RUNTIME_DIR when it is one,
+// else the temporary folder, where the work folder's own mode keeps others out.
+std::string UsersOwnPlace() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (runtime != nullptr && *runtime == '/' && lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+    return runtime;
+  }
+  const char* temporary = std::getenv("TMPDIR");
+  return temporary != nullptr && *temporary == '/' ? temporary : "/tmp";
+}
+
+}  // namespace
+
+WorkFolder MakeWorkFolder(const std::string& hostParent) {
+  WorkFolder made = MakeWorkFolderIn(hostParent);
+  if (made.path.empty()) {
+    made = MakeWorkFolderIn(UsersOwnPlace());
+    made.elsewhere = !made.path.empty();
   }
   if (!made.path.empty()) MarkOwnFiles(Utf8ToCp932(made.path));
   return made;

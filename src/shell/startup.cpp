@@ -34,6 +34,7 @@
 #include "runtime/work_folder.h"
 #include "shell/program.h"
 #include "shell/settings_file.h"
+#include "ui/input.h"
 #include "ui/layout.h"
 #include "ui/navigator.h"
 
@@ -317,6 +318,14 @@ void ReportDataFolder(const App& app, const std::string& refused, const std::str
   text += writable ? folder + " をデータフォルダにして続けます。"
                    : folder + " には書き込めません。作業ファイルを作れません。";
   RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
+}
+
+// A work folder that the data folder had no room for went to the user's own
+// place: said once, with where it went, above the first question.
+void ReportWorkFolderElsewhere(App& app) {
+  if (!app.shell.WorkFolderHeld.elsewhere) return;
+  SayAtTheNextQuestion(app, " " + app.shell.DataFolder + " に作業フォルダを作れないため、作業ファイルは " + app.shell.WorkFolder +
+                       " に置きます");
 }
 
 void ShowCapacity(App& app) {
@@ -604,6 +613,7 @@ Jump ProgramStart(App& app) {
   // With the title on the screen: the data folder and the settings that were
   // not taken.
   ReportDataFolder(app, found.refusedDataFolder, givenUp);
+  ReportWorkFolderElsewhere(app);
   ReportRefusedSettings(kSettingsFileName, found.refusedSettings);
   RunStartupSteps(app, {DimensionTables, SetViewDefaults, MakeDynamicView, MakeNavigator,
                         CaptionTheView, NextWindowLayout, NameAllPoints, SetStartScale,

@@ -16,6 +16,7 @@
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/events.h"
+#include "runtime/files.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
 #include "runtime/programs.h"
@@ -109,11 +110,23 @@ bool SayFailedPrograms() {
   return said;
 }
 
+// The saves cut off by a power failure that were kept beside their targets
+// instead of replacing them (the targets changed after the cut), each said
+// above the prompt's row with both files once.
+void SayKeptSaves() {
+  for (const auto& [target, kept] : RtTakeKeptSaves()) {
+    rt::PrintAboveCursorRow(" " + target + " は保存が中断された後に変更されていたので、中断された保存は " + kept +
+                                " に残しました",
+                            2);
+  }
+}
+
 // Shows the guide, takes the prompt position and resets what the handlers and
 // readouts keep for one question.
 void StartQuestion(App& app) {
   ShowNotesWipedSinceKept(app);
   SayFailedPrograms();
+  SayKeptSaves();
   ShowGuideNext(app);
   ui::InputState& in = app.input;
   in.Answer.clear();
@@ -429,6 +442,8 @@ void KeepInSight(App& app, const std::string& line) {
   RtPrintStr(line, true);
   app.input.NotesKeptInSight.emplace_back(line, rt::ConsoleClears());
 }
+
+void SayAtTheNextQuestion(App& app, const std::string& line) { app.input.NotesKeptInSight.emplace_back(line, -1); }
 
 void InputText(App& app) {
   // A signal while the user answers drops what is unsaved now, and says so.

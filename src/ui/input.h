@@ -44,6 +44,9 @@ void InputTargetHeightIfNeeded(App& app);
 // in between, as the menu shown after a command clears it. Any command may keep
 // one; the next question forgets it either way.
 void KeepInSight(App& app, const std::string& line);
+// A word the user must see once the program is under way (where a start put
+// its work folder): printed above the prompt of the next question, once.
+void SayAtTheNextQuestion(App& app, const std::string& line);
 
 // The rows of the console's text area for the main window's height: as many as
 // it shows, at least 1 and at most the console's 39.

@@ -28,7 +28,8 @@ struct InputState {
   std::string KeyText;
   int KeyCode = 0;
   // Words kept in sight until the next question (KeepInSight): each with the
-  // console's count of clears when it was printed.
+  // console's count of clears when it was printed (-1: not printed yet,
+  // SayAtTheNextQuestion).
   std::vector<std::pair<std::string, int>> NotesKeptInSight;
 
   // Mode flags, set by the entries and cleared together at the end of a question.

@@ -649,7 +649,7 @@ void ExpectClosingTheMainWindowAsks(Session& s, CloseRequests& close, const Temp
   // The work files lie in the program's own folder of the data folder.
   fs::path work;
   for (const auto& entry : fs::directory_iterator(data.path())) {
-    if (entry.path().filename().string().starts_with("krn-work-")) work = entry.path();
+    if (entry.path().filename().string().starts_with(".krn-work-")) work = entry.path();
   }
   ASSERT_TRUE(fs::exists(work / "PRINTR.DAT"));
   close.Send(s.main);

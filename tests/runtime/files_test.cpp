@@ -1142,6 +1142,108 @@ TEST_F(FilesTest, NoSweepRemovesATemporaryFileThatAJournalNames) {
   EXPECT_TRUE(Leftovers(Entries()).empty());
 }
 
+// The power fails after a group's first rename, and another program changes a
+// target of the group before the next run: the completion leaves that file as
+// the other program left it and keeps the cut-off save beside it as the first
+// free "STEM-N.EXT", said with both files; the rest of the group lands.
+TEST_F(FilesTest, ACutGroupIsNeverCompletedOverAFileChangedSince) {
+  struct Case {
+    const char* change;
+    std::function<void(const std::string& path)> make;
+  };
+  const Case cases[] = {
+      {"edited in place, its time set back",
+       [](const std::string& path) {
+         struct stat before {};
+         ASSERT_EQ(stat(path.c_str(), &before), 0);
+         WriteHostFile(path, "OLD TABLE");  // as long as it was
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+      {"replaced by another program's save",
+       [&](const std::string& path) {
+         WriteHostFile(dir / "elsewhere", "another program's table");
+         fs::rename(dir / "elsewhere", path);
+       }},
+  };
+  WriteHostFile(dir / "JOB-1.csv", "kept before");  // taken: the save goes beside it
+  for (const Case& c : cases) {
+    ASSERT_EQ(CutGroupAfterItsFirstRename(dir), -1) << c.change;
+    c.make(dir / "JOB.csv");
+    const std::string changed = ReadHostFile(dir / "JOB.csv");
+    RtCompleteInterruptedGroups(dir.path());
+    EXPECT_EQ(ReadHostFile(dir / "JOB.csv"), changed) << c.change;
+    EXPECT_EQ(ReadHostFile(dir / "JOB-2.csv"), "new table") << c.change;
+    EXPECT_EQ(ReadHostFile(dir / "JOB-1.csv"), "kept before") << c.change;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "new lines\r\n") << c.change;
+    EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "new points\r\n") << c.change;
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.change;
+    const std::vector<std::pair<std::string, std::string>> said = {{dir / "JOB.csv", dir / "JOB-2.csv"}};
+    EXPECT_EQ(RtTakeKeptSaves(), said) << c.change;
+    EXPECT_TRUE(RtTakeKeptSaves().empty()) << c.change;  // said once
+    fs::remove(dir / "JOB-2.csv");
+  }
+}
+
+// ---- The program's own files ----
+
+// The permissions a new file gets from the umask.
+mode_t UmaskMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Another user's file in a shared folder is never claimed as the program's
+// own: not by root, who could write it, nor by a plain user in a root-owned
+// sticky folder, who could not; the next name is claimed instead, made this
+// user's with the umask's mode. A claimed file that another user replaced
+// meanwhile is written as a file of this user's, never with the other's owner
+// and mode.
+TEST_F(FilesTest, AFileOfAnotherUserIsNeverClaimed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give files to another user and to become one";
+  constexpr uid_t kOther = 65534;
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  const std::string planted = dir / "krnb.y";
+  WriteHostFile(planted, "the other user's\r\n");
+  ASSERT_EQ(chown(planted.c_str(), kOther, kOther), 0);
+  ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
+  EXPECT_FALSE(rt::ClaimOwnFile(planted));
+  const std::string next = dir / "krnb-2.y";
+  ASSERT_TRUE(rt::ClaimOwnFile(next));
+  struct stat st {};
+  ASSERT_EQ(stat(next.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, geteuid());
+  EXPECT_EQ(st.st_mode & 07777, UmaskMode());
+  WriteHostFile(dir / "elsewhere", "put in its place\r\n");
+  ASSERT_EQ(chown((dir / "elsewhere").c_str(), kOther, kOther), 0);
+  ASSERT_EQ(chmod((dir / "elsewhere").c_str(), 0666), 0);
+  fs::rename(dir / "elsewhere", next);
+  WriteLines(next, {"observations"});
+  ASSERT_EQ(stat(next.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, geteuid());
+  EXPECT_EQ(st.st_mode & 07777, UmaskMode());
+  EXPECT_EQ(ReadHostFile(planted), "the other user's\r\n");
+
+  ASSERT_EQ(chown(planted.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(planted.c_str(), 0644), 0);
+  fs::remove(next);
+  EXPECT_EQ(RunInChild([&] {
+              if (setgid(kOther) != 0 || setuid(kOther) != 0) return 10;
+              Runtime rt;
+              RuntimeScope scope(rt);
+              if (rt::ClaimOwnFile(planted)) return 11;
+              if (!rt::ClaimOwnFile(next)) return 12;
+              RtOpen(1, next, RtFileMode::Output);
+              RtPrintToFile(1, "observations");
+              RtCommit(1);
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(ReadHostFile(next), "observations\r\n");
+  EXPECT_EQ(ReadHostFile(planted), "the other user's\r\n");
+}
+
 // ---- Files changed behind the run's back ----
 
 // Another program's change in place that keeps the file's size and puts its

@@ -222,14 +222,14 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   return result;
 }
 
-// The work folder ("krn-work-" and six letters) that a program running in the
+// The work folder (".krn-work-" and six letters) that a program running in the
 // data folder `dataFolder` made there, as a path ending in "/"; "" when there
 // is none (a program that ended, or has not made it yet).
 inline std::string WorkFolderIn(const std::string& dataFolder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("krn-work-") && entry.is_directory()) return entry.path().string() + "/";
+    if (name.starts_with(".krn-work-") && entry.is_directory()) return entry.path().string() + "/";
   }
   return "";
 }

@@ -38,10 +38,11 @@ std::string SaveByAnother(const TempFolder& data, const std::string& name, const
 }
 
 
-// No hidden temporary file nor journal is left in the folder.
+// No hidden temporary file nor journal is left in the folder (the running
+// program's work folder is no leftover).
 bool NothingLeft(const TempFolder& data) {
   for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
-    if (entry.path().filename().string().find(".krn-") != std::string::npos) return false;
+    if (!entry.is_directory() && entry.path().filename().string().find(".krn-") != std::string::npos) return false;
   }
   return true;
 }

@@ -56,11 +56,12 @@ TEST(ResultsSession, APrintBufferThatCannotBeOpenedIsToldOnceAndTheMainMenuFollo
   const SessionResult session = Krn("10\n6\n2\n!file BOOK.Y\n5\n2\n\nZE=\n", {}, {{"BOOK.Y", book}});
   unsetenv("KRN_EDITOR");
   EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
-  // Told by its full path in the program's work folder.
+  // Told by its full path in the program's work folder (the full stop may
+  // fall on the next row).
   const Lines lines = session.Lines();
-  const std::string suffix = U8(u8"/PRINTR.DAT を使えません。");
+  const std::string suffix = U8(u8"/PRINTR.DAT を使えません");
   const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-    return line.starts_with(" " + *session.dataFolder / "krn-work-") && line.ends_with(suffix);
+    return line.starts_with(" " + *session.dataFolder / ".krn-work-") && line.find(suffix) != std::string::npos;
   });
   ASSERT_NE(found, lines.end()) << session.transcript;
   const std::string told = *found;

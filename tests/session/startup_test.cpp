@@ -213,7 +213,7 @@ TEST(StartupSession, AReadOnlyStartFolderLeavesTheWorkFilesToTheWindowsFolder) {
                               session.windowsFolder->path() + U8(u8"/ をデータフォルダにして続けます。 -> OK")))
       << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, "(1/9999)")) << session.transcript;
-  EXPECT_TRUE(HasLineStartingWith(session, "[program] EXCEL.EXE " + session.windowsFolder->path() + "/krn-work-"))
+  EXPECT_TRUE(HasLineStartingWith(session, "[program] EXCEL.EXE " + session.windowsFolder->path() + "/.krn-work-"))
       << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, "/x.csv")) << session.transcript;
   EXPECT_TRUE(session.HasLine(kCloseQuestion + "OK")) << session.transcript;

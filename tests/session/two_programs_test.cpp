@@ -1,17 +1,22 @@
 // Two programs at once on one data folder: each works in a folder of its own,
 // so that neither's start, work or end touches the other's work files; the
 // automatic copy of the field-book input is held by the program that writes
-// it; and the files the program names for itself are never written through a
-// link planted in their place.
+// it; the files the program names for itself are never written through a
+// link planted in their place; a save cut off by a power failure never lands
+// over a file another program changed since; and a data folder with no room
+// for the work folder sends it to the user's own place.
 #include <fcntl.h>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,10 +83,17 @@ class SpoilingSpreadsheet {
   TempFolder folder_;
 };
 
+// The transcript without its line ends: a long line as it was said, whatever
+// rows the console broke it into.
+std::string Unwrapped(std::string transcript) {
+  std::erase(transcript, '\n');
+  return transcript;
+}
+
 int WorkFolderCount(const std::string& data) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(data)) {
-    count += entry.path().filename().string().starts_with("krn-work-");
+    count += entry.path().filename().string().starts_with(".krn-work-");
   }
   return count;
 }
@@ -98,7 +110,7 @@ TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone
   const std::string work = scripted::WorkFolderIn(a.data.path());
   ASSERT_NE(work, "");
   for (const char* line : {"5", "1", "11"}) a.Type(line);
-  ASSERT_TRUE(a.WaitFor(" " + work + U8(u8"x.csv の5行目の座標が数値"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(" " + work + U8(u8"x.csv の5行目"))) << a.Output();
   ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
   a.Type("");
   ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
@@ -157,14 +169,16 @@ TEST(TwoPrograms, ASignalKeepsTheRefusedFileAndRemovesTheWorkFolder) {
   EXPECT_FALSE(std::filesystem::exists(work));
 }
 
-// A work folder that a killed program left is swept at the next start; one
-// whose program still runs (its lock held) is left alone.
+// A work folder that a killed program left is swept at the next start, under
+// its hidden name and under the name of earlier versions; one whose program
+// still runs (its lock held) is left alone.
 TEST(TwoPrograms, AStaleWorkFolderIsSweptAndALockedOneLeftAlone) {
   const TempFolder data;
   const TempFolder windows;
-  const std::string stale = data / "krn-work-STALE1";
-  const std::string held = data / "krn-work-HELD01";
-  for (const std::string& folder : {stale, held}) {
+  const std::string stale = data / ".krn-work-STALE1";
+  const std::string earlier = data / "krn-work-STALE2";
+  const std::string held = data / ".krn-work-HELD01";
+  for (const std::string& folder : {stale, earlier, held}) {
     std::filesystem::create_directory(folder);
     WriteHostFile(folder + "/krn.lock", "");
     WriteHostFile(folder + "/K.D", "PARCEL\r\n");
@@ -175,6 +189,7 @@ TEST(TwoPrograms, AStaleWorkFolderIsSweptAndALockedOneLeftAlone) {
   EXPECT_EQ(started.status, 0) << started.errors;
   close(lock);
   EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(earlier));
   EXPECT_EQ(ReadHostFile(held + "/K.D"), "PARCEL\r\n");
   EXPECT_EQ(WorkFolderCount(data.path()), 1);
 }
@@ -235,8 +250,85 @@ TEST(TwoPrograms, LinksPlantedForTheProgramsOwnFilesAreNeverFollowed) {
   for (const std::string& name : names) EXPECT_EQ(ReadHostFile(targets / name), "mine\r\n") << name;
   EXPECT_EQ(ReadHostFile(targets / "print.pdf"), "mine\r\n");
   EXPECT_NE(run.transcript.find(U8(u8"/x.csv を使えません。")), std::string::npos) << run.transcript;
-  EXPECT_NE(run.transcript.find(U8(u8"/PRINTR.DAT を使えません。")), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find(U8(u8"/PRINTR.DAT を使えません")), std::string::npos) << run.transcript;
   EXPECT_TRUE(std::filesystem::is_symlink(data / "print-001.pdf"));
+  EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
+}
+
+// The power fails right after the first file of a save was put in place, and
+// another program writes a file under the name of the save's other file before
+// the next start: that
+// start leaves the other program's file as it is, keeps the cut-off save
+// beside it as the first free "OUT-N.SEN", and says so naming both.
+TEST(TwoPrograms, ASaveCutOffByAPowerFailureNeverLandsOverAFileChangedSince) {
+  const TempFolder data;
+  const TempFolder windows;
+  WriteHostFile(data / "SAMPLE.PRN", scripted::ShippedFile("SAMPLE.PRN"));
+  WriteHostFile(data / "SAMPLE.SEN", scripted::ShippedFile("SAMPLE.SEN"));
+  setenv("KRN_POWER_CUT", data.path().c_str(), 1);
+  const Second cut = RunSecond(data.path(), windows.path(), "5\n4\n1\n!file OUT.PRN\n", {"SAMPLE.PRN"});
+  unsetenv("KRN_POWER_CUT");
+  ASSERT_EQ(cut.status, -1) << cut.errors << cut.transcript;
+  ASSERT_FALSE(std::filesystem::exists(data / "OUT.SEN"));
+  const std::string other = "another program's lines\r\n";
+  WriteHostFile(data / "OUT.SEN", other);
+
+  const Second next = RunSecond(data.path(), windows.path(), "");
+  EXPECT_EQ(next.status, 0) << next.errors << next.transcript;
+  EXPECT_EQ(ReadHostFile(data / "OUT.SEN"), other);
+  EXPECT_NE(ReadHostFile(data / "OUT-1.SEN").find(scripted::ShippedFile("SAMPLE.SEN").substr(0, 20)), std::string::npos)
+      << ReadHostFile(data / "OUT-1.SEN");
+  const std::string said = " " + (data / "OUT.SEN") + U8(u8" は保存が中断された後に変更されていたので、中断された保存は ") +
+                           (data / "OUT-1.SEN") + U8(u8" に残しました");
+  EXPECT_NE(Unwrapped(next.transcript).find(said), std::string::npos) << next.transcript;
+  EXPECT_NE(next.errors.find("kept as " + (data / "OUT-1.SEN")), std::string::npos) << next.errors;
+}
+
+// The data folder takes no new folder (its file system is full): the work
+// folder goes to the user's own place ($XDG_RUNTIME_DIR), said once, and no
+// work file takes its fixed name in the data folder, where a link planted as
+// "K.D" would lead the job's parcels into another file.
+TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  const TempFolder base;
+  const TempFolder windows;
+  const TempFolder own;
+  const TempFolder targets;
+  const std::string data = base / "full";
+  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
+  if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=1m,nr_inodes=32,mode=0777") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{data};
+  WriteHostFile(data + "/JOB.SIM", kJob);
+  WriteHostFile(targets / "victim.txt", "mine\r\n");
+  ASSERT_EQ(symlink((targets / "victim.txt").c_str(), (data + "/K.D").c_str()), 0);
+  for (int i = 0;; ++i) {  // every inode taken: no folder can be made there
+    const int fd = open((data + "/fill-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) break;
+    close(fd);
+  }
+  ASSERT_NE(mkdir((data + "/probe").c_str(), 0700), 0);
+  const char* before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept = before ? before : "";
+  setenv("XDG_RUNTIME_DIR", own.path().c_str(), 1);
+  const Second run = RunSecond(data, windows.path(), "", {"JOB.SIM"});
+  if (kept.empty()) {
+    unsetenv("XDG_RUNTIME_DIR");
+  } else {
+    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  }
+  EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
+  EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
+  const std::string said = " " + data + "/" + U8(u8" に作業フォルダを作れないため、作業ファイルは ") + own.path() + "/.krn-work-";
+  const std::string unwrapped = Unwrapped(run.transcript);
+  const size_t at = unwrapped.find(said);
+  EXPECT_NE(at, std::string::npos) << run.transcript;
+  EXPECT_EQ(unwrapped.find(said, at + 1), std::string::npos) << run.transcript;  // once
+  EXPECT_TRUE(std::filesystem::is_empty(own.path()));  // the work folder went at the end
   EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
 }
 

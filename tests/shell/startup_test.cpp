@@ -117,8 +117,8 @@ TEST_F(ProgramStartTest, TitleTablesAndDefaults) {
   EXPECT_EQ(app.shell.DataFolder, data.path() + "/");
   EXPECT_EQ(app.shell.JobFolder, data.path() + "/");
   EXPECT_EQ(app.shell.PlaySoundPrefix, " play " + windows.path() + "/media/");
-  // The work files, empty, in the program's own folder inside the data folder.
-  EXPECT_TRUE(app.shell.WorkFolder.starts_with(data.path() + "/krn-work-")) << app.shell.WorkFolder;
+  // The work files, empty, in the program's own hidden folder inside the data folder.
+  EXPECT_TRUE(app.shell.WorkFolder.starts_with(data.path() + "/.krn-work-")) << app.shell.WorkFolder;
   for (const char* name : {"PRINTR.DAT", "K.D"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(app.shell.WorkFolder + name)) << name;
     EXPECT_EQ(ReadHostFile(app.shell.WorkFolder + name), "") << name;
@@ -177,8 +177,8 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(Start(app), ShowResultMenu);
   umask(before);
   rt::FlushTranscript();
-  // The report names the file it could not make.
-  const std::string named = " " + app.shell.WorkFolder + U8(u8"PRINTR.DAT を使えません。");
+  // The report names the file it could not make (its full stop may fall on the next row).
+  const std::string named = " " + app.shell.WorkFolder + U8(u8"PRINTR.DAT を使えません");
   EXPECT_NE(std::find_if(transcript.begin(), transcript.end(),
                          [&](const std::string& l) { return l.starts_with(named); }),
             transcript.end());
