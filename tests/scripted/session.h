@@ -247,10 +247,29 @@ inline SessionResult KrnCommand(const std::vector<std::string>& args) {
   return RunSession(KRN_BINARY, "", args, {}, false);
 }
 
-// The contents of a file the program ships (data/ at the top of the source tree).
-inline std::string ShippedFile(const std::string& name) {
+// A file of the repository (the folder above tests/), as "README.md".
+inline std::string RepositoryFile(const std::string& name) {
   const std::string testData = KRN_TEST_DATA;  // <source>/tests/data
-  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/data/" + name);
+  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/" + name);
+}
+
+// The contents of a file the program ships (data/ at the top of the source tree).
+inline std::string ShippedFile(const std::string& name) { return RepositoryFile("data/" + name); }
+
+// The n-th fenced block (from 0) after the line `heading` in `markdown`, with
+// its last line end; "" when there is none.
+inline std::string FencedBlockAfter(const std::string& markdown, const std::string& heading, int n = 0) {
+  size_t at = markdown.find("\n" + heading + "\n");
+  if (at == std::string::npos) return {};
+  for (;;) {
+    const size_t open = markdown.find("```", at);
+    if (open == std::string::npos) return {};
+    const size_t start = markdown.find('\n', open) + 1;
+    const size_t close = markdown.find("\n```", start);
+    if (close == std::string::npos) return {};
+    if (n-- == 0) return markdown.substr(start, close - start + 1);
+    at = close + 4;
+  }
 }
 
 // The sample job's files, as copies for a session's data folder.
