@@ -28,7 +28,7 @@ std::string BoundaryPointRecord(double pointNumber, std::string_view storedName)
 // A point name as stored: without its leading blanks.
 std::string StoredPointName(std::string_view pointName);
 
-// The comma fields of "K.D" in the data folder (none when it is missing); file
+// The comma fields of "K.D" in the work folder (core::WorkFilePath; none when missing); file
 // number 4 is closed first.
 std::vector<std::string> ReadParcelFileFields(App& app);
 

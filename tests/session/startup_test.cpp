@@ -440,7 +440,7 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
                           {{"KRN2000.INI", elsewhere.path() + "/\r\n"}});
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor(U8(u8"SITE.SIM が見つかりません。"))) << session.Output();
-  // The work files are made in the data folder the pointer file names.
+  // The work files are made in the work folder of the data folder the pointer file names.
   const std::string work = scripted::WorkFolderIn(elsewhere.path());
   ASSERT_NE(work, "");
   EXPECT_TRUE(Exists(work + "PRINTR.DAT"));
