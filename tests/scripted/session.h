@@ -104,6 +104,7 @@ struct Launch {
   std::string output;         // file for its standard output
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
+  long addressSpaceLimit = -1;  // its address space in bytes (RLIMIT_AS, ulimit -v); -1 none
   int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
   std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
   int outputPipe = -1;        // when set, its standard output instead of `output`
@@ -119,6 +120,8 @@ struct SessionOptions {
   // The largest file the program may write, in bytes; -1 for no limit. The
   // transcript then comes through a pipe, which the limit does not bind.
   long fileSizeLimit = -1;
+  // Its address space in bytes (ulimit -v); -1 for no limit.
+  long addressSpaceLimit = -1;
   // A folder of the data folder (relative name) that stands for a full disk
   // (KRN_FULL_DISK); "" for none.
   std::string fullDisk;
@@ -159,6 +162,11 @@ inline pid_t StartHeadless(const Launch& launch) {
     const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
                        static_cast<rlim_t>(launch.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (launch.addressSpaceLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(launch.addressSpaceLimit),
+                       static_cast<rlim_t>(launch.addressSpaceLimit)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
   }
   execve(argvPointers[0], argvPointers.data(), envPointers.data());
   _exit(127);
@@ -201,6 +209,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .output = io / "out",
                                    .errors = io / "err",
                                    .fileSizeLimit = options.fileSizeLimit,
+                                   .addressSpaceLimit = options.addressSpaceLimit,
                                    .portWaitMs = options.portWaitMs,
                                    .fullDisk = options.fullDisk.empty() ? "" : *result.dataFolder / options.fullDisk,
                                    .outputPipe = transcriptPipe[1]});

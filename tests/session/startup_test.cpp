@@ -175,6 +175,25 @@ TEST(CommandLine, HelpPrintsTheUsageAndVersionTheVersion) {
   EXPECT_EQ(version.errors, "");
 }
 
+// An address space too small for a full job's drawing (ulimit -v 150000) is
+// refused at the start with a message, never ended in the middle of the work.
+TEST(CommandLine, TooLittleAddressSpaceIsRefusedAtTheStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+#endif
+  scripted::SessionOptions options;
+  options.addressSpaceLimit = 150000L * 1024;
+  const SessionResult session = Krn("", {}, {}, options);
+  EXPECT_EQ(session.status, 1) << session.errors;
+  EXPECT_EQ(session.errors,
+            "krn: the address space limit (ulimit -v) of 150000 KB is below the 200000 KB the program needs\n");
+  EXPECT_EQ(session.transcript, "");
+}
+
 TEST(CommandLine, AnythingElseThatCannotBeDoneIsSaidWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;
