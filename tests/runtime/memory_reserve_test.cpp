@@ -2,6 +2,7 @@
 // surface that cannot be had refused as memory that ran out.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <string>
 
 #include "runtime/errors.h"
 #include "runtime/graphics_target.h"
@@ -46,6 +48,8 @@ void LimitAddressSpaceTo(uint64_t room) {
 // Exit 0 when every step held, else the step that failed.
 [[noreturn]] void AllocateAtTheEdge() {
   constexpr size_t kMegabyte = size_t{1} << 20;
+  // Blocks this large mapped anew, never taken from what earlier tests freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   rt::TakeMemoryReserve();
   if (!rt::HoldsMemoryReserve()) _exit(91);
   LimitAddressSpaceTo(4 * kMegabyte);
@@ -69,7 +73,11 @@ void LimitAddressSpaceTo(uint64_t room) {
 
 TEST(MemoryReserve, ALibraryAllocationThatFailsGetsTheReserveAndTheDrawingIsRefused) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator keeps the reserve from the libraries";
+  // A fresh process, whose heap holds no block that earlier tests freed.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(AllocateAtTheEdge(), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A surface cairo could not make (here a size it refuses) is refused as memory
