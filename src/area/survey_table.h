@@ -1,4 +1,4 @@
-// The land survey table (土地調査表): the file "K.csv" in the data folder that
+// The land survey table (土地調査表): the work file "K.csv" (core::WorkFilePath) that
 // the user keeps in a spreadsheet program, its template, its reading into
 // SurveyTable with the area rule, its writing and its sort by land number, and
 // the menu of area-menu choice 9.
@@ -28,7 +28,7 @@ inline constexpr int kSurveyRowHeading = 3;
 
 using SurveyRow = std::vector<std::string>;
 
-// The full path of "K.csv" in the data folder.
+// The full path of "K.csv" in the program's work folder (core::WorkFilePath).
 std::string SurveyTablePath(const App& app);
 
 // The fields of "K.csv" in file order, as the runtime's comma input reads them

@@ -27,7 +27,7 @@ inline constexpr int kGuideTextFile = 5;
 // The caption of the program's own message boxes.
 inline constexpr std::string_view kProgramCaption = "測量ケルノ君";
 
-// Work files in the data folder.
+// Work files, in the program's own work folder (core::WorkFilePath).
 inline constexpr std::string_view kPrintBufferName = "PRINTR.DAT";
 inline constexpr std::string_view kParcelWorkFileName = "K.D";
 inline constexpr std::string_view kSurveyCsvName = "K.csv";

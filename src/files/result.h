@@ -29,7 +29,7 @@ Jump ContinueOrResetReport(App& app, double choice);
 // The steps of the paged print. MeasureLinesPerPage prints empty lines on the
 // printer object (no page open) until they pass PageHeightMm and sets
 // LinesPerPage. BuildPagedCopy reads the print buffer, open for input as file 5,
-// and writes "P.D" in the data folder page by page: an empty line (four in
+// and writes the work file "P.D" (core::WorkFilePath) page by page: an empty line (four in
 // landscape), the page header line, an empty line, the repeated column heading
 // where a table runs on, the report lines after the left margin, a form-feed
 // line. PrintPagedCopy sends "P.D" to the printer object, one printer page per

@@ -57,7 +57,7 @@ int HighestUsedPoint(const App& app) {
   return 0;
 }
 
-// What a work file of the data folder holds; nothing when it is missing or not
+// What a work file (core::WorkFilePath) holds; nothing when it is missing or not
 // a file that can be read.
 std::string WorkFileBytes(const App& app, std::string_view name) {
   const std::string path = rt::HostPath(core::WorkFilePath(app, name));

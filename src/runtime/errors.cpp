@@ -1,7 +1,5 @@
 #include "runtime/errors.h"
 
-#include <sys/mman.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
@@ -84,24 +82,3 @@ double RtSqrt(double x, std::source_location where) {
   return std::sqrt(x);
 }
 
-namespace {
-
-// Mapped, not allocated: given back, its address space is free for any
-// allocation, however the heap lies.
-void* g_memoryReserve = nullptr;
-
-}  // namespace
-
-void rt::TakeMemoryReserve() noexcept {
-  if (g_memoryReserve) return;
-  void* block = mmap(nullptr, kMemoryReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block != MAP_FAILED) g_memoryReserve = block;
-}
-
-void rt::ReleaseMemoryReserve() noexcept {
-  if (!g_memoryReserve) return;
-  munmap(g_memoryReserve, kMemoryReserveBytes);
-  g_memoryReserve = nullptr;
-}
-
-bool rt::HoldsMemoryReserve() noexcept { return g_memoryReserve != nullptr; }

@@ -96,10 +96,34 @@ std::string_view SourceFileOf(const std::source_location& where);
 // the error's report and the result menu run. Take it again once the program
 // is back at its menu (nothing happens when the reserve cannot be had, or is
 // held already). Process-wide.
+// The thread that takes the reserve is the program's. An allocation of the
+// drawing libraries that fails (malloc, calloc, realloc) gets the reserve too:
+// one in a thread of theirs, or in the program's thread while it is inside a
+// LibraryAllocations scope; the allocation is then tried again. The libraries
+// do not survive a failed allocation (fontconfig, glib), the program does.
 void TakeMemoryReserve() noexcept;
 void ReleaseMemoryReserve() noexcept;
 bool HoldsMemoryReserve() noexcept;
 inline constexpr size_t kMemoryReserveBytes = size_t{8} << 20;
+
+// One allocator arena for every thread, called first in main: each further
+// arena holds 64 MB of address space (128 MB while it is made), which under an
+// address-space limit (ulimit -v) the libraries' threads would take from the
+// program.
+void UseOneAllocatorArena() noexcept;
+
+// While it lives, the program's thread is inside the drawing libraries.
+class LibraryAllocations {
+ public:
+  LibraryAllocations() noexcept;
+  ~LibraryAllocations();
+  LibraryAllocations(const LibraryAllocations&) = delete;
+  LibraryAllocations& operator=(const LibraryAllocations&) = delete;
+};
+// Memory ran out in a library, which the reserve saved: std::bad_alloc, so
+// that the command is refused with error 7 and its memory freed, as when the
+// program's own allocation fails. Nothing when the reserve went to no library.
+void RefuseIfALibraryTookTheReserve();
 }  // namespace rt
 
 // Checked arithmetic the way the program's platform reports it.

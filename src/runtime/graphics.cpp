@@ -10,6 +10,7 @@
 #include <cstring>
 #include <span>
 #include <list>
+#include <new>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -90,24 +91,41 @@ std::string HostFontFamily(std::string_view programFontName) {
   return Cp932ToUtf8(programFontName);
 }
 
+void RefuseUnlessMade(cairo_surface_t* surface) {
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
+  RefuseIfALibraryTookTheReserve();
+}
+
+SurfacePtr SurfaceOrRefuse(SurfacePtr surface) {
+  RefuseUnlessMade(surface.get());
+  return surface;
+}
+
+void RefuseIfOutOfMemory(cairo_t* cr) {
+  // Other faults (a degenerate scale) leave the drawing undone, as cairo does.
+  if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+  RefuseIfALibraryTookTheReserve();
+}
+
 SurfacePtr WindowPicture(RtWindowId id) {
   if (id == RtWindowId::Printer) return PrinterPagePicture();
   if (id == RtWindowId::Main) {
-    SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kConsoleColumns * kCellWidth,
-                                                kConsoleRows * kCellHeight));
-    cairo_t* cr = cairo_create(image.get());
-    DrawConsole(cr);
-    cairo_destroy(cr);
+    SurfacePtr image = SurfaceOrRefuse(SurfacePtr(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kConsoleColumns * kCellWidth, kConsoleRows * kCellHeight)));
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()), cairo_destroy);
+    DrawConsole(cr.get());
+    RefuseIfOutOfMemory(cr.get());
     return image;
   }
   // The client area of the picture behind the window (which may be larger).
   cairo_surface_t* picture = WindowSurface(id);
   cairo_surface_flush(picture);
-  SurfacePtr image = NewImageSurface(CAIRO_FORMAT_RGB24, ClientPixelWidth(id), ClientPixelHeight(id));
-  cairo_t* cr = cairo_create(image.get());
-  cairo_set_source_surface(cr, picture, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  SurfacePtr image =
+      SurfaceOrRefuse(NewImageSurface(CAIRO_FORMAT_RGB24, ClientPixelWidth(id), ClientPixelHeight(id)));
+  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()), cairo_destroy);
+  cairo_set_source_surface(cr.get(), picture, 0, 0);
+  cairo_paint(cr.get());
+  RefuseIfOutOfMemory(cr.get());
   return image;
 }
 
@@ -403,11 +421,16 @@ void Paint(const DrawTarget& t, uint32_t rgb, int mode, const Render& render) {
     PaintPixelsThroughMask(t, rgb, mode, render);
     return;
   }
+  rt::RefuseUnlessMade(t.surface);
   CairoPtr cr(cairo_create(t.surface));
-  if (t.pixels) cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(cr.get(), VectorOperator(mode));
-  SetSource(cr.get(), mode == rt::kDrawNot ? 0xFFFFFFu : rgb);
-  render(cr.get());
+  {
+    const rt::LibraryAllocations inCairo;
+    if (t.pixels) cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr.get(), VectorOperator(mode));
+    SetSource(cr.get(), mode == rt::kDrawNot ? 0xFFFFFFu : rgb);
+    render(cr.get());
+  }
+  rt::RefuseIfOutOfMemory(cr.get());
 }
 
 // ---- device geometry ----

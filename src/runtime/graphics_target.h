@@ -65,6 +65,14 @@ DrawTarget SettingsTargetFor(RtWindowId id, std::source_location where);
 
 // Logical units of the target per screen pixel (1/96 inch).
 double WindowUnitsPerPixel(RtWindowId id);
+// A drawing that cannot get its surface, or during which cairo or pango ran out
+// of memory, is refused as memory that ran out: std::bad_alloc, which abandons
+// the command with error 7 (the out-of-memory message) and frees its memory.
+// `surface` is given back when cairo could make it.
+void RefuseUnlessMade(cairo_surface_t* surface);
+SurfacePtr SurfaceOrRefuse(SurfacePtr surface);
+void RefuseIfOutOfMemory(cairo_t* cr);
+
 // A new image surface. The pixels of a large one are asked to lie on huge
 // pages: a window-sized picture is then filled through a few page faults instead
 // of a thousand, which were most of what a start-up spent.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "runtime/desktop.h"
@@ -34,15 +36,30 @@ rt::GraphicsState DefaultPrinterGraphics() {
   return g;
 }
 
+// Called from inside cairo, which no exception may cross: memory that runs out
+// is cairo's status, which the page's or the document's end then refuses.
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+}
+
+using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+CairoPtr NewContext(cairo_surface_t* surface) { return CairoPtr(cairo_create(surface), cairo_destroy); }
+
+// A document whose writing ran out of memory is refused as such.
+void RefuseIfDocumentOutOfMemory(cairo_surface_t* surface) {
+  if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
 }
 
 // A PDF document of pages of `sheet` writing into `sink`.
 SurfacePtr NewPdf(const rt::Sheet& sheet, std::string* sink, std::string_view title) {
-  SurfacePtr pdf(cairo_pdf_surface_create_for_stream(
-      AppendBytes, sink, Points(sheet.paperWidthMm), Points(sheet.paperHeightMm)));
+  SurfacePtr pdf = rt::SurfaceOrRefuse(SurfacePtr(cairo_pdf_surface_create_for_stream(
+      AppendBytes, sink, Points(sheet.paperWidthMm), Points(sheet.paperHeightMm))));
   const std::string utf8 = rt::Cp932ToUtf8(title);
   if (!utf8.empty())
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, utf8.c_str());
@@ -51,7 +68,7 @@ SurfacePtr NewPdf(const rt::Sheet& sheet, std::string* sink, std::string_view ti
 
 SurfacePtr NewPage(const rt::Sheet& sheet) {
   const cairo_rectangle_t paper{0, 0, Points(sheet.paperWidthMm), Points(sheet.paperHeightMm)};
-  return SurfacePtr(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &paper));
+  return rt::SurfaceOrRefuse(SurfacePtr(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &paper)));
 }
 
 void DropDocument(PrinterState& p) {
@@ -59,6 +76,7 @@ void DropDocument(PrinterState& p) {
   p.pageOpen = false;
   p.pageDrawn = false;
   p.pdf.reset();
+  p.writtenPages.clear();
   p.pdfBytes.clear();
   p.pdfBytes.shrink_to_fit();
   p.documentOpen = false;
@@ -73,20 +91,30 @@ void OpenDocument(PrinterState& p, std::string_view name) {
   p.documentOpen = true;
 }
 
-// Copies the open page into the PDF when something was drawn on it.
+// Copies the open page into the PDF when something was drawn on it. Memory that
+// runs out on the way drops the document and is refused.
 void FlushPage(PrinterState& p) {
   if (!p.pageOpen) return;
   if (p.pageDrawn) {
-    cairo_t* cr = cairo_create(p.pdf.get());
-    cairo_set_source_surface(cr, p.page.get(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    p.writtenPages.reserve(p.writtenPages.size() + 1);
+    const rt::LibraryAllocations inCairo;
+    {
+      const CairoPtr cr = NewContext(p.pdf.get());
+      cairo_set_source_surface(cr.get(), p.page.get(), 0, 0);
+      cairo_paint(cr.get());
+    }
     cairo_surface_show_page(p.pdf.get());
     ++p.pagesWritten;
+    p.writtenPages.push_back(std::move(p.page));
   }
   p.page.reset();
   p.pageOpen = false;
   p.pageDrawn = false;
+  if (cairo_surface_status(p.pdf.get()) == CAIRO_STATUS_NO_MEMORY) {
+    DropDocument(p);
+    throw std::bad_alloc();
+  }
+  rt::RefuseIfALibraryTookTheReserve();
 }
 
 std::string HostFolder(const PrinterState& p) {
@@ -126,6 +154,7 @@ PrinterState::PrinterState() : gfx(DefaultPrinterGraphics()) {}
 PrinterState::~PrinterState() {
   page.reset();
   pdf.reset();
+  writtenPages.clear();
 }
 
 namespace rt {
@@ -152,14 +181,14 @@ SurfacePtr PrinterPagePicture() {
   const double scale = kScreenDpi / kPdfDpi;
   const int width = static_cast<int>(Points(p.sheet.paperWidthMm) * scale + 0.5);
   const int height = static_cast<int>(Points(p.sheet.paperHeightMm) * scale + 0.5);
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-  cairo_t* cr = cairo_create(image.get());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, p.page.get(), 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  SurfacePtr image = rt::SurfaceOrRefuse(SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)));
+  const CairoPtr cr = NewContext(image.get());
+  cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  cairo_paint(cr.get());
+  cairo_scale(cr.get(), scale, scale);
+  cairo_set_source_surface(cr.get(), p.page.get(), 0, 0);
+  cairo_paint(cr.get());
+  rt::RefuseIfOutOfMemory(cr.get());
   return image;
 }
 
@@ -183,14 +212,16 @@ void PrintPicture(cairo_surface_t* image, std::source_location where) {
   std::string bytes;
   {
     SurfacePtr pdf = NewPdf(sheet, &bytes, "");
-    cairo_t* cr = cairo_create(pdf.get());
-    cairo_translate(cr, Points(sheet.leftMm), Points(sheet.topMm));
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+      const CairoPtr cr = NewContext(pdf.get());
+      cairo_translate(cr.get(), Points(sheet.leftMm), Points(sheet.topMm));
+      cairo_scale(cr.get(), scale, scale);
+      cairo_set_source_surface(cr.get(), image, 0, 0);
+      cairo_paint(cr.get());
+    }
     cairo_surface_show_page(pdf.get());
     cairo_surface_finish(pdf.get());
+    RefuseIfDocumentOutOfMemory(pdf.get());
   }
   WritePrinted(p, bytes, "", where);
 }
@@ -251,12 +282,16 @@ void RtPrinterEndDoc(std::source_location where) {
   PrinterState& p = Printer();
   if (!p.documentOpen) return;
   FlushPage(p);
-  cairo_surface_finish(p.pdf.get());
-  const bool written =
-      p.pagesWritten > 0 && cairo_surface_status(p.pdf.get()) == CAIRO_STATUS_SUCCESS;
+  {
+    const rt::LibraryAllocations inCairo;
+    cairo_surface_finish(p.pdf.get());
+  }
+  const cairo_status_t status = cairo_surface_status(p.pdf.get());
+  const bool written = p.pagesWritten > 0 && status == CAIRO_STATUS_SUCCESS;
   const std::string bytes = std::move(p.pdfBytes);
   const std::string title = p.documentName;
   DropDocument(p);
+  if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
   if (written) WritePrinted(p, bytes, title, where);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/graphics_state.h"
 
@@ -53,6 +54,10 @@ struct PrinterState {
   std::string pdfBytes;      // what the PDF surface has written so far
   rt::SurfacePtr pdf;        // writes into pdfBytes
   int pagesWritten = 0;
+  // The pages copied into the PDF, kept until it is gone: a page destroyed
+  // while the PDF still refers to it is copied first, which cairo does not
+  // survive when memory runs out.
+  std::vector<rt::SurfacePtr> writtenPages;
 
   // The open page.
   bool pageOpen = false;

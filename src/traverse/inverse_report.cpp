@@ -1,10 +1,12 @@
 #include "traverse/inverse_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "cogo/base_inputs.h"
 #include "core/app.h"
+#include "core/decimal.h"
 #include "core/numeric.h"
 #include "core/plane.h"
 #include "points/geometry.h"
@@ -21,9 +23,6 @@ namespace {
 constexpr int kReadoutColour = 5;
 constexpr int kNormalColour = 7;
 constexpr int kGuideContourDistance = 186;
-// More crossings than a window could ever show: heights or an interval typed
-// wrong, listed rather than refused they would take the memory.
-constexpr double kMostContourCrossings = 9999;
 
 // Keeps the vertical angle and the gradient finite for a point on the station.
 constexpr double kLevelFloor = 1e-10;
@@ -131,57 +130,130 @@ void AdvanceStationAndReport(App& app) {
 
 namespace {
 
-// Where the list of contour crossings starts and how it steps.
+using Wide = __int128;
+
+// Heights and the interval are laid on one decimal grid, fine enough for every
+// digit they carry but coarse enough that no value passes 10^20 grid steps: a
+// product of a leg's rise with a distance's 17 digits then stays within Wide.
+constexpr int kGridDigits = 20;
+
+Wide PowerOfTen(int n) {
+  Wide p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// How many digits d's whole value spans above its grid: |d| < 10^TopOf(d).
+int TopOf(Decimal d) {
+  int top = d.exponent;
+  for (std::int64_t n = d.digits; n != 0; n /= 10) ++top;
+  return top;
+}
+
+// d in steps of 10^grid, rounded half away from zero where d is finer.
+Wide OnGrid(Decimal d, int grid) {
+  if (d.exponent >= grid) return d.digits * PowerOfTen(d.exponent - grid);
+  if (grid - d.exponent > 18) return 0;
+  const Wide step = PowerOfTen(grid - d.exponent);
+  const Wide magnitude = (Wide{d.digits < 0 ? -d.digits : d.digits} + step / 2) / step;
+  return d.digits < 0 ? -magnitude : magnitude;
+}
+
+Wide FloorDivide(Wide a, Wide b) {  // b > 0
+  const Wide q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+Wide Magnitude(Wide a) { return a < 0 ? -a : a; }
+
+// A leg's contours counted on the decimal grid: contour k lies at k x interval,
+// its crossing at distance x (k x interval - station) / rise along the leg.
 struct ContourWalk {
-  bool none = true;  // a leg that makes no progress, or no interval
-  double runPerRise = 0, step = 0, height = 0, along = 0;
+  Wide station = 0, rise = 0, interval = 0;  // on the grid
+  Wide first = 0;                            // k of the first contour listed
+  int direction = 0;                         // +1 up the leg, -1 down, 0 none
+  double count = 0;                          // contours within the leg
 };
 
+// The first contour on a rising leg is the multiple of the interval above the
+// station, on a falling one the multiple at or below it; the last is the one
+// at or before the far end. A leg without rise, or without length, has none.
 ContourWalk ContourWalkOf(double stationHeight, double pointHeight, double distance, double interval) {
   ContourWalk w;
-  if (interval == 0) return w;
-  w.runPerRise = distance / (pointHeight - stationHeight + 0.001);
-  w.step = std::fabs(interval * w.runPerRise);
-  // A leg without length (or a step that adds nothing) never leaves the
-  // station: its list is empty rather than endless.
-  if (w.step == 0) return w;
-  w.none = false;
-  w.height = std::floor(stationHeight / interval) * interval;
-  if (w.runPerRise >= 0) w.height += interval;
-  w.along = (w.height - stationHeight) * w.runPerRise;
+  if (!(distance > 0) || !(interval > 0) || stationHeight == pointHeight) return w;
+  if (!std::isfinite(stationHeight + pointHeight + distance + interval)) return w;
+  const Decimal s = DecimalOf(stationHeight), p = DecimalOf(pointHeight), i = DecimalOf(interval);
+  const int finest = std::min({s.exponent, p.exponent, i.exponent});
+  const int grid = std::max(finest, std::max({TopOf(s), TopOf(p), TopOf(i)}) - kGridDigits);
+  w.interval = OnGrid(i, grid);
+  if (w.interval == 0) {  // heights so far out that the interval vanishes beside them
+    w.count = HUGE_VAL;
+    return w;
+  }
+  w.station = OnGrid(s, grid);
+  const Wide end = OnGrid(p, grid);
+  w.rise = end - w.station;
+  if (w.rise == 0) return w;
+  w.direction = w.rise > 0 ? 1 : -1;
+  const Wide below = FloorDivide(w.station, w.interval);
+  Wide last = 0;
+  if (w.direction > 0) {
+    w.first = below + 1;
+    last = FloorDivide(end, w.interval);
+  } else {
+    w.first = below;
+    last = -FloorDivide(-end, w.interval);
+  }
+  const Wide count = (last - w.first) * w.direction + 1;
+  w.count = count > 0 ? static_cast<double>(count) : 0;
   return w;
+}
+
+// floor(10 x distance x along / rise) for 0 <= along <= rise on the grid: the
+// crossing's distance in tenths of a metre, cut on its exact value.
+Wide TenthsAlong(Decimal distance, Wide along, Wide rise) {
+  const double metres = DoubleOf(distance);
+  if (metres < 0.1) return 0;
+  if (metres >= 1e16) {  // a distance beyond any leg: its double will do
+    return static_cast<Wide>(std::floor(metres * 10 * static_cast<double>(along) / static_cast<double>(rise)));
+  }
+  // 10 x distance = digits x 10^scale, below 10^17 either way.
+  const int scale = distance.exponent + 1;
+  if (scale >= 0) return distance.digits * PowerOfTen(scale) * along / rise;
+  return distance.digits * along / (rise * PowerOfTen(-scale));
 }
 
 }  // namespace
 
+double traverse::ContourIntervalOf(double menuAnswer) {
+  Decimal part = FractionOf(DecimalOf(menuAnswer));
+  part.exponent += 1;
+  return DoubleOf(part);
+}
+
 double traverse::ContourCrossingCountOf(double stationHeight, double pointHeight, double distance,
                                         double interval) {
-  const ContourWalk w = ContourWalkOf(stationHeight, pointHeight, distance, interval);
-  if (w.none || w.along > distance) return 0;
-  return std::floor((distance - w.along) / w.step) + 1;
+  return ContourWalkOf(stationHeight, pointHeight, distance, interval).count;
 }
 
 std::vector<traverse::ContourCrossing> traverse::ContourCrossingsOf(double stationHeight, double pointHeight,
                                                                   double distance, double interval) {
   std::vector<ContourCrossing> crossings;
   const ContourWalk w = ContourWalkOf(stationHeight, pointHeight, distance, interval);
-  if (w.none) return crossings;
-  const double runPerRise = w.runPerRise, step = w.step;
-  double height = w.height;
-  double along = w.along;
-  const double direction = Sign(runPerRise);
-  while (along <= distance) {
-    const bool indexContour = height == std::floor(height / 5 / interval) * 5 * interval;
-    crossings.push_back({std::floor(along * 10) / 10, height, indexContour});
-    height += interval * direction;
-    along += step;
+  if (w.count > kMostContourCrossings) return crossings;
+  const Decimal length = DecimalOf(distance);
+  const Wide rise = Magnitude(w.rise);
+  for (Wide n = 0, k = w.first; n < static_cast<Wide>(w.count); ++n, k += w.direction) {
+    const Wide along = Magnitude(k * w.interval - w.station);
+    const double tenths = static_cast<double>(TenthsAlong(length, along, rise));
+    crossings.push_back({tenths / 10, static_cast<double>(k) * interval, k % 5 == 0});
   }
   return crossings;
 }
 
 void PrintContourCrossings(App& app) {
   points::Store& p = app.points;
-  const double interval = (app.job.SubmenuChoice - std::floor(app.job.SubmenuChoice)) * 10;
+  const double interval = traverse::ContourIntervalOf(app.job.SubmenuChoice);
   if (interval == 0) return;
   RtPrintUsingNum("Z=#####.##  ---  Z=####.##  ", {p.FromPointZ, p.WorkPointZ}, true);
   RtPrintUsingNum(" L=####.# ", {RoundDistance(app, p.HorizontalDistance)}, false);
@@ -189,7 +261,7 @@ void PrintContourCrossings(App& app) {
   InputDistance(app);
   if (!app.input.Answer.empty()) p.HorizontalDistance = app.input.AnswerValue;
   if (traverse::ContourCrossingCountOf(p.FromPointZ, p.WorkPointZ, p.HorizontalDistance, interval) >
-      kMostContourCrossings) {
+      traverse::kMostContourCrossings) {
     RtPrintStr(" 等高線が多すぎて表示できません", true);
     return;
   }

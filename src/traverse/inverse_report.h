@@ -58,15 +58,23 @@ struct ContourCrossing {
   double height;
   bool startsRow;
 };
-// From the station's height to the point's over the horizontal distance, the
-// rise taken 0.001 m more: on a rising leg from the first multiple above the
-// station, on a falling one from the multiple at or below it, while the
-// distance along stays within the leg. A leg that makes no progress (no length)
-// has none, and so has an interval of 0; a negative distance ends the list
-// before its first entry.
+// More crossings than a window could ever show: heights or an interval typed
+// wrong, listed rather than refused they would take the memory.
+constexpr double kMostContourCrossings = 9999;
+// The contour interval of a menu answer: (answer - INT(answer)) x 10 taken from
+// the answer's decimal digits, so 4.1 gives exactly 1 and 4.15 gives 1.5.
+double ContourIntervalOf(double menuAnswer);
+// From the station's height to the point's over the horizontal distance, each
+// crossing interpolated along the leg on the decimal values of the heights and
+// the distance (10.3 up to 15.1 over 48 m crosses 12 at 17.0 m), its distance
+// cut to 0.1 m on that exact value: on a rising leg from the first multiple
+// above the station, on a falling one from the multiple at or below it, up to
+// the far end, a contour on which the leg ends included. A leg without rise or
+// without length (or a negative distance) has none, and so has an interval of
+// 0; more than kMostContourCrossings are counted, never listed.
 std::vector<ContourCrossing> ContourCrossingsOf(double stationHeight, double pointHeight, double distance,
                                                 double interval);
-// How many crossings ContourCrossingsOf lists, without listing them.
+// How many crossings the leg has, listed or not.
 double ContourCrossingCountOf(double stationHeight, double pointHeight, double distance, double interval);
 
 }  // namespace traverse

@@ -104,6 +104,7 @@ struct Launch {
   std::string output;         // file for its standard output
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
+  long addressSpaceLimit = -1;  // its address space in bytes (RLIMIT_AS, ulimit -v); -1 none
   int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
   std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
   int outputPipe = -1;        // when set, its standard output instead of `output`
@@ -119,6 +120,8 @@ struct SessionOptions {
   // The largest file the program may write, in bytes; -1 for no limit. The
   // transcript then comes through a pipe, which the limit does not bind.
   long fileSizeLimit = -1;
+  // Its address space in bytes (ulimit -v); -1 for no limit.
+  long addressSpaceLimit = -1;
   // A folder of the data folder (relative name) that stands for a full disk
   // (KRN_FULL_DISK); "" for none.
   std::string fullDisk;
@@ -159,6 +162,11 @@ inline pid_t StartHeadless(const Launch& launch) {
     const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
                        static_cast<rlim_t>(launch.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (launch.addressSpaceLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(launch.addressSpaceLimit),
+                       static_cast<rlim_t>(launch.addressSpaceLimit)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
   }
   execve(argvPointers[0], argvPointers.data(), envPointers.data());
   _exit(127);
@@ -201,6 +209,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .output = io / "out",
                                    .errors = io / "err",
                                    .fileSizeLimit = options.fileSizeLimit,
+                                   .addressSpaceLimit = options.addressSpaceLimit,
                                    .portWaitMs = options.portWaitMs,
                                    .fullDisk = options.fullDisk.empty() ? "" : *result.dataFolder / options.fullDisk,
                                    .outputPipe = transcriptPipe[1]});
@@ -247,10 +256,29 @@ inline SessionResult KrnCommand(const std::vector<std::string>& args) {
   return RunSession(KRN_BINARY, "", args, {}, false);
 }
 
-// The contents of a file the program ships (data/ at the top of the source tree).
-inline std::string ShippedFile(const std::string& name) {
+// A file of the repository (the folder above tests/), as "README.md".
+inline std::string RepositoryFile(const std::string& name) {
   const std::string testData = KRN_TEST_DATA;  // <source>/tests/data
-  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/data/" + name);
+  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/" + name);
+}
+
+// The contents of a file the program ships (data/ at the top of the source tree).
+inline std::string ShippedFile(const std::string& name) { return RepositoryFile("data/" + name); }
+
+// The n-th fenced block (from 0) after the line `heading` in `markdown`, with
+// its last line end; "" when there is none.
+inline std::string FencedBlockAfter(const std::string& markdown, const std::string& heading, int n = 0) {
+  size_t at = markdown.find("\n" + heading + "\n");
+  if (at == std::string::npos) return {};
+  for (;;) {
+    const size_t open = markdown.find("```", at);
+    if (open == std::string::npos) return {};
+    const size_t start = markdown.find('\n', open) + 1;
+    const size_t close = markdown.find("\n```", start);
+    if (close == std::string::npos) return {};
+    if (n-- == 0) return markdown.substr(start, close - start + 1);
+    at = close + 4;
+  }
 }
 
 // The sample job's files, as copies for a session's data folder.

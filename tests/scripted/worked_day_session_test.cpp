@@ -16,30 +16,13 @@
 
 namespace {
 
-// A file of the repository (the folder above tests/).
-std::string RepositoryFile(const std::string& name) {
-  const std::string testData = KRN_TEST_DATA;  // <source>/tests/data
-  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/" + name);
-}
-
-// The first fenced block after the line `heading` in `markdown`.
-std::string FencedBlockAfter(const std::string& markdown, const std::string& heading) {
-  const size_t at = markdown.find("\n" + heading + "\n");
-  if (at == std::string::npos) return {};
-  const size_t open = markdown.find("```", at);
-  const size_t start = markdown.find('\n', open) + 1;
-  const size_t close = markdown.find("\n```", start);
-  if (open == std::string::npos || close == std::string::npos) return {};
-  return markdown.substr(start, close - start + 1);
-}
-
 struct Expected {
   const char* name;
   double x, y;
 };
 
 TEST(WorkedDaySession, TheReadmesDayLeavesItsFilesAndPoints) {
-  const std::string day = FencedBlockAfter(RepositoryFile("README.md"), "## A worked day");
+  const std::string day = scripted::FencedBlockAfter(scripted::RepositoryFile("README.md"), "## A worked day");
   ASSERT_NE(day.find("!file DAY.PRN"), std::string::npos) << day;
   const scripted::SessionResult s = scripted::Krn(day, {"./SAMPLE.PRN"}, scripted::SampleJob());
   ASSERT_EQ(s.status, 0) << s.errors << s.transcript;

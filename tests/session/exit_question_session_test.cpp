@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "runtime/process_fixture.h"
@@ -120,6 +122,28 @@ TEST(ExitQuestionSession, AJobWithoutAFileIsSavedToAFileChosenInTheSaveDialog) {
                                 "[sound] tada.wav"}))
       << session.transcript;
   EXPECT_NE(session.File("NEW.PRN").find("P1 "), std::string::npos) << session.File("NEW.PRN");
+}
+
+// The worked end of docs/scripting.md, run as it stands there: the boxes come
+// as the page shows them, the job is saved by the second, the field book
+// (kept only in krnb.y) stops the end until it is written to its own file.
+TEST(ExitQuestionSession, TheScriptingPagesWorkedEndRunsAsWritten) {
+  const std::string page = scripted::RepositoryFile("docs/scripting.md");
+  const std::string script = scripted::FencedBlockAfter(page, "#### A worked end");
+  ASSERT_NE(script.find("!file DAY.Y"), std::string::npos) << script;
+  const SessionResult session = RunOnSample(script);
+  EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
+  std::vector<std::string> boxes;
+  std::istringstream shown(scripted::FencedBlockAfter(page, "#### A worked end", 1));
+  for (std::string line; std::getline(shown, line);) boxes.push_back(line);
+  ASSERT_EQ(boxes.size(), 4u);
+  boxes.push_back(U8(u8"[save] ﾌｧｲﾙ書込 -> ") + session.dataFolder->path() + "/DAY.Y");
+  boxes.push_back(kEnd);
+  boxes.push_back("[sound] tada.wav");
+  EXPECT_TRUE(InOrder(session, boxes)) << session.transcript;
+  EXPECT_TRUE(HasNew1(session));
+  EXPECT_NE(session.File("DAY.Y").find("' 123.456  90.1234  45.0000  1.500 A1"), std::string::npos);
+  EXPECT_EQ(session.errors.find("unsaved"), std::string::npos) << session.errors;
 }
 
 // An end that comes past the end's question, by a script error or by a signal,

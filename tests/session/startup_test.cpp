@@ -177,6 +177,25 @@ TEST(CommandLine, HelpPrintsTheUsageAndVersionTheVersion) {
   EXPECT_EQ(version.errors, "");
 }
 
+// An address space too small for a full job's drawing (ulimit -v 150000) is
+// refused at the start with a message, never ended in the middle of the work.
+TEST(CommandLine, TooLittleAddressSpaceIsRefusedAtTheStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+#endif
+  scripted::SessionOptions options;
+  options.addressSpaceLimit = 150000L * 1024;
+  const SessionResult session = Krn("", {}, {}, options);
+  EXPECT_EQ(session.status, 1) << session.errors;
+  EXPECT_EQ(session.errors,
+            "krn: the address space limit (ulimit -v) of 150000 KB is below the 200000 KB the program needs\n");
+  EXPECT_EQ(session.transcript, "");
+}
+
 TEST(CommandLine, AnythingElseThatCannotBeDoneIsSaidWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -442,7 +461,7 @@ TEST(StartupTerminal, DataFolderFromThePointerFile) {
                           {{"KRN2000.INI", elsewhere.path() + "/\r\n"}});
   ASSERT_TRUE(session.Started());
   ASSERT_TRUE(session.WaitFor(U8(u8"SITE.SIM が見つかりません。"))) << session.Output();
-  // The work files are made in the data folder the pointer file names.
+  // The work files are made in the work folder of the data folder the pointer file names.
   const std::string work = scripted::WorkFolderIn(elsewhere.path());
   ASSERT_NE(work, "");
   EXPECT_TRUE(Exists(work + "PRINTR.DAT"));

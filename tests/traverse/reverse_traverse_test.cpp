@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -191,59 +192,88 @@ TEST_F(ReverseTraverseTest, TheCalculationSightColumns) {
   EXPECT_EQ(PrintBuffer(), "");
 }
 
-// Pitch 2 from 10.3 to 15.1 over 48 m, and back: the crossings worked out with
-// the run per metre of rise 48 / (4.8 + 0.001).
-TEST(ContourCrossingsTest, CrossingsAlongALeg) {
-  using C = traverse::ContourCrossing;
-  auto list = [](double from, double to, double distance, double interval) {
-    std::vector<std::pair<double, double>> out;
-    for (const C& c : traverse::ContourCrossingsOf(from, to, distance, interval)) out.push_back({c.distance, c.height});
-    return out;
+// Each crossing at distance x (contour - station) / (far end - station) along
+// the leg, worked out here on the decimal values and cut to 0.1 m.
+TEST(ContourCrossingsTest, EachCrossingIsInterpolatedOnTheDecimalValues) {
+  using List = std::vector<std::pair<double, double>>;  // distance, contour height
+  struct Leg {
+    double from, to, distance, interval;
+    List crossings;
   };
-  using V = std::vector<std::pair<double, double>>;
-  const std::vector<std::pair<double, double>> up = list(10.3, 15.1, 48, 2);
-  ASSERT_EQ(up.size(), 2u);
-  EXPECT_NEAR(up[0].first, 16.9, 1e-9);
-  EXPECT_EQ(up[0].second, 12);
-  EXPECT_NEAR(up[1].first, 36.9, 1e-9);
-  EXPECT_EQ(up[1].second, 14);
-  const std::vector<std::pair<double, double>> down = list(15.1, 10.3, 48, 2);
-  ASSERT_EQ(down.size(), 2u);
-  EXPECT_NEAR(down[0].first, 11.0, 1e-9);
-  EXPECT_EQ(down[0].second, 14);
-  EXPECT_NEAR(down[1].first, 31.0, 1e-9);
-  EXPECT_EQ(down[1].second, 12);
-  // A leg of no length ends at once; so does a negative typed distance.
-  EXPECT_EQ(list(10.3, 15.1, 0, 2), V{});
-  EXPECT_EQ(list(10.3, 15.1, -5, 2), V{});
-  // The count without the list, as the command sizes it first.
-  for (const auto& [from, to, distance, interval] :
-       std::vector<std::tuple<double, double, double, double>>{{10.3, 15.1, 48, 2}, {15.1, 10.3, 48, 2},
-                                                              {10.3, 15.1, 0, 2}, {10.3, 15.1, -5, 2},
-                                                              {7.5, 12.5, 50, 2}, {10, 10, 30, 1}, {3, 97, 94, 1}}) {
-    EXPECT_EQ(traverse::ContourCrossingCountOf(from, to, distance, interval),
-              traverse::ContourCrossingsOf(from, to, distance, interval).size())
-        << from << " " << to << " " << distance << " " << interval;
+  const std::vector<Leg> legs = {
+      // 1.7 / 4.8 x 48 = 17 and 3.7 / 4.8 x 48 = 37 exactly (not 16.9, 36.9).
+      {10.3, 15.1, 48, 2, {{17.0, 12}, {37.0, 14}}},
+      // Falling: from the contour at or below the station, 1.1 x 10 and 3.1 x 10.
+      {15.1, 10.3, 48, 2, {{11.0, 14}, {31.0, 12}}},
+      // 211.998 x 0.084 / 0.145 = 122.8125...: 122.8 (with 0.001 added to the
+      // rise it was 123.6).
+      {75.084, 74.939, 211.998, 1, {{122.8, 75}}},
+      // A station on a contour: rising, the next one up; falling, its own at
+      // 0.0. A far end on a contour is crossed at the full distance.
+      {10, 14, 40, 2, {{20.0, 12}, {40.0, 14}}},
+      {14, 10, 40, 2, {{0.0, 14}, {20.0, 12}, {40.0, 10}}},
+      // Pitch 1.5 (answer 4.15): 1.5 / 4.5 x 9 = 3, then 6 and 9.
+      {0, 4.5, 9, 1.5, {{3.0, 1.5}, {6.0, 3}, {9.0, 4.5}}},
+      // Below 0, and a distance of many digits: 0.75 / 2.5 x 33.3333 = 9.99999.
+      {-1.75, 0.75, 33.3333, 1, {{9.9, -1}, {23.3, 0}}},
+      // No rise (the flat leg 0.5 mm under a contour listed it half-way along),
+      // no length, a negative typed distance: nothing.
+      {99.9995, 99.9995, 50, 1, {}},
+      {10.3, 15.1, 0, 2, {}},
+      {10.3, 15.1, -5, 2, {}},
+      {10.3, 15.1, 48, 0, {}},
+  };
+  for (const Leg& leg : legs) {
+    List got;
+    for (const traverse::ContourCrossing& c : traverse::ContourCrossingsOf(leg.from, leg.to, leg.distance, leg.interval))
+      got.push_back({c.distance, c.height});
+    ASSERT_EQ(got.size(), leg.crossings.size()) << leg.from << " " << leg.to << " " << leg.distance;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      // The distance printed "###.#": the tenths exactly as worked out.
+      EXPECT_EQ(std::lround(got[i].first * 10), std::lround(leg.crossings[i].first * 10))
+          << leg.from << " " << leg.to << " " << leg.distance << " #" << i;
+      EXPECT_DOUBLE_EQ(got[i].second, leg.crossings[i].second);
+    }
+    EXPECT_EQ(traverse::ContourCrossingCountOf(leg.from, leg.to, leg.distance, leg.interval), leg.crossings.size());
   }
-  // Every fifth interval starts a new row.
-  const std::vector<C> rows = traverse::ContourCrossingsOf(7.5, 12.5, 50, 2);
+  // Every fifth interval starts a new row: 8, then 10 on a row of its own, 12.
+  const std::vector<traverse::ContourCrossing> rows = traverse::ContourCrossingsOf(7.5, 12.5, 50, 2);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_FALSE(rows[0].startsRow);  // 8
-  EXPECT_TRUE(rows[1].startsRow);   // 10
-  EXPECT_FALSE(rows[2].startsRow);  // 12
+  EXPECT_FALSE(rows[0].startsRow);
+  EXPECT_TRUE(rows[1].startsRow);
+  EXPECT_FALSE(rows[2].startsRow);
+  // Counted, not listed, beyond 9999 (a rise of 100 km at 1 m, heights 1e30 at 1 m).
+  EXPECT_EQ(traverse::ContourCrossingCountOf(0, 100000, 10, 1), 100000);
+  EXPECT_TRUE(traverse::ContourCrossingsOf(0, 100000, 10, 1).empty());
+  EXPECT_GT(traverse::ContourCrossingCountOf(1e30, 2e30, 10, 1), traverse::kMostContourCrossings);
+}
+
+// The digit after the menu answer's point, as typed.
+TEST(ContourCrossingsTest, TheIntervalIsTheAnswersDigitsAfterThePoint) {
+  for (const auto& [answer, interval] : std::vector<std::pair<double, double>>{
+           {4.1, 1}, {4.2, 2}, {5.9, 9}, {4.15, 1.5}, {4.05, 0.5}, {4, 0}, {5, 0}}) {
+    EXPECT_EQ(traverse::ContourIntervalOf(answer), interval) << answer;
+  }
 }
 
 TEST_F(ReverseTraverseTest, ADecimalInTheMenuAnswerListsTheCrossings) {
   TraverseAToB(10.3, 15.1, 4.2);
-  EXPECT_EQ(CountContaining(" 16.9 --  12.0   36.9 --  14.0"), 1);
+  EXPECT_EQ(CountContaining(" 17.0 --  12.0   37.0 --  14.0"), 1);
   const std::string withCrossings = PrintBuffer();
-  EXPECT_EQ(withCrossings.find("16.9"), std::string::npos);
+  EXPECT_EQ(withCrossings.find("17.0"), std::string::npos);
 
   ResetPrintBuffer(app);
   app.traverse.CumulativeDistance = 0;
   app.job.SubmenuChoice = 4;
   RunTraverse(StartOpenReverseTraverse, "\nA\nB\n\nQ\n");
   EXPECT_EQ(PrintBuffer(), withCrossings);
+}
+
+// Answer 4.1 is a pitch of exactly 1 m: from 10 up to 14.8 over 48 m every
+// contour lies 10 m further on (1 / 4.8 x 48), none at 9.9.
+TEST_F(ReverseTraverseTest, ThePitchOfTheAnswerIsExact) {
+  TraverseAToB(10, 14.8, 4.1);
+  EXPECT_EQ(CountContaining(" 10.0 --  11.0   20.0 --  12.0   30.0 --  13.0   40.0 --  14.0"), 1);
 }
 
 // Heights typed wrong (a rise of 100 km at 1 m): the crossings are counted and

@@ -92,7 +92,7 @@ TEST(ZoneScaleFactor, TheQuestionTakesTheViewsQuarterAndAsksAgainForNoZone) {
   v.ViewHalfWidth = 500;
   v.ViewScale = 80;  // a quarter of the view in: 40000 + 500 x 80 / 2 = 60000
   app->settings.ZAKE = 9;
-  rt::LoadScript("25\n-3\n\n");  // no zone, no zone, Enter keeps 9
+  rt::LoadScript("25\n-3\n2.5\n20\n\n");  // four that are no zone, then Enter keeps 9
   InputZoneAndScaleFactor(*app);
   EXPECT_EQ(app->settings.ZAKE, 9);
   EXPECT_EQ(app->shell.ScaleFactor, traverse::ScaleFactorAt(60000, 6370769.563));
