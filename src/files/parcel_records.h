@@ -62,7 +62,7 @@ std::vector<StoredParcel> ParseParcelLines(const std::vector<std::string>& lines
 // its position); null when there is none.
 const StoredParcel* FindParcel(const std::vector<StoredParcel>& parcels, std::string_view lot);
 
-// The lines of "K.D" in the data folder (none when it is missing); file number
+// The lines of "K.D" in the work folder (none when it is missing); file number
 // 4 is closed first, so a block still open for appending is flushed.
 std::vector<std::string> ReadParcelFileLines(const App& app);
 // Its parcels (ParseParcelLines).
@@ -100,7 +100,7 @@ inline constexpr std::string_view kParcelEndRecord = "D99,";
 std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& lines, const StoredParcel& parcel);
 
 enum class ParcelFileWrite { kReplace, kAppend };
-// The one write of "K.D" in the data folder: `lines`, each ended by CR LF, in
+// The one write of "K.D" in the work folder: `lines`, each ended by CR LF, in
 // place of the file (through the ordinary commit: a file that cannot be
 // written keeps what it held) or appended to it in one write (a failed append
 // cuts it back to what it held).
