@@ -1,12 +1,13 @@
 // A SIMA stream as the transfer link's receive reads it, one byte at a time, up
 // to its A99 record. A point the receive would store (its name one the job
 // keeps, its coordinates within the point list's fields) is sent again as the
-// SIMA send writes it, in a block of its own, and read back: the same name as
-// the send's 8 bytes hold it and the same coordinates to the record's 4
-// decimals.
+// SIMA send writes it, in a block of its own, and read back: the same name (a
+// longer one cut to the record's 8 bytes, or 7 to keep a character whole) and
+// the same coordinates to the record's 4 decimals.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/numeric.h"
 #include "core/point_names.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The name bytes of the link's A01 record, and its decimals.
-constexpr int kSentNameBytes = 8;
+constexpr size_t kSentNameBytes = 8;
 constexpr int kSentDecimals = 4;
 
 bool Stored(const transfer::SimaPortPoint& point) {
@@ -44,13 +45,19 @@ void RoundTrip(const transfer::SimaPortPoint& point) {
   int points = 0;
   ReadStream(block, [&](const transfer::SimaPortPoint& again) {
     ++points;
-    const std::string name = rt::CutBytes(rt::LeadingBlanksSkipped(point.name), kSentNameBytes);
-    const bool same = again.numeric && again.name == name && fuzz::SameToDecimals(point.x, again.x, kSentDecimals) &&
+    // A name longer than the record's 8 bytes is sent cut, to 7 when the 8th
+    // would split a character.
+    const std::string_view name = rt::LeadingBlanksSkipped(point.name);
+    const bool sameName = name.size() <= kSentNameBytes
+                              ? again.name == name
+                              : name.starts_with(again.name) && again.name.size() + 1 >= kSentNameBytes;
+    const bool same = again.numeric && sameName && fuzz::SameToDecimals(point.x, again.x, kSentDecimals) &&
                       fuzz::SameToDecimals(point.y, again.y, kSentDecimals) &&
                       fuzz::SameToDecimals(point.z, again.z, kSentDecimals);
     if (!same) {
       fuzz::Violated("a received SIMA point sent again reads back differently: " + fuzz::LineAround(record, 0) +
-                     " read as " + fuzz::LineAround(again.name, 0));
+                     " read as " + fuzz::LineAround(again.name, 0) + " from the name " +
+                     fuzz::LineAround(point.name, 0));
     }
   });
   if (points != 1) fuzz::Violated("a SIMA point sent again gives " + std::to_string(points) + " points");
