@@ -1,7 +1,8 @@
 // The pointer file: an input is KRN2000.INI in the Windows folder, read by the
 // first steps of start-up with a file named on the command line. Its line names
 // the data folder; the scratch folder holds a data folder "data" with a settings
-// file for inputs that name it.
+// file for inputs that name it. The pointer file that a start without a file
+// then writes names the folder the next start with a file takes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     App app;
     app.shell.CommandLine = "JOB.PRN";
     shell::FindFoldersAndSettings(app);
+    // The round trip: a start without a file, in the folder the read left
+    // current, writes the pointer file; the next start with a file takes that
+    // folder back as its data folder.
+    App writer;
+    shell::FindFoldersAndSettings(writer);
+    App again;
+    again.shell.CommandLine = "JOB.PRN";
+    shell::FindFoldersAndSettings(again);
+    if (again.shell.DataFolder != writer.shell.ProgramFolder) {
+      fuzz::Violated("the pointer file names " + fuzz::LineAround(writer.shell.ProgramFolder, 0) +
+                     ", the start that read it took " + fuzz::LineAround(again.shell.DataFolder, 0));
+    }
   });
   return 0;
 }

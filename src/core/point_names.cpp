@@ -72,11 +72,20 @@ std::string PointNameFault(std::string_view name) {
   return FaultOfForm(NormalizedPointName(std::string(name)));
 }
 
-bool RefusePointName(std::string_view name) {
+std::string EnteredPointName(const std::string& name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos || name[first] != '0') return name;
+  return NormalizedPointName(name);
+}
+
+bool RefusePointName(std::string& name) {
   const std::string fault = PointNameFault(name);
-  if (fault.empty()) return false;
+  if (fault.empty()) {
+    name = EnteredPointName(name);
+    return false;
+  }
   RtColor(2);
-  RtPrintStr(" " + fault + " (" + std::string(name) + ")", true);
+  RtPrintStr(" " + fault + " (" + name + ")", true);
   RtColor(7);
   return true;
 }

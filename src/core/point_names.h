@@ -57,9 +57,18 @@ inline constexpr int kLongestPointName = 115;
 // not count (the writers and the normalisation drop them), so a name of blanks
 // alone is no name.
 std::string PointNameFault(std::string_view name);
-// Says in the main window, naming it, why `name` cannot be a point name; true
-// when it was refused so, false (nothing said) when it can be one.
-bool RefusePointName(std::string_view name);
+// A name typed at an entry as the job will keep it. The next read of the job
+// drops a name's leading zeros (NormalizedPointName), so a name that has any is
+// taken as that read will keep it ("0000" as "0", "007" as " 7", "0A" as "A"):
+// no point's name changes between its entry and a reopen, and two names that
+// a reopen would make one are one from the start. Any other name is kept as it
+// is typed (a typed "7" stays without the blank a reopen gives it).
+std::string EnteredPointName(const std::string& name);
+// Takes a typed `name` as the job will keep it (EnteredPointName) and says in
+// the main window, naming it, why it cannot be a point name; true when it was
+// refused so (`name` then as it was typed), false (nothing said) when it can be
+// one.
+bool RefusePointName(std::string& name);
 
 // `text` without its trailing half-width and full-width blanks.
 std::string TrimTrailingBlanks(std::string_view text);

@@ -71,6 +71,17 @@ std::string AttributeOfText(std::string_view text) {
   return std::string(text);
 }
 
+// The attribute as the file layout writes it. The reader trims the line's
+// blanks and takes an attribute after a leading "'" without it: one that
+// begins with a blank or a "'" (read so from behind a "'") comes back only
+// behind a "'" of its own.
+std::string TextOfAttribute(const std::string& attribute) {
+  if (rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'')) {
+    return "'" + attribute;
+  }
+  return attribute;
+}
+
 files::PointListEntry EntryOfPoint(const App& app, int number) {
   const points::Store& p = app.points;
   return {p.PointName(number), p.PointX(number), p.PointY(number), p.PointZ(number),
@@ -262,7 +273,7 @@ std::string PointListFileLine(const PointListEntry& point) {
   return name +
          RtFormatUsing(kFileNumbers, {RoundTo4Decimals(point.x), RoundTo4Decimals(point.y),
                                       RoundTo4Decimals(point.z)}) +
-         " " + point.attribute;
+         " " + TextOfAttribute(point.attribute);
 }
 
 std::string PortCoordinateRecord(const App& app, const PointListEntry& point) {

@@ -37,13 +37,19 @@ std::string AskReplacementText(App& app) {
   return app.input.Answer;
 }
 
+// The new name as the job keeps it: a replacement that leaves leading zeros
+// gives the name a reopen would read (EnteredPointName), as a typed name.
+std::string ReplacedName(const std::string& name, const std::string& search, const std::string& replacement) {
+  return EnteredPointName(points::ReplacedPointName(name, search, replacement));
+}
+
 // A replacement that would give a chosen point a name the job's file could not
 // give back is refused whole, the first such name said: no name changes.
 bool RefusedReplacement(App& app, const std::string& search, const std::string& replacement) {
   const points::Store& p = app.points;
   for (int k = 0; k <= p.SelectionLast; ++k) {
     const std::string& name = p.PointName(p.SelectionList(k));
-    const std::string replaced = points::ReplacedPointName(name, search, replacement);
+    const std::string replaced = ReplacedName(name, search, replacement);
     const std::string fault = PointNameFault(replaced);
     if (fault.empty()) continue;
     RtColor(2);
@@ -61,7 +67,7 @@ void ReplaceInSelectedNames(App& app, const std::string& search, const std::stri
   for (int k = 0; k <= p.SelectionLast; ++k) {
     std::string& name = p.PointName(p.SelectionList(k));
     RtPrintUsingNum(" &              & ---> ", {name}, false);
-    name = points::ReplacedPointName(name, search, replacement);
+    name = ReplacedName(name, search, replacement);
     RtPrintStr(name, true);
   }
 }

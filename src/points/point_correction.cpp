@@ -123,7 +123,7 @@ void CorrectName(App& app, int n) {
   RtPrintNum(n, true);
   // A new name the job's file could not give back is said and asked again.
   for (;;) {
-    const std::string& answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
+    std::string answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
     if (!Changes(answer, p.PointName(n))) return;
     if (RefusePointName(answer)) continue;
     p.PointName(n) = answer;

@@ -259,8 +259,14 @@ std::string SpreadsheetHeaderLine() {
 
 std::string SpreadsheetPointLine(const std::string& name, double x, double y, double z,
                                  const std::string& attribute) {
-  return RtFormatUsing("@, #######.##### , #######.##### , #####.####", {name, x, y, z}) + " , '" +
-         attribute;
+  const std::string numbers = RtFormatUsing("@, #######.##### , #######.##### , #####.####", {name, x, y, z});
+  const std::string cell = "'" + attribute;
+  if (cell.find(',') == std::string::npos) return numbers + " , " + cell;
+  // A comma would end the cell: the cell goes in double quotes, its own
+  // doubled, right after its comma (a quote after a blank opens no quoted cell).
+  std::string quoted = "\"";
+  for (const char c : cell) quoted += c == '"' ? std::string(2, c) : std::string(1, c);
+  return numbers + " ," + quoted + "\"";
 }
 
 SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
@@ -300,6 +306,11 @@ SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
       if (!why.empty()) return refuse(row->line, why);
     }
     point.attribute = AttributeOf(CellOf(*row, 4));
+    // A line break a spreadsheet cell may hold: no file of the job keeps one in
+    // an attribute (its next line would be read as a point).
+    if (point.attribute.find_first_of("\r\n") != std::string::npos) {
+      return refuse(row->line, "の属性に改行があります。");
+    }
     read.points.push_back(std::move(point));
     lastLine = row->line;
     lastCells = row->cells.size();

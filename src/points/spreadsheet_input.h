@@ -5,7 +5,9 @@
 // x.csv is CP932 with CR LF: the header line "  点名,   X,   Y,   Z,  属性,,※ 終了
 // は必ず[X][はい][保存][はい][はい]" (70 bytes), then one line per number 1 to
 // PointCount: the name as stored, ", ", X and Y right-aligned in 13 bytes with 5
-// decimals, Z in 10 with 4, each after " , ", then " , '" and the attribute.
+// decimals, Z in 10 with 4, each after " , ", then " , '" and the attribute (an
+// attribute with a comma: " ,", then "'" and the attribute in double quotes,
+// its own doubled, so that the comma stays in the cell).
 #pragma once
 
 #include <string>
@@ -60,7 +62,8 @@ struct SpreadsheetRead {
 // number's default name then), a coordinate 0 or an empty attribute, so nothing
 // moves; a coordinate must be a number (the "%" of a field too wide for its
 // template is passed over) that a save could write (PointListHolds); an
-// attribute loses a leading "'" and keeps the rest whole. At most
+// attribute loses a leading "'" and keeps the rest whole, but must hold no line
+// break (no file of the job keeps one in an attribute). At most
 // `capacity` rows. Refused, with the line: a file whose first row with text is
 // not the header (an empty file too), one whose last point row has fewer cells
 // than a point's five (the file was cut in the middle of that row), and a name

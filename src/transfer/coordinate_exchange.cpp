@@ -49,8 +49,11 @@ PortPoint ParsePortCoordinateLine(std::string_view line) {
   const std::size_t start = line.find_first_not_of(' ');
   line.remove_prefix(start == std::string_view::npos ? line.size() : start);
   PortPoint point;
-  point.name = rt::CutBytes(line, kNameBytes);
-  std::vector<std::string> numbers = Words(line.substr(point.name.size()));
+  const std::string nameField = rt::CutBytes(line, kNameBytes);
+  // The send writes a name without its leading blanks, full-width ones too, and
+  // the job's files give none back.
+  point.name = rt::LeadingBlanksSkipped(nameField);
+  std::vector<std::string> numbers = Words(line.substr(nameField.size()));
   numbers.resize(std::max<std::size_t>(numbers.size(), 3));
   point.numeric = ReadsAsCoordinates(numbers[0], numbers[1], numbers[2]);
   if (!point.numeric) return point;

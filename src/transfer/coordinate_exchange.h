@@ -22,7 +22,8 @@ struct PortPoint {
 
 // A received coordinate line, as the link's input field gives it (cut at its
 // first comma or colon): leading blanks off, the name its first 8 bytes
-// (7 when the 8th would split a double-byte character), X, Y and H the first
+// (7 when the 8th would split a double-byte character) without the full-width
+// blanks it begins with, X, Y and H the first
 // three blank-separated words after it (a missing H is 0). Fits the own send's
 // layout and a peer that writes X right behind the name. `numeric` is false,
 // the coordinates 0, when X or Y is missing or no number, or H is text that is

@@ -117,6 +117,26 @@ TEST(PointNames, NormalizedNamesLoseLeadingZerosButNeverTheWholeName) {
   for (const auto& c : cases) EXPECT_EQ(NormalizedPointName(c.name), c.normalized) << '"' << c.name << '"';
 }
 
+// A typed name is kept as typed unless the next read of the job would change
+// it beyond the blank it gives a number: then it is taken as that read keeps it.
+TEST(PointNames, AnEnteredNameIsOneAReopenGivesBack) {
+  struct Case {
+    std::string typed, entered;
+  };
+  const Case cases[] = {
+      {"0000", "0"}, {"007", " 7"}, {"0A", "A"}, {" 00.5", " .5"}, {"0", "0"},
+      {"7", "7"},    {" 7", " 7"},  {"A0", "A0"}, {"P1", "P1"},   {"A 1", "A 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string entered = EnteredPointName(c.typed);
+    EXPECT_EQ(entered, c.entered) << c.typed;
+    // What a reopen reads of the entered name is the name, or it with one
+    // leading blank more.
+    const std::string reopened = NormalizedPointName(entered);
+    EXPECT_TRUE(reopened == entered || reopened == " " + entered) << c.typed;
+  }
+}
+
 TEST(PointNames, TrailingBlanksAreTrimmedByCharacterNotByByte) {
   // "＝" is 0x81 0x81: followed by "@" its last two bytes look like a full-width blank.
   EXPECT_EQ(TrimTrailingBlanks("＝@"), "＝@");

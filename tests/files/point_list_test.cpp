@@ -152,6 +152,23 @@ TEST(PointListFileLine, FillsTheFileLayout) {
             "ABCDEFGHIJKLMNOPQRST        1.0000        2.0000        3.0000 01");
 }
 
+// An attribute the reader took from behind an apostrophe is written back so
+// that it reads the same: one that begins with a blank or an apostrophe gets
+// an apostrophe of its own; any other is written as it is.
+TEST(PointListFileLine, WritesAnAttributeSoThatItReadsBackTheSame) {
+  const struct {
+    std::string attribute, written;
+  } cases[] = {
+      {" 5quoted x", "' 5quoted x"}, {"'0123", "''0123"}, {"\x81\x40" "9A", "'\x81\x40" "9A"},
+      {"9A B", "9A B"},              {"", ""},            {"0'1", "0'1"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = files::PointListFileLine({"P1", 1, 2, 3, c.attribute});
+    EXPECT_EQ(line.substr(59), c.written) << c.attribute;
+    EXPECT_EQ(files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute, c.attribute) << line;
+  }
+}
+
 // The limit the point list's field sets, as the writer's own line shows it:
 // held values are written in digits, the others as "%" and the number.
 TEST(PointListHolds, AgreesWithTheFieldOfTheFileLayout) {

@@ -77,6 +77,17 @@ TEST_F(NameReplacementTest, TheStemIsOfferedAndTheLinesFollowTheNormalisedNames)
   EXPECT_TRUE(Printed(" ABC1" + std::string(13, ' ') + "---> XY1"));
 }
 
+// A new name with leading zeros is taken as a reopen of the job would read it,
+// at once: also when the command is left by a jump, which passes over the
+// normalisation at its end ("0000" would come back as "0" only after a reopen).
+TEST_F(NameReplacementTest, ANameWithLeadingZerosIsTakenAsAReopenWouldReadIt) {
+  Answers("4\n\nZ\n\n3\n\nXABC\n0000\nQ\n");
+  EXPECT_ANY_THROW(ReplacePointNameText(app));  // Q leaves the command by a jump
+  EXPECT_EQ(app.points.PointName(4), " 7");
+  EXPECT_EQ(app.points.PointName(3), "0");
+  EXPECT_TRUE(Printed(" XABC" + std::string(12, ' ') + " ---> 0"));
+}
+
 // A replacement that would give one chosen point a name the job's file could
 // not give back changes none of them; the next pass goes on.
 TEST_F(NameReplacementTest, AReplacementThatSpoilsANameChangesNoName) {

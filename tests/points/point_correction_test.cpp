@@ -70,9 +70,20 @@ TEST_F(PointCorrectionTest, ANewNameTheFileCouldNotGiveBackIsAskedAgain) {
 // ESC in it comes only from a file or a peer.)
 TEST_F(PointCorrectionTest, ANameTheNormalisationWouldSpoilIsAskedAgain) {
   Run("6\n2\n4\n0\"A\n0\x01" "A\n00\x01" "A\n007\n");
-  EXPECT_EQ(app.points.PointName(4), "007");
+  EXPECT_EQ(app.points.PointName(4), " 7");  // as the job will keep it
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません (0\"A)")), 1);
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません")), 2);
+}
+
+// A new name with leading zeros is taken as a reopen will read it, so that a
+// point named "0" meets the one typed "0000" at once, not only after a reopen;
+// a name a reopen only gives a leading blank stays as typed.
+TEST_F(PointCorrectionTest, ANameWithLeadingZerosIsTakenAsAReopenWillReadIt) {
+  Run("6\n2\n4\n0000\n5\n7\n6\n0A\n");
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(4), "0");
+  EXPECT_EQ(p.PointName(5), "7");
+  EXPECT_EQ(p.PointName(6), "A");
 }
 
 TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {

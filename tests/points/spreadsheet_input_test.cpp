@@ -205,7 +205,7 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"N,,2,,91\r\n", {{"N", 0, 2, 0, "91"}}},           // emptied cells move nothing
       {",1,2,3,\r\n", {{"", 1, 2, 3, ""}}},               // the number's default name then
       {"\"A\"\"B\",\"1\",2,3,\"x, \"\"y\"\r\n", {{"A\"B", 1, 2, 3, "x, \"y"}}},
-      {"N,1,2,3,\"two\r\nlines\"\r\nM,4,5,6,\r\n", {{"N", 1, 2, 3, "two\r\nlines"}, {"M", 4, 5, 6, ""}}},
+      {"N,1,2,3,9,\"two\r\nlines\"\r\nM,4,5,6,\r\n", {{"N", 1, 2, 3, "9"}, {"M", 4, 5, 6, ""}}},
       {"N , %12345678.12345 , 2 , 3 , ' 91 \r\n", {{"N", 12345678.12345, 2, 3, " 91"}}},
       {"  点名,   X\r\n\r\n,,,\r\n\x1a\r\nN,1,2,3,\r\n", {{"N", 1, 2, 3, ""}}},
       {"N,1,2,3,'" + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, std::string(60, 'c')}}},
@@ -245,6 +245,19 @@ TEST_F(SpreadsheetTest, TheReaderRefusesANameTheJobsFileCouldNotGiveBack) {
   for (const std::string& name : {std::string(" P7 "), std::string(115, 'N'), std::string("A\x81\x40" "B")}) {
     const points::SpreadsheetRead read = ReadSpreadsheetPoints(std::string(kHeader) + name + ",1,2,3,\r\n", 9999);
     EXPECT_EQ(read.error, "") << name;
+  }
+}
+
+// A line break in an attribute cell (a cell of two lines) refuses the file at
+// the row it begins on: no file of the job could keep it, and a written copy
+// would read its second line as a point.
+TEST_F(SpreadsheetTest, TheReaderRefusesALineBreakInAnAttributeAtItsRow) {
+  for (const char* cell : {"\"'9a\nb\"", "\"9a\r\nb\"", "\"9a\rb\""}) {
+    const points::SpreadsheetRead read =
+        ReadSpreadsheetPoints(std::string(kHeader) + "P,1,2,3,\r\nQ,1,2,3," + cell + "\r\nR,1,2,3,\r\n", 9999);
+    EXPECT_EQ(read.error, "の3行目の属性に改行があります。") << cell;
+    EXPECT_EQ(read.errorLine, 3) << cell;
+    EXPECT_TRUE(read.points.empty()) << cell;
   }
 }
 
@@ -288,3 +301,27 @@ TEST_F(SpreadsheetTest, TheReaderRefusesAFileWithoutItsHeaderOrCutInItsLastRow) 
 }
 
 }  // namespace
+
+// What the reader takes, written as the round trip writes it, reads back the
+// same: the same points, and the same file when written again.
+TEST_F(SpreadsheetTest, WhatTheReaderTakesComesBackFromTheFileWrittenOfIt) {
+  const std::string rows[] = {
+      "A,1,2,3,\"'x, \"\"y\"\r\n",  // a comma and a quote in the attribute
+      "A,1,2,3,\"\"\"q\"\r\n",      // an attribute that begins with a quote
+      "A,1,2,3,\"'9\"\"\"\r\n",
+      "A,1,2,3,' 5quoted\r\n",
+  };
+  for (const std::string& row : rows) {
+    const points::SpreadsheetRead read = ReadSpreadsheetPoints(kHeader + row, 9999);
+    ASSERT_EQ(read.error, "") << row;
+    std::string written = points::SpreadsheetHeaderLine() + "\r\n";
+    for (const SpreadsheetPoint& p : read.points) {
+      written += points::SpreadsheetPointLine(p.name, p.x, p.y, p.z, p.attribute) + "\r\n";
+    }
+    const points::SpreadsheetRead again = ReadSpreadsheetPoints(written, 9999);
+    EXPECT_EQ(again.error, "") << row;
+    EXPECT_EQ(again.points, read.points) << row << written;
+  }
+  EXPECT_EQ(points::SpreadsheetPointLine("A", 1, 2, 3, "x, \"y"),
+            "A,       1.00000 ,       2.00000 ,     3.0000 ,\"'x, \"\"y\"");
+}

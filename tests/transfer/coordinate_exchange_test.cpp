@@ -34,6 +34,9 @@ TEST(PortCoordinateLine, NameIsEightBytesAndTheNumbersFollowIt) {
       {"ABCDEFGHIJ 1 2 3", {"ABCDEFGH", 0, 0, 0, false}},
       {"A測点測点 10 20 30", {"A測点測", 0, 0, 0, false}},
       {"A測点測 10 20 30", {"A測点測 ", 10, 20, 30}},
+      // A full-width blank before the name is no part of it, as the send and
+      // the job's files write none; the numbers still follow the 8 bytes.
+      {"　14     1234.568 567.82", {"14    ", 1234.568, 567.82, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
