@@ -313,6 +313,9 @@ Jump AppendCoordinateFile(App& app) {
 Jump LoadCoordinateFile(App& app) { return LoadJob(app, files::KeptJobPath(app), false, true); }
 
 void ClearAllData(App& app) {
+  // A new job: no file holds it yet (a read that follows marks its own file),
+  // so the tables keep nothing of the old one to compare with.
+  files::ForgetJobFile(app);
   points::Store& p = app.points;
   const int capacity = RtWhole(p.PointCapacity);
   p.PointX.Dimension(capacity);
@@ -333,8 +336,6 @@ void ClearAllData(App& app) {
   // only vertices above the ones that came from the line file.
   lines.LoadedVertexCount = 0;
   for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
-  // A new job: no file holds it yet (a read that follows marks its own file).
-  files::ForgetJobFile(app);
 }
 
 namespace files {

@@ -344,12 +344,14 @@ struct LoadedTables {
     app.view.VerticalRatio = VerticalRatio;
   }
 
-  RtTable<std::string> PointAttribute;
-  RtTable<int16_t> LinePointNumber;
-  RtTable<std::string> LinePointName;
-  RtTable<int16_t> LineLayer;
-  RtTable<int16_t> LineType;
-  RtTable<std::string> LineArc;
+  // The job's own tables, copied whole with what they noted for the
+  // unsaved-changes note, so that what the read writes is noted too.
+  RtWatchedTable<std::string> PointAttribute;
+  RtWatchedTable<int16_t> LinePointNumber;
+  RtWatchedTable<std::string> LinePointName;
+  RtWatchedTable<int16_t> LineLayer;
+  RtWatchedTable<int16_t> LineType;
+  RtWatchedTable<std::string> LineArc;
   RtTable<double> RouteValue;
   RtTable<std::string> RouteLabel;
   RtTable<double> VerticalTable;

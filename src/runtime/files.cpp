@@ -701,6 +701,7 @@ void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
 }
 
 void FileTable::RememberPlaced(const HeldFile& placed) {
+  ++placedCount;
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
@@ -1087,6 +1088,8 @@ RtFileIdentity RtIdentityOf(std::string_view path) {
   if (stat(rt::HostPath(path).c_str(), &st) != 0) return {};
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
+
+unsigned long RtFilesPlaced() { return CurrentRuntime().files->placedCount; }
 
 RtFileStamp RtStampOf(std::string_view path) {
   struct stat st {};
