@@ -26,6 +26,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -265,7 +266,11 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     RtCommit(kJobFile);
     writing = targets.back();
     SaveConnectionLineFile(app);
+    // A signal during the renames comes once the job is marked saved.
+    const rt::HoldTerminationSignals hold;
     together.Commit();
+    // A block is not the job; the whole write is, lines included.
+    if (whole) files::MarkJobSaved(app, targets.front());
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     before.RestoreAfterRefusedSave(app);
@@ -274,8 +279,6 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);
-  // A block is not the job; the whole write is, lines included.
-  if (whole) files::MarkJobSaved(app, targets.front());
   return true;
 }
 

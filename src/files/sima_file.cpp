@@ -28,6 +28,7 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -423,6 +424,15 @@ void ChoosePoints(App& app) {
 
 bool IsCoordinatesOnly(double choice) { return std::floor(choice * 10 + 0.5) == 11; }
 
+// After the SIMA save of `choice` landed: the whole job went into the file (a
+// block is not the job), with the parcels unless the choice left them out, and
+// the land survey table beside it whatever the choice.
+void MarkSimaJobSaved(App& app, double choice, bool withParcels) {
+  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
+  if (withParcels) files::MarkParcelsSaved(app);
+  files::MarkSurveyTableSaved(app);
+}
+
 }  // namespace
 
 Jump SimaFileMenu(App& app) {
@@ -503,7 +513,11 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     // The land survey table beside it, with them (a missing table is passed over).
     writing = files::JobFilePath(app, ".csv");
     RtFileCopy(DataFile(app, core::kSurveyCsvName), writing);
+    // A signal during the renames comes when the files have landed and are
+    // marked so: it drops only what they do not hold.
+    const rt::HoldTerminationSignals hold;
     together.Commit();
+    MarkSimaJobSaved(app, choice, withParcels);
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     before.RestoreAfterRefusedSave(app);
@@ -516,12 +530,6 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   RtCloseAll();
   files::ForgetUnreadFile(app, files::JobFilePath(app));
   CloseAllAndReopenPrintBuffer(app);
-  // The whole job went into the file (a block is not the job), with the
-  // parcels unless the choice left them out.
-  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
-  if (withParcels) files::MarkParcelsSaved(app);
-  // The land survey table went beside it whatever the choice.
-  files::MarkSurveyTableSaved(app);
   return true;
 }
 

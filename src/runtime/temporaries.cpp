@@ -293,6 +293,7 @@ void CompleteInterruptedGroups(const std::string& folder) {
 
 void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
+  if (HookNames("KRN_TERM_IN_GROUP", folder)) raise(SIGTERM);
 }
 
 bool IsFullFolder(const std::string& folder) {

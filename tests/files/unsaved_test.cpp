@@ -1,8 +1,11 @@
 #include "files/unsaved.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "files/file_dialogs.h"
 #include "files/sima_file.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/temp_folder.h"
 
 namespace {
@@ -254,6 +258,32 @@ TEST_F(UnsavedTest, ASimaSaveKeepsTheParcelsOnlyWhenItWritesThem) {
     EXPECT_EQ(u.parcels, choice == 1.1) << choice;
   }
   EXPECT_EQ(app.job.SavedJobFile, folder / "JOB.SIM");
+}
+
+}  // namespace
+
+namespace {
+
+// A SIGTERM that comes during the SIMA save's renames is held until they end:
+// by then all three files landed, and the signal's note drops nothing.
+TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
+  AddPoint(1, "A", 100);
+  PutParcels("D00, 1 ,A1,1,\r\nB01, 1 ,A,\r\nD99,\r\n");
+  WriteHostFile(folder / "K.csv", "row\r\n");
+  app.job.FileExtension = ".SIM";
+  app.job.FileMenuChoice = 1;
+  app.job.SubmenuChoice = 1;
+  files::UpdateTerminationNote(app);
+  EXPECT_EXIT(
+      {
+        rt::InstallTerminationHandlers();
+        setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
+        files::WriteSimaJob(app, files::KeptJobPath(app));
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGTERM),
+      testing::AllOf(testing::HasSubstr("ended by"), testing::Not(testing::HasSubstr("unsaved changes dropped"))));
+  EXPECT_TRUE(std::filesystem::exists(folder / "JOB.csv"));
 }
 
 }  // namespace
