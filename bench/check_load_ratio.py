@@ -1,31 +1,47 @@
 #!/usr/bin/env python3
-"""Fails when, in one run of bench_job_files, the load of a full job took more
-than twice the CPU time of its save.
+"""Fails when, in one run of a benchmark program, a path the user takes took
+more than twice the time of its floor: the same bytes written with a sync and
+renamed, or read and split, by a plain loop in the same program.
 
-Usage: check_load_ratio.py RESULTS.json   (bench_job_files --benchmark_out_format=json)
+Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json)
 """
 import json
 import sys
 
 LIMIT = 2.0
 
+# Each path through the menus, and its floor.
+PAIRS = [
+    ("BM_SaveThroughMenu", "BM_SaveFloor"),
+    ("BM_LoadThroughMenu", "BM_LoadFloor"),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor"),
+    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor"),
+]
 
-def cpu_time(results, name):
-    for bench in results["benchmarks"]:
-        if bench["name"] == name and bench.get("run_type", "iteration") == "iteration":
-            return bench["cpu_time"]
-    sys.exit(f"{name}: not in the results")
+
+def times(results):
+    return {
+        bench["name"]: bench["real_time"]
+        for bench in results["benchmarks"]
+        if bench.get("run_type", "iteration") == "iteration"
+    }
 
 
 def main():
-    with open(sys.argv[1]) as f:
-        results = json.load(f)
-    save = cpu_time(results, "BM_SaveFullJob")
-    load = cpu_time(results, "BM_LoadFullJob")
-    ratio = load / save
-    print(f"full job: load {load:.2f} ms, save {save:.2f} ms of CPU: load/save {ratio:.2f} (at most {LIMIT})")
-    if ratio > LIMIT:
-        sys.exit(f"the load of a full job takes more than {LIMIT} times the CPU time of its save")
+    measured = {}
+    for path in sys.argv[1:]:
+        with open(path) as f:
+            measured.update(times(json.load(f)))
+    failed = []
+    for menu, floor in PAIRS:
+        if menu not in measured or floor not in measured:
+            sys.exit(f"{menu} or {floor}: not in the results")
+        ratio = measured[menu] / measured[floor]
+        print(f"{menu} {measured[menu]:.2f} ms, {floor} {measured[floor]:.2f} ms: {ratio:.2f} (at most {LIMIT})")
+        if ratio > LIMIT:
+            failed.append(menu)
+    if failed:
+        sys.exit(f"more than {LIMIT} times their floor: {', '.join(failed)}")
 
 
 if __name__ == "__main__":

@@ -472,6 +472,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   if (withParcels) {
     RtClose(kParcelFile);
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(std::max(0, static_cast<int>(p.PointCount))));
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(rt::LinesOfFile(kParcelFile, DataFile(app, core::kParcelWorkFileName)),
                                          names);
@@ -492,8 +493,11 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     ChoosePoints(app);
     // A name the job could not be read back with stops the save as a coordinate too wide does.
     files::CheckPointNamesToWrite(app);
-    std::vector<std::string> records = {files::SimaJobRecord(app.settings.ZA), "A00,"};
     const int last = RtWhole(p.SelectionLast);
+    std::vector<std::string> records;
+    records.reserve(static_cast<size_t>(std::max(last, 0)) + 4);
+    records.push_back(files::SimaJobRecord(app.settings.ZA));
+    records.emplace_back("A00,");
     for (int k = 0; k <= last; ++k) {
       const double n = p.SelectionList(k);
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <source_location>
 #include <vector>
 
@@ -80,8 +81,8 @@ class RtWatchedTable {
     const size_t size = bound < 0 ? 0 : static_cast<size_t>(bound) + 1;
     if (size != static_cast<size_t>(cells_.Bound() + 1)) {
       cells_.Dimension(bound);
-      baseline_.assign(size, T{});
-      baselineOf_.assign(size, 0);
+      ForgetBaselineValues();
+      slotOf_.assign(size, 0);
       roundOf_.assign(size, 0);
       ++reshapes_;
       handedOut_.clear();
@@ -117,16 +118,19 @@ class RtWatchedTable {
   }
   // From now on each element is compared with the value it has now.
   void NewBaseline() {
-    ++baselineNumber_;
+    ForgetBaselineValues();
     keepsBaseline_ = true;
     NextRound();
   }
   // Nothing is compared any more (what the table held is not kept anywhere).
-  void DropBaseline() { keepsBaseline_ = false; }
+  void DropBaseline() {
+    ForgetBaselineValues();
+    keepsBaseline_ = false;
+  }
   // The value element i had at the baseline.
   const T& Baseline(int i) const {
-    const size_t k = static_cast<size_t>(i);
-    return keepsBaseline_ && baselineOf_[k] == baselineNumber_ ? baseline_[k] : cells_(i);
+    const uint32_t slot = slotOf_[static_cast<size_t>(i)];
+    return slot != 0 ? baseline_[slot - 1].second : cells_(i);
   }
   // Element i differs from its value at the baseline (numbers bit for bit).
   bool Changed(int i) const {
@@ -151,18 +155,23 @@ class RtWatchedTable {
   void Note(size_t k, const T& cell) {
     roundOf_[k] = round_;
     handedOut_.push_back(static_cast<int>(k));
-    if (keepsBaseline_ && baselineOf_[k] != baselineNumber_) {
-      baseline_[k] = cell;
-      baselineOf_[k] = baselineNumber_;
+    if (keepsBaseline_ && slotOf_[k] == 0) {
+      baseline_.emplace_back(static_cast<int>(k), cell);
+      slotOf_[k] = static_cast<uint32_t>(baseline_.size());
     }
+  }
+  void ForgetBaselineValues() {
+    for (const auto& kept : baseline_) slotOf_[static_cast<size_t>(kept.first)] = 0;
+    baseline_.clear();
   }
 
   RtTable<T> cells_;
-  std::vector<T> baseline_;
-  std::vector<uint32_t> baselineOf_;  // the baseline that baseline_[k] belongs to
-  std::vector<uint32_t> roundOf_;     // the round element k was last handed out in
+  // The values at the baseline of the elements handed out since, each with its
+  // index, and where each element's value lies there (1 on; 0 for none).
+  std::vector<std::pair<int, T>> baseline_;
+  std::vector<uint32_t> slotOf_;
+  std::vector<uint32_t> roundOf_;  // the round element k was last handed out in
   std::vector<int> handedOut_;
-  uint32_t baselineNumber_ = 1;
   uint32_t round_ = 1;
   bool keepsBaseline_ = false;
   unsigned reshapes_ = 0;
