@@ -82,8 +82,7 @@ void BM_SaveFloor(benchmark::State& state) {
   PointJobAt(app, folder);
   FillJob(app);
   SaveJob(app);
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const std::string& path : JobFilePaths(folder)) files.emplace_back(path, FileText(path));
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
   for (auto _ : state) WriteSyncAndRename(files);
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);

@@ -78,8 +78,7 @@ void BM_SimaWriteFloor(benchmark::State& state) {
   JobFolder folder;
   SimaJobAt(app, folder);
   WriteFull(app);
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const std::string& path : JobFilePaths(folder)) files.emplace_back(path, FileText(path));
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
   for (auto _ : state) WriteSyncAndRename(files);
 }
 BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);

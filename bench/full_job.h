@@ -77,6 +77,13 @@ inline std::string FileText(const std::string& path) {
   return bytes;
 }
 
+// Each file with what it holds now: what a floor writes again.
+inline std::vector<std::pair<std::string, std::string>> FilesAsTheyLie(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& path : paths) files.emplace_back(path, FileText(path));
+  return files;
+}
+
 // The I/O floor of a save: each file's bytes written to a temporary file
 // beside it, synced and renamed over it, by a plain loop.
 inline void WriteSyncAndRename(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -1192,7 +1192,13 @@ void RtFileGroup::Commit(std::source_location where) {
       Release(file);
     }
   }
-  for (const HeldFile& file : files) SyncFolder(FolderOf(file.target));
+  // Each folder once: one sync keeps every rename made in it.
+  std::vector<std::string> folders;
+  for (const HeldFile& file : files) {
+    std::string folder = FolderOf(file.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
   if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
 }
 
