@@ -99,8 +99,8 @@ bench: build
 # configuration (build/release, which keeps KRN_WERROR on afterwards) built with
 # the benchmarks and every warning an error, each benchmark run once for a
 # moment so that one that breaks fails here, and each path a user takes with a
-# full job (the menu's save and load, the SIMA write and read) held to at most
-# twice the time of its floor (the same bytes written with a sync and renamed,
+# full job (the menu's save and load, the SIMA write and read) held to its limit
+# in CPU time against its floor (the same bytes written with a sync and renamed,
 # or read and split, by a plain loop), both measured in one run of the same
 # program long enough for their steady state (a single cold iteration measures
 # the first allocations instead; bench/check_load_ratio.py). Google
