@@ -26,11 +26,11 @@ bool AbandonAndDeliver(const RtError& error) {
 int RunTrampoline(App& app, Entry first) {
   Entry entry = first;
   while (entry) {
-    // Between two steps no reference into the job's tables is held: what the
-    // step before handed out of them for writing is settled here.
-    if (Routines().SettleChanges) Routines().SettleChanges(app);
     try {
       try {
+        // Between two steps no reference into the job's tables is held: what
+        // the step before handed out of them for writing is settled here.
+        if (Routines().SettleChanges) Routines().SettleChanges(app);
         entry = entry(app).next;
       } catch (const RtError& error) {
         if (!AbandonAndDeliver(error)) throw;
