@@ -1,14 +1,20 @@
 // Saving and loading a full job: 9999 points with names, marks and codes in the
-// point-list file, and 19998 connection-line vertices in the file beside it.
+// point-list file, and 19998 connection-line vertices in the file beside it;
+// through the file menu's paths, each beside its floor (the same bytes written
+// with a sync and renamed, or read and split, by a plain loop), and the
+// point-list file alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app.h"
 #include "files/coordinate_file_menu.h"
+#include "files/file_dialogs.h"
 #include "files/line_file.h"
 #include "files/point_list.h"
 #include "full_job.h"
@@ -33,16 +39,14 @@ void PointJobAt(App& app, const JobFolder& folder) {
   app.job.FileExtension = ".PRN";
 }
 
-// The file menu's choice 1: every point, then the connection-line file.
+// The file menu's choice 1 after its dialog, as the menu takes it: the stamp
+// check, the group's journal, both files synced and renamed, the folder synced.
 void SaveJob(App& app) {
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
   app.job.FirstPointToSave = 1;
   app.job.FirstVertexToSave = 1;
-  ChoosePointsAndOpenOutput(app);
-  WriteSelectedPoints(app);
-  RtCommit(1);
-  SaveConnectionLineFile(app);
+  benchmark::DoNotOptimize(files::WriteJobPointFiles(app, files::KeptJobPath(app)));
 }
 
 // The file menu's choice 3 without its dialog: the job cleared and read anew.
@@ -52,28 +56,58 @@ void LoadJob(App& app) {
   benchmark::DoNotOptimize(LoadCoordinateFile(app));
 }
 
-void BM_SaveFullJob(benchmark::State& state) {
+std::vector<std::string> JobFilePaths(const JobFolder& folder) {
+  return {folder.path + "/FULL.PRN", folder.path + "/FULL.SEN"};
+}
+
+void CountJob(benchmark::State& state, const App& app) {
+  state.counters["points"] = app.points.PointCount;
+  state.counters["vertices"] = app.lines.LineVertexCount;
+}
+
+void BM_SaveThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
   PointJobAt(app, folder);
   FillJob(app);
   for (auto _ : state) SaveJob(app);
-  state.counters["points"] = app.points.PointCount;
-  state.counters["vertices"] = app.lines.LineVertexCount;
+  CountJob(state, app);
 }
-BENCHMARK(BM_SaveFullJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveThroughMenu)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFullJob(benchmark::State& state) {
+// The same bytes as the menu's save writes, by a plain loop.
+void BM_SaveFloor(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  PointJobAt(app, folder);
+  FillJob(app);
+  SaveJob(app);
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  for (auto _ : state) WriteSyncAndRename(files);
+}
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
+
+void BM_LoadThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
   PointJobAt(app, folder);
   FillJob(app);
   SaveJob(app);
   for (auto _ : state) LoadJob(app);
-  state.counters["points"] = app.points.PointCount;
-  state.counters["vertices"] = app.lines.LineVertexCount;
+  CountJob(state, app);
 }
-BENCHMARK(BM_LoadFullJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThroughMenu)->Unit(benchmark::kMillisecond);
+
+// The same bytes as the menu's load reads, read and split into fields.
+void BM_LoadFloor(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  PointJobAt(app, folder);
+  FillJob(app);
+  SaveJob(app);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder)));
+}
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
 // The point-list file alone, both ways.
 void BM_WritePointList(benchmark::State& state) {
@@ -95,10 +129,8 @@ void BM_ReadPointList(benchmark::State& state) {
   JobFolder folder;
   PointJobAt(app, folder);
   FillJob(app);
+  SaveJob(app);
   app.job.SubmenuChoice = 1;
-  ChoosePointsAndOpenOutput(app);
-  WriteSelectedPoints(app);
-  RtCommit(1);
   app.job.ConnectionFileFound = 1;
   for (auto _ : state) {
     RtOpen(1, folder.path + "/FULL.PRN", RtFileMode::Input);

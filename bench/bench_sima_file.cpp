@@ -1,10 +1,14 @@
 // Writing and reading a full SIMA job: 9999 points and 300 parcels of six
-// vertices and two triangles each in the parcel work file.
+// vertices and two triangles each in the parcel work file; through the SIMA
+// menu's paths, each beside its floor (the same bytes written with a sync and
+// renamed, or read and split, by a plain loop).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app.h"
 #include "core/constants.h"
@@ -47,13 +51,18 @@ void SimaJobAt(App& app, const JobFolder& folder) {
   RtCommit(4);
 }
 
+// The SIMA menu's choice 1 after its dialog, as the menu takes it.
 void WriteFull(App& app) {
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
   benchmark::DoNotOptimize(WriteSimaJobFiles(app));
 }
 
-void BM_WriteSimaJob(benchmark::State& state) {
+std::vector<std::string> JobFilePaths(const JobFolder& folder) {
+  return {folder.path + "/FULL.SIM", folder.path + "/FULL.SEN"};
+}
+
+void BM_SimaWriteThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
   SimaJobAt(app, folder);
@@ -61,10 +70,21 @@ void BM_WriteSimaJob(benchmark::State& state) {
   state.counters["points"] = app.points.PointCount;
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path + "/FULL.SIM"));
 }
-BENCHMARK(BM_WriteSimaJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimaWriteThroughMenu)->Unit(benchmark::kMillisecond);
+
+// The same bytes as the menu's write, by a plain loop.
+void BM_SimaWriteFloor(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  SimaJobAt(app, folder);
+  WriteFull(app);
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  for (auto _ : state) WriteSyncAndRename(files);
+}
+BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
 
 // The menu's choice 3 without its dialog: the job replaced by the file.
-void BM_ReadSimaJob(benchmark::State& state) {
+void BM_SimaReadThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
   SimaJobAt(app, folder);
@@ -75,6 +95,16 @@ void BM_ReadSimaJob(benchmark::State& state) {
   }
   state.counters["points"] = app.points.PointCount;
 }
-BENCHMARK(BM_ReadSimaJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimaReadThroughMenu)->Unit(benchmark::kMillisecond);
+
+// The same bytes as the menu's read, read and split into fields.
+void BM_SimaReadFloor(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  SimaJobAt(app, folder);
+  WriteFull(app);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder)));
+}
+BENCHMARK(BM_SimaReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

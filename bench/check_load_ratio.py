@@ -1,31 +1,52 @@
 #!/usr/bin/env python3
-"""Fails when, in one run of bench_job_files, the load of a full job took more
-than twice the CPU time of its save.
+"""Fails when, in one run of a benchmark program, a path the user takes took
+more CPU time than its limit times that of its floor: the same bytes written
+with a sync and renamed, or read and split, by a plain loop in the same
+program. The goal is twice the floor; each limit is what the path reaches
+today with a margin, so that a slower path fails here. Lower a limit when the
+path gets faster.
 
-Usage: check_load_ratio.py RESULTS.json   (bench_job_files --benchmark_out_format=json)
+Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json)
 """
 import json
 import sys
 
-LIMIT = 2.0
+GOAL = 2.0
+
+# Each path through the menus, its floor, and the most CPU time it may take
+# as a multiple of its floor's.
+PAIRS = [
+    ("BM_SaveThroughMenu", "BM_SaveFloor", 25.0),
+    ("BM_LoadThroughMenu", "BM_LoadFloor", 20.0),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 30.0),
+    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 20.0),
+]
 
 
-def cpu_time(results, name):
-    for bench in results["benchmarks"]:
-        if bench["name"] == name and bench.get("run_type", "iteration") == "iteration":
-            return bench["cpu_time"]
-    sys.exit(f"{name}: not in the results")
+def times(results):
+    return {
+        bench["name"]: bench["cpu_time"]
+        for bench in results["benchmarks"]
+        if bench.get("run_type", "iteration") == "iteration"
+    }
 
 
 def main():
-    with open(sys.argv[1]) as f:
-        results = json.load(f)
-    save = cpu_time(results, "BM_SaveFullJob")
-    load = cpu_time(results, "BM_LoadFullJob")
-    ratio = load / save
-    print(f"full job: load {load:.2f} ms, save {save:.2f} ms of CPU: load/save {ratio:.2f} (at most {LIMIT})")
-    if ratio > LIMIT:
-        sys.exit(f"the load of a full job takes more than {LIMIT} times the CPU time of its save")
+    measured = {}
+    for path in sys.argv[1:]:
+        with open(path) as f:
+            measured.update(times(json.load(f)))
+    failed = []
+    for menu, floor, limit in PAIRS:
+        if menu not in measured or floor not in measured:
+            sys.exit(f"{menu} or {floor}: not in the results")
+        ratio = measured[menu] / measured[floor]
+        print(f"{menu} {measured[menu]:.2f} ms, {floor} {measured[floor]:.2f} ms of CPU: {ratio:.2f} "
+              f"(at most {limit}, goal {GOAL})")
+        if ratio > limit:
+            failed.append(menu)
+    if failed:
+        sys.exit(f"slower than their limits against their floors: {', '.join(failed)}")
 
 
 if __name__ == "__main__":

@@ -2,10 +2,16 @@
 // names, marks, codes and heights of a field job, and every line vertex in use.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cad/state.h"
 #include "core/app.h"
@@ -51,4 +57,74 @@ inline void PutJobOnSheet(App& app) {
 inline long FileBytes(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// What a file holds, read whole by one read; "" when it is missing.
+inline std::string FileText(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st {};
+  std::string bytes;
+  if (fstat(fd, &st) == 0) bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  bytes.resize(done);
+  return bytes;
+}
+
+// Each file with what it holds now: what a floor writes again.
+inline std::vector<std::pair<std::string, std::string>> FilesAsTheyLie(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& path : paths) files.emplace_back(path, FileText(path));
+  return files;
+}
+
+// The I/O floor of a save: each file's bytes written to a temporary file
+// beside it, synced and renamed over it, by a plain loop.
+inline void WriteSyncAndRename(const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [path, bytes] : files) {
+    const std::string temp = path + ".floor";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    fsync(fd);
+    close(fd);
+    std::rename(temp.c_str(), path.c_str());
+  }
+}
+
+// The floor of a read: each file's bytes read and split into lines, and the
+// lines into fields at blanks and commas; the count of fields.
+inline long ReadAndSplit(const std::vector<std::string>& paths) {
+  long fields = 0;
+  std::vector<std::string_view> parts;
+  for (const std::string& path : paths) {
+    const std::string text = FileText(path);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string_view row(text.data() + start, end - start);
+      parts.clear();
+      size_t from = 0;
+      for (size_t i = 0; i <= row.size(); ++i) {
+        if (i == row.size() || row[i] == ',' || row[i] == ' ' || row[i] == '\r') {
+          if (i > from) parts.push_back(row.substr(from, i - from));
+          from = i + 1;
+        }
+      }
+      fields += static_cast<long>(parts.size());
+      start = end + 1;
+    }
+  }
+  return fields;
 }

@@ -13,11 +13,11 @@ inline constexpr int kLineCapacity = 2 * core::kPointCapacity;
 
 struct Lines {
   // Polyline vertices 1 to LineVertexCount.
-  RtTable<int16_t> LinePointNumber{kLineCapacity};
-  RtTable<std::string> LinePointName{kLineCapacity};
-  RtTable<int16_t> LineLayer{kLineCapacity};
-  RtTable<int16_t> LineType{kLineCapacity};  // 0-8 segment type, 9 no segment ends here
-  RtTable<std::string> LineArc{kLineCapacity};
+  RtWatchedTable<int16_t> LinePointNumber{kLineCapacity};
+  RtWatchedTable<std::string> LinePointName{kLineCapacity};
+  RtWatchedTable<int16_t> LineLayer{kLineCapacity};
+  RtWatchedTable<int16_t> LineType{kLineCapacity};  // 0-8 segment type, 9 no segment ends here
+  RtWatchedTable<std::string> LineArc{kLineCapacity};
   double LineVertexCount = 0;
   double LineVertexCountBeforeCalc = 0;
   // Vertices delivered by the last complete read of the connection-line file;

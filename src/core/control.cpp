@@ -28,6 +28,9 @@ int RunTrampoline(App& app, Entry first) {
   while (entry) {
     try {
       try {
+        // Between two steps no reference into the job's tables is held: what
+        // the step before handed out of them for writing is settled here.
+        if (Routines().SettleChanges) Routines().SettleChanges(app);
         entry = entry(app).next;
       } catch (const RtError& error) {
         if (!AbandonAndDeliver(error)) throw;

@@ -31,6 +31,8 @@ struct ProgramRoutines {
   Routine ArmMainErrorHandler = nullptr;
   // Before every question: the termination signal's note of what it would drop.
   Routine UpdateTerminationNote = nullptr;
+  // Between two steps of the program: what the job's tables handed out is settled.
+  Routine SettleChanges = nullptr;
 
   // Points.
   Routine SelectPoints = nullptr;

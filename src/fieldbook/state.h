@@ -55,9 +55,9 @@ struct State {
   std::string HorizontalColumn;
   std::string ObservationHeightField;
   // Attribute column of the field book, indexed like the point numbers.
-  RtTable<std::string> FieldBookAttribute{core::kPointCapacity};
+  RtWatchedTable<std::string> FieldBookAttribute{core::kPointCapacity};
   // The 44-column observation records, and the last record of an instrument.
-  RtTable<std::string> FieldBookRecord{core::kPointCapacity};
+  RtWatchedTable<std::string> FieldBookRecord{core::kPointCapacity};
   RtTable<std::string> RecordBuffer{1};
   double ForwardIntersectionActive = 0;
   // The instrument height of the sight in hand (0 = heights off) and the text

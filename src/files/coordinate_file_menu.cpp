@@ -27,6 +27,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -267,7 +268,11 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     RtCommit(kJobFile);
     writing = targets.back();
     SaveConnectionLineFile(app);
+    // A signal during the renames comes once the job is marked saved.
+    const rt::HoldTerminationSignals hold;
     together.Commit();
+    // A block is not the job; the whole write is, lines included.
+    if (whole) files::MarkJobSaved(app, targets.front());
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     before.RestoreAfterRefusedSave(app);
@@ -276,8 +281,6 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);
-  // A block is not the job; the whole write is, lines included.
-  if (whole) files::MarkJobSaved(app, targets.front());
   return true;
 }
 
@@ -311,6 +314,9 @@ Jump AppendCoordinateFile(App& app) {
 Jump LoadCoordinateFile(App& app) { return LoadJob(app, false, true); }
 
 void ClearAllData(App& app) {
+  // A new job: no file holds it yet (a read that follows marks its own file),
+  // so the tables keep nothing of the old one to compare with.
+  files::ForgetJobFile(app);
   points::Store& p = app.points;
   const int capacity = RtWhole(p.PointCapacity);
   p.PointX.Dimension(capacity);
@@ -331,8 +337,6 @@ void ClearAllData(App& app) {
   // only vertices above the ones that came from the line file.
   lines.LoadedVertexCount = 0;
   for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
-  // A new job: no file holds it yet (a read that follows marks its own file).
-  files::ForgetJobFile(app);
 }
 
 namespace files {

@@ -306,6 +306,13 @@ void WriteProfileSettingsRecords(App& app) {
 
 // ---- Reading ----
 
+// A table of the job takes a read's values element by element, so that it
+// notes each for the unsaved-changes note (the two have the same bound).
+template <typename T>
+void MoveInto(RtWatchedTable<T>& table, RtTable<T>& values) {
+  for (int i = 0; i <= values.Bound(); ++i) table(i) = std::move(values(i));
+}
+
 // What a read replaces: copies of the tables, filled while the file is read and
 // put in place only when it was read to its end.
 struct LoadedTables {
@@ -329,12 +336,12 @@ struct LoadedTables {
   }
 
   void PutInPlace(App& app) {
-    app.points.PointAttribute = std::move(PointAttribute);
-    app.lines.LinePointNumber = std::move(LinePointNumber);
-    app.lines.LinePointName = std::move(LinePointName);
-    app.lines.LineLayer = std::move(LineLayer);
-    app.lines.LineType = std::move(LineType);
-    app.lines.LineArc = std::move(LineArc);
+    MoveInto(app.points.PointAttribute, PointAttribute);
+    MoveInto(app.lines.LinePointNumber, LinePointNumber);
+    MoveInto(app.lines.LinePointName, LinePointName);
+    MoveInto(app.lines.LineLayer, LineLayer);
+    MoveInto(app.lines.LineType, LineType);
+    MoveInto(app.lines.LineArc, LineArc);
     app.lines.LineVertexCount = vertices;
     app.lines.LoadedVertexCount = vertices;
     app.route.RouteValue = std::move(RouteValue);

@@ -30,6 +30,7 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -445,6 +446,15 @@ void ChoosePoints(App& app) {
 
 bool IsCoordinatesOnly(double choice) { return std::floor(choice * 10 + 0.5) == 11; }
 
+// After the SIMA save of `choice` landed: the whole job went into the file (a
+// block is not the job), with the parcels unless the choice left them out, and
+// the land survey table beside it whatever the choice.
+void MarkSimaJobSaved(App& app, double choice, bool withParcels) {
+  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
+  if (withParcels) files::MarkParcelsSaved(app);
+  files::MarkSurveyTableSaved(app);
+}
+
 }  // namespace
 
 Jump SimaFileMenu(App& app) {
@@ -483,6 +493,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   files::SimaParcelSection parcels;
   if (withParcels) {
     std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(std::max(0, static_cast<int>(p.PointCount))));
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), names);
     if (parcels.badLine != 0) {
@@ -502,8 +513,11 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     ChoosePoints(app);
     // A name the job could not be read back with stops the save as a coordinate too wide does.
     files::CheckPointNamesToWrite(app);
-    std::vector<std::string> records = {files::SimaJobRecord(app.settings.ZA), "A00,"};
     const int last = RtWhole(p.SelectionLast);
+    std::vector<std::string> records;
+    records.reserve(static_cast<size_t>(std::max(last, 0)) + 4);
+    records.push_back(files::SimaJobRecord(app.settings.ZA));
+    records.emplace_back("A00,");
     for (int k = 0; k <= last; ++k) {
       const double n = p.SelectionList(k);
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
@@ -523,7 +537,11 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     // The land survey table beside it, with them (a missing table is passed over).
     writing = files::JobFilePath(app, ".csv");
     RtFileCopy(DataFile(app, core::kSurveyCsvName), writing);
+    // A signal during the renames comes when the files have landed and are
+    // marked so: it drops only what they do not hold.
+    const rt::HoldTerminationSignals hold;
     together.Commit();
+    MarkSimaJobSaved(app, choice, withParcels);
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     before.RestoreAfterRefusedSave(app);
@@ -536,12 +554,6 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
   RtCloseAll();
   files::ForgetUnreadFile(app, files::JobFilePath(app));
   CloseAllAndReopenPrintBuffer(app);
-  // The whole job went into the file (a block is not the job), with the
-  // parcels unless the choice left them out.
-  if (choice != 2) files::MarkJobSaved(app, files::JobFilePath(app));
-  if (withParcels) files::MarkParcelsSaved(app);
-  // The land survey table went beside it whatever the choice.
-  files::MarkSurveyTableSaved(app);
   return true;
 }
 

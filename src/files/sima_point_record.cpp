@@ -27,13 +27,21 @@ std::string NameField(const SimaPointLayout& layout, std::string_view name) {
 
 std::string SimaPointRecordOf(const SimaPointLayout& layout, int number, std::string_view name, double x,
                               double y, double z) {
-  std::string record = std::string(kSimaPointTag) + ",";
-  record += RtFormatUsing(layout.formats[kSimaNumber], {double(number)}) + ",";
-  record += NameField(layout, name) + ",";
-  for (const auto& [field, value] : {std::pair{kSimaX, x}, std::pair{kSimaY, y}, std::pair{kSimaZ, z}}) {
-    const std::string text = NumberField(layout.formats[field], value);
+  // Built in place: a full job writes ten thousand of them.
+  std::string record;
+  record.reserve(64);
+  const auto field = [&](const std::string& text) {
+    record += text;
+    record += ',';
+  };
+  record += kSimaPointTag;
+  record += ',';
+  field(RtFormatUsing(layout.formats[kSimaNumber], {double(number)}));
+  field(NameField(layout, name));
+  for (const auto& [index, value] : {std::pair{kSimaX, x}, std::pair{kSimaY, y}, std::pair{kSimaZ, z}}) {
+    const std::string text = NumberField(layout.formats[index], value);
     if (text.empty()) return {};
-    record += text + ",";
+    field(text);
   }
   return record;
 }

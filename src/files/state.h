@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,39 @@ struct Output {
   std::string LastPrintedLine;
 };
 
+// A work file as the unsaved-changes note last saw it: its fingerprint, good
+// while the file stands as it stood (`stamp`) and this run has put no file in
+// place since (`placed`, RtFilesPlaced).
+struct WorkFileSeen {
+  bool known = false;
+  RtFileStamp stamp;
+  unsigned long placed = 0;
+  uint64_t fingerprint = 0;
+};
+
+// What the unsaved-changes note knows of the job and the field book since
+// their last save or read, kept from the elements their tables handed out for
+// writing (RtWatchedTable), never by going over the tables: which points are
+// in use, which differ from that save (points in use then or now), which line
+// vertices and field-book records differ, and the counts and table shapes at
+// that save. `jobSaved` and `bookSaved`: a save or read to compare with.
+struct ChangesSinceSave {
+  std::vector<char> pointInUse;
+  int pointsInUse = 0;
+  unsigned pointShape = 0;  // the tables' shapes pointInUse was made for
+  bool jobSaved = false;
+  unsigned jobShapes = 0;
+  std::set<int> pointsChanged;
+  std::set<int> verticesChanged;
+  double savedVertexCount = 0;
+  bool bookSaved = false;
+  unsigned bookShapes = 0;
+  std::set<int> recordsChanged;
+  double savedRecordCount = 0;
+  WorkFileSeen parcels;
+  WorkFileSeen surveyTable;
+};
+
 // The file in hand: every file of the job is JobFolder + ZA + an extension.
 struct JobFiles {
   std::string FileExtension;
@@ -113,18 +147,18 @@ struct JobFiles {
   // list when it is read whole or the user lets a save overwrite it.
   std::vector<std::string> UnreadFiles;
 
-  // What was last written to a file or read whole from one, as fingerprints
-  // (files/unsaved.h; 0 before any), so that the end of the program can tell
-  // which changes live only in memory or in the work files: the job's points
-  // and lines with the job file that holds them ("" when no file does: a new
-  // job) and how that file stood then, the parcel work file "K.D" as a SIMA
-  // file holds it, the field book, and the land survey table "K.csv".
-  uint64_t SavedJobMark = 0;
+  // What was last written to a file or read whole from one, so that the end
+  // of the program can tell which changes live only in memory or in the work
+  // files (files/unsaved.h): the job's points and lines with the job file that
+  // holds them ("" when no file does: a new job) and how that file stood then,
+  // the parcel work file "K.D" as a SIMA file holds it and the land survey
+  // table "K.csv" (as fingerprints; 0 before any). The job's tables and the
+  // field book's note their own changes since (ChangesSinceSave).
   std::string SavedJobFile;
   std::string SavedJobStamp;
   uint64_t SavedParcelMark = 0;
-  uint64_t SavedFieldBookMark = 0;
   uint64_t SavedSurveyTableMark = 0;
+  mutable ChangesSinceSave Changes;
 };
 
 }  // namespace files

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -20,10 +21,8 @@
 
 namespace {
 
-// A multiply-xorshift hash over the fields eight bytes at a time (a full job
-// is megabytes, hashed at every read and save), each text closed by its length
-// so that no two different tables run together into the same words. It stays
-// in memory: only equality with an earlier value counts.
+// A multiply-xorshift hash over a work file's bytes eight at a time, closed by
+// their count. It stays in memory: only equality with an earlier value counts.
 class Hash {
  public:
   void Add(std::string_view bytes) {
@@ -32,7 +31,6 @@ class Hash {
     Word(Load(bytes.data() + i, bytes.size() - i));
     Word(bytes.size());
   }
-  void Add(double value) { Word(Load(reinterpret_cast<const char*>(&value), sizeof value)); }
   // Never 0, which stands for nothing to keep.
   uint64_t Value() const { return value_ | 1; }
 
@@ -49,18 +47,9 @@ class Hash {
   uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-int HighestUsedPoint(const App& app) {
-  const points::Store& p = app.points;
-  for (int i = std::min(RtWhole(p.PointCapacity), p.PointX.Bound()); i >= 1; --i) {
-    if (!IsFreePoint(app, i)) return i;
-  }
-  return 0;
-}
-
 // What a work file (core::WorkFilePath) holds; nothing when it is missing or not
 // a file that can be read.
-std::string WorkFileBytes(const App& app, std::string_view name) {
-  const std::string path = rt::HostPath(core::WorkFilePath(app, name));
+std::string WorkFileBytes(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return "";
   std::ifstream in(path, std::ios::binary);
@@ -74,12 +63,150 @@ bool HoldsOnlyLineEnds(std::string_view bytes) {
   return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
 }
 
-uint64_t WorkFileFingerprint(const App& app, std::string_view name) {
-  const std::string bytes = WorkFileBytes(app, name);
-  if (HoldsOnlyLineEnds(bytes)) return 0;
-  Hash hash;
-  hash.Add(bytes);
-  return hash.Value();
+// The work file's fingerprint, read again only when the file changed since it
+// was last read: this run put a file in place since, or the file stands
+// otherwise (another program, or an append, wrote it).
+uint64_t WorkFileFingerprint(const App& app, std::string_view name, files::WorkFileSeen& seen) {
+  const std::string path = core::WorkFilePath(app, name);
+  const RtFileStamp stamp = RtStampOf(path);
+  const unsigned long placed = RtFilesPlaced();
+  if (seen.known && seen.stamp == stamp && seen.placed == placed) return seen.fingerprint;
+  const std::string bytes = WorkFileBytes(rt::HostPath(path));
+  uint64_t fingerprint = 0;
+  if (!HoldsOnlyLineEnds(bytes)) {
+    Hash hash;
+    hash.Add(bytes);
+    fingerprint = hash.Value();
+  }
+  seen = {true, stamp, placed, fingerprint};
+  return fingerprint;
+}
+
+// ---- The job's and the field book's changes, from what their tables handed out ----
+
+template <typename F, typename... Tables>
+void ForEachHandedOut(F each, const Tables&... tables) {
+  (..., [&] {
+    for (const int i : tables.HandedOut()) each(i);
+  }());
+}
+
+// Each of the job's tables (of `app`, const or not).
+template <typename A, typename F>
+void ForEachJobTable(A& app, F each) {
+  auto& p = app.points;
+  auto& l = app.lines;
+  each(p.PointName), each(p.PointX), each(p.PointY), each(p.PointZ), each(p.PointAttribute);
+  each(l.LinePointNumber), each(l.LinePointName), each(l.LineLayer), each(l.LineType), each(l.LineArc);
+}
+
+template <typename F>
+void ForEachBookTable(App& app, F each) {
+  each(app.fieldbook.FieldBookRecord), each(app.fieldbook.FieldBookAttribute);
+}
+
+unsigned JobShapes(const App& app) {
+  unsigned shapes = 0;
+  ForEachJobTable(app, [&](const auto& table) { shapes += table.Reshapes(); });
+  return shapes;
+}
+
+unsigned BookShapes(const App& app) {
+  return app.fieldbook.FieldBookRecord.Reshapes() + app.fieldbook.FieldBookAttribute.Reshapes();
+}
+
+// The points that may be in use: 1 to the table's capacity.
+int PointLimit(const App& app) {
+  const points::Store& p = app.points;
+  return std::max(0, std::min({RtWhole(p.PointCapacity), p.PointX.Bound(), p.PointName.Bound()}));
+}
+
+int VertexCount(const App& app) {
+  const cad::Lines& l = app.lines;
+  return std::clamp(RtWhole(l.LineVertexCount), 0, l.LineType.Bound());
+}
+
+int RecordCount(const App& app) {
+  const fieldbook::State& f = app.fieldbook;
+  return std::clamp(RtWhole(f.FieldBookCount), 0, f.FieldBookRecord.Bound());
+}
+
+// The set holds `i` exactly when `in`.
+void Keep(std::set<int>& set, int i, bool in) {
+  if (in) {
+    set.insert(i);
+  } else {
+    set.erase(i);
+  }
+}
+
+void NotePointInUse(const App& app, files::ChangesSinceSave& c, int i) {
+  const bool inUse = !IsFreePoint(app, i);
+  char& was = c.pointInUse[static_cast<size_t>(i)];
+  c.pointsInUse += (inUse ? 1 : 0) - (was != 0 ? 1 : 0);
+  was = inUse ? 1 : 0;
+}
+
+// Which points are in use, made anew for tables of another shape.
+void CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
+  const points::Store& p = app.points;
+  const unsigned shape = p.PointName.Reshapes() + p.PointX.Reshapes();
+  const size_t size = static_cast<size_t>(PointLimit(app)) + 1;
+  if (c.pointShape == shape && c.pointInUse.size() == size) return;
+  c.pointShape = shape;
+  c.pointInUse.assign(size, 0);
+  c.pointsInUse = 0;
+  for (int i = 1; i < static_cast<int>(size); ++i) NotePointInUse(app, c, i);
+}
+
+// A point differs from the save when one of its values does and it is in use
+// now or was then: a free point's other values are nobody's.
+bool PointChanged(const App& app, int i, bool inUse) {
+  const points::Store& p = app.points;
+  const bool changed = p.PointName.Changed(i) || p.PointX.Changed(i) || p.PointY.Changed(i) ||
+                       p.PointZ.Changed(i) || p.PointAttribute.Changed(i);
+  if (!changed || inUse) return changed;
+  return !(p.PointX.Baseline(i) == 0 && p.PointName.Baseline(i) == DefaultPointName(i));
+}
+
+// Every main-menu pass makes vertex 1 a polyline start: its type is no change.
+bool VertexChanged(const cad::Lines& l, int v) {
+  return l.LinePointNumber.Changed(v) || l.LinePointName.Changed(v) || l.LineLayer.Changed(v) ||
+         (v != 1 && l.LineType.Changed(v)) || l.LineArc.Changed(v);
+}
+
+// Takes in what the tables handed out in this round (again and again until the
+// round ends: an element handed out may be written later in the round).
+void TakeHandedOut(const App& app) {
+  files::ChangesSinceSave& c = app.job.Changes;
+  const points::Store& p = app.points;
+  const cad::Lines& l = app.lines;
+  const fieldbook::State& f = app.fieldbook;
+  CountPointsInUse(app, c);
+  const int limit = PointLimit(app);
+  ForEachHandedOut(
+      [&](int i) {
+        if (i < 1 || i > limit) return;
+        NotePointInUse(app, c, i);
+        if (c.jobSaved) Keep(c.pointsChanged, i, PointChanged(app, i, c.pointInUse[static_cast<size_t>(i)] != 0));
+      },
+      p.PointName, p.PointX, p.PointY, p.PointZ, p.PointAttribute);
+  if (c.jobSaved) {
+    ForEachHandedOut([&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(l, v)); }, l.LinePointNumber,
+                     l.LinePointName, l.LineLayer, l.LineType, l.LineArc);
+  }
+  if (c.bookSaved) {
+    ForEachHandedOut(
+        [&](int i) {
+          Keep(c.recordsChanged, i, i >= 1 && (f.FieldBookRecord.Changed(i) || f.FieldBookAttribute.Changed(i)));
+        },
+        f.FieldBookRecord, f.FieldBookAttribute);
+  }
+}
+
+// Something of a table up to `count` differs from the save, or the count does.
+bool ChangedUpTo(const std::set<int>& changed, int count, double savedCount) {
+  return count != savedCount || (!changed.empty() && *changed.begin() <= count);
 }
 
 // The job file and the connection-line file beside it, as they stand.
@@ -113,12 +240,6 @@ std::string_view GoOnText(files::DroppedBy by) { return by == files::DroppedBy::
 
 namespace files {
 
-UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved) {
-  return {now.job != 0 && now.job != saved.job, now.parcels != 0 && now.parcels != saved.parcels,
-          now.fieldBook != 0 && now.fieldBook != saved.fieldBook,
-          now.surveyTable != 0 && now.surveyTable != saved.surveyTable};
-}
-
 UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b) {
   return {a.job && b.job, a.parcels && b.parcels, a.fieldBook && b.fieldBook, a.surveyTable && b.surveyTable};
 }
@@ -131,72 +252,64 @@ std::string FileStampOf(const std::string& path) {
          "." + std::to_string(st.changeNanoseconds);
 }
 
-uint64_t JobFingerprint(const App& app) {
-  const points::Store& p = app.points;
-  const cad::Lines& l = app.lines;
-  const int highest = HighestUsedPoint(app);
-  const int vertices = std::clamp(RtWhole(l.LineVertexCount), 0, l.LineType.Bound());
-  if (highest == 0 && vertices == 0) return 0;
-  Hash hash;
-  hash.Add(static_cast<double>(highest));
-  for (int i = 1; i <= highest; ++i) {
-    hash.Add(p.PointName(i));
-    hash.Add(p.PointX(i));
-    hash.Add(p.PointY(i));
-    hash.Add(p.PointZ(i));
-    hash.Add(p.PointAttribute(i));
-  }
-  hash.Add(static_cast<double>(vertices));
-  for (int v = 1; v <= vertices; ++v) {
-    hash.Add(l.LinePointNumber(v));
-    hash.Add(l.LinePointName(v));
-    // Every main-menu pass makes vertex 1 a polyline start.
-    hash.Add(v == 1 ? 9.0 : l.LineType(v));
-    hash.Add(l.LineLayer(v));
-    hash.Add(l.LineArc(v));
-  }
-  return hash.Value();
+uint64_t ParcelFingerprint(const App& app) {
+  return WorkFileFingerprint(app, core::kParcelWorkFileName, app.job.Changes.parcels);
 }
 
-uint64_t ParcelFingerprint(const App& app) { return WorkFileFingerprint(app, core::kParcelWorkFileName); }
-
-uint64_t SurveyTableFingerprint(const App& app) { return WorkFileFingerprint(app, core::kSurveyCsvName); }
-
-uint64_t FieldBookFingerprint(const App& app) {
-  const fieldbook::State& f = app.fieldbook;
-  const int count = std::clamp(RtWhole(f.FieldBookCount), 0, f.FieldBookRecord.Bound());
-  if (count == 0) return 0;
-  Hash hash;
-  hash.Add(static_cast<double>(count));
-  for (int i = 1; i <= count; ++i) {
-    hash.Add(f.FieldBookRecord(i));
-    hash.Add(f.FieldBookAttribute(i));
-  }
-  return hash.Value();
-}
-
-Fingerprints FingerprintsOf(const App& app) {
-  return {JobFingerprint(app), ParcelFingerprint(app), FieldBookFingerprint(app),
-          SurveyTableFingerprint(app)};
+uint64_t SurveyTableFingerprint(const App& app) {
+  return WorkFileFingerprint(app, core::kSurveyCsvName, app.job.Changes.surveyTable);
 }
 
 UnsavedChanges FindUnsavedChanges(const App& app) {
+  TakeHandedOut(app);
   const JobFiles& job = app.job;
-  // A job file written over since (a block, another program) holds the job no more.
-  const bool fileAsSaved = JobFileStamp(job.SavedJobFile) == job.SavedJobStamp;
-  return UnsavedOf(FingerprintsOf(app), {fileAsSaved ? job.SavedJobMark : 0, job.SavedParcelMark,
-                                         job.SavedFieldBookMark, job.SavedSurveyTableMark});
+  const ChangesSinceSave& c = job.Changes;
+  UnsavedChanges unsaved;
+  const int vertices = VertexCount(app);
+  if (c.pointsInUse > 0 || vertices > 0) {
+    // A job file written over since (a block, another program) holds the job no more.
+    unsaved.job = !c.jobSaved || c.jobShapes != JobShapes(app) || JobFileStamp(job.SavedJobFile) != job.SavedJobStamp ||
+                  !c.pointsChanged.empty() || ChangedUpTo(c.verticesChanged, vertices, c.savedVertexCount);
+  }
+  const int records = RecordCount(app);
+  if (records > 0) {
+    unsaved.fieldBook = !c.bookSaved || c.bookShapes != BookShapes(app) ||
+                        ChangedUpTo(c.recordsChanged, records, c.savedRecordCount);
+  }
+  const uint64_t parcels = ParcelFingerprint(app);
+  unsaved.parcels = parcels != 0 && parcels != job.SavedParcelMark;
+  const uint64_t table = SurveyTableFingerprint(app);
+  unsaved.surveyTable = table != 0 && table != job.SavedSurveyTableMark;
+  return unsaved;
+}
+
+void SettleChanges(App& app) {
+  TakeHandedOut(app);
+  ForEachJobTable(app, [](auto& table) { table.NextRound(); });
+  ForEachBookTable(app, [](auto& table) { table.NextRound(); });
 }
 
 void MarkJobSaved(App& app, const std::string& jobFile) {
-  app.job.SavedJobMark = JobFingerprint(app);
+  TakeHandedOut(app);  // which points are in use
+  ChangesSinceSave& c = app.job.Changes;
+  ForEachJobTable(app, [](auto& table) { table.NewBaseline(); });
+  c.jobSaved = true;
+  c.jobShapes = JobShapes(app);
+  c.pointsChanged.clear();
+  c.verticesChanged.clear();
+  c.savedVertexCount = VertexCount(app);
   app.job.SavedJobFile = jobFile;
   app.job.SavedJobStamp = JobFileStamp(jobFile);
   UpdateTerminationNote(app);
 }
 
 void ForgetJobFile(App& app) {
-  app.job.SavedJobMark = 0;
+  ChangesSinceSave& c = app.job.Changes;
+  // Nothing to compare with: the tables keep no values of a save.
+  ForEachJobTable(app, [](auto& table) { table.DropBaseline(); });
+  c.jobSaved = false;
+  c.pointsChanged.clear();
+  c.verticesChanged.clear();
   app.job.SavedJobFile.clear();
   app.job.SavedJobStamp.clear();
   UpdateTerminationNote(app);
@@ -208,7 +321,12 @@ void MarkParcelsSaved(App& app) {
 }
 
 void MarkFieldBookSaved(App& app) {
-  app.job.SavedFieldBookMark = FieldBookFingerprint(app);
+  ChangesSinceSave& c = app.job.Changes;
+  ForEachBookTable(app, [](auto& table) { table.NewBaseline(); });
+  c.bookSaved = true;
+  c.bookShapes = BookShapes(app);
+  c.recordsChanged.clear();
+  c.savedRecordCount = RecordCount(app);
   UpdateTerminationNote(app);
 }
 

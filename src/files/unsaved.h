@@ -3,9 +3,11 @@
 // memory, kept by the job file), the parcels (in the work file "K.D", which the
 // end removes; kept only by a SIMA file), the land survey table (the work file
 // "K.csv", which the end removes too; kept beside a SIMA file) and the field
-// book (in memory; kept only by a field-book file). Each is compared, as a
-// fingerprint, with what was last written to or read whole from its file; the
-// job's file must also still be the file it was then.
+// book (in memory; kept only by a field-book file). Each is compared with what
+// was last written to or read whole from its file: the job and the field book
+// by the elements their tables handed out for writing since, the work files by
+// a fingerprint of their bytes; the job's file must also still be the file it
+// was then.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +18,6 @@ struct App;
 
 namespace files {
 
-// A fingerprint: 0 for nothing worth keeping (no point in use and no line, an
-// empty "K.D" or "K.csv", an empty field book), otherwise a hash that is never 0.
-struct Fingerprints {
-  uint64_t job = 0;
-  uint64_t parcels = 0;
-  uint64_t fieldBook = 0;
-  uint64_t surveyTable = 0;
-};
-
 struct UnsavedChanges {
   bool job = false;
   bool parcels = false;
@@ -33,23 +26,28 @@ struct UnsavedChanges {
   bool Any() const { return job || parcels || fieldBook || surveyTable; }
 };
 
-// Something not empty whose fingerprint differs from the one saved.
-UnsavedChanges UnsavedOf(const Fingerprints& now, const Fingerprints& saved);
 // What is in both.
 UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b);
 
-// The fingerprints of the job now. The points are those in use, up to the
-// highest; vertex 1 counts as a polyline start whatever its type, as the main
-// menu makes it.
-uint64_t JobFingerprint(const App& app);
+// The work files' fingerprints: 0 for nothing worth keeping (a missing file,
+// or one of line ends alone), otherwise a hash of the bytes that is never 0.
+// A file is read again only when it changed since it was last read.
 uint64_t ParcelFingerprint(const App& app);
-uint64_t FieldBookFingerprint(const App& app);
 uint64_t SurveyTableFingerprint(const App& app);
-Fingerprints FingerprintsOf(const App& app);
-// What is unsaved now. The job also counts as unsaved when its file (or the
-// connection-line file beside it) is no longer the file it was when the job was
-// last saved to it or read from it: a block or another program wrote over it.
+// What is unsaved now: something not empty that differs from what was last
+// saved or read. The job's points are those in use (1 to the highest), its
+// lines the vertices 1 to LineVertexCount (vertex 1 counts as a polyline start
+// whatever its type, as the main menu makes it), the field book its records 1
+// to FieldBookCount: each compared, element by element, among those that its
+// tables handed out for writing since. The job also counts as unsaved when its
+// file (or the connection-line file beside it) is no longer the file it was
+// when the job was last saved to it or read from it: a block or another
+// program wrote over it. Costs no work in proportion to the job.
 UnsavedChanges FindUnsavedChanges(const App& app);
+// Ends a round of the job's and the field book's tables (RtWatchedTable): at a
+// moment no reference to an element can be held (between two steps of the
+// program), so that what a later round hands out is all that is compared.
+void SettleChanges(App& app);
 
 // Which file a path names and how it stands (device, inode, size, times of its
 // last change of content and of any kind: RtFileStamp); "" when nothing is

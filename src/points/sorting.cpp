@@ -94,7 +94,7 @@ std::vector<std::string> NameKeysOf(App& app, const std::vector<int16_t>& entrie
   return keys;
 }
 
-std::vector<double> CoordinateKeysOf(const RtTable<double>& column,
+std::vector<double> CoordinateKeysOf(const RtWatchedTable<double>& column,
                                      const std::vector<int16_t>& entries) {
   std::vector<double> keys;
   keys.reserve(entries.size());

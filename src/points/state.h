@@ -16,11 +16,11 @@ struct Store {
   double AreaTableCapacity = 2000;
 
   // The point table, numbers 1 to PointCapacity (index 0 is never a point).
-  RtTable<std::string> PointName{kPointCapacity};
-  RtTable<double> PointX{kPointCapacity};
-  RtTable<double> PointY{kPointCapacity};
-  RtTable<double> PointZ{kPointCapacity};
-  RtTable<std::string> PointAttribute{kPointCapacity};
+  RtWatchedTable<std::string> PointName{kPointCapacity};
+  RtWatchedTable<double> PointX{kPointCapacity};
+  RtWatchedTable<double> PointY{kPointCapacity};
+  RtWatchedTable<double> PointZ{kPointCapacity};
+  RtWatchedTable<std::string> PointAttribute{kPointCapacity};
 
   double PointCount = 0;
   double NextPointNumber = 1;

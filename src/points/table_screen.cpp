@@ -438,7 +438,7 @@ class TableScreen {
 
   // A changed value is stored unless it equals the stored one rounded to 0.001,
   // which keeps the stored decimals.
-  void StoreCoordinate(RtTable<double>& column, int n, const PrintedRow& printed, Field field) {
+  void StoreCoordinate(RtWatchedTable<double>& column, int n, const PrintedRow& printed, Field field) {
     if (FieldUnchanged(printed, field)) {
       column(n) = column(printed.point);
       return;

@@ -777,6 +777,7 @@ void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
 }
 
 void FileTable::RememberPlaced(const HeldFile& placed) {
+  ++placedCount;
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
@@ -1178,6 +1179,8 @@ RtFileIdentity RtIdentityOf(std::string_view path) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
+unsigned long RtFilesPlaced() { return CurrentRuntime().files->placedCount; }
+
 RtFileStamp RtStampOf(std::string_view path) {
   struct stat st {};
   if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return {};
@@ -1300,7 +1303,13 @@ void RtFileGroup::Commit(std::source_location where) {
       Release(file);
     }
   }
-  for (const HeldFile& file : files) SyncFolder(FolderOf(file.target));
+  // Each folder once: one sync keeps every rename made in it.
+  std::vector<std::string> folders;
+  for (const HeldFile& file : files) {
+    std::string folder = FolderOf(file.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
   if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
 }
 

@@ -201,6 +201,10 @@ struct RtFileStamp {
   bool operator==(const RtFileStamp&) const = default;
 };
 RtFileStamp RtStampOf(std::string_view path);
+// How many files this run has put in place of their targets (a writer's
+// temporary file renamed over its target); a file written in place (appended
+// to) or by another program does not count, but changes its stamp.
+unsigned long RtFilesPlaced();
 
 // Files changed behind the program's back. The runtime remembers how each file
 // stood when this run last read it (opened it for input or copied from it) or

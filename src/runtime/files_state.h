@@ -137,6 +137,8 @@ struct FileTable {
   // ending in "/" stands for every file of that folder.
   std::vector<std::string> ownPaths;
 
+  // How many files this run has put in place (RtFilesPlaced).
+  unsigned long placedCount = 0;
   // How each file stood when this run last read it or put it in place, by its
   // path with links and folder resolved (rt::RealPath; RtOnChangedFile).
   std::unordered_map<std::string, RtFileStamp> stamps;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <source_location>
 #include <vector>
 
@@ -43,6 +47,9 @@ class RtTable {
   }
 
  private:
+  template <typename U>
+  friend class RtWatchedTable;
+
   static long long Subscript(double i) {
     return std::isfinite(i) && std::fabs(i) < 1e15 ? std::llround(i) : -1;
   }
@@ -52,4 +59,120 @@ class RtTable {
   }
 
   std::vector<T, rt::TableAllocator<T>> cells_;
+};
+
+// A table that notes the elements handed out for writing (through its non-const
+// access), so that what changed since a moment (the last save of what the table
+// holds) is found among those alone, never by going over the whole table. An
+// element handed out for the first time since that moment (the baseline) keeps
+// the value it had, to be compared with; one only read through a const access
+// is never noted. Elements are noted by rounds: the caller takes the round's
+// list of handed-out elements, and starts the next round at a moment when no
+// reference to an element can be held any more.
+template <typename T>
+class RtWatchedTable {
+ public:
+  RtWatchedTable() = default;
+  explicit RtWatchedTable(int bound) { Dimension(bound); }
+
+  // Every element cleared, and noted as handed out. At another size nothing is
+  // compared with what the table held before: its shape counts as changed.
+  void Dimension(int bound) {
+    const size_t size = bound < 0 ? 0 : static_cast<size_t>(bound) + 1;
+    if (size != static_cast<size_t>(cells_.Bound() + 1)) {
+      cells_.Dimension(bound);
+      ForgetBaselineValues();
+      slotOf_.assign(size, 0);
+      roundOf_.assign(size, 0);
+      ++reshapes_;
+      handedOut_.clear();
+    }
+    for (size_t i = 0; i < size; ++i) Cell(static_cast<long long>(i), std::source_location::current()) = T{};
+  }
+
+  int Bound() const { return cells_.Bound(); }
+  bool Contains(long long i) const { return cells_.Contains(i); }
+  // The values, for a reader of a plain table.
+  operator const RtTable<T>&() const { return cells_; }
+
+  template <std::integral I>
+  T& operator()(I i, std::source_location where = std::source_location::current()) {
+    return Cell(static_cast<long long>(i), where);
+  }
+  template <std::integral I>
+  const T& operator()(I i, std::source_location where = std::source_location::current()) const {
+    return cells_(i, where);
+  }
+  T& operator()(double i, std::source_location where = std::source_location::current()) {
+    return Cell(RtTable<T>::Subscript(i), where);
+  }
+  const T& operator()(double i, std::source_location where = std::source_location::current()) const {
+    return cells_(i, where);
+  }
+
+  // The elements handed out since the round began (each once).
+  const std::vector<int>& HandedOut() const { return handedOut_; }
+  void NextRound() {
+    ++round_;
+    handedOut_.clear();
+  }
+  // From now on each element is compared with the value it has now.
+  void NewBaseline() {
+    ForgetBaselineValues();
+    keepsBaseline_ = true;
+    NextRound();
+  }
+  // Nothing is compared any more (what the table held is not kept anywhere).
+  void DropBaseline() {
+    ForgetBaselineValues();
+    keepsBaseline_ = false;
+  }
+  // The value element i had at the baseline.
+  const T& Baseline(int i) const {
+    const uint32_t slot = slotOf_[static_cast<size_t>(i)];
+    return slot != 0 ? baseline_[slot - 1].second : cells_(i);
+  }
+  // Element i differs from its value at the baseline (numbers bit for bit).
+  bool Changed(int i) const {
+    const T& now = cells_(i);
+    const T& then = Baseline(i);
+    if constexpr (std::is_floating_point_v<T>) {
+      return std::memcmp(&now, &then, sizeof now) != 0;
+    } else {
+      return !(now == then);
+    }
+  }
+  // How many times the table took another size.
+  unsigned Reshapes() const { return reshapes_; }
+
+ private:
+  T& Cell(long long i, const std::source_location& where) {
+    T& cell = cells_.Cell(i, where);
+    const size_t k = static_cast<size_t>(i);
+    if (roundOf_[k] != round_) Note(k, cell);
+    return cell;
+  }
+  void Note(size_t k, const T& cell) {
+    roundOf_[k] = round_;
+    handedOut_.push_back(static_cast<int>(k));
+    if (keepsBaseline_ && slotOf_[k] == 0) {
+      baseline_.emplace_back(static_cast<int>(k), cell);
+      slotOf_[k] = static_cast<uint32_t>(baseline_.size());
+    }
+  }
+  void ForgetBaselineValues() {
+    for (const auto& kept : baseline_) slotOf_[static_cast<size_t>(kept.first)] = 0;
+    baseline_.clear();
+  }
+
+  RtTable<T> cells_;
+  // The values at the baseline of the elements handed out since, each with its
+  // index, and where each element's value lies there (1 on; 0 for none).
+  std::vector<std::pair<int, T>> baseline_;
+  std::vector<uint32_t> slotOf_;
+  std::vector<uint32_t> roundOf_;  // the round element k was last handed out in
+  std::vector<int> handedOut_;
+  uint32_t round_ = 1;
+  bool keepsBaseline_ = false;
+  unsigned reshapes_ = 0;
 };

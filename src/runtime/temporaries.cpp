@@ -358,6 +358,7 @@ std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
 
 void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
+  if (HookNames("KRN_TERM_IN_GROUP", folder)) raise(SIGTERM);
 }
 
 bool IsFullFolder(const std::string& folder) {

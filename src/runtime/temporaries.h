@@ -97,6 +97,8 @@ std::vector<KeptSave> TakeKeptSaves();
 // A test hook: the host folder named by KRN_POWER_CUT (read at every call)
 // stands for a power cut in the middle of a group: the first rename of a
 // group there is the last thing the process does (it is killed right after).
+// KRN_TERM_IN_GROUP likewise: a SIGTERM comes right after that rename, held
+// until the group's renames end.
 void CutPowerIfAsked(const std::string& folder);
 
 // A test hook: the host folder named by KRN_FULL_DISK (read at every call),

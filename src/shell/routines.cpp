@@ -58,6 +58,7 @@ void InstallProgramRoutines() {
   r.ResetRunState = ResetRunState;
   r.ArmMainErrorHandler = ArmMainErrorHandler;
   r.UpdateTerminationNote = [](App& app) { files::UpdateTerminationNote(app); };
+  r.SettleChanges = files::SettleChanges;
 
   r.SelectPoints = SelectPoints;
   r.ResolvePointNumberOrName = ResolvePointNumberOrName;

@@ -1,43 +1,26 @@
 #include "files/unsaved.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "core/app.h"
+#include "core/point_names.h"
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/sima_file.h"
+#include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/temp_folder.h"
 
 namespace {
 
-using files::Fingerprints;
 using files::UnsavedChanges;
-
-TEST(UnsavedOf, SomethingNotEmptyThatDiffersFromItsSave) {
-  struct Case {
-    Fingerprints now, saved;
-    bool job, parcels, fieldBook;
-  };
-  const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}, false, false, false},     // a fresh program
-      {{7, 0, 0}, {0, 0, 0}, true, false, false},      // a point typed into a new job
-      {{7, 8, 9}, {7, 8, 9}, false, false, false},     // everything as saved
-      {{7, 8, 9}, {6, 8, 5}, true, false, true},       // each is told on its own
-      {{0, 0, 0}, {7, 8, 9}, false, false, false},     // emptied: nothing left to keep
-      {{7, 8, 9}, {9, 7, 8}, true, true, true},        // a save of the other kind counts for nothing
-  };
-  for (const Case& c : cases) {
-    const UnsavedChanges u = files::UnsavedOf(c.now, c.saved);
-    EXPECT_EQ(u.job, c.job);
-    EXPECT_EQ(u.parcels, c.parcels);
-    EXPECT_EQ(u.fieldBook, c.fieldBook);
-    EXPECT_EQ(u.Any(), c.job || c.parcels || c.fieldBook);
-  }
-}
 
 TEST(UnsavedTexts, NameWhatIsLostAndWhereParcelsAndTheFieldBookAreKept) {
   EXPECT_EQ(files::UnsavedQuestionText({true, false, false}),
@@ -133,28 +116,95 @@ class UnsavedTest : public ::testing::Test {
   App app;
 };
 
-TEST_F(UnsavedTest, TheJobsFingerprintFollowsItsPointsAndLines) {
-  EXPECT_EQ(files::JobFingerprint(app), 0u);
-  AddPoint(3, "A", 10);
-  const uint64_t one = files::JobFingerprint(app);
-  EXPECT_NE(one, 0u);
-  app.points.PointX(3) = 10.001;
-  const uint64_t moved = files::JobFingerprint(app);
-  EXPECT_NE(moved, one);
-  app.points.PointAttribute(3) = "90";
-  EXPECT_NE(files::JobFingerprint(app), moved);
+// Each case changes a job saved with two points and two vertices; the job is
+// unsaved exactly when what a save would write differs from what was saved.
+TEST_F(UnsavedTest, TheJobIsUnsavedWhenWhatItHoldsDiffersFromItsSave) {
+  const struct {
+    const char* what;
+    void (*change)(App&);
+    bool unsaved;
+  } cases[] = {
+      {"nothing", [](App&) {}, false},
+      {"a coordinate", [](App& a) { a.points.PointX(3) = 10.001; }, true},
+      {"a coordinate and back", [](App& a) { a.points.PointX(3) = 11, a.points.PointX(3) = 10; }, false},
+      {"an attribute", [](App& a) { a.points.PointAttribute(3) = "90"; }, true},
+      {"a point in a free number", [](App& a) { a.points.PointX(7) = 5; }, true},
+      {"a free point's height alone", [](App& a) { a.points.PointZ(7) = 5; }, false},
+      {"a point freed", [](App& a) { a.points.PointName(4) = DefaultPointName(4), a.points.PointX(4) = 0; }, true},
+      {"new points undone as the result menu does",
+       [](App& a) {
+         for (int n = 7; n <= 8; ++n) {
+           a.points.PointName(n) = "N" + std::to_string(n);
+           a.points.PointX(n) = n;
+           a.points.PointY(n) = n;
+           a.points.PointAttribute(n) = "1";
+         }
+         files::UpdateTerminationNote(a);  // a question between the two
+         for (int n = 7; n <= 8; ++n) {
+           a.points.PointName(n) = RtStr(n);
+           a.points.PointX(n) = 0;
+           a.points.PointY(n) = 0;
+           a.points.PointAttribute(n) = "";
+         }
+       },
+       false},
+      {"vertex 1 made a polyline start", [](App& a) { a.lines.LineType(1) = 9; }, false},
+      {"a vertex's layer", [](App& a) { a.lines.LineLayer(2) = 3; }, true},
+      {"a vertex above the count", [](App& a) { a.lines.LineLayer(3) = 3; }, false},
+      {"a vertex added", [](App& a) { a.lines.LineVertexCount = 3; }, true},
+      {"a zero made a negative zero", [](App& a) { a.points.PointZ(3) = -0.0; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAllData(app);
+    AddPoint(3, "A", 10);
+    AddPoint(4, "B", 20);
+    app.lines.LineVertexCount = 2;
+    app.lines.LinePointName(1) = "A";
+    app.lines.LinePointName(2) = "B";
+    app.lines.LineType(1) = 0;
+    EXPECT_TRUE(files::FindUnsavedChanges(app).job);
+    files::MarkJobSaved(app, "");
+    files::SettleChanges(app);
+    c.change(app);
+    EXPECT_EQ(files::FindUnsavedChanges(app).job, c.unsaved);
+    files::SettleChanges(app);  // the next step of the program
+    EXPECT_EQ(files::FindUnsavedChanges(app).job, c.unsaved);
+  }
+  ClearAllData(app);
+  EXPECT_FALSE(files::FindUnsavedChanges(app).job);  // an empty job holds nothing to keep
+}
 
-  cad::Lines& l = app.lines;
-  l.LineVertexCount = 2;
-  l.LinePointName(1) = "A";
-  l.LinePointName(2) = "B";
-  l.LineType(1) = 0;
-  const uint64_t lines = files::JobFingerprint(app);
-  // The main menu makes vertex 1 a polyline start: no change of the job.
-  l.LineType(1) = 9;
-  EXPECT_EQ(files::JobFingerprint(app), lines);
-  l.LineLayer(2) = 3;
-  EXPECT_NE(files::JobFingerprint(app), lines);
+// A command may take an element, ask a question and only then write it: the
+// question's note must not have settled the element for good.
+TEST_F(UnsavedTest, AnElementWrittenAfterAQuestionInTheSameStepCounts) {
+  AddPoint(3, "A", 10);
+  files::MarkJobSaved(app, "");
+  double& x = app.points.PointX(3);
+  files::UpdateTerminationNote(app);
+  EXPECT_FALSE(files::FindUnsavedChanges(app).job);
+  x = 12;
+  EXPECT_TRUE(files::FindUnsavedChanges(app).job);
+}
+
+TEST_F(UnsavedTest, TheFieldBookIsComparedByItsRecordsAndAttributesUpToItsCount) {
+  fieldbook::State& f = app.fieldbook;
+  EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);
+  f.FieldBookCount = 1;
+  f.FieldBookRecord(1) = "'  123.456  90.0000  45.0000 S1";
+  EXPECT_TRUE(files::FindUnsavedChanges(app).fieldBook);  // never saved
+  files::MarkFieldBookSaved(app);
+  EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);
+  f.FieldBookAttribute(1) = "98";
+  EXPECT_TRUE(files::FindUnsavedChanges(app).fieldBook);
+  f.FieldBookAttribute(1).clear();
+  f.FieldBookRecord(0) = "the display line is not the book";
+  f.FieldBookRecord(2) = "above the count";
+  EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);
+  f.FieldBookCount = 2;
+  EXPECT_TRUE(files::FindUnsavedChanges(app).fieldBook);
+  f.FieldBookCount = 0;
+  EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);
 }
 
 TEST_F(UnsavedTest, ParcelsAreWhatTheWorkFileHolds) {
@@ -171,20 +221,6 @@ TEST_F(UnsavedTest, ParcelsAreWhatTheWorkFileHolds) {
   std::filesystem::remove(folder / "K.D");
   std::filesystem::create_directory(folder / "K.D");
   EXPECT_EQ(files::ParcelFingerprint(app), 0u);
-}
-
-TEST_F(UnsavedTest, TheFieldBookCountsItsRecordsAndAttributes) {
-  fieldbook::State& f = app.fieldbook;
-  EXPECT_EQ(files::FieldBookFingerprint(app), 0u);
-  f.FieldBookCount = 1;
-  f.FieldBookRecord(1) = "'  123.456  90.0000  45.0000 S1";
-  const uint64_t one = files::FieldBookFingerprint(app);
-  EXPECT_NE(one, 0u);
-  f.FieldBookAttribute(1) = "98";
-  EXPECT_NE(files::FieldBookFingerprint(app), one);
-  f.FieldBookRecord(0) = "the display line is not the book";
-  f.FieldBookAttribute(1).clear();
-  EXPECT_EQ(files::FieldBookFingerprint(app), one);
 }
 
 TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
@@ -222,6 +258,32 @@ TEST_F(UnsavedTest, ASimaSaveKeepsTheParcelsOnlyWhenItWritesThem) {
     EXPECT_EQ(u.parcels, choice == 1.1) << choice;
   }
   EXPECT_EQ(app.job.SavedJobFile, folder / "JOB.SIM");
+}
+
+}  // namespace
+
+namespace {
+
+// A SIGTERM that comes during the SIMA save's renames is held until they end:
+// by then all three files landed, and the signal's note drops nothing.
+TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
+  AddPoint(1, "A", 100);
+  PutParcels("D00, 1 ,A1,1,\r\nB01, 1 ,A,\r\nD99,\r\n");
+  WriteHostFile(folder / "K.csv", "row\r\n");
+  app.job.FileExtension = ".SIM";
+  app.job.FileMenuChoice = 1;
+  app.job.SubmenuChoice = 1;
+  files::UpdateTerminationNote(app);
+  EXPECT_EXIT(
+      {
+        rt::InstallTerminationHandlers();
+        setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
+        files::WriteSimaJob(app, files::KeptJobPath(app));
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGTERM),
+      testing::AllOf(testing::HasSubstr("ended by"), testing::Not(testing::HasSubstr("unsaved changes dropped"))));
+  EXPECT_TRUE(std::filesystem::exists(folder / "JOB.csv"));
 }
 
 }  // namespace

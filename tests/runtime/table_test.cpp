@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "support/raised_error.h"
@@ -96,6 +97,50 @@ TEST(HugePages, TableBlocksOfOneSizeAreTakenBack) {
   rt::FreeTableBlock(small, 64);
   rt::FreeTableBlock(first, big);
   rt::FreeTableBlock(second, big);
+}
+
+}  // namespace
+
+namespace {
+
+// Only what was handed out for writing is noted, each element once a round,
+// and compared with the value it had at the baseline.
+TEST(RtWatchedTable, NotesWhatItHandsOutForWritingAndComparesWithItsBaseline) {
+  Runtime rt;
+  RuntimeScope scope(rt);
+  RtWatchedTable<double> x(4);
+  EXPECT_EQ(x.HandedOut().size(), 5u);  // made anew: every element
+  x.NewBaseline();
+  EXPECT_TRUE(x.HandedOut().empty());
+  x(2) = 5;
+  x(2.4) = 6;  // the same element, once
+  const RtWatchedTable<double>& reader = x;
+  EXPECT_EQ(reader(3), 0);
+  EXPECT_EQ(x.HandedOut(), std::vector<int>{2});
+  EXPECT_TRUE(x.Changed(2));
+  EXPECT_EQ(x.Baseline(2), 0);
+  x(2) = 0;
+  EXPECT_FALSE(x.Changed(2));
+  x(3) = -0.0;  // a different number, bit for bit
+  EXPECT_TRUE(x.Changed(3));
+
+  x.NextRound();
+  EXPECT_TRUE(x.HandedOut().empty());
+  x(3) = 1;
+  EXPECT_EQ(x.Baseline(3), 0);  // still the baseline's value, not the last round's
+  x.NewBaseline();
+  EXPECT_FALSE(x.Changed(3));
+  x.DropBaseline();
+  x(3) = 2;
+  EXPECT_FALSE(x.Changed(3));  // nothing to compare with
+  EXPECT_EQ(RaisedError([&] { x(5) = 1; }), kErrSubscript);
+
+  const unsigned shapes = x.Reshapes();
+  x.Dimension(4);
+  EXPECT_EQ(x.Reshapes(), shapes);
+  x.Dimension(6);
+  EXPECT_EQ(x.Reshapes(), shapes + 1);
+  EXPECT_EQ(x.HandedOut().size(), 7u);
 }
 
 }  // namespace
