@@ -3,6 +3,7 @@
 // automatic copy of the field-book input is held by the program that writes
 // it; and the files the program names for itself are never written through a
 // link planted in their place.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <fcntl.h>
 #include <signal.h>
 #include <gtest/gtest.h>
