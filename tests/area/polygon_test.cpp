@@ -1,6 +1,7 @@
 // Whether an outline crosses itself and whether a point lies inside, on
 // outlines drawn for the case, and the shoelace of the outlines that touch
 // themselves against the triangles they are made of.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "area/polygon.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The running polygon area and the cyclic walk over a parcel's vertices.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "area/running_area.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // printer is loaded (GTK_PRINT_BACKENDS=file): no test ever depends on, or
 // prints to, a printer of the machine, and the dialog shows the same printers
 // everywhere.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "runtime/desktop_print.h"
 
 #include <gtk/gtk.h>

@@ -1,5 +1,6 @@
 // The raw browser, the raw print, the options, the clearing and the editor
 // round trip, on a book in memory.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "fieldbook/browser.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The input loop's commands on a book in memory, pass by pass from a script.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "fieldbook/input_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The instrument conversations against a peer on a pseudo-terminal.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "fieldbook/instruments.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // its plus stake, and the plan-height rows against the vertical curve's
 // textbook ordinate (VCL 80 between +2 % and -2 %: 0.40 below the change
 // point).
+// Compiled alone: its names at file scope repeat another test file's.
 #include "profile/row_values.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // K = L / |g2 - g1|, with the paper positions worked out here: a chainage c at
 // paper x c + 20 and a height h at paper y (h - 5) x 10 (scale 1:1000, ratio
 // 0.1, paper origin at chainage -20 and height 5).
+// Compiled alone: its names at file scope repeat another test file's.
 #include "profile/grade_line.h"
 
 #include <gtest/gtest.h>

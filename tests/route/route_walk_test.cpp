@@ -3,6 +3,7 @@
 // clothoid curve against a centre line integrated from its curvature
 // (entry clothoid, arc, exit clothoid, its tangent lengths solved so that it
 // ends on the outgoing tangent).
+// Compiled alone: its names at file scope repeat another test file's.
 #include "route/route_walk.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // route that holds its chainage, also past the end of its station's element,
 // and its stakes are square to that element. Checked against the centre line
 // built here (the hand route's arc and straights, an integrated clothoid).
+// Compiled alone: its names at file scope repeat another test file's.
 #include "route/width_stakes.h"
 
 #include <gtest/gtest.h>

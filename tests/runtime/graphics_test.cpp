@@ -1,3 +1,4 @@
+// Compiled alone: its names at file scope repeat another test file's.
 #include "runtime/graphics_target.h"
 #include "runtime/graphics.h"
 

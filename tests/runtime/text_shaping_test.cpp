@@ -2,6 +2,7 @@
 // them out: the same extents to the last Pango unit and the same pixels, in
 // every font, size and style the program draws in, and for the texts the fast
 // way leaves to the layout.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <cairo.h>
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // python3-ezdxf: the default plot when the DXF menu is left at once (marks,
 // full-width names, elevations and codes at the places the mapping coded here
 // gives), choice 1 with typed answers, "N" at its confirmation, and choice 2.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <cmath>

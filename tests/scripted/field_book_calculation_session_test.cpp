@@ -1,6 +1,7 @@
 // The field-book calculation in whole sessions: a book read through the
 // field-book file menu, computed in the continuous, single and manual kinds,
 // and the job saved.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <cmath>

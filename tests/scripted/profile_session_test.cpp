@@ -1,6 +1,7 @@
 // The longitudinal section's settings in whole sessions: opened from the CAD
 // menu on a small section job, set up and saved with the job; the job opened
 // again keeps them and shows the section on the view.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // Function keys and the screen pick mode in whole sessions of the program, at
 // the main menu's question.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

@@ -1,6 +1,7 @@
 // The main menu in whole sessions of the program: its answers, the end of the
 // program, and a run-time error on its way through the error handler back to
 // the menu.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

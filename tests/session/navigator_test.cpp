@@ -1,6 +1,7 @@
 // The navigator in whole sessions: the guide text of each question in the main
 // window's caption and the navigator's text area, the menu picture beside it, and
 // no navigator at all without the guide-text file.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <cairo.h>
 #include <gtest/gtest.h>
 

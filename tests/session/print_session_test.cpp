@@ -3,6 +3,7 @@
 // (pdfinfo, pdftotext, the page rendered by pdftoppm at 10 pixels a
 // millimetre); the result menu's print of a calculation with its report in
 // columns over two pages; and the paper frame on the view.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <cmath>

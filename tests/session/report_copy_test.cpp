@@ -1,5 +1,6 @@
 // Saving a report from the result menu in a whole session: the save dialog is
 // answered by the script, the copy lands in the chosen folder byte for byte.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <filesystem>

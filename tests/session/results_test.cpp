@@ -2,6 +2,7 @@
 // command writes a report yet, so the printing session runs at a terminal (a
 // pseudo-terminal as standard input, each line read as the program waits for
 // it) and puts a report into the print buffer while the main menu waits.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <algorithm>

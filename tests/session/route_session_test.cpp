@@ -1,6 +1,7 @@
 // The route commands in whole sessions: the curve-elements screen with a
 // symmetric and an asymmetric clothoid curve, and a route of a clothoid curve
 // and a simple curve computed, registered and converted into a profile.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // menu, read again and written once more; the coordinates-only and block
 // writes, the appending read, cancelled dialogs and files that cannot be read.
 // The files are written here by hand from the record tables.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -3,6 +3,7 @@
 // job; then with the total station played on a pseudo-terminal: a stake-out
 // report for two points, the guidance to one, and a water-surface sight read
 // from the instrument.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

@@ -3,6 +3,7 @@
 // windows and their close requests. Some sessions run at a terminal (a
 // pseudo-terminal as standard input), where the program reads each line as it
 // waits for it, so that the test can look at the folders while it runs.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

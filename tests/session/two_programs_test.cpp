@@ -5,6 +5,7 @@
 // link planted in their place; a save cut off by a power failure never lands
 // over a file another program changed since; and a data folder with no room
 // for the work folder sends it to the user's own place.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <fcntl.h>
 #include <signal.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The dynamic view in a whole session of the program: a job's points, fitted
 // with End (ZoomAll) at the main menu, are shown in the view's picture.
+// Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The settings screen (F4) driven by clicks on its rows, and the mouse
 // calibration, on the in-memory console with the script backend.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "shell/settings_screen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The field-book calculation: record parsing, point lookup, the walk over a
 // book in its three kinds, the reduction and registration of its sights, and
 // the reference section of its report.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "traverse/field_book_calculation.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The station set-up, the sight and its reduction, the station loop of the
 // open and radiation traverses, and the traverse menus.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "traverse/observation.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The reverse traverses: their leg lines in the simple and the column layout,
 // the held-back line of the open one, the contour crossings of a leg, and the
 // polygon section's profile file.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "traverse/open_reverse_traverse.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/navigator.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/picks.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The screen plot browser driven by key scripts over a small job.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/plot_browser.h"
 
 #include <cairo.h>

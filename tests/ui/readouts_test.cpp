@@ -1,5 +1,6 @@
 // The pass without a key: the pointer on the ground, the caption readouts, the
 // drag indicator, the minimised main window and the redraw on request.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/readouts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The full redraw of the view's overlays, checked on the view's picture: the
 // grids by scale, the instrument station, the parcel polygon and the cross mark.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/redraw.h"
 
 #include <gtest/gtest.h>

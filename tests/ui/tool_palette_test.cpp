@@ -1,6 +1,7 @@
 // The tool palette on the view's picture: its strips and selection boxes in the
 // colours of each background, the mark strip of the joining mode, the layer
 // cells and the cases where nothing is drawn.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "ui/tool_palette.h"
 
 #include <gtest/gtest.h>

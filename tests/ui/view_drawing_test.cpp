@@ -2,6 +2,7 @@
 // is compared, pixel for pixel, with the same text drawn at the place the view
 // transform gives, so a text at the wrong place, in the wrong colour or with the
 // wrong content shows.
+// Compiled alone: its names at file scope repeat another test file's.
 #include "core/point_names.h"
 #include "ui/view.h"
 
