@@ -19,8 +19,12 @@
 
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
+#include "support/u8.h"
 
 namespace scripted {
+
+// The main menu's last words: on the terminal once the menu waits for a choice.
+inline const std::string kMainMenu = U8(u8"Ent：結線");
 
 class TerminalSession {
  public:

@@ -19,7 +19,6 @@ using scripted::SampleJob;
 using scripted::TerminalSession;
 
 // The main menu's last line: the program has read its job and waits.
-const std::string kMainMenu = U8(u8"Ent：結線");
 const std::string kKept = U8(u8" 保存を中止しました。ファイルは元のままです。");
 // What Cancel at the question says, kept in sight above the next prompt.
 const std::string kKeepBoth = U8(u8" 両方を残すには、別の名前で保存してください。");
@@ -50,7 +49,7 @@ bool NothingLeft(const TempFolder& data) {
 TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   TerminalSession a({"SAMPLE.PRN"}, SampleJob());
   ASSERT_TRUE(a.Started());
-  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
   const std::string theirs =
       SaveByAnother(a.data, "SAMPLE.PRN", "OTHER9             -35000.0000   -12400.0000       10.0000\r\n");
 
@@ -66,7 +65,7 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   // Asked again, OK replaces them with this program's job.
   a.Type(kSave + "\n!ok");
   ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
-  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN").find("OTHER9 "), std::string::npos);
 
   // The save the end offers asks once about both files of the pair, the job's
@@ -76,7 +75,7 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   a.Type("11\n!ok\n!cancel\n!ok\n!cancel");
   ASSERT_TRUE(a.WaitFor(Question(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "Cancel"))) << a.Output();
   ASSERT_TRUE(a.WaitFor(kKeepBoth)) << a.Output();
-  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
   EXPECT_TRUE(NothingLeft(a.data));

@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using scripted::TerminalSession;
 
-const std::string kMainMenu = U8(u8"Ent：結線");
 // The coordinate management menu, where a refused save comes back to.
 const std::string kManagementMenu = U8(u8"12:ﾏｳｽ調整 ?");
 
@@ -31,7 +30,7 @@ TEST(SharedFolder, PlantedPipesAndAnotherUsersLinkAreRefusedAtOnce) {
   TerminalSession a({job / "K.PRN"});
   ASSERT_TRUE(a.Started());
   ASSERT_TRUE(a.WaitFor(U8(u8" K.SEN は通常のファイルではありません。"))) << a.Output();
-  ASSERT_TRUE(a.WaitFor(kMainMenu)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
 
   // The file menu's save of the whole job to OUT.PRN, whose lines go to OUT.SEN.
   const std::string save = "4\n1\n!file " + job / "OUT.PRN";
