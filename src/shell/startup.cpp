@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/graphics.h"
+#include "runtime/headless.h"
 #include "runtime/numtext.h"
 #include "runtime/printer.h"
 #include "runtime/termination.h"
@@ -247,10 +249,26 @@ void MakeWorkFolder(App& app) {
   app.shell.WorkFolder = rt::Utf8ToCp932(app.shell.WorkFolderHeld.path);
 }
 
+// No work folder anywhere: the data folder, the user's own place and the
+// temporary folder all without room. The work files would then take their
+// fixed names in the data folder, where another user's link or another
+// program's work files may lie in wait: the program does not start, before it
+// has read anything, rather than work there.
+[[noreturn]] void RefuseStartWithoutWorkFolder(const App& app) {
+  const std::string text = app.shell.DataFolder + " にも一時フォルダにも作業フォルダを作れません。\r\n" +
+                           "ディスクに空きを作ってから起動してください。";
+  std::fprintf(stderr, "krn: %s\n", rt::Cp932ToUtf8(text).c_str());
+  RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
+  ExitProgram(rt::kStatusFailure);
+}
+
 // A data folder that cannot be written gets no work files; that is said once
 // the title is shown.
 void RecreateWorkFiles(App& app) {
-  if (IsWritableFolder(app.shell.DataFolder)) MakeWorkFolder(app);
+  if (IsWritableFolder(app.shell.DataFolder)) {
+    MakeWorkFolder(app);
+    if (app.shell.WorkFolder.empty()) RefuseStartWithoutWorkFolder(app);
+  }
   // The land survey table of the work files is where this run begins: only
   // what the run changes in it counts as unsaved.
   files::MarkSurveyTableSaved(app);

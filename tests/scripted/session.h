@@ -107,6 +107,7 @@ struct Launch {
   long addressSpaceLimit = -1;  // its address space in bytes (RLIMIT_AS, ulimit -v); -1 none
   int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
   std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
+  std::vector<std::string> environment{};  // "NAME=value" in place of the test's own NAME
   int outputPipe = -1;        // when set, its standard output instead of `output`
 };
 
@@ -146,6 +147,11 @@ inline pid_t StartHeadless(const Launch& launch) {
   if (launch.headless) argv.push_back("--headless");
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaitMs, launch.fullDisk);
+  for (const std::string& entry : launch.environment) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
+    env.push_back(entry);
+  }
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);
 

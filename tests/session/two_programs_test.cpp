@@ -50,7 +50,7 @@ struct Second {
 };
 
 Second RunSecond(const std::string& data, const std::string& windows, const std::string& script,
-                 const std::vector<std::string>& args = {}) {
+                 const std::vector<std::string>& args = {}, const std::vector<std::string>& environment = {}) {
   const TempFolder io;
   WriteHostFile(io / "script", script);
   const int input = open((io / "script").c_str(), O_RDONLY);
@@ -60,7 +60,8 @@ Second RunSecond(const std::string& data, const std::string& windows, const std:
                                              .windowsFolder = windows,
                                              .input = input,
                                              .output = io / "out",
-                                             .errors = io / "err"});
+                                             .errors = io / "err",
+                                             .environment = environment});
   close(input);
   Second second;
   int wstatus = 0;
@@ -331,6 +332,17 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   EXPECT_EQ(unwrapped.find(said, at + 1), std::string::npos) << run.transcript;  // once
   EXPECT_TRUE(std::filesystem::is_empty(own.path()));  // the work folder went at the end
   EXPECT_EQ(run.errors.find("run-time error"), std::string::npos) << run.errors;
+
+  // No room anywhere: the user's own place is no private folder and the
+  // temporary folder is the full one. The program does not start rather than
+  // take the work files' fixed names in the data folder.
+  const Second refused =
+      RunSecond(data, windows.path(), "", {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + data, "TMPDIR=" + data});
+  EXPECT_EQ(refused.status, 1) << refused.errors << refused.transcript;
+  EXPECT_NE(refused.errors.find(data + "/" + U8(u8" にも一時フォルダにも作業フォルダを作れません。")), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(data + "/K.D"));
 }
 
 }  // namespace
