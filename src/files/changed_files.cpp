@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kJobExtensions = {".PRN", ".SEN", ".SIM", ".CSV", ".Y", ".RSN"};
 // The work files whose names a job file could also have: they are the
-// program's when they lie in the data folder or a folder of the program's
-// inside it.
+// program's when they lie in the data folder, a folder of the program's inside
+// it, or the program's work folder wherever it was made.
 constexpr std::array<std::string_view, 2> kWorkFileNames = {core::kSurveyCsvName, points::kSpreadsheetFileName};
 
 namespace fs = std::filesystem;
@@ -59,7 +59,9 @@ bool IsJobFile(const App& app, std::string_view path) {
   if (std::find(kJobExtensions.begin(), kJobExtensions.end(), extension) == kJobExtensions.end()) return false;
   const bool workName = std::find(kWorkFileNames.begin(), kWorkFileNames.end(), parts.name + parts.extension) !=
                         kWorkFileNames.end();
-  return !workName || !IsInside(parts.folder, app.shell.DataFolder);
+  if (!workName) return true;
+  const std::string& work = app.shell.WorkFolder;
+  return !IsInside(parts.folder, app.shell.DataFolder) && (work.empty() || !IsInside(parts.folder, work));
 }
 
 bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths) {

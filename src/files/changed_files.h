@@ -20,8 +20,8 @@ std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames);
 
 // A file of a job (a point list, connection-line, SIMA, land survey table,
 // field-book or alignment file: .PRN .SEN .SIM .csv .Y .RSN in any case), not
-// one of the program's work files ("K.csv", "x.csv") in the data folder or a
-// folder of the program's own inside it.
+// one of the program's work files ("K.csv", "x.csv") in the data folder, a
+// folder of the program's own inside it, or its work folder wherever it lies.
 bool IsJobFile(const App& app, std::string_view path);
 
 // The question before a writer replaces the changed files `paths` (one save,

@@ -27,9 +27,11 @@ class ChangedFilesTest : public ::testing::Test {
 };
 
 // The files of a job in any folder, in any case; not the program's work files
-// in the data folder or a folder of its own there, whose names a job's table
-// could also have.
+// in the data folder or a folder of its own there, nor in its work folder made
+// elsewhere (a full data folder), whose names a job's table could also have.
 TEST_F(ChangedFilesTest, OnlyTheFilesOfAJobAreAskedAbout) {
+  const TempFolder work;
+  app.shell.WorkFolder = work.path() + "/";
   const struct {
     std::string path;
     bool job;
@@ -40,6 +42,7 @@ TEST_F(ChangedFilesTest, OnlyTheFilesOfAJobAreAskedAbout) {
       {"/job/PLAN.DXF", false},  {"/job/PRN", false},       {data / "K.csv", false},
       {data / "x.csv", false},   {data / "K.D", false},     {data / "PRINTR.DAT", false},
       {data / "krn-own/K.csv", false},  // a folder of the program's own inside the data folder
+      {work / "K.csv", false},          {work / "x.csv", false},  // the work folder made elsewhere
   };
   for (const auto& c : cases) EXPECT_EQ(files::IsJobFile(app, c.path), c.job) << c.path;
 }
