@@ -314,15 +314,7 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
     close(fd);
   }
   ASSERT_NE(mkdir((data + "/probe").c_str(), 0700), 0);
-  const char* before = std::getenv("XDG_RUNTIME_DIR");
-  const std::string kept = before ? before : "";
-  setenv("XDG_RUNTIME_DIR", own.path().c_str(), 1);
-  const Second run = RunSecond(data, windows.path(), "", {"JOB.SIM"});
-  if (kept.empty()) {
-    unsetenv("XDG_RUNTIME_DIR");
-  } else {
-    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
-  }
+  const Second run = RunSecond(data, windows.path(), "", {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + own.path()});
   EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
   EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
   const std::string said = " " + data + "/" + U8(u8" に作業フォルダを作れないため、作業ファイルは ") + own.path() + "/.krn-work-";
