@@ -1,5 +1,164 @@
 // The writer that replaces its target, its commit, and the groups of files
 // that commit together.
+//
+// A rewrite never leaves its target half written: the target is replaced
+// whole, by a rename, or not at all. Below is what holds at each step of a
+// rewrite, what a cut at that step leaves (a SIGKILL, a crash, a power cut),
+// and what the next run does with it; the code cites the steps by number.
+// "The temporary" is the hidden file ".NAME.krn-XXXXXX" that a writer makes
+// beside its target (temporaries.h). A termination signal (SIGTERM, SIGINT,
+// SIGHUP) cuts nothing: its handler removes every registered temporary and
+// journal (termination.h), so that each target is as it was, or replaced whole
+// when its rename came first; between the renames of (10) the signal waits
+// for the last of them.
+//
+// One file (Output, OutputNew; RtFileCopy and RtFileMove outside a group):
+//
+// (1) At the open (OpenReplacing), before anything is made, the target is
+//     refused (error 75) when it is no regular file, when it is read-only,
+//     when it is another user's link in a folder others may write, and, for
+//     one of the program's own files, when it is a link at all
+//     (file_refusals.cpp). The change check is made here too: a target that
+//     stands otherwise than when this run last read it or put it in place
+//     (file_identity.cpp) is replaced only when the program's question allows
+//     it, else error kErrReplaceDeclined. It is made at the open and not
+//     again at the rename: a change that another program makes while this
+//     writer writes is replaced unasked, and the stamp remembered at (5) is
+//     then this run's file. The question comes before anything is written,
+//     so that a declined save costs nothing; a check at the rename would not
+//     close the window either, since no rename compares what it replaces.
+// (2) The temporary is made in the target's folder, never elsewhere, so that
+//     the rename of (5) stays inside one folder of one file system, where it
+//     is atomic. The target is the file that a user's link leads to (the link
+//     stays), in its folder resolved. First the folder's interrupted groups
+//     are completed (11) and the target's stale temporaries swept; then the
+//     temporary is made and registered with the termination handler while
+//     the signals are held, and locked (flock) until it is renamed or
+//     removed, so that no other run's sweep takes it. In a folder without
+//     locks it stays unlocked, and no sweep there takes anything (a sweep
+//     removes only what it could lock). The new file gets the target's
+//     owner, where the system lets this user give it, and the target's
+//     mode, or the umask's mode for a new target (and for one of the
+//     program's own files that another user put there).
+//     Cut here: an empty temporary, swept by the next writer of that target
+//     in that folder once it is 10 s old and unlocked. The target as it was.
+// (3) The bytes go to the temporary only. A failed write (a full disk, a file
+//     past the size limit) removes the temporary and raises error 61 (75 when
+//     the medium refuses it). A close before anything was marked complete
+//     (RtMarkComplete, RtCommit) removes it without a word (the checking
+//     build stops there: a writer that forgot its commit), and so does an
+//     error or a jump that leaves the command (rt::AbandonUnfinishedWrites).
+//     Cut here: a part-written temporary, swept as in (2). The target as it was.
+// (4) At the commit the temporary is cut back to what was marked complete,
+//     written out, synced (fsync) and closed; a second descriptor keeps its
+//     lock. A failed sync or close removes it (error 61).
+//     Cut here: a whole, synced temporary, swept as in (2): the save is lost
+//     and the target is as it was.
+// (5) The temporary is renamed over the target: from here on every process
+//     sees the new file, whole; none ever saw a half. A failed rename removes
+//     the temporary and is raised, the target as it was. The run remembers
+//     how the new file stands, by the descriptor that holds its lock where
+//     there is one (so the stamp is of this run's file, whatever took the
+//     name meanwhile), and the lock of a scratch or claimed file of that
+//     name moves to it.
+//     Cut here (a power cut): the folder comes back with the old file or the
+//     new one under the target's name, each whole, since (4) synced the new
+//     one's bytes before the rename.
+// (6) The folder is synced, so that the rename outlives a power cut. A
+//     failure is not raised: the new file is in place for every process
+//     already (SyncFolder says why).
+//
+// Files written together (RtFileGroup):
+//
+// (7) While a group is open, the files opened for Output or OutputNew (and
+//     copied by RtFileCopy) are its own: opened with the refusals of (1) but
+//     without its change check, made as in (2), written as in (3), and
+//     finished as in (4) when they are closed: each is held whole (as far as
+//     it was marked complete, else all of it), synced, locked and
+//     registered, its target untouched. A group that ends without Commit
+//     removes every file it holds or still has open.
+//     Cut here: temporaries swept as in (2). Every target as it was.
+// (8) Commit closes the group's files still open (7), then makes the change
+//     check of (1) for all of them at once, after their writes and not at
+//     each rename: one question, whose refusal removes every held file
+//     (error kErrReplaceDeclined naming the first). Nothing is replaced.
+// (9) A group of two files or more writes a journal into each folder of its
+//     targets (".krn-group-XXXXXX", made, registered and locked as a
+//     temporary is; temporaries.h): each temporary of that folder with its
+//     target and the identity the target has now (device, inode, size, the
+//     times of its last change of content and of state), closed by an empty
+//     name; the journal is synced, then its folder (as (6), not raised). A
+//     journal that cannot be written removes those written before it and the
+//     group's files: nothing is replaced (error 61 or 75). A group of one file
+//     has no journal: its one rename is (5).
+//     Cut while a journal is written: a journal not closed, which the next
+//     completion (11) removes once it is 10 s old; the temporaries are then
+//     swept as in (2). Every target as it was.
+//     Cut once the journals are written: the group lands whole at the next
+//     completion (11), as if this run had renamed it.
+//     Cut between the journals of two folders (a group whose targets lie in
+//     more than one): the folder whose journal was closed lands its files at
+//     its next completion, while the other folder's temporaries, named by no
+//     closed journal, are swept. Such a group is split; nothing guards this
+//     window, which is as short as the writing of one journal.
+// (10) The temporaries are renamed over their targets one right after the
+//     other, the termination signals held, each placed file remembered as in
+//     (5). A rename that fails stops the group there: the files renamed
+//     before it stay renamed, the rest are removed, and the error names the
+//     file that failed (the group is split, and says so). Then each folder is
+//     synced once (as (6), not raised), and only then do the journals go, so
+//     that a power cut never finds them gone and the renames not on disk.
+//     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the
+//     journals and the temporaries not yet renamed stay, and the next
+//     completion lands them (11).
+//
+// The next run (rt::CompleteInterruptedGroups, temporaries.cpp):
+//
+// (11) A run completes the journals of the folder it starts in, and those of
+//     any folder before it opens a file there to read or makes a temporary
+//     there (2); an append does not (the target it changes then keeps its
+//     change, as below). A journal that a live run holds, or another user's,
+//     is left alone. Of a closed journal, each temporary still there, this
+//     user's and unlocked is renamed over its target when the target is
+//     still the file the journal names (a journal of the earlier kind names
+//     no identity and lands as it names); one that is gone (renamed before
+//     the cut) or is not this user's counts as landed and is left as it is.
+//     A target changed since the cut (the user edited it, another program
+//     saved it) keeps its change: the temporary is kept beside it as the
+//     first free "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on
+//     standard error and to the program (RtTakeKeptSaves). Then the folder
+//     is synced (as (6), not raised) and the journal removed; while a
+//     temporary could be neither renamed nor kept, the journal stays, so
+//     that no sweep takes it, and the next completion tries again. A rename
+//     that fails here counts as landed all the same: the journal goes, and
+//     the temporary, named by none now, is swept as in (2) (the target as it
+//     was, the cut save lost). The temporaries that a journal names are never
+//     swept; a folder that no later run opens keeps its journal and them.
+//
+// Around the steps:
+//
+// (12) The work files are rewritten the same way, beside their targets in
+//     the program's work folder (work_folder.h). When no folder can be made
+//     in the data folder (a full disk there), the work folder is made in the
+//     user's own place ($XDG_RUNTIME_DIR or the temporary folder), whose file
+//     system a power cut may empty: nothing is lost by it, since the next
+//     program sweeps a work folder that a cut run left, with all it holds
+//     (work_folder.h). With room nowhere the program does not start, so that
+//     a work file is never written under its fixed name in the data folder,
+//     where another user's link could wait for it. A data folder that takes
+//     no file gets no work folder, and a write of a work file there is
+//     refused at (2), before anything is made (error 75).
+// (13) Memory that runs out while a file is written is error 7, and leaves
+//     the command: what was not marked complete goes as in (3), a file marked
+//     complete is still put in place when it is closed. An allocation fails
+//     only under a limit of address space (ulimit -v), under strict
+//     accounting (vm.overcommit_memory 2), or when it asks for more than the
+//     system could ever give. The memory reserve (errors.h) that the error
+//     gives back, so that its report can run, is mapped and never touched:
+//     giving it back frees address space (and the commit charge that strict
+//     accounting counts), not pages of memory, which it never held. When the
+//     pages themselves run out, no allocation fails: the kernel kills the
+//     program (SIGKILL), which is a cut, and leaves what its step says.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -86,6 +245,7 @@ using rt::SyncFolder;
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
 // writer's leftover. A failed rename removes the temporary and is raised.
+// Steps (5) and (6).
 void PutInPlace(HeldFile held, FileTable* table) {
   if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
     const int error = errno;
@@ -98,6 +258,7 @@ void PutInPlace(HeldFile held, FileTable* table) {
     table->AdoptScratchLock(held);
   }
   Release(held);
+  // (6) The file is in place already; a failed sync is not raised (SyncFolder).
   SyncFolder(FolderOf(held.target));
 }
 
@@ -162,7 +323,7 @@ class OutputFile final : public RtChannel {
       return std::nullopt;
     }
     // In a group the group's Commit is the commit: the file is held whole,
-    // or as far as it was marked complete.
+    // or as far as it was marked complete (7).
     if (mark_ < 0) mark_ = Length();
     return Finish();
   }
@@ -189,7 +350,7 @@ class OutputFile final : public RtChannel {
   }
 
   // Writes out and syncs the temporary file, as far as it was marked complete,
-  // and closes it; from then on it is the caller's to rename or remove.
+  // and closes it; from then on it is the caller's to rename or remove (4).
   HeldFile Finish() {
     CutToMark();
     Flush();
@@ -222,7 +383,7 @@ class OutputFile final : public RtChannel {
 
   // Undoes what cannot be completed and raises the error: a replacing writer
   // drops its temporary file (marked or not), an in-place writer cuts the file
-  // back to what it held before the failed write.
+  // back to what it held before the failed write: steps (3) and (4).
   [[noreturn]] void Fail(int error) {
     if (Replacing()) {
       Abandon();
@@ -256,6 +417,7 @@ class OutputFile final : public RtChannel {
 
 namespace rt {
 
+// Step (2); what it gives is described in file_layer.h.
 Temporary MakeTemporaryBeside(std::string target, bool own) {
   // Resolve a symbolic link so that the file it points to is replaced, not the
   // link; the program's own files are never reached through one.
@@ -301,6 +463,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
   if (exists) RefuseUnlessRegular(st);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  // (1): asked here, not again at the rename; a group's file at its commit (8).
   if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
     RtRaise(kErrReplaceDeclined);
   }
@@ -396,15 +559,16 @@ void RtFileGroup::Commit(std::source_location where) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
   }
-  // Asked about once for the whole group, before any of it replaces its target.
+  // (8) Asked about once for the whole group, before any of it replaces its target.
   const std::vector<std::string> changed = table_->ChangedHeldTargets();
   if (!table_->MayReplace(changed)) {
     table_->DropHeld();
     table_->grouping = false;
     RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
   }
-  // Named in a journal before the first rename, the group lands whole even
-  // when the run is cut off between two renames.
+  // (9) Named in a journal before the first rename, the group lands whole even
+  // when the run is cut off between two renames. The journal goes when this
+  // returns or raises, after the folders' syncs below (10).
   rt::GroupJournal journal;
   if (const int error = journal.Write(RenamesOf(table_->held))) RtRaise(WriteErrorNumber(error), where);
   std::vector<HeldFile> files = std::move(table_->held);
@@ -413,8 +577,8 @@ void RtFileGroup::Commit(std::source_location where) {
   int error = 0;
   std::string failed;
   {
-    // All of them or, should a rename fail, as few as can be helped: a signal
-    // never comes in between.
+    // (10) All of them or, should a rename fail, as few as can be helped: a
+    // signal never comes in between.
     const rt::HoldTerminationSignals hold;
     for (HeldFile& file : files) {
       if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
@@ -431,7 +595,8 @@ void RtFileGroup::Commit(std::source_location where) {
       Release(file);
     }
   }
-  // Each folder once: one sync keeps every rename made in it.
+  // Each folder once: one sync keeps every rename made in it. Not raised
+  // (SyncFolder): the files are in place, and a failed rename is raised below.
   std::vector<std::string> folders;
   for (const HeldFile& file : files) {
     std::string folder = FolderOf(file.target);
