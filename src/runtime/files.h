@@ -22,7 +22,8 @@
 // why). Append writes in place. A
 // folder without any write permission bit takes no new file and lets none go
 // (error 75), as a file without them is read-only. Files that belong together
-// are renamed together (RtFileGroup).
+// are renamed together (RtFileGroup). Each step of a rewrite, what a cut at it
+// leaves and what the next run does: the head of file_commit.cpp.
 //
 // Errors of an operation on a file name the file (RtError::path).
 #pragma once

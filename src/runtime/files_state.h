@@ -1,4 +1,5 @@
-// The numbered channels (files, and later serial ports) of a runtime.
+// The numbered channels (files, and later serial ports) of a runtime. The file
+// table's members stand by concern, each group under the file that keeps it.
 #pragma once
 
 #include <sys/stat.h>
@@ -99,12 +100,15 @@ struct FileTable {
   // it was before it was opened. Files held by an unfinished group are removed.
   ~FileTable();
 
+  // Replace on commit, groups and scratch files (file_commit.cpp).
   // Removes the files a group holds and forgets them.
   void DropHeld();
   // A file `placed` was just renamed over its target: when that target is a
   // scratch file or a claimed file, it keeps its lock on the file now in use
   // (the placed file's lock, which `placed` gives up).
   void AdoptScratchLock(HeldFile& placed);
+
+  // Identity and stamps (file_identity.cpp).
   // Remembers how the (host) file stands, as `st` gives it, as read or
   // written by this run.
   void RememberStamp(const std::string& host, const struct stat& st);
@@ -119,10 +123,15 @@ struct FileTable {
   // none, no question is set, or the question allows it.
   bool MayReplace(const std::vector<std::string>& changed) const;
 
+  // The numbered channels (files.cpp).
   std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
   // How many files were opened for reading so far.
   long readsOpened = 0;
+  // How many rt::AbandonedWrites live: closes that abandon on purpose.
+  int abandoning = 0;
 
+  // Replace on commit: groups and scratch files (file_commit.cpp, RtMakeScratch
+  // in files.cpp).
   // While a group (RtFileGroup) is open: the files closed meanwhile, waiting to
   // be renamed.
   bool grouping = false;
@@ -130,6 +139,8 @@ struct FileTable {
   // The scratch files made by RtMakeScratch and not yet dropped (target: the
   // file each was made beside); removed at the end of the run.
   std::vector<HeldFile> scratch;
+
+  // The program's own files (file_refusals.cpp).
   // The files claimed for this run (rt::ClaimOwnFile; temp and target: the
   // file), each holding its lock through every rewrite, as a scratch file does.
   std::vector<HeldFile> claimed;
@@ -137,6 +148,7 @@ struct FileTable {
   // ending in "/" stands for every file of that folder.
   std::vector<std::string> ownPaths;
 
+  // Identity and stamps (file_identity.cpp).
   // How many files this run has put in place (RtFilesPlaced).
   unsigned long placedCount = 0;
   // How each file stood when this run last read it or put it in place, by its
@@ -145,12 +157,10 @@ struct FileTable {
   // Asked before a file that changed since is replaced; none: not asked.
   RtChangedFileQuestion changedFileQuestion;
 
+  // The serial ports (serial.cpp).
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};
   // Upper bound of a port's waits in ms (RtComTimeoutCap, else KRN_COM_TIMEOUT_CAP,
   // read at the first wait); 0 = none, -1 = not read yet.
   int comTimeoutCapMs = -1;
-
-  // How many rt::AbandonedWrites live: closes that abandon on purpose.
-  int abandoning = 0;
 };

@@ -220,7 +220,8 @@ void SayKept(const rt::KeptSave& kept) {
 // still there and no run holds it. When its target is no longer the file the
 // journal names (another program saved it since), the target stays as it is
 // and the temporary file is kept beside it as the first free "STEM-N.EXT" of
-// the target's name. False when such a file could not be kept.
+// the target's name. False when such a file could not be kept. A rename that
+// fails counts as landed (file_commit.cpp, step (11)).
 bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
   const Entry entry(Join(folder, rename.temp));
   struct stat st {};
@@ -238,7 +239,7 @@ bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
 }
 
 // Completes the group of a journal that no run holds, then removes it; one
-// cut short goes once it is not fresh. A journal stays while a file of its
+// cut short goes once it is not fresh (file_commit.cpp, steps (9) and (11)). A journal stays while a file of its
 // group could be neither renamed nor kept, so that no sweep takes that file.
 void CompleteJournal(const std::string& folder, const std::string& name) {
   const Entry journal(Join(folder, name));
@@ -251,6 +252,10 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   }
   bool landed = true;
   for (const JournalRename& rename : text.renames) landed = LandIfLeft(folder, rename) && landed;
+  // Step (11) of file_commit.cpp. Not raised (SyncFolder): the renames are
+  // done; should a power cut undo them after the journal's removal is on disk,
+  // their temporaries are swept and the targets stay as they were (the cut
+  // saves lost).
   rt::SyncFolder(folder);
   if (landed) unlink(journal.path().c_str());
 }
@@ -290,6 +295,15 @@ std::string RealPath(const std::string& path) {
   return resolved;
 }
 
+// Neither a folder that cannot be opened nor a failed sync is reported. Each
+// caller syncs after what it made, renamed or removed there has taken effect
+// for every process; the sync only makes that outlive a power cut. Raised, it
+// would call a save failed whose new file is in place (and whose old one is
+// gone), which no retry could mend, and it would refuse every save in a folder
+// that may be written but not read (mode 0300: no descriptor to sync by) or on
+// a file system that syncs no folders (EINVAL). What it costs there: a power
+// cut soon after may bring back the folder as it stood before (file_commit.cpp
+// says, at each step, what that leaves).
 void SyncFolder(const std::string& folder) {
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -336,6 +350,10 @@ int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
   if (written < 0) return errno;
   if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
   if (fsync(journal.fd) != 0) return errno;
+  // Step (9) of file_commit.cpp. Not raised (SyncFolder): should the journal's
+  // name not outlive a power cut that comes after a rename is on disk, that
+  // group is split; refusing instead would refuse every group where no folder
+  // can be synced.
   SyncFolder(folder);
   return 0;
 }

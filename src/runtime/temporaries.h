@@ -28,6 +28,8 @@
 // to the program (TakeKeptSaves). A journal of the earlier kind, without
 // identities, is completed as it names. A journal cut short (its
 // writer stopped before it renamed anything) is removed once it is not fresh.
+// Each step of a group, what a cut at it leaves and what the next run does:
+// the head of file_commit.cpp.
 #pragma once
 
 #include <string>
@@ -47,7 +49,8 @@ void SweepStaleTemporaries(const std::string& folder, const std::string& prefix)
 std::string RealPath(const std::string& path);
 
 // Syncs the (host) folder's entries to the disk, so that a file made, renamed
-// or removed there stays so after a power cut.
+// or removed there stays so after a power cut. A failure is not reported (the
+// definition says why).
 void SyncFolder(const std::string& folder);
 
 // One rename of a group: the temporary file's name and its target's, in one

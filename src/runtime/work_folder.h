@@ -9,7 +9,9 @@
 // inside it while it runs; the folder goes at the program's end, and a folder
 // that a killed program left (its lock held by nobody) is swept by the next
 // program that makes one beside it. Its files are the program's own: opened
-// without following a link (files.h, rt::MarkOwnFiles).
+// without following a link (files.h, rt::MarkOwnFiles). What a folder made
+// elsewhere, or none, means for the rewrites of its files: file_commit.cpp,
+// step (12).
 #pragma once
 
 #include <string>

@@ -1,0 +1,620 @@
+// The writer that replaces its target, its commit, and the groups of files
+// that commit together.
+//
+// A rewrite never leaves its target half written: the target is replaced
+// whole, by a rename, or not at all. Below is what holds at each step of a
+// rewrite, what a cut at that step leaves (a SIGKILL, a crash, a power cut),
+// and what the next run does with it; the code cites the steps by number.
+// "The temporary" is the hidden file ".NAME.krn-XXXXXX" that a writer makes
+// beside its target (temporaries.h). A termination signal (SIGTERM, SIGINT,
+// SIGHUP) cuts nothing: its handler removes every registered temporary and
+// journal (termination.h), so that each target is as it was, or replaced whole
+// when its rename came first; between the renames of (10) the signal waits
+// for the last of them.
+//
+// One file (Output, OutputNew; RtFileCopy and RtFileMove outside a group):
+//
+// (1) At the open (OpenReplacing), before anything is made, the target is
+//     refused (error 75) when it is no regular file, when it is read-only,
+//     when it is another user's link in a folder others may write, and, for
+//     one of the program's own files, when it is a link at all
+//     (file_refusals.cpp). The change check is made here too: a target that
+//     stands otherwise than when this run last read it or put it in place
+//     (file_identity.cpp) is replaced only when the program's question allows
+//     it, else error kErrReplaceDeclined. It is made at the open and not
+//     again at the rename: a change that another program makes while this
+//     writer writes is replaced unasked, and the stamp remembered at (5) is
+//     then this run's file. The question comes before anything is written,
+//     so that a declined save costs nothing; a check at the rename would not
+//     close the window either, since no rename compares what it replaces.
+// (2) The temporary is made in the target's folder, never elsewhere, so that
+//     the rename of (5) stays inside one folder of one file system, where it
+//     is atomic. The target is the file that a user's link leads to (the link
+//     stays), in its folder resolved. First the folder's interrupted groups
+//     are completed (11) and the target's stale temporaries swept; then the
+//     temporary is made and registered with the termination handler while
+//     the signals are held, and locked (flock) until it is renamed or
+//     removed, so that no other run's sweep takes it. In a folder without
+//     locks it stays unlocked, and no sweep there takes anything (a sweep
+//     removes only what it could lock). The new file gets the target's
+//     owner, where the system lets this user give it, and the target's
+//     mode, or the umask's mode for a new target (and for one of the
+//     program's own files that another user put there).
+//     Cut here: an empty temporary, swept by the next writer of that target
+//     in that folder once it is 10 s old and unlocked. The target as it was.
+// (3) The bytes go to the temporary only. A failed write (a full disk, a file
+//     past the size limit) removes the temporary and raises error 61 (75 when
+//     the medium refuses it). A close before anything was marked complete
+//     (RtMarkComplete, RtCommit) removes it without a word (the checking
+//     build stops there: a writer that forgot its commit), and so does an
+//     error or a jump that leaves the command (rt::AbandonUnfinishedWrites).
+//     Cut here: a part-written temporary, swept as in (2). The target as it was.
+// (4) At the commit the temporary is cut back to what was marked complete,
+//     written out, synced (fsync) and closed; a second descriptor keeps its
+//     lock. A failed sync or close removes it (error 61).
+//     Cut here: a whole, synced temporary, swept as in (2): the save is lost
+//     and the target is as it was.
+// (5) The temporary is renamed over the target: from here on every process
+//     sees the new file, whole; none ever saw a half. A failed rename removes
+//     the temporary and is raised, the target as it was. The run remembers
+//     how the new file stands, by the descriptor that holds its lock where
+//     there is one (so the stamp is of this run's file, whatever took the
+//     name meanwhile), and the lock of a scratch or claimed file of that
+//     name moves to it.
+//     Cut here (a power cut): the folder comes back with the old file or the
+//     new one under the target's name, each whole, since (4) synced the new
+//     one's bytes before the rename.
+// (6) The folder is synced, so that the rename outlives a power cut. A
+//     failure is not raised: the new file is in place for every process
+//     already (SyncFolder says why).
+//
+// Files written together (RtFileGroup):
+//
+// (7) While a group is open, the files opened for Output or OutputNew (and
+//     copied by RtFileCopy) are its own: opened with the refusals of (1) but
+//     without its change check, made as in (2), written as in (3), and
+//     finished as in (4) when they are closed: each is held whole (as far as
+//     it was marked complete, else all of it), synced, locked and
+//     registered, its target untouched. A group that ends without Commit
+//     removes every file it holds or still has open.
+//     Cut here: temporaries swept as in (2). Every target as it was.
+// (8) Commit closes the group's files still open (7), then makes the change
+//     check of (1) for all of them at once, after their writes and not at
+//     each rename: one question, whose refusal removes every held file
+//     (error kErrReplaceDeclined naming the first). Nothing is replaced.
+// (9) A group of two files or more writes a journal into each folder of its
+//     targets (".krn-group-XXXXXX", made, registered and locked as a
+//     temporary is; temporaries.h): each temporary of that folder with its
+//     target and the identity the target has now (device, inode, size, the
+//     times of its last change of content and of state), closed by an empty
+//     name; the journal is synced, then its folder (as (6), not raised). A
+//     journal that cannot be written removes those written before it and the
+//     group's files: nothing is replaced (error 61 or 75). A group of one file
+//     has no journal: its one rename is (5).
+//     Cut while a journal is written: a journal not closed, which the next
+//     completion (11) removes once it is 10 s old; the temporaries are then
+//     swept as in (2). Every target as it was.
+//     Cut once the journals are written: the group lands whole at the next
+//     completion (11), as if this run had renamed it.
+//     Cut between the journals of two folders (a group whose targets lie in
+//     more than one): the folder whose journal was closed lands its files at
+//     its next completion, while the other folder's temporaries, named by no
+//     closed journal, are swept. Such a group is split; nothing guards this
+//     window, which is as short as the writing of one journal.
+// (10) The temporaries are renamed over their targets one right after the
+//     other, the termination signals held, each placed file remembered as in
+//     (5). A rename that fails stops the group there: the files renamed
+//     before it stay renamed, the rest are removed, and the error names the
+//     file that failed (the group is split, and says so). Then each folder is
+//     synced once (as (6), not raised), and only then do the journals go, so
+//     that a power cut never finds them gone and the renames not on disk.
+//     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the
+//     journals and the temporaries not yet renamed stay, and the next
+//     completion lands them (11).
+//
+// The next run (rt::CompleteInterruptedGroups, temporaries.cpp):
+//
+// (11) A run completes the journals of the folder it starts in, and those of
+//     any folder before it opens a file there to read or makes a temporary
+//     there (2); an append does not (the target it changes then keeps its
+//     change, as below). A journal that a live run holds, or another user's,
+//     is left alone. Of a closed journal, each temporary still there, this
+//     user's and unlocked is renamed over its target when the target is
+//     still the file the journal names (a journal of the earlier kind names
+//     no identity and lands as it names); one that is gone (renamed before
+//     the cut) or is not this user's counts as landed and is left as it is.
+//     A target changed since the cut (the user edited it, another program
+//     saved it) keeps its change: the temporary is kept beside it as the
+//     first free "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on
+//     standard error and to the program (RtTakeKeptSaves). Then the folder
+//     is synced (as (6), not raised) and the journal removed; while a
+//     temporary could be neither renamed nor kept, the journal stays, so
+//     that no sweep takes it, and the next completion tries again. A rename
+//     that fails here counts as landed all the same: the journal goes, and
+//     the temporary, named by none now, is swept as in (2) (the target as it
+//     was, the cut save lost). The temporaries that a journal names are never
+//     swept; a folder that no later run opens keeps its journal and them.
+//
+// Around the steps:
+//
+// (12) The work files are rewritten the same way, beside their targets in
+//     the program's work folder (work_folder.h). When no folder can be made
+//     in the data folder (a full disk there), the work folder is made in the
+//     user's own place ($XDG_RUNTIME_DIR or the temporary folder), whose file
+//     system a power cut may empty: nothing is lost by it, since the next
+//     program sweeps a work folder that a cut run left, with all it holds
+//     (work_folder.h). With room nowhere the program does not start, so that
+//     a work file is never written under its fixed name in the data folder,
+//     where another user's link could wait for it. A data folder that takes
+//     no file gets no work folder, and a write of a work file there is
+//     refused at (2), before anything is made (error 75).
+// (13) Memory that runs out while a file is written is error 7, and leaves
+//     the command: what was not marked complete goes as in (3), a file marked
+//     complete is still put in place when it is closed. An allocation fails
+//     only under a limit of address space (ulimit -v), under strict
+//     accounting (vm.overcommit_memory 2), or when it asks for more than the
+//     system could ever give. The memory reserve (errors.h) that the error
+//     gives back, so that its report can run, is mapped and never touched:
+//     giving it back frees address space (and the commit charge that strict
+//     accounting counts), not pages of memory, which it never held. When the
+//     pages themselves run out, no allocation fails: the kernel kills the
+//     program (SIGKILL), which is a cut, and leaves what its step says.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/errors.h"
+#include "runtime/file_layer.h"
+#include "runtime/files.h"
+#include "runtime/files_state.h"
+#include "runtime/folders.h"
+#include "runtime/runtime.h"
+#include "runtime/temporaries.h"
+#include "runtime/termination.h"
+#include "runtime/text.h"
+
+using rt::Fd;
+using rt::FolderOf;
+using rt::IsMissing;
+using rt::IsReadOnlyFolderHost;
+using rt::IsReadOnlyHost;
+using rt::kBufferSize;
+using rt::NameOf;
+using rt::RefuseForeignLink;
+using rt::RefuseUnlessRegular;
+using rt::Release;
+
+namespace rt {
+
+// The permissions a file created the ordinary way would get (0666 less the
+// umask). The umask is read without changing it where the system allows.
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A held temporary file that was renamed or removed: no longer the
+// termination handler's, nor locked.
+void Release(const HeldFile& file) {
+  rt::ForgetTemporary(file.registration);
+  if (file.lock >= 0) close(file.lock);
+}
+
+}  // namespace rt
+
+namespace {
+
+// A failed write or commit: a full or refusing medium is a full disk; a
+// permission problem is access denied.
+int WriteErrorNumber(int error) {
+  return error == EACCES || error == EPERM || error == EROFS ? kErrAccessDenied : kErrDiskFull;
+}
+
+// Writes all of `bytes`; returns 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+using rt::SyncFolder;
+
+// Puts a written and synced temporary file in place of its target. When the
+// target is a scratch file of `table`, the scratch's lock moves to the file now
+// in use, so that no save of the scratch's target sweeps it as a killed
+// writer's leftover. A failed rename removes the temporary and is raised.
+// Steps (5) and (6).
+void PutInPlace(HeldFile held, FileTable* table) {
+  if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
+    const int error = errno;
+    unlink(held.temp.c_str());
+    Release(held);
+    RtRaise(WriteErrorNumber(error));
+  }
+  if (table != nullptr) {
+    table->RememberPlaced(held);
+    table->AdoptScratchLock(held);
+  }
+  Release(held);
+  // (6) The file is in place already; a failed sync is not raised (SyncFolder).
+  SyncFolder(FolderOf(held.target));
+}
+
+// A file open for writing. Replacing: the bytes go to a temporary file in the
+// target's folder, which replaces the target only with what was marked complete
+// (MarkComplete); closed without a mark, it is abandoned and the target stays
+// as it was. In place (Append, or a target that is no regular file such as a
+// device): the bytes go to the target.
+class OutputFile final : public RtChannel {
+ public:
+  // Replacing writer on the temporary `tempPath` (registered in `registration`)
+  // for `targetPath`, of the file table `table` (its scratch files).
+  OutputFile(int fd, std::string tempPath, int registration, std::string targetPath, FileTable* table,
+             bool full)
+      : fd_(fd),
+        tempPath_(std::move(tempPath)),
+        registration_(registration),
+        targetPath_(std::move(targetPath)),
+        table_(table),
+        full_(full) {}
+  // In-place writer; `length` is what the file already holds.
+  OutputFile(int fd, long length, bool truncatable, bool full)
+      : fd_(fd), committed_(length), truncatable_(truncatable), full_(full) {}
+
+  ~OutputFile() override {
+    if (!fd_.valid()) return;
+    fd_.Reset();  // not closed: abandon, leaving the target as it was
+    if (Replacing()) DropTemporary();
+  }
+
+  int Peek() override { RtRaise(kErrReadPastEnd); }  // open for writing
+  int Get() override { RtRaise(kErrReadPastEnd); }
+  bool AtEnd() override { return true; }
+  void Write(std::string_view bytes) override {
+    pending_.append(bytes);
+    if (pending_.size() >= kBufferSize) Flush();
+  }
+  long Length() override { return committed_ + static_cast<long>(pending_.size()); }
+
+  void MarkComplete() override { mark_ = Length(); }
+  bool Unfinished() const override { return Replacing() && mark_ < 0; }
+  const std::string* CompleteTarget() const override {
+    return Replacing() && mark_ >= 0 ? &targetPath_ : nullptr;
+  }
+
+  void Close() override {
+    if (!Replacing()) {
+      Flush();
+      if (int error = fd_.Reset()) RtRaise(WriteErrorNumber(error));
+      return;
+    }
+    if (mark_ < 0) {
+      Abandon();
+      return;
+    }
+    PutInPlace(Finish(), table_);
+  }
+
+  std::optional<HeldFile> CloseAndHold() override {
+    if (!Replacing()) {
+      Close();
+      return std::nullopt;
+    }
+    // In a group the group's Commit is the commit: the file is held whole,
+    // or as far as it was marked complete (7).
+    if (mark_ < 0) mark_ = Length();
+    return Finish();
+  }
+
+ private:
+  bool Replacing() const { return !tempPath_.empty(); }
+
+  void Abandon() {
+    fd_.Reset();
+    DropTemporary();
+    tempPath_.clear();
+    pending_.clear();
+  }
+
+  // Drops what was written after the mark.
+  void CutToMark() {
+    if (mark_ >= committed_) {
+      pending_.resize(static_cast<std::size_t>(mark_ - committed_));
+      return;
+    }
+    pending_.clear();
+    if (ftruncate(fd_.get(), mark_) != 0) Fail(errno);
+    committed_ = mark_;
+  }
+
+  // Writes out and syncs the temporary file, as far as it was marked complete,
+  // and closes it; from then on it is the caller's to rename or remove (4).
+  HeldFile Finish() {
+    CutToMark();
+    Flush();
+    if (fsync(fd_.get()) != 0) Fail(errno);
+    // A second descriptor of the same open file keeps its lock once it is closed.
+    const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
+    if (int error = fd_.Reset()) {
+      if (lock >= 0) close(lock);
+      Fail(error);
+    }
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}};
+    tempPath_.clear();
+    registration_ = -1;
+    return held;
+  }
+
+  void DropTemporary() {
+    unlink(tempPath_.c_str());
+    rt::ForgetTemporary(registration_);
+    registration_ = -1;
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    if (full_) Fail(ENOSPC);
+    if (int error = WriteAll(fd_.get(), pending_)) Fail(error);
+    committed_ += static_cast<long>(pending_.size());
+    pending_.clear();
+  }
+
+  // Undoes what cannot be completed and raises the error: a replacing writer
+  // drops its temporary file (marked or not), an in-place writer cuts the file
+  // back to what it held before the failed write: steps (3) and (4).
+  [[noreturn]] void Fail(int error) {
+    if (Replacing()) {
+      Abandon();
+    } else {
+      if (truncatable_) {
+        // Should even this fail, the error raised below still reports the failure.
+        [[maybe_unused]] int ignored = ftruncate(fd_.get(), committed_);
+      }
+      fd_.Reset();
+    }
+    pending_.clear();
+    RtRaise(WriteErrorNumber(error));
+  }
+
+  Fd fd_;
+  std::string tempPath_;
+  int registration_ = -1;
+  std::string targetPath_;
+  FileTable* table_ = nullptr;
+  std::string pending_;
+  long committed_ = 0;
+  long mark_ = -1;  // the length marked complete; -1 while nothing is
+  bool truncatable_ = false;
+  bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opening.
+
+namespace rt {
+
+// Step (2); what it gives is described in file_layer.h.
+Temporary MakeTemporaryBeside(std::string target, bool own) {
+  // Resolve a symbolic link so that the file it points to is replaced, not the
+  // link; the program's own files are never reached through one.
+  if (char* real = own ? nullptr : realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  char* folder = realpath(FolderOf(target).c_str(), nullptr);
+  if (!folder) RtRaise(IsMissing(errno) ? kErrPathNotFound : kErrAccessDenied);
+  std::string folderPath = folder;
+  std::free(folder);
+  // The new file is made in the folder, so a folder that takes none refuses it.
+  if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
+  const std::string name = NameOf(target);
+  Temporary t;
+  t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
+  rt::CompleteInterruptedGroups(folderPath);
+  rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
+  t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
+  {
+    // A signal between the two would leave the file unknown to its handler.
+    const rt::HoldTerminationSignals hold;
+    t.fd = mkostemp(t.path.data(), O_CLOEXEC);
+    if (t.fd >= 0) t.registration = rt::RegisterTemporary(t.path);
+  }
+  // Held while it is written and until it is renamed or dropped: no other
+  // run sweeps it.
+  if (t.fd >= 0) flock(t.fd, LOCK_EX | LOCK_NB);
+  if (t.fd < 0) RtRaise(WriteErrorNumber(errno));
+  return t;
+}
+
+// A writer that replaces the (host) target once its content is marked
+// complete, in the file table `table`. The target must be a regular file that
+// is not read-only, or none; its folder must exist. One of the program's own
+// files (`own`) that is a link is refused, and so is another user's link in a
+// shared folder (RtRefusalOf). A file that joins a group (`grouped`) is asked
+// about at the group's commit, not here, should it have changed.
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own,
+                                         bool grouped) {
+  if (!own) RefuseForeignLink(target);
+  struct stat st {};
+  bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
+  if (exists) RefuseUnlessRegular(st);
+  if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  // (1): asked here, not again at the rename; a group's file at its commit (8).
+  if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
+    RtRaise(kErrReplaceDeclined);
+  }
+  Temporary t = MakeTemporaryBeside(target, own);
+  // The new file takes the old one's place with its owner and permissions,
+  // unless it is one of the program's own that another user put there.
+  if (exists && (!own || st.st_uid == geteuid())) {
+    [[maybe_unused]] int ignored = fchown(t.fd, st.st_uid, st.st_gid);
+    fchmod(t.fd, st.st_mode & 07777);
+  } else {
+    fchmod(t.fd, NewFileMode());
+  }
+  const bool full = rt::IsFullFolder(FolderOf(t.target));
+  return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
+                                      full);
+}
+
+std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
+  if (IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  // A file that is made here must be made in its folder: one that takes no new
+  // file refuses it, as it refuses a writer's temporary file.
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) != 0 && IsReadOnlyFolderHost(FolderOf(target))) {
+    RtRaise(kErrAccessDenied);
+  }
+  if (!own) RefuseForeignLink(target);
+  // Opened without waiting: a pipe without a reader fails at once (ENXIO).
+  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0),
+                0666);
+  if (fd < 0) RtRaise(IsMissing(errno) ? kErrPathNotFound : errno == ENOSPC ? kErrDiskFull : kErrAccessDenied);
+  Fd file(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
+  RefuseUnlessRegular(st);
+  fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+  return std::make_unique<OutputFile>(file.Release(), static_cast<long>(st.st_size), true,
+                                      rt::IsFullFolder(FolderOf(target)));
+}
+
+}  // namespace rt
+
+void FileTable::AdoptScratchLock(HeldFile& placed) {
+  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
+    for (HeldFile& file : *files) {
+      if (file.temp != placed.target) continue;
+      if (file.lock >= 0) close(file.lock);
+      file.lock = placed.lock;
+      placed.lock = -1;
+      return;
+    }
+  }
+}
+
+void FileTable::DropHeld() {
+  for (const HeldFile& file : held) {
+    unlink(file.temp.c_str());
+    Release(file);
+  }
+  held.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Groups.
+
+RtFileGroup::RtFileGroup(std::source_location where) : table_(CurrentRuntime().files.get()) {
+  if (table_->grouping) RtRaise(kErrIllegalArgument, where);
+  table_->grouping = true;
+}
+
+RtFileGroup::~RtFileGroup() {
+  if (!table_->grouping) return;
+  // Abandoned: every file of the group, held or still open, goes.
+  for (std::unique_ptr<RtChannel>& slot : table_->channels) {
+    if (slot && slot->inGroup) slot.reset();  // a writer dropped unclosed removes its file
+  }
+  table_->DropHeld();
+  table_->grouping = false;
+}
+
+namespace {
+
+std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
+  std::vector<rt::GroupRename> renames;
+  for (const HeldFile& file : files) renames.push_back({FolderOf(file.target), NameOf(file.temp), NameOf(file.target)});
+  return renames;
+}
+
+}  // namespace
+
+void RtFileGroup::Commit(std::source_location where) {
+  // Files of the group still open are finished first; a failure there abandons all.
+  for (int n = 1; n <= FileTable::kMaxNumber; ++n) {
+    const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
+    if (slot && slot->inGroup) RtClose(n, where);
+  }
+  // (8) Asked about once for the whole group, before any of it replaces its target.
+  const std::vector<std::string> changed = table_->ChangedHeldTargets();
+  if (!table_->MayReplace(changed)) {
+    table_->DropHeld();
+    table_->grouping = false;
+    RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
+  }
+  // (9) Named in a journal before the first rename, the group lands whole even
+  // when the run is cut off between two renames. The journal goes when this
+  // returns or raises, after the folders' syncs below (10).
+  rt::GroupJournal journal;
+  if (const int error = journal.Write(RenamesOf(table_->held))) RtRaise(WriteErrorNumber(error), where);
+  std::vector<HeldFile> files = std::move(table_->held);
+  table_->held.clear();
+  table_->grouping = false;
+  int error = 0;
+  std::string failed;
+  {
+    // (10) All of them or, should a rename fail, as few as can be helped: a
+    // signal never comes in between.
+    const rt::HoldTerminationSignals hold;
+    for (HeldFile& file : files) {
+      if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
+        error = errno;
+        failed = rt::Utf8ToCp932(file.target);
+      }
+      if (error != 0) {
+        unlink(file.temp.c_str());
+      } else {
+        table_->RememberPlaced(file);
+        table_->AdoptScratchLock(file);
+        rt::CutPowerIfAsked(FolderOf(file.target));
+      }
+      Release(file);
+    }
+  }
+  // Each folder once: one sync keeps every rename made in it. Not raised
+  // (SyncFolder): the files are in place, and a failed rename is raised below.
+  std::vector<std::string> folders;
+  for (const HeldFile& file : files) {
+    std::string folder = FolderOf(file.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
+}
+
+void RtCompleteInterruptedGroups(std::string_view folder) {
+  const std::string host = rt::HostPath(folder);
+  rt::CompleteInterruptedGroups(host.empty() ? "." : host);
+}
+
+std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves() {
+  std::vector<std::pair<std::string, std::string>> saves;
+  for (const rt::KeptSave& save : rt::TakeKeptSaves()) {
+    saves.emplace_back(rt::Utf8ToCp932(save.target), rt::Utf8ToCp932(save.kept));
+  }
+  return saves;
+}

@@ -1,0 +1,115 @@
+// Which file a path names and how it stands: whether something is there, its
+// identity and stamp, the stamps this run remembers of the files it read or
+// put in place, and the question before a file changed since is replaced.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runtime/file_layer.h"
+#include "runtime/files.h"
+#include "runtime/files_state.h"
+#include "runtime/folders.h"
+#include "runtime/runtime.h"
+#include "runtime/temporaries.h"
+
+using rt::FolderOf;
+using rt::NameOf;
+
+namespace {
+
+RtFileStamp StampOf(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long long>(st.st_ctim.tv_nsec)};
+}
+
+}  // namespace
+
+void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) stamps[rt::RealPath(host)] = StampOf(st);
+}
+
+void FileTable::RememberPlaced(const HeldFile& placed) {
+  ++placedCount;
+  // The placed file's lock is a descriptor of the very file now in place.
+  struct stat st {};
+  if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
+    RememberStamp(placed.target, st);
+  }
+}
+
+bool FileTable::Changed(const std::string& host, const struct stat& st) const {
+  const auto known = stamps.find(rt::RealPath(host));
+  return known != stamps.end() && known->second != StampOf(st);
+}
+
+std::vector<std::string> FileTable::ChangedHeldTargets() const {
+  std::vector<std::string> changed;
+  for (const HeldFile& file : held) {
+    struct stat st {};
+    if (stat(file.target.c_str(), &st) == 0 && Changed(file.target, st)) changed.push_back(file.shown);
+  }
+  return changed;
+}
+
+bool FileTable::MayReplace(const std::vector<std::string>& changed) const {
+  return changed.empty() || !changedFileQuestion || changedFileQuestion(changed);
+}
+
+bool RtFileExists(std::string_view path) {
+  struct stat st {};
+  return stat(rt::HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool RtIsEmptyFile(std::string_view path) {
+  struct stat st {};
+  return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+bool RtFolderExists(std::string_view path) {
+  struct stat st {};
+  return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+RtFileIdentity RtIdentityOf(std::string_view path) {
+  struct stat st {};
+  if (stat(rt::HostPath(path).c_str(), &st) != 0) return {};
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+unsigned long RtFilesPlaced() { return CurrentRuntime().files->placedCount; }
+
+RtFileStamp RtStampOf(std::string_view path) {
+  struct stat st {};
+  if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return {};
+  return StampOf(st);
+}
+
+void RtOnChangedFile(RtChangedFileQuestion question) {
+  CurrentRuntime().files->changedFileQuestion = std::move(question);
+}
+
+// The path with its folder resolved (links, "..", a relative start), or the
+// path as it stands when its folder cannot be resolved.
+std::string ResolvedPath(const std::string& host) {
+  char* folder = realpath(FolderOf(host).c_str(), nullptr);
+  if (!folder) return host;
+  const std::string resolved = std::string(folder) + "/" + NameOf(host);
+  std::free(folder);
+  return resolved;
+}
+
+bool RtSameFile(std::string_view a, std::string_view b) {
+  const std::string first = rt::HostPath(a);
+  const std::string second = rt::HostPath(b);
+  struct stat one {};
+  struct stat other {};
+  if (stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 &&
+      one.st_dev == other.st_dev && one.st_ino == other.st_ino) {
+    return true;
+  }
+  return ResolvedPath(first) == ResolvedPath(second);
+}

@@ -1,0 +1,85 @@
+// Inside the runtime: what the parts of the file layer share. The numbered
+// channels are in files.cpp; the writer that replaces its target, its commit
+// and the groups that commit together in file_commit.cpp; which file a path
+// names and how it stands in file_identity.cpp; the files the runtime refuses,
+// the program's own among them, in file_refusals.cpp. Each function is
+// described where it is defined.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "runtime/files_state.h"
+
+namespace rt {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// ---------------------------------------------------------------------------
+// Host file-system helpers.
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes the descriptor; returns the errno of a failed close, else 0.
+  int Reset() {
+    int error = 0;
+    if (fd_ >= 0 && close(fd_) != 0) error = errno;
+    fd_ = -1;
+    return error;
+  }
+  // Gives the descriptor up to the caller, open.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// files.cpp
+bool IsMissing(int error);
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// file_commit.cpp
+mode_t NewFileMode();
+void Release(const HeldFile& file);
+// A new temporary file in the folder of the (host) target, registered with the
+// termination handler: its descriptor and path, and the target with its link
+// and folder resolved. The folder must exist and take new files.
+struct Temporary {
+  int fd = -1;
+  std::string path;
+  int registration = -1;
+  std::string target;
+};
+Temporary MakeTemporaryBeside(std::string target, bool own = false);
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false,
+                                         bool grouped = false);
+std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = false);
+
+// file_refusals.cpp
+bool IsReadOnlyHost(const std::string& host);
+bool IsReadOnlyFolderHost(const std::string& folder);
+void RefuseForeignLink(const std::string& target);
+void RefuseUnlessRegular(const struct stat& st);
+bool IsOwnFile(const std::string& host);
+
+}  // namespace rt
+
+// file_identity.cpp
+std::string ResolvedPath(const std::string& host);

@@ -1,0 +1,196 @@
+// The files the runtime refuses, whatever its permissions say: read-only
+// files and folders, pipes and devices, another user's link in a folder others
+// may write; and the program's own files, never reached through a link.
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/errors.h"
+#include "runtime/file_layer.h"
+#include "runtime/files.h"
+#include "runtime/files_state.h"
+#include "runtime/folders.h"
+#include "runtime/runtime.h"
+#include "runtime/text.h"
+
+using rt::FolderOf;
+using rt::IsOwnFile;
+using rt::IsReadOnlyFolderHost;
+using rt::IsReadOnlyHost;
+
+namespace {
+
+bool HasNoWriteBits(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// A folder that users other than its owner may write: sticky (a shared folder
+// such as /tmp), or writable by its group or by others.
+bool OthersMayWrite(const struct stat& folder) {
+  return (folder.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// A symbolic link that a writer must not follow: its (host) path and owner.
+struct ForeignLink {
+  std::string path;
+  uid_t owner = 0;
+};
+
+// The first link on the way from `path` to its file (the name itself, then each
+// link it leads to) that lies in a folder other users may write and was made
+// by neither this user nor the folder's owner; none when there is none.
+std::optional<ForeignLink> ForeignLinkOf(std::string path) {
+  constexpr int kMaxLinks = 40;  // as many as the system follows
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    const std::string folder = FolderOf(path);
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) == 0 && OthersMayWrite(dir) && link.st_uid != geteuid() &&
+        link.st_uid != dir.st_uid) {
+      return ForeignLink{path, link.st_uid};
+    }
+    std::string to(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), to.data(), to.size());
+    if (length < 0) return std::nullopt;
+    to.resize(static_cast<std::size_t>(length));
+    path = to.starts_with('/') ? to : folder + "/" + to;
+  }
+  return std::nullopt;
+}
+
+// The user name of `uid`, or its number when it has none.
+std::string UserName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+  return std::to_string(uid);
+}
+
+// The path made absolute from the current folder.
+std::string AbsoluteHost(const std::string& host) {
+  if (host.starts_with('/')) return host;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return host;
+  return std::string(folder) + "/" + host;
+}
+
+}  // namespace
+
+namespace rt {
+
+bool IsReadOnlyHost(const std::string& host) {
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return HasNoWriteBits(st) || access(host.c_str(), W_OK) != 0;
+}
+
+// A folder that takes no new files: no write permission bits at all (read-only
+// even for the administrator, as a file without them is), or this process may
+// not write it.
+bool IsReadOnlyFolderHost(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return HasNoWriteBits(st) || access(folder.c_str(), W_OK | X_OK) != 0;
+}
+
+// A writer never writes through a link of another user's in a shared folder:
+// refused before anything is made.
+void RefuseForeignLink(const std::string& target) {
+  if (ForeignLinkOf(target)) RtRaise(kErrAccessDenied);
+}
+
+// A pipe or a device in place of a file is refused at once: a writer that
+// opened one would wait for a reader, or write without end.
+void RefuseUnlessRegular(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) RtRaise(kErrAccessDenied);
+}
+
+// One of the files the program names for itself (rt::MarkOwnFiles).
+bool IsOwnFile(const std::string& host) {
+  const std::string path = AbsoluteHost(host);
+  for (const std::string& own : CurrentRuntime().files->ownPaths) {
+    if (path == own) return true;
+    if (own.ends_with('/') && path.starts_with(own) && path.find('/', own.size()) == std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace rt
+
+RtRefusal RtRefusalOf(std::string_view path, bool writing) {
+  const std::string host = rt::HostPath(path);
+  if (writing && !IsOwnFile(host)) {
+    if (const std::optional<ForeignLink> link = ForeignLinkOf(host)) {
+      return {RtRefusal::kForeignLink, rt::Utf8ToCp932(link->path), rt::Utf8ToCp932(UserName(link->owner))};
+    }
+  }
+  struct stat st {};
+  if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    return {RtRefusal::kNotRegularFile, {}, {}};
+  }
+  return {};
+}
+
+bool RtIsReadOnly(std::string_view path) { return IsReadOnlyHost(rt::HostPath(path)); }
+
+bool RtIsReadOnlyFolder(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  return IsReadOnlyFolderHost(host.empty() ? "." : host);
+}
+
+namespace rt {
+
+void MarkOwnFiles(std::string_view path) {
+  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::string host = AbsoluteHost(rt::HostPath(path));
+  if (std::find(own.begin(), own.end(), host) == own.end()) own.push_back(std::move(host));
+}
+
+void UnmarkOwnFiles(std::string_view path) {
+  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::erase(own, AbsoluteHost(rt::HostPath(path)));
+}
+
+namespace {
+
+// A new file made exclusively, or the file there opened without following a
+// link; -1 when neither.
+int OpenOrMakeOwn(const std::string& host) {
+  const int made = open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+  if (made >= 0 || errno != EEXIST) return made;
+  return open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool ClaimOwnFile(std::string_view path) {
+  const std::string host = AbsoluteHost(rt::HostPath(path));
+  const std::string target = ResolvedPath(host);  // as a writer's temporary names its target
+  FileTable& table = *CurrentRuntime().files;
+  for (const HeldFile& file : table.claimed) {
+    if (file.target == target) return true;
+  }
+  const int fd = OpenOrMakeOwn(target);
+  if (fd < 0) return false;
+  struct stat st {};
+  // Another user's file of that name is none of this run's, however it may be written.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  table.claimed.push_back({target, target, -1, fd, {}});
+  table.ownPaths.push_back(host);
+  table.ownPaths.push_back(target);
+  return true;
+}
+
+}  // namespace rt
