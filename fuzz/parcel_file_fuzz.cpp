@@ -3,7 +3,9 @@
 // Its parcels are written again by the file's one record writer and read
 // back: the same parcels (the land number as a new head stores it), and a
 // second writing the same file. Each block taken out of it leaves the other
-// parcels as they were.
+// parcels as they were. Its SIMA parcel section, for points that bear every
+// other vertex name, holds as many parcels, and read back as the SIMA read
+// takes it and written again, is the same section.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,9 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/point_names.h"
 #include "files/parcel_records.h"
+#include "files/sima_file.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -61,6 +65,42 @@ std::string Text(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The names of the job's points: every other vertex name the parcels hold
+// that a job can hold (PointNameFault), as a read of the job keeps it; the
+// rest are names no point bears.
+std::vector<std::string> PointNamesOf(const std::vector<StoredParcel>& parcels) {
+  std::vector<std::string> names;
+  size_t k = 0;
+  for (const StoredParcel& p : parcels) {
+    for (const std::vector<StoredVertex>* vertices : {&p.boundary, &p.triangles}) {
+      for (const StoredVertex& v : *vertices) {
+        if (k++ % 2 == 0 && PointNameFault(v.name).empty()) names.push_back(NormalizedPointName(v.name));
+      }
+    }
+  }
+  return names;
+}
+
+// The section's lines as the SIMA read puts them into "K.D".
+std::vector<std::string> AsReadBack(const std::vector<std::string>& section) {
+  std::vector<std::string> lines;
+  for (const std::string& line : section) lines.push_back(files::ParcelLineWithNormalizedNames(line));
+  return lines;
+}
+
+void CheckSimaSection(const std::vector<std::string>& lines, const std::vector<StoredParcel>& parcels) {
+  const std::vector<std::string> names = PointNamesOf(parcels);
+  const files::SimaParcelSection section = files::SimaParcelSectionOf(lines, names);
+  if (section.badLine != 0) return;
+  const std::vector<std::string> back = AsReadBack(section.lines);
+  if (area::ParseParcelLines(back).size() != parcels.size()) {
+    fuzz::Violated("the SIMA parcel section holds another count of parcels");
+  }
+  const files::SimaParcelSection again = files::SimaParcelSectionOf(back, names);
+  if (again.badLine != 0) fuzz::Violated("the SIMA parcel section read back is refused");
+  fuzz::SameAgain("the SIMA parcel section", Text(section.lines), Text(again.lines));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -83,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     fuzz::SameAgain("the parcel work file", Text(written), Text(Written(back)));
+    CheckSimaSection(lines, area::ParseParcelLines(lines));
 
     // Each block taken out, up to a few: the parcels before it as they were,
     // those after it but for the position an empty land number is named by.

@@ -1,8 +1,9 @@
 // The spreadsheet point file: an input is x.csv as the spreadsheet program left
-// it, read by the round trip's reader into the points it would store. Points
-// that read are written as the round trip writes x.csv and read back: the same
-// points as far as the file holds them (X and Y to 5 decimals, Z to 4), and
-// written again, the same file.
+// it, read by the round trip's reader into the points it would store, each
+// attribute one the job's point-list file gives back. Points that read are
+// written as the round trip writes x.csv and read back: the same points as far
+// as the file holds them (X and Y to 5 decimals, Z to 4), and written again,
+// the same file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/point_names.h"
 #include "fuzz_support.h"
 #include "points/spreadsheet_input.h"
 
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.points.size() > kCapacity) __builtin_trap();
     if (read.error.empty() != (read.errorLine == 0)) __builtin_trap();
     if (!read.error.empty()) return;
+    for (const points::SpreadsheetPoint& p : read.points) {
+      if (AttributeAsSaved(p.attribute) != p.attribute) {
+        fuzz::Violated("x.csv: the attribute of " + fuzz::LineAround(p.name, 0) + " changes at a reopen of the job");
+      }
+    }
     const std::string written = Written(read.points);
     const points::SpreadsheetRead again = points::ReadSpreadsheetPoints(written, kCapacity);
     if (!again.error.empty()) fuzz::Violated("x.csv the program wrote was refused at line " +

@@ -157,3 +157,11 @@ void NextPointName(App& app) {
   // The number text without its sign position, at most eight characters.
   app.input.Answer = s.PointNamePrefix + RtMid(RtStr(s.PointNameNumber + 1), 2, 8);
 }
+
+bool AttributeNeedsApostrophe(std::string_view attribute) {
+  return rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'');
+}
+
+std::string AttributeAsSaved(std::string_view attribute) {
+  return AttributeNeedsApostrophe(attribute) ? rt::CutBytes(attribute, kQuotedAttributeLength) : std::string(attribute);
+}

@@ -72,3 +72,17 @@ bool RefusePointName(std::string& name);
 
 // `text` without its trailing half-width and full-width blanks.
 std::string TrimTrailingBlanks(std::string_view text);
+
+// ---- A point's attribute as the job's point-list file keeps it ----
+
+// The most bytes the point-list file's reader keeps of an attribute that
+// stands behind an apostrophe.
+inline constexpr int kQuotedAttributeLength = 50;
+// Whether the point-list file writes `attribute` behind an apostrophe: one that
+// begins with a blank (half- or full-width) or an apostrophe, which its reader
+// would otherwise drop.
+bool AttributeNeedsApostrophe(std::string_view attribute);
+// `attribute` as a save and reopen of the job give it back: one written behind
+// an apostrophe keeps at most its first 50 bytes (never half a double-byte
+// character); any other stays whole.
+std::string AttributeAsSaved(std::string_view attribute);

@@ -14,88 +14,157 @@ namespace {
 
 constexpr int kStoredLotBytes = 20;
 
-struct PlacedField {
-  std::string text;
-  FieldPlace at;
-};
-
-// The fields of every line in one stream, each with its place.
-std::vector<PlacedField> FieldStream(const std::vector<std::string>& lines) {
-  std::vector<PlacedField> stream;
-  std::vector<std::string> fields;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    rt::CommaFieldsOfLine(lines[i], fields);
-    for (size_t k = 0; k < fields.size(); ++k) stream.push_back({std::move(fields[k]), {i, k}});
-  }
-  return stream;
-}
-
-// The fields of a record after its tag, by count; missing ones (the file ended
-// inside the record) are empty. `Last` is the place of the last field read.
-class FieldCursor {
+// The walk's state: between the blocks or inside one.
+class ParcelWalk {
  public:
-  explicit FieldCursor(const std::vector<PlacedField>& fields) : fields_(fields) {}
-  bool AtEnd() const { return next_ >= fields_.size(); }
-  const std::string& Next() {
-    static const std::string kNone;
-    if (AtEnd()) return kNone;
-    last_ = fields_[next_].at;
-    return fields_[next_++].text;
-  }
-  FieldPlace Last() const { return last_; }
-  StoredVertex Vertex() {
-    StoredVertex v;
-    v.number = RtVal(Next());
-    v.name = Next();
-    return v;
+  explicit ParcelWalk(const std::function<void(const ParcelItem&)>& take) : take_(take) {}
+
+  void Walk(const std::vector<std::string>& lines) {
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!inside_) {
+        Between(lines[i], i, 0, nullptr);
+        continue;
+      }
+      rt::CommaFieldsOfLine(lines[i], fields);
+      Inside(lines[i], i, fields);
+    }
+    if (inside_) Cut({lines.size(), 0});
   }
 
  private:
-  const std::vector<PlacedField>& fields_;
-  size_t next_ = 0;
-  FieldPlace last_;
+  // A line between the blocks, or what follows a head or a "D99" on its line
+  // (`fields`, from `at` on). A head takes every field behind its tag.
+  void Between(const std::string& text, size_t line, size_t at, const std::vector<std::string>* fields) {
+    ParcelItem item;
+    item.first = {line, at};
+    if (!text.starts_with(kHeadTag)) {
+      item.kind = ParcelItemKind::kText;
+      item.text = text;
+    } else if (text.find(',', kHeadTag.size() + 1) == std::string::npos) {
+      item.kind = ParcelItemKind::kBadHead;
+    } else {
+      item.kind = ParcelItemKind::kHead;
+      item.fields = fields == nullptr
+                        ? rt::CommaFieldsOfLine(text)
+                        : std::vector<std::string>(fields->begin() + static_cast<long>(at), fields->end());
+      item.last = {line, at + item.fields.size() - 1};
+      inside_ = true;
+    }
+    take_(item);
+  }
+
+  // A line inside a block, record by record.
+  void Inside(const std::string& line, size_t i, const std::vector<std::string>& fields) {
+    for (size_t k = 0; k < fields.size();) {
+      size_t end = k;
+      while (end < fields.size() && !fields[end].empty()) ++end;
+      const std::string_view code = end > k ? std::string_view(fields[k]) : std::string_view();
+      if (code == kHeadTag) {
+        Cut({i, k});
+        Between(k == 0 ? line : Joined(fields, k), i, k, &fields);
+        return;
+      }
+      ParcelItem item;
+      item.first = {i, k};
+      const size_t closing = ClosingField(fields, k, end);
+      if (closing < end) {
+        item.kind = ParcelItemKind::kEnd;
+        item.fields.assign(fields.begin() + static_cast<long>(k), fields.begin() + static_cast<long>(closing) + 1);
+        item.last = {i, closing};
+        inside_ = false;
+        take_(item);
+        if (const std::string rest = Joined(fields, closing + 1); !rest.empty()) Between(rest, i, closing + 1, &fields);
+        return;
+      }
+      item.kind = ParcelItemKind::kRecord;
+      item.fields.assign(fields.begin() + static_cast<long>(k), fields.begin() + static_cast<long>(end));
+      item.last = {i, std::min(end, fields.size() - 1)};  // with its closing empty field
+      take_(item);
+      k = end + 1;
+    }
+  }
+
+  // The "D99" field that closes the block in the record of fields `k` to
+  // `end`; `end` when there is none. The fields of a boundary or triangle
+  // record are a number and names: a point may be named "D99".
+  static size_t ClosingField(const std::vector<std::string>& fields, size_t k, size_t end) {
+    if (fields[k] == "B01" || fields[k] == "E01") return end;
+    const auto record = fields.begin() + static_cast<long>(k);
+    return k + static_cast<size_t>(std::find(record, record + static_cast<long>(end - k), kEndTag) - record);
+  }
+
+  void Cut(FieldPlace at) {
+    ParcelItem item;
+    item.kind = ParcelItemKind::kCut;
+    item.first = at;
+    item.last = at;
+    inside_ = false;
+    take_(item);
+  }
+
+  // The fields from `from` on, joined by commas.
+  static std::string Joined(const std::vector<std::string>& fields, size_t from) {
+    std::string text;
+    for (size_t r = from; r < fields.size(); ++r) text += (r > from ? "," : "") + fields[r];
+    return text;
+  }
+
+  static constexpr std::string_view kHeadTag = "D00";
+  static constexpr std::string_view kEndTag = "D99";
+  const std::function<void(const ParcelItem&)>& take_;
+  bool inside_ = false;
 };
+
+// The fields of a record by count: missing ones are empty.
+const std::string& FieldOf(const std::vector<std::string>& fields, size_t k) {
+  static const std::string kNone;
+  return k < fields.size() ? fields[k] : kNone;
+}
+
+StoredVertex VertexOf(const std::vector<std::string>& fields, size_t k) {
+  return {RtVal(FieldOf(fields, k)), FieldOf(fields, k + 1)};
+}
 
 }  // namespace
 
+void WalkParcelLines(const std::vector<std::string>& lines, const std::function<void(const ParcelItem&)>& take) {
+  ParcelWalk(take).Walk(lines);
+}
+
 std::vector<StoredParcel> ParseParcelLines(const std::vector<std::string>& lines) {
-  const std::vector<PlacedField> stream = FieldStream(lines);
   std::vector<StoredParcel> parcels;
-  FieldCursor in(stream);
-  bool inside = false;
   bool inTriangles = false;
-  while (!in.AtEnd()) {
-    const std::string& field = in.Next();
-    if (field == "D00") {
+  WalkParcelLines(lines, [&](const ParcelItem& item) {
+    if (item.kind == ParcelItemKind::kHead) {
       StoredParcel p;
-      p.head = in.Last();
-      in.Next();  // the parcel number: numbered afresh by position
-      p.lot = in.Next();
-      p.kind = in.Next();
+      p.head = item.first;
+      p.last = item.last;
+      // The parcel number (field 1) is not kept: parcels are numbered afresh by position.
+      p.lot = FieldOf(item.fields, 2);
+      p.kind = FieldOf(item.fields, 3);
       if (p.lot.empty()) p.lot = "*" + std::to_string(parcels.size() + 1);
-      p.last = in.Last();
       parcels.push_back(std::move(p));
-      inside = true;
       inTriangles = false;
-      continue;
+      return;
     }
-    if (!inside) continue;
+    if (item.kind != ParcelItemKind::kRecord && item.kind != ParcelItemKind::kEnd) return;
     StoredParcel& p = parcels.back();
-    if (field == "D99") {
+    p.last = item.last;
+    const std::string& code = FieldOf(item.fields, 0);
+    if (item.kind == ParcelItemKind::kEnd) {
       p.closed = true;
-      inside = false;
-    } else if (field == "B01" && !inTriangles) {
-      p.boundary.push_back(in.Vertex());
-    } else if (field == "E00") {
+    } else if (code == "B01" && !inTriangles) {
+      p.boundary.push_back(VertexOf(item.fields, 1));
+    } else if (code == "E00") {
       p.hasTriangleBlock = true;
       inTriangles = true;
-    } else if (field == "E01" && inTriangles) {
-      for (int k = 0; k < 3; ++k) p.triangles.push_back(in.Vertex());
-    } else if (field == "E99") {
+    } else if (code == "E01" && inTriangles) {
+      for (size_t k = 1; k < 7; k += 2) p.triangles.push_back(VertexOf(item.fields, k));
+    } else if (code == "E99") {
       inTriangles = false;
     }
-    p.last = in.Last();
-  }
+  });
   return parcels;
 }
 

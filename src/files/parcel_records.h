@@ -10,11 +10,15 @@
 // A field is read as the comma-field reader reads it (blanks around it dropped,
 // a quoted field without its quotes), so a SIMA file's quoted land number
 // ("12-3", or one holding a comma) is the same land number to every reader; a
-// text field that would not read back as it stands is written in quotes.
+// text field that would not read back as it stands is written in quotes. A
+// SIMA file's parcel section is copied in whole, so the file also holds lines
+// between the blocks and records of other kinds inside them, which the SIMA
+// save writes back.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,38 @@ struct FieldPlace {
   size_t field = 0;
 };
 
+// ---- The walk ----
+
+// What the walk of the file hands out, in the file's order.
+enum class ParcelItemKind {
+  kText,     // a line between the blocks, as it stands
+  kHead,     // a block's "D00" and every field behind it on its line
+  kRecord,   // a record inside a block (an empty one holds no field)
+  kEnd,      // the record that closes a block: its fields up to its "D99"
+  kCut,      // the end of a block that the next head or the file's end interrupts
+  kBadHead,  // a line that begins with "D00" but holds no comma behind its tag
+};
+
+struct ParcelItem {
+  ParcelItemKind kind = ParcelItemKind::kText;
+  std::string text;                 // kText: the line
+  std::vector<std::string> fields;  // kHead, kRecord, kEnd
+  FieldPlace first;                 // where it begins (kCut: where the block was cut)
+  FieldPlace last;                  // its last field, with a record's closing empty one
+};
+
+// Walks the file's lines. Between the blocks the file is read line by line: a
+// line that begins with "D00" and holds a comma past the tag's own is a
+// block's head (and so is every field behind the tag on its line), any other
+// a line of text. Inside a block it is read record by record: a record is the
+// fields of a line up to the empty one behind its closing comma, and its first
+// field is its code. A record "D00" cuts the block and is read as the head of
+// the next one; a "D99" field closes the block in any record but a boundary
+// ("B01") or triangle ("E01") record, whose fields are names; what follows a
+// head or a "D99" on their line is read as a line between the blocks of its
+// own (its fields joined by commas).
+void WalkParcelLines(const std::vector<std::string>& lines, const std::function<void(const ParcelItem&)>& take);
+
 struct StoredParcel {
   std::string lot;   // as listed: an empty stored land number is "*" + position
   std::string kind;  // "1" closed, "2" open
@@ -45,17 +81,18 @@ struct StoredParcel {
   std::vector<StoredVertex> triangles;   // three per "E01"
   bool closed = false;                   // ended by its "D99"
   FieldPlace head;  // its "D00"
-  FieldPlace last;  // its "D99", or its last field before the next "D00" or the end
+  FieldPlace last;  // its "D99", or its last field (a record's closing empty one with it) before
+                    // the next "D00" or the end
 };
 
 // ---- Reading ----
 
-// The parcels of the file's lines, the fields of each as the comma-field
-// reader gives them, read as one stream. Fields that are not the tag expected
-// are passed over, a record's fields are taken by count so extra fields and
-// other records are skipped. A block that another "D00" or the end of the file
-// interrupts ends there (it is a parcel of its own, never merged with the next
-// one).
+// The parcels of the file's lines as the walk hands them out (WalkParcelLines).
+// A record's fields are taken by count, so extra fields are passed over, and
+// so are records of other codes, a boundary record inside the triangle block
+// and a triangle record outside it. A block that another "D00" or the end of
+// the file interrupts ends there (it is a parcel of its own, never merged
+// with the next one).
 std::vector<StoredParcel> ParseParcelLines(const std::vector<std::string>& lines);
 
 // The first parcel listed under `lot` (an empty stored land number as "*" and

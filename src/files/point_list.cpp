@@ -27,8 +27,6 @@ constexpr std::string_view kHeaderStart = "  点名";
 
 // A name field of the file layout; a longer name is written whole up to this.
 constexpr size_t kNameField = 16;
-// How much of an attribute that begins with "'" is kept.
-constexpr int kQuotedAttributeLength = 50;
 // The name length the port layout sends whole.
 constexpr size_t kPortNameLength = 8;
 
@@ -76,10 +74,7 @@ std::string AttributeOfText(std::string_view text) {
 // begins with a blank or a "'" (read so from behind a "'") comes back only
 // behind a "'" of its own.
 std::string TextOfAttribute(const std::string& attribute) {
-  if (rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'')) {
-    return "'" + attribute;
-  }
-  return attribute;
+  return AttributeNeedsApostrophe(attribute) ? "'" + attribute : attribute;
 }
 
 files::PointListEntry EntryOfPoint(const App& app, int number) {
@@ -236,8 +231,16 @@ bool IsSkippedPointListLine(std::string_view line) {
 }
 
 PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
-  return line.find_first_of(",\t") != std::string_view::npos ? PointListDelimiter::CommasAndTabs
-                                                              : PointListDelimiter::Blanks;
+  // Taken as blanks separate them, the name and the coordinates are what the
+  // line holds before its attribute. A comma or a TAB among them makes a
+  // delimited list; one in the attribute alone belongs to it (the file layout
+  // writes an attribute as it stands).
+  const std::string_view text = rt::TrimmedView(line);
+  std::string_view rest = text;
+  for (int field = 0; field < 4 && !rest.empty(); ++field) TakeField(rest);
+  return text.substr(0, text.size() - rest.size()).find_first_of(",\t") != std::string_view::npos
+             ? PointListDelimiter::CommasAndTabs
+             : PointListDelimiter::Blanks;
 }
 
 PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode) {

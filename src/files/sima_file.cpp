@@ -59,36 +59,52 @@ class PointsByName {
   std::unordered_map<std::string, int> numbers_;
 };
 
-// The rewriting of "K.D" into the parcel section: line mode between parcels,
-// record mode inside one.
+// The rewriting of "K.D" into the parcel section, item by item as the walk of
+// the file hands them out.
 class ParcelRewriter {
  public:
   explicit ParcelRewriter(const std::vector<std::string>& pointNames) : points_(pointNames) {}
 
   SimaParcelSection Rewrite(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size() && out_.badLine == 0; ++i) {
-      if (inParcel_) {
-        RecordLine(lines[i], static_cast<int>(i + 1));
-      } else {
-        TextLine(lines[i], static_cast<int>(i + 1));
-      }
-    }
-    if (inParcel_ && out_.badLine == 0) CloseParcel();
+    area::WalkParcelLines(lines, [this](const area::ParcelItem& item) {
+      if (out_.badLine == 0) Take(item);
+    });
     return std::move(out_);
   }
 
  private:
   enum class Last { Start, Empty, ParcelEnd, Text };
 
-  void TextLine(const std::string& line, int lineNumber) {
+  void Take(const area::ParcelItem& item) {
+    switch (item.kind) {
+      case area::ParcelItemKind::kText:
+        TextLine(item.text);
+        break;
+      case area::ParcelItemKind::kBadHead:
+        out_.badLine = static_cast<int>(item.first.line + 1);
+        break;
+      case area::ParcelItemKind::kHead:
+        OpenParcel(item.fields);
+        break;
+      case area::ParcelItemKind::kRecord:
+        Record(item.fields);
+        break;
+      case area::ParcelItemKind::kEnd:
+        out_.lines.push_back(OtherRecord(item.fields));
+        last_ = Last::ParcelEnd;
+        break;
+      case area::ParcelItemKind::kCut:
+        out_.lines.emplace_back(area::kParcelEndRecord);
+        last_ = Last::ParcelEnd;
+        break;
+    }
+  }
+
+  void TextLine(const std::string& line) {
     if (line.empty()) {
       // Only an empty line between two lines of text is kept.
       if (last_ == Last::Text) out_.lines.emplace_back();
       last_ = Last::Empty;
-      return;
-    }
-    if (line.starts_with("D00")) {
-      OpenParcel(line, lineNumber);
       return;
     }
     // As a read of the file written will take it: a line of text after a
@@ -97,95 +113,39 @@ class ParcelRewriter {
     last_ = Last::Text;
   }
 
-  void OpenParcel(const std::string& line, int lineNumber) {
-    const size_t comma = line.find(',', 4);
-    if (comma == std::string::npos) {
-      out_.badLine = lineNumber;
-      return;
-    }
+  void OpenParcel(const std::vector<std::string>& fields) {
     // The land number, the kind and what else the head holds, field by field
     // as every reader of "K.D" takes them (a quoted land number whole).
-    parcelText_ = rt::CutBytes("," + area::FieldsRecord(rt::CommaFieldsOfLine(line), 2), kKeptParcelBytes);
+    parcelText_ = rt::CutBytes("," + area::FieldsRecord(fields, 2), kKeptParcelBytes);
     out_.lines.push_back("D00," + RtNumText(serial_) + parcelText_);
     serial_ += 1;
     vertexCount_ = 0;
     first_.clear();
     previous_.clear();
     beforePrevious_.clear();
-    inParcel_ = true;
     last_ = Last::Text;
-  }
-
-  void CloseParcel() {
-    out_.lines.emplace_back(area::kParcelEndRecord);
-    inParcel_ = false;
-    last_ = Last::ParcelEnd;
   }
 
   void Warn(const std::string& name) { out_.warnings.push_back({parcelText_, name}); }
 
-  // A line inside a parcel, record by record: a record is its fields up to the
-  // empty one after its closing comma, and each is taken by its own code,
-  // wherever it stands on the line. So a record that this rewriting puts on a
-  // line of its own is taken the same way when the file written is read and
-  // rewritten again.
-  void RecordLine(const std::string& line, int lineNumber) {
-    const std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
-    size_t k = 0;
-    while (k < fields.size()) {
-      size_t end = k;
-      while (end < fields.size() && !fields[end].empty()) ++end;
-      const std::span<const std::string> record(fields.data() + k, end - k);
-      if (!record.empty() && record.front() == "D00") {
-        // A parcel that never got its "D99": closed before the next one opens,
-        // which keeps the rest of the line as its text.
-        CloseParcel();
-        TextLine(k == 0 ? line : Joined(fields, k), lineNumber);
-        return;
-      }
-      if (!Record(record)) {
-        // "D99" closed the parcel: what stands behind it on its line is read as
-        // a line of its own.
-        const size_t d99 = k + static_cast<size_t>(std::find(record.begin(), record.end(), "D99") - record.begin());
-        TextLine(Joined(fields, d99 + 1), lineNumber);
-        return;
-      }
-      k = end + 1;  // past the empty field that closed the record
-    }
-  }
-
-  // The fields from `from` on, joined by commas as the line held them.
-  static std::string Joined(const std::vector<std::string>& fields, size_t from) {
-    std::string text;
-    for (size_t r = from; r < fields.size(); ++r) text += (r > from ? "," : "") + fields[r];
-    return text;
-  }
-
-  // One record inside a parcel; false when a "D99" field closed the parcel.
-  bool Record(std::span<const std::string> record) {
+  // A record inside a parcel, by its code.
+  void Record(const std::vector<std::string>& record) {
     const std::string code = record.empty() ? std::string() : record.front();
     if (code == "B01") {
       Boundary(record.size() > 2 ? record[2] : std::string());
-      return true;
-    }
-    if (code == "E01") {
+    } else if (code == "E01") {
       Triangle(record);
-      return true;
+    } else {
+      out_.lines.push_back(OtherRecord(record));
     }
-    // Any other record as its fields, each followed by a comma; an empty one
-    // (a line or a record of no field) gives an empty line.
-    std::string open;
-    for (const std::string& field : record) {
-      open += area::ParcelTextField(field) + ",";
-      if (field == "D99") {
-        out_.lines.push_back(open);
-        inParcel_ = false;
-        last_ = Last::ParcelEnd;
-        return false;
-      }
-    }
-    out_.lines.push_back(open);
-    return true;
+  }
+
+  // Any other record as its fields, each followed by a comma; an empty one
+  // (a line or a record of no field) gives an empty line.
+  static std::string OtherRecord(const std::vector<std::string>& record) {
+    std::string line;
+    for (const std::string& field : record) line += area::ParcelTextField(field) + ",";
+    return line;
   }
 
   // A vertex's name as the read of the file written will keep it (the names of
@@ -215,7 +175,7 @@ class ParcelRewriter {
     out_.lines.push_back(area::BoundaryPointRecord(number, name));
   }
 
-  void Triangle(std::span<const std::string> fields) {
+  void Triangle(const std::vector<std::string>& fields) {
     std::array<area::StoredVertex, 3> corners;
     for (size_t k = 0; k < 3; ++k) {
       const size_t at = 2 + 2 * k;
@@ -233,7 +193,6 @@ class ParcelRewriter {
   PointsByName points_;
   SimaParcelSection out_;
   Last last_ = Last::Start;
-  bool inParcel_ = false;
   double serial_ = 1;
   std::string parcelText_;
   int vertexCount_ = 0;
@@ -278,14 +237,14 @@ bool IsPointSectionRecord(std::string_view code) {
 
 // The last line of the parcel blocks that begin at the "D00" line `first`, as
 // the parcel work file's reader takes them: up to the last block's "D99", or,
-// for a block that none closes, up to the line before the next record of the
-// points (or the file's end).
+// for a block that none closes (or a line that the reader takes for no head),
+// up to the line before the next record of the points (or the file's end).
 size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
   size_t end = first + 1;
   while (end < lines.size() && !IsPointSectionRecord(rt::CommaFieldsOfLine(lines[end]).front())) ++end;
   const std::vector<area::StoredParcel> parcels =
       area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
-  return parcels.back().closed ? first + parcels.back().last.line : end - 1;
+  return !parcels.empty() && parcels.back().closed ? first + parcels.back().last.line : end - 1;
 }
 
 }  // namespace

@@ -311,6 +311,9 @@ SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
     if (point.attribute.find_first_of("\r\n") != std::string::npos) {
       return refuse(row->line, "の属性に改行があります。");
     }
+    // Kept as the job's point-list file keeps it (one that begins with a blank
+    // or an apostrophe to 50 bytes): no attribute changes at a reopen.
+    point.attribute = AttributeAsSaved(point.attribute);
     read.points.push_back(std::move(point));
     lastLine = row->line;
     lastCells = row->cells.size();

@@ -62,8 +62,10 @@ struct SpreadsheetRead {
 // number's default name then), a coordinate 0 or an empty attribute, so nothing
 // moves; a coordinate must be a number (the "%" of a field too wide for its
 // template is passed over) that a save could write (PointListHolds); an
-// attribute loses a leading "'" and keeps the rest whole, but must hold no line
-// break (no file of the job keeps one in an attribute). At most
+// attribute loses a leading "'" and keeps the rest as the job's point-list file
+// keeps it (AttributeAsSaved: whole, or 50 bytes of one that begins with a
+// blank or an apostrophe), but must hold no line break (no file of the job
+// keeps one in an attribute). At most
 // `capacity` rows. Refused, with the line: a file whose first row with text is
 // not the header (an empty file too), one whose last point row has fewer cells
 // than a point's five (the file was cut in the middle of that row), and a name

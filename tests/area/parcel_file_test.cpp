@@ -231,6 +231,10 @@ TEST(ParcelDeletion, AnUnfinishedBlockEndsAtTheNextHeadOrTheEnd) {
   const std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,A1,", "D00, 2 ,8,1,", "D99,"};
   EXPECT_EQ(Without(lines, "7"), (std::vector<std::string>{"D00, 2 ,8,1,", "D99,"}));
   EXPECT_EQ(Without(lines, "8"), (std::vector<std::string>{"D00, 1 ,7,1,", "B01, 1 ,A1,"}));
+  // Cut by a head on its last line: the head begins the line that is kept.
+  const std::vector<std::string> shared = {"D00, 1 ,7,1,", "B01, 1 ,A1,,D00, 2 ,8,1,", "D99,"};
+  EXPECT_EQ(Without(shared, "7"), (std::vector<std::string>{"D00,2,8,1,", "D99,"}));
+  EXPECT_EQ(Without(shared, "8"), (std::vector<std::string>{"D00, 1 ,7,1,", "B01,1,A1,"}));
 }
 
 }  // namespace

@@ -141,6 +141,24 @@ TEST(PointListLines, SkippedLinesAndTheSeparatorMode) {
   EXPECT_EQ(files::DelimiterOfFirstDataLine("P1,1,2"), PointListDelimiter::CommasAndTabs);
   EXPECT_EQ(files::DelimiterOfFirstDataLine("P1\t1 2"), PointListDelimiter::CommasAndTabs);
   EXPECT_EQ(files::DelimiterOfFirstDataLine("P1 1 2"), PointListDelimiter::Blanks);
+  // A comma or a TAB decides only among the name and the coordinates.
+  EXPECT_EQ(files::DelimiterOfFirstDataLine("P1, 1, 2, 3, 9"), PointListDelimiter::CommasAndTabs);
+  EXPECT_EQ(files::DelimiterOfFirstDataLine("P1 1,5 2 3"), PointListDelimiter::CommasAndTabs);
+  EXPECT_EQ(files::DelimiterOfFirstDataLine("P1 1 2 3\t9"), PointListDelimiter::CommasAndTabs);
+  EXPECT_EQ(files::DelimiterOfFirstDataLine(" P1  1  2  3  9,A\tB "), PointListDelimiter::Blanks);
+}
+
+// The first point's attribute holding a comma or a TAB makes no delimited list
+// of the file written: every attribute reads back as it went.
+TEST(PointListLines, CommasAndTabsInAttributesOfAWrittenFileReadBackAsTheyWent) {
+  const std::vector<PointListEntry> points = {
+      {"P1", 1, 2, 3, "9A,B\tC"}, {"P2", 4, 5, 6, "91 x, y"}, {"P3", 7, 8, 9, "\t"}};
+  std::vector<std::string> lines;
+  for (const PointListEntry& p : points) lines.push_back(files::PointListFileLine(p));
+  const PointListDelimiter mode = files::DelimiterOfFirstDataLine(lines[0]);
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(files::ParsePointListLine(lines[i], mode), points[i]) << lines[i];
+  }
 }
 
 // ---- The writer's lines ----
@@ -166,6 +184,13 @@ TEST(PointListFileLine, WritesAnAttributeSoThatItReadsBackTheSame) {
     const std::string line = files::PointListFileLine({"P1", 1, 2, 3, c.attribute});
     EXPECT_EQ(line.substr(59), c.written) << c.attribute;
     EXPECT_EQ(files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute, c.attribute) << line;
+  }
+  // Behind its apostrophe the reader keeps 50 bytes: what AttributeAsSaved
+  // says a save and reopen give back.
+  for (const std::string& attribute : {" " + std::string(60, 'a'), "'" + std::string(49, 'b') + "\x91\xaa",
+                                       "9" + std::string(60, 'c')}) {
+    const std::string line = files::PointListFileLine({"P1", 1, 2, 3, attribute});
+    EXPECT_EQ(files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute, AttributeAsSaved(attribute));
   }
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/parcel_records.h"
 #include "runtime/errors.h"
+#include "runtime/files.h"
 #include "support/sima_records.h"
 
 namespace {
@@ -200,6 +202,49 @@ TEST(SimaParcelSection, ASectionWrittenAndReadBackIsWrittenTheSameAgain) {
     ASSERT_EQ(first.badLine, 0);
     const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), names);
     EXPECT_EQ(again.lines, first.lines);
+  }
+}
+
+// The SIMA save and the parcel commands read "K.D" one way: the parcels the
+// save writes are the parcels the chooser lists, with the vertices it finds,
+// in a file from elsewhere too (a "D00" inside a line of text opens no parcel,
+// a record holds its own fields, a head's line is the head's).
+TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
+  const std::vector<std::string> names = {" 1", " 2", " 3", "K4"};
+  // Each parcel as "land number:vertex,vertex".
+  auto listed = [](const std::vector<area::StoredParcel>& parcels) {
+    std::vector<std::string> text;
+    for (const area::StoredParcel& p : parcels) {
+      std::string line = p.lot + ":";
+      for (const area::StoredVertex& v : p.boundary) line += v.name + ",";
+      text.push_back(line);
+    }
+    return text;
+  };
+  auto written = [](const std::vector<std::string>& section) {
+    std::vector<std::string> text;
+    for (const std::string& line : section) {
+      const std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
+      if (line.starts_with("D00")) text.push_back(fields[2] + ":");
+      if (line.starts_with("B01")) text.back() += fields[2] + ",";
+    }
+    return text;
+  };
+  const struct {
+    std::vector<std::string> file;
+    std::vector<std::string> parcels;
+  } cases[] = {
+      {{"D00, 1 ,7,1,", "B01, 1 ,1,", "B01, 2 ,2,", "D99,"}, {"7:1,2,"}},
+      {{"REM,D00,9,Z,1,", "D00, 1 ,7,1,", "B01, 1 ,1,", "D99,"}, {"7:1,"}},
+      {{"D00, 1 ,7,1,", "B01, 1 ,1,", "REM,B01, 2 ,2,", "B01, 3 ,3,", "D99,"}, {"7:1,3,"}},
+      {{"D00, 1 ,7,1,,B01, 2 ,2,", "B01, 1 ,1,", "D99,"}, {"7:1,"}},
+      {{"D00, 1 ,7,1,", "B01, 1 ,1,,B01, 2 ,2,", "E00,", "E99,", "D99,D00, 2 ,\"8,9\",1,", "B01, 4 ,K4,"},
+       {"7:1,2,", "8,9:K4,"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.front());
+    EXPECT_EQ(listed(area::ParseParcelLines(c.file)), c.parcels);
+    EXPECT_EQ(written(SimaParcelSectionOf(c.file, names).lines), c.parcels);
   }
 }
 

@@ -210,6 +210,12 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"  点名,   X\r\n\r\n,,,\r\n\x1a\r\nN,1,2,3,\r\n", {{"N", 1, 2, 3, ""}}},
       {"N,1,2,3,'" + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, std::string(60, 'c')}}},
       {"N,1,2,3,9" + std::string(60, 'c'), {{"N", 1, 2, 3, "9" + std::string(60, 'c')}}},
+      // One that begins with a blank or an apostrophe as the job's point-list
+      // file keeps it (behind an apostrophe of its own): 50 bytes, never half
+      // a double-byte character.
+      {"N,1,2,3,' " + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, " " + std::string(49, 'c')}}},
+      {"N,1,2,3,''" + std::string(48, 'c') + "\x91\xaa" + "\r\n",
+       {{"N", 1, 2, 3, "'" + std::string(48, 'c')}}},
       {"", {}},
   };
   for (const Case& c : cases) {
