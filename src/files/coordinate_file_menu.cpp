@@ -134,7 +134,7 @@ Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
 // connection-line file: a read-only .SEN beside it, which a full save would
 // rewrite too, is refused before either file is written, like a read-only point
 // file. False when the dialog was cancelled.
-bool ChooseFileToSave(App& app, const files::KeptJobPath& before) {
+bool ChooseFileToSave(App& app) {
   for (;;) {
     ShowSaveFileDialog(app);
     if (app.job.ChosenFilePath.empty()) return false;
@@ -142,7 +142,7 @@ bool ChooseFileToSave(App& app, const files::KeptJobPath& before) {
       return true;
     }
     const std::string refusal = files::ReadOnlyMessage(app.settings.ZA + ".SEN ");
-    before.RestoreAfterRefusedSave(app);  // no empty point file of that name stays
+    files::DropRefusedSave(app);  // no empty point file of that name stays
     files::ReportRefusedFile(refusal);
   }
 }
@@ -243,19 +243,18 @@ Jump CoordinateFileMenu(App& app) {
 }
 
 Jump WriteCoordinateFile(App& app) {
-  const files::KeptJobPath before(app);
-  if (!ChooseFileToSave(app, before)) return {CoordinateManagementMenu};
-  return files::WriteJobPointFiles(app, before) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
+  if (!ChooseFileToSave(app)) return {CoordinateManagementMenu};
+  return files::WriteJobPointFiles(app) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
 }
 
-bool files::ChoosePointFileToSave(App& app, const KeptJobPath& before) { return ChooseFileToSave(app, before); }
+bool files::ChoosePointFileToSave(App& app) { return ChooseFileToSave(app); }
 
-bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
+bool files::WriteJobPointFiles(App& app) {
   std::vector<std::string> targets = {files::JobFilePath(app)};
   const bool whole = files::SavesConnectionLineFile(app);
   if (whole) targets.push_back(files::JobFilePath(app, ".SEN"));
   if (!MayOverwriteUnreadFiles(app, targets)) {
-    before.RestoreAfterRefusedSave(app);
+    files::DropRefusedSave(app);
     return false;
   }
   std::string writing = targets.front();
@@ -275,7 +274,7 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     if (whole) files::MarkJobSaved(app, targets.front());
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
-    before.RestoreAfterRefusedSave(app);
+    files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     files::ReportRefusedSave(app, error.number(), writing);
     return false;

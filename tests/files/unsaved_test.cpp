@@ -229,7 +229,7 @@ TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
   app.job.FileExtension = ".PRN";
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
-  ASSERT_TRUE(files::WriteJobPointFiles(app, files::KeptJobPath(app)));
+  ASSERT_TRUE(files::WriteJobPointFiles(app));
   EXPECT_FALSE(files::FindUnsavedChanges(app).job);
   EXPECT_EQ(app.job.SavedJobFile, folder / "JOB.PRN");
 
@@ -252,7 +252,7 @@ TEST_F(UnsavedTest, ASimaSaveKeepsTheParcelsOnlyWhenItWritesThem) {
   for (const double choice : {1.1, 1.0}) {
     app.job.FileMenuChoice = choice;
     app.job.SubmenuChoice = choice;
-    ASSERT_TRUE(files::WriteSimaJob(app, files::KeptJobPath(app)));
+    ASSERT_TRUE(files::WriteSimaJob(app));
     const UnsavedChanges u = files::FindUnsavedChanges(app);
     EXPECT_FALSE(u.job) << choice;
     EXPECT_EQ(u.parcels, choice == 1.1) << choice;
@@ -278,7 +278,7 @@ TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
       {
         rt::InstallTerminationHandlers();
         setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
-        files::WriteSimaJob(app, files::KeptJobPath(app));
+        files::WriteSimaJob(app);
         std::_Exit(0);
       },
       testing::ExitedWithCode(128 + SIGTERM),
