@@ -11,6 +11,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/file_error_texts.h"
 #include "core/routines.h"
 #include "core/work_files.h"
 #include "files/coordinate_management.h"
@@ -69,7 +70,7 @@ void files::OpenJobFileToRead(App& app) {
     if (RtOpen(kJobFile, path, RtFileMode::Input)) return;
   } catch (const RtError& error) {
     if (error.number() != kErrAccessDenied) throw;
-    const std::string why = files::RefusalWords(path, false);
+    const std::string why = core::RefusalWords(path, false);
     files::RefuseJobFile(app, why.empty() ? " を読む権限がありません。" : why);
   }
   files::RefuseJobFile(app, " が見つかりません。");
@@ -180,15 +181,8 @@ bool files::IsRefusedSave(int errorNumber) {
 namespace {
 
 std::string WriteFailureReason(int errorNumber, const std::string& path) {
-  if (const std::string why = files::RefusalWords(path, true); !why.empty()) return files::FileNameOf(path) + why;
-  switch (errorNumber) {
-    case kErrDiskFull:
-      return "ディスクがいっぱいか、ファイルの大きさの上限を超えました。";
-    case kErrPathNotFound:
-      return "フォルダがありません。";
-    default:
-      return "書込みが許されていません。";
-  }
+  if (const std::string why = core::RefusalWords(path, true); !why.empty()) return files::FileNameOf(path) + why;
+  return std::string(core::RefusedSaveReasonOf(errorNumber));
 }
 
 }  // namespace

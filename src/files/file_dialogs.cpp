@@ -87,19 +87,6 @@ JobPath SplitJobPath(std::string_view path) {
           std::string(fileName.substr(nameLength))};
 }
 
-std::string RefusalWords(std::string_view path, bool writing) {
-  const RtRefusal refusal = RtRefusalOf(path, writing);
-  switch (refusal.kind) {
-    case RtRefusal::kNotRegularFile:
-      return " は通常のファイルではありません。";
-    case RtRefusal::kForeignLink:
-      return " は、ほかのユーザー(" + refusal.owner + ")のリンク " + refusal.link + " を通ります。リンクの先には書きません。";
-    case RtRefusal::kNone:
-      break;
-  }
-  return "";
-}
-
 std::string FileNameOf(std::string_view path) {
   const JobPath parts = SplitJobPath(path);
   return parts.name + parts.extension;

@@ -83,12 +83,6 @@ std::string ReadOnlyMessage(std::string_view whichFile);
 // split at "\n"), and gives the user 3 seconds to read it before the dialog
 // comes again.
 void ReportRefusedFile(const std::string& message);
-// What follows a file's name to say why the runtime refuses the file `path`
-// whatever its permissions (RtRefusalOf; `writing`: to a writer), or "" when it
-// does not: " は通常のファイルではありません。" for a pipe or a device, and for
-// another user's link in a shared folder the link, its owner, and that nothing
-// is written through it.
-std::string RefusalWords(std::string_view path, bool writing);
 
 // The job files whose read was refused (JobFiles::UnreadFiles): a file is
 // remembered when its read fails, forgotten when it is read whole or may be
