@@ -46,7 +46,7 @@ void SaveJob(App& app) {
   app.job.SubmenuChoice = 1;
   app.job.FirstPointToSave = 1;
   app.job.FirstVertexToSave = 1;
-  benchmark::DoNotOptimize(files::WriteJobPointFiles(app, files::KeptJobPath(app)));
+  benchmark::DoNotOptimize(files::WriteJobPointFiles(app));
 }
 
 // The file menu's choice 3 without its dialog: the job cleared and read anew.

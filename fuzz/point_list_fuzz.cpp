@@ -34,7 +34,7 @@ std::string Save(App& app, const std::string& name) {
   app.job.FileMenuChoice = 0;
   app.job.SubmenuChoice = 0;
   fuzz::MustSucceed("the save of a job that was read", [&] {
-    if (!files::WriteJobPointFiles(app, files::KeptJobPath(app))) throw 0;
+    if (!files::WriteJobPointFiles(app)) throw 0;
   });
   return fuzz::FileBytes(fuzz::Scratch::Get() / (name + ".PRN"));
 }

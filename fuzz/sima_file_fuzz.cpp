@@ -31,7 +31,7 @@ void Read(App& app) {
 std::string Write(App& app) {
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
-  if (!files::WriteSimaJob(app, files::KeptJobPath(app))) return {};
+  if (!files::WriteSimaJob(app)) return {};
   return fuzz::FileBytes(fuzz::Scratch::Get() / "JOB.SIM");
 }
 

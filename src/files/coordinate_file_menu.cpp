@@ -11,6 +11,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/file_error_texts.h"
 #include "core/routines.h"
 #include "core/work_files.h"
 #include "files/coordinate_management.h"
@@ -69,7 +70,7 @@ void files::OpenJobFileToRead(App& app) {
     if (RtOpen(kJobFile, path, RtFileMode::Input)) return;
   } catch (const RtError& error) {
     if (error.number() != kErrAccessDenied) throw;
-    const std::string why = files::RefusalWords(path, false);
+    const std::string why = core::RefusalWords(path, false);
     files::RefuseJobFile(app, why.empty() ? " を読む権限がありません。" : why);
   }
   files::RefuseJobFile(app, " が見つかりません。");
@@ -134,7 +135,7 @@ Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
 // connection-line file: a read-only .SEN beside it, which a full save would
 // rewrite too, is refused before either file is written, like a read-only point
 // file. False when the dialog was cancelled.
-bool ChooseFileToSave(App& app, const files::KeptJobPath& before) {
+bool ChooseFileToSave(App& app) {
   for (;;) {
     ShowSaveFileDialog(app);
     if (app.job.ChosenFilePath.empty()) return false;
@@ -142,7 +143,7 @@ bool ChooseFileToSave(App& app, const files::KeptJobPath& before) {
       return true;
     }
     const std::string refusal = files::ReadOnlyMessage(app.settings.ZA + ".SEN ");
-    before.RestoreAfterRefusedSave(app);  // no empty point file of that name stays
+    files::DropRefusedSave(app);  // no empty point file of that name stays
     files::ReportRefusedFile(refusal);
   }
 }
@@ -180,15 +181,8 @@ bool files::IsRefusedSave(int errorNumber) {
 namespace {
 
 std::string WriteFailureReason(int errorNumber, const std::string& path) {
-  if (const std::string why = files::RefusalWords(path, true); !why.empty()) return files::FileNameOf(path) + why;
-  switch (errorNumber) {
-    case kErrDiskFull:
-      return "ディスクがいっぱいか、ファイルの大きさの上限を超えました。";
-    case kErrPathNotFound:
-      return "フォルダがありません。";
-    default:
-      return "書込みが許されていません。";
-  }
+  if (const std::string why = core::RefusalWords(path, true); !why.empty()) return files::FileNameOf(path) + why;
+  return std::string(core::RefusedSaveReasonOf(errorNumber));
 }
 
 }  // namespace
@@ -243,19 +237,18 @@ Jump CoordinateFileMenu(App& app) {
 }
 
 Jump WriteCoordinateFile(App& app) {
-  const files::KeptJobPath before(app);
-  if (!ChooseFileToSave(app, before)) return {CoordinateManagementMenu};
-  return files::WriteJobPointFiles(app, before) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
+  if (!ChooseFileToSave(app)) return {CoordinateManagementMenu};
+  return files::WriteJobPointFiles(app) ? Jump{ShowResultMenu} : Jump{CoordinateManagementMenu};
 }
 
-bool files::ChoosePointFileToSave(App& app, const KeptJobPath& before) { return ChooseFileToSave(app, before); }
+bool files::ChoosePointFileToSave(App& app) { return ChooseFileToSave(app); }
 
-bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
+bool files::WriteJobPointFiles(App& app) {
   std::vector<std::string> targets = {files::JobFilePath(app)};
   const bool whole = files::SavesConnectionLineFile(app);
   if (whole) targets.push_back(files::JobFilePath(app, ".SEN"));
   if (!MayOverwriteUnreadFiles(app, targets)) {
-    before.RestoreAfterRefusedSave(app);
+    files::DropRefusedSave(app);
     return false;
   }
   std::string writing = targets.front();
@@ -275,7 +268,7 @@ bool files::WriteJobPointFiles(App& app, const KeptJobPath& before) {
     if (whole) files::MarkJobSaved(app, targets.front());
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
-    before.RestoreAfterRefusedSave(app);
+    files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     files::ReportRefusedSave(app, error.number(), writing);
     return false;

@@ -53,16 +53,16 @@ void ClearAllData(App& app);
 
 namespace files {
 
-class KeptJobPath;
-
 // The save dialog of WriteCoordinateFile, until a file is chosen that can be
-// saved with its connection-line file; false when it was cancelled.
-bool ChoosePointFileToSave(App& app, const KeptJobPath& before);
+// saved with its connection-line file (each refused choice dropped,
+// files::DropRefusedSave); false when it was cancelled.
+bool ChoosePointFileToSave(App& app);
 // WriteCoordinateFile after its dialog, for the file in hand (JobFolder + ZA +
 // FileExtension): true when written. A save that was refused has been told
-// (and waited for), and the job's path is put back as it was `before` the
-// dialog; other run-time errors are raised.
-bool WriteJobPointFiles(App& app, const KeptJobPath& before);
+// (and waited for), and the save in hand dropped (files::DropRefusedSave: the
+// job's path as it was before its dialog); other run-time errors are raised,
+// the save in hand dropped as well.
+bool WriteJobPointFiles(App& app);
 
 // Opens the job file in hand (JobFolder + ZA + FileExtension) as file 1 for
 // reading, or says why it cannot be read (missing, a folder, not readable) with

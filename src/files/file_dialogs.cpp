@@ -87,19 +87,6 @@ JobPath SplitJobPath(std::string_view path) {
           std::string(fileName.substr(nameLength))};
 }
 
-std::string RefusalWords(std::string_view path, bool writing) {
-  const RtRefusal refusal = RtRefusalOf(path, writing);
-  switch (refusal.kind) {
-    case RtRefusal::kNotRegularFile:
-      return " は通常のファイルではありません。";
-    case RtRefusal::kForeignLink:
-      return " は、ほかのユーザー(" + refusal.owner + ")のリンク " + refusal.link + " を通ります。リンクの先には書きません。";
-    case RtRefusal::kNone:
-      break;
-  }
-  return "";
-}
-
 std::string FileNameOf(std::string_view path) {
   const JobPath parts = SplitJobPath(path);
   return parts.name + parts.extension;
@@ -181,27 +168,43 @@ void RemoveIfEmpty(const std::string& path) {
   }
 }
 
-}  // namespace
-
-void KeptJobPath::UndoSave(App& app, const std::string& chosen, bool created) const {
-  if (created) RemoveIfEmpty(chosen);
+// The one undo of the save in hand: the file the dialog made goes when it is
+// still empty, the save ends, and the job takes back its path.
+void UndoSaveInHand(App& app) {
+  SaveInHand& save = app.job.PendingSave;
+  save.pending = false;
+  if (save.created) RemoveIfEmpty(save.chosen);
   app.job.ChosenFileCreated = false;
-  app.job.PendingSave.pending = false;
-  Restore(app);
+  save.before.Restore(app);
 }
 
-void KeptJobPath::RestoreAfterRefusedSave(App& app) const {
-  UndoSave(app, app.job.ChosenFilePath, app.job.ChosenFileCreated);
+// The save in hand from here: the job's path as it stands, and `chosen`.
+void HoldSave(App& app, const std::string& chosen, bool created) {
+  app.job.PendingSave = {true, KeptJobPath(app), chosen, created, RtIdentityOf(chosen)};
+}
+
+}  // namespace
+
+void BeginSave(App& app, const std::string& path) {
+  HoldSave(app, path, false);
+  app.job.ChosenFilePath = path;
+  SplitFilePath(app);
+}
+
+void DropRefusedSave(App& app) {
+  if (app.job.PendingSave.pending) UndoSaveInHand(app);
 }
 
 void DropUnlandedSave(App& app) {
-  SaveInHand& save = app.job.PendingSave;
+  const SaveInHand& save = app.job.PendingSave;
   if (!save.pending) return;
-  save.pending = false;
   // A file put in place is a new file: the save landed, and the job is that
   // file's; so too a file marked complete, which lands when it is closed.
-  if (RtIdentityOf(save.chosen) != save.identity || rt::HasCompleteWrite(save.chosen)) return;
-  save.before.UndoSave(app, save.chosen, save.created);
+  if (RtIdentityOf(save.chosen) != save.identity || rt::HasCompleteWrite(save.chosen)) {
+    app.job.PendingSave.pending = false;
+    return;
+  }
+  UndoSaveInHand(app);
 }
 
 void EndSaveInHand(App& app) { app.job.PendingSave.pending = false; }
@@ -255,7 +258,7 @@ void ShowSaveFileDialog(App& app) {
     files::ReportRefusedFile(refusal);
   }
   app.job.ChosenFilePath = chosen;
-  app.job.PendingSave = {true, files::KeptJobPath(app), chosen, app.job.ChosenFileCreated, RtIdentityOf(chosen)};
+  files::HoldSave(app, chosen, app.job.ChosenFileCreated);
   // The path is the save's from here: a read still in hand has none to give back.
   app.job.PendingRead.pending = false;
   SplitFilePath(app);

@@ -83,12 +83,6 @@ std::string ReadOnlyMessage(std::string_view whichFile);
 // split at "\n"), and gives the user 3 seconds to read it before the dialog
 // comes again.
 void ReportRefusedFile(const std::string& message);
-// What follows a file's name to say why the runtime refuses the file `path`
-// whatever its permissions (RtRefusalOf; `writing`: to a writer), or "" when it
-// does not: " は通常のファイルではありません。" for a pipe or a device, and for
-// another user's link in a shared folder the link, its owner, and that nothing
-// is written through it.
-std::string RefusalWords(std::string_view path, bool writing);
 
 // The job files whose read was refused (JobFiles::UnreadFiles): a file is
 // remembered when its read fails, forgotten when it is read whole or may be
@@ -98,12 +92,20 @@ void RememberUnreadFile(App& app, const std::string& path);
 void ForgetUnreadFile(App& app, const std::string& path);
 bool IsUnreadFile(const App& app, const std::string& path);
 
-// A save that a command abandons (a refusal, an error, a failed write) drops
-// what its save dialog did, once the dialog's file was not replaced: the job
-// takes back its path as it was before the dialog, and the file the dialog made
-// goes when it is still empty. Nothing happens when no save is in hand, or when
-// the chosen file was replaced (the save landed). The save in hand ends with the
-// command (EndSaveInHand), and with a cancelled dialog.
+// The save in hand (JobFiles::PendingSave) is the one record of a save from
+// its dialog to its end; every undo of a save is made from it, in one place.
+// A save that its command refuses before anything of it landed (a refusal, a
+// failed write) is dropped with DropRefusedSave: the job takes back its path
+// as it was before the dialog, and the file the dialog made goes when it is
+// still empty. A command abandoned (an error, a jump, the end of the program)
+// drops it with DropUnlandedSave, which does the same once the dialog's file
+// was not replaced, and only ends the save when it was (the save landed).
+// Nothing happens when no save is in hand. The save in hand ends with the
+// command (EndSaveInHand), and with a cancelled dialog. BeginSave puts in hand
+// a save to `path` named without the dialog (the file the job was last saved
+// to or read from), `path` split into the job's path as the dialog does.
+void BeginSave(App& app, const std::string& path);
+void DropRefusedSave(App& app);
 void DropUnlandedSave(App& app);
 void EndSaveInHand(App& app);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/file_error_texts.h"
 #include "core/numeric.h"
 #include "core/routines.h"
 #include "files/file_dialogs.h"
@@ -730,7 +731,7 @@ void LoadConnectionLineFile(App& app, bool namingItself) {
     if (!RtOpen(kFile, path, RtFileMode::Input)) return;
   } catch (const RtError&) {
     // There, but not to be read (a folder of that name, no permission, a pipe).
-    if (const std::string why = files::RefusalWords(path, false); !why.empty()) {
+    if (const std::string why = core::RefusalWords(path, false); !why.empty()) {
       RtPrintStr(" " + files::FileNameOf(path) + why, true);
     }
     ReportUnreadableFile(app, 0);

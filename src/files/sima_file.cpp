@@ -442,7 +442,7 @@ Jump SimaFileMenu(App& app) {
   }
 }
 
-bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
+bool files::WriteSimaJob(App& app) {
   const double choice = app.job.SubmenuChoice;
   const bool withParcels = !IsCoordinatesOnly(choice) && choice != 2;
   const points::Store& p = app.points;
@@ -456,7 +456,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), names);
     if (parcels.badLine != 0) {
-      before.RestoreAfterRefusedSave(app);
+      files::DropRefusedSave(app);
       RefuseParcelFile(app, parcels.badLine);
       return false;
     }
@@ -481,7 +481,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
       const double n = p.SelectionList(k);
       std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
       if (record.empty()) {
-        before.RestoreAfterRefusedSave(app);
+        files::DropRefusedSave(app);
         RefusePoint(app, n);  // the group drops the .SEN
         return false;
       }
@@ -503,7 +503,7 @@ bool files::WriteSimaJob(App& app, const files::KeptJobPath& before) {
     MarkSimaJobSaved(app, choice, withParcels);
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
-    before.RestoreAfterRefusedSave(app);
+    files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     CloseAllAndReopenPrintBuffer(app);
     files::ReportRefusedSave(app, error.number(), writing);
@@ -634,15 +634,14 @@ Jump ReadSimaJob(App& app) {
 }  // namespace
 
 Jump WriteSimaJobFiles(App& app) {
-  files::WriteSimaJob(app, files::KeptJobPath(app));
+  files::WriteSimaJob(app);
   return {CoordinateManagementMenu};
 }
 
 Jump WriteSimaFile(App& app) {
-  const files::KeptJobPath before(app);
   ShowSaveFileDialog(app);
   if (app.job.ChosenFilePath.empty()) return {CoordinateManagementMenu};
-  files::WriteSimaJob(app, before);
+  files::WriteSimaJob(app);
   return {CoordinateManagementMenu};
 }
 

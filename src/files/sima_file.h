@@ -29,15 +29,16 @@ Jump SimaFileMenu(App& app);
 // every file closed and the print buffer open for appending again.
 Jump WriteSimaFile(App& app);
 // WriteSimaFile after its dialog: the files of JobFolder + ZA (a refused save
-// keeps the path as it stands).
+// drops the save in hand, files::DropRefusedSave; without one the path stays
+// as it stands).
 Jump WriteSimaJobFiles(App& app);
 
 namespace files {
-class KeptJobPath;
 // WriteSimaJobFiles without its jump: true when the files were written. A
-// refused save has been told (and waited for), and the job's path is put back
-// as it was `before` the dialog; run-time errors are raised.
-bool WriteSimaJob(App& app, const KeptJobPath& before);
+// refused save has been told (and waited for), and the save in hand dropped
+// (files::DropRefusedSave: the job's path as it was before its dialog);
+// run-time errors are raised, the save in hand dropped as well.
+bool WriteSimaJob(App& app);
 }  // namespace files
 
 // The open dialog (job name kept for an appending read), then ReadSimaFile; a

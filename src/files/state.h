@@ -22,13 +22,6 @@ class KeptJobPath {
   explicit KeptJobPath(const App& app);
   // The path as it was (a working folder removed meanwhile is passed over).
   void Restore(App& app) const;
-  // The undo of a save that did not land: the file `chosen` goes when the save
-  // dialog made it (`created`) and it is still empty, the save in hand ends,
-  // and the path is restored.
-  void UndoSave(App& app, const std::string& chosen, bool created) const;
-  // UndoSave of the file the last save dialog chose: a refused save leaves no
-  // new file behind.
-  void RestoreAfterRefusedSave(App& app) const;
 
  private:
   std::string folder_;
@@ -37,9 +30,11 @@ class KeptJobPath {
   std::string workingFolder_;
 };
 
-// A save whose file was chosen in the save dialog and that has not landed yet
-// (files::DropUnlandedSave): the job's path as it was before the dialog, and
-// the chosen file as the dialog left it.
+// A save whose file was chosen in the save dialog (or named by files::BeginSave)
+// and that has not landed yet: the job's path as it was before, and the chosen
+// file as the dialog left it. The one record of a save in hand: a save that is
+// refused or abandoned is undone from it (files::DropRefusedSave,
+// files::DropUnlandedSave).
 struct SaveInHand {
   bool pending = false;
   KeptJobPath before;
@@ -121,8 +116,8 @@ struct JobFiles {
   // The save dialog made the chosen file (empty) because it was new: a caller
   // that ends up writing nothing removes it again.
   bool ChosenFileCreated = false;
-  // The save of the last save dialog, from the dialog to the end of the
-  // command or to the save's refusal.
+  // The save of the last save dialog (or files::BeginSave), from the dialog to
+  // the end of the command or to the save's refusal.
   SaveInHand PendingSave;
   // The read of the last open dialog or of the command line, from the naming
   // of its file until it takes the file or is refused.

@@ -20,6 +20,21 @@ void TellSaveFailed(const RtError& error, files::DroppedBy by) {
                core::kProgramCaption, kButtonsOk, kIconWarning, RtWindowId::Main);
 }
 
+// The save in hand of a command that the close box interrupts, set aside while
+// the question's own save is in hand and given back after it, to land or be
+// dropped with its command.
+class SaveSetAside {
+ public:
+  explicit SaveSetAside(App& app) : app_(app), kept_(app.job.PendingSave) {}
+  SaveSetAside(const SaveSetAside&) = delete;
+  SaveSetAside& operator=(const SaveSetAside&) = delete;
+  ~SaveSetAside() { app_.job.PendingSave = kept_; }
+
+ private:
+  App& app_;
+  files::SaveInHand kept_;
+};
+
 // The whole job to the file it was last saved to or read from, as a SIMA file
 // (with the parcels) or a point list, both with the connection-line file; a job
 // that no file holds yet goes to a file chosen in the save dialog. False when
@@ -27,7 +42,7 @@ void TellSaveFailed(const RtError& error, files::DroppedBy by) {
 bool SaveJob(App& app, files::DroppedBy by) {
   files::JobFiles& job = app.job;
   const std::string target = job.SavedJobFile;
-  const files::KeptJobPath before(app);
+  const SaveSetAside aside(app);
   job.FileMenuChoice = 1;
   job.SubmenuChoice = 1;
   job.FirstPointToSave = 1;
@@ -35,13 +50,10 @@ bool SaveJob(App& app, files::DroppedBy by) {
   try {
     if (target.empty()) {
       job.FileExtension = ".PRN";
-      if (!files::ChoosePointFileToSave(app, before)) return false;
-      return files::WriteJobPointFiles(app, before);
+      return files::ChoosePointFileToSave(app) && files::WriteJobPointFiles(app);
     }
-    job.ChosenFilePath = target;
-    SplitFilePath(app);
-    return files::IsSimaJobFile(target) ? files::WriteSimaJob(app, before)
-                                         : files::WriteJobPointFiles(app, before);
+    files::BeginSave(app, target);
+    return files::IsSimaJobFile(target) ? files::WriteSimaJob(app) : files::WriteJobPointFiles(app);
   } catch (const RtError& error) {
     TellSaveFailed(error, by);
     return false;

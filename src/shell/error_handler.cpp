@@ -6,13 +6,14 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/app.h"
+#include "core/file_error_texts.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
-#include "runtime/numtext.h"
 #include "shell/program.h"
 #include "ui/input.h"
 
@@ -47,45 +48,16 @@ bool SamePlace(const RtError& a, const RtError& b) {
 
 // What went wrong with a file, after the file's name, and why, on a line of its
 // own ("" when the first part says it all).
-struct FileFailure {
-  std::string what;
-  std::string why;
-};
-
-FileFailure FileFailureOf(int errorNumber) {
-  switch (errorNumber) {
-    case kErrDiskFull:
-      return {" に書けません。", "ディスクがいっぱいか、ファイルの大きさの上限を超えました。"};
-    case kErrAccessDenied:
-      return {" を使えません。", "読込専用か、使うことが許されていません。"};
-    case kErrPathNotFound:
-      return {" のフォルダがありません。", ""};
-    case kErrBadFileName:
-      return {" はファイルの名前に使えません。", ""};
-    case kErrFileNotFound:
-    case kErrProgramNotFound:
-      return {" が見つかりません。", ""};
-    case kErrReadPastEnd:
-      return {" は途中で終わっています。", ""};
-    case kErrOutOfMemory:
-      return {" は大きすぎて扱えません。", "メモリーが足りません。"};
-    case kErrReplaceDeclined:
-      return {" は読込後に変更されています。", ""};
-    default:
-      return {" でエラー" + RtNumText(errorNumber) + "が起きました。", ""};
-  }
-}
-
 // The report of an error of a file: the file, why, and that nothing of it changed.
 void ReportFileError(App& app, const RtError& error) {
-  FileFailure failure = FileFailureOf(error.number());
+  core::FileErrorWords failure = core::FileErrorWordsOf(error.number());
   // A pipe, a device, another user's link: said as it is.
   if (error.number() == kErrAccessDenied) {
-    if (const std::string why = files::RefusalWords(error.path(), true); !why.empty()) failure = {why, ""};
+    if (std::string why = core::RefusalWords(error.path(), true); !why.empty()) failure = {std::move(why), ""};
   }
   RtPrintStr("", true);
   RtColor(10);
-  RtPrintStr(" " + error.path() + failure.what, true);
+  RtPrintStr(" " + error.path() + failure.afterPath, true);
   if (!failure.why.empty()) RtPrintStr(" " + failure.why, true);
   RtPrintStr(" 中止しました。ファイルは元のままです。", true);
   RtColor(7);

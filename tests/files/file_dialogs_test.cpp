@@ -258,19 +258,14 @@ TEST_F(FileDialogTest, OpeningAFileWithoutDotTakesItsWholeName) {
 // ---- The undo of a save ----
 
 // However a save is given up before its file was written (refused by the
-// command, dropped when the command is left, or undone directly), the file the
-// dialog made goes, an old file chosen stays, the job takes back its path, and
-// the save in hand ends, so that a later drop changes nothing more.
+// command, or dropped when the command is left), the file the dialog made
+// goes, an old file chosen stays, the job takes back its path, and the save in
+// hand ends, so that a later drop changes nothing more.
 TEST_F(FileDialogTest, EveryUndoOfASaveLeavesNoNewFileAndTheJobItsPath) {
-  using Undo = void (*)(App&, const files::KeptJobPath&);
+  using Undo = void (*)(App&);
   const std::vector<std::pair<const char*, Undo>> ways = {
-      {"refused", [](App& a, const files::KeptJobPath& kept) { kept.RestoreAfterRefusedSave(a); }},
-      {"dropped", [](App& a, const files::KeptJobPath&) { files::DropUnlandedSave(a); }},
-      {"undone",
-       [](App& a, const files::KeptJobPath&) {
-         const files::SaveInHand& save = a.job.PendingSave;
-         save.before.UndoSave(a, save.chosen, save.created);
-       }},
+      {"refused", files::DropRefusedSave},
+      {"dropped", files::DropUnlandedSave},
   };
   MakeFolder("other");
   WriteHostFile(folder / "other/OLD.PRN", "kept\r\n");
@@ -278,11 +273,10 @@ TEST_F(FileDialogTest, EveryUndoOfASaveLeavesNoNewFileAndTheJobItsPath) {
   for (const auto& [way, undo] : ways) {
     for (const std::string name : {"NEW", "OLD"}) {
       SCOPED_TRACE(std::string(way) + " " + name);
-      const files::KeptJobPath kept(app);
       rt::LoadScript("!file other/" + name + "\n");
       ShowSaveFileDialog(app);
       ASSERT_EQ(app.settings.ZA, name);
-      undo(app, kept);
+      undo(app);
       EXPECT_EQ(State(), before);
       EXPECT_EQ(std::filesystem::exists(folder / "other/NEW.PRN"), false);
       EXPECT_EQ(ReadHostFile(folder / "other/OLD.PRN"), "kept\r\n");
@@ -303,6 +297,30 @@ TEST_F(FileDialogTest, EveryUndoOfASaveLeavesNoNewFileAndTheJobItsPath) {
   files::DropUnlandedSave(app);
   EXPECT_EQ(app.settings.ZA, "NEW");
   EXPECT_EQ(ReadHostFile(folder / "other/NEW.PRN"), "P\r\n");
+}
+
+// A save to the job's own file, named without the dialog, takes the file's path
+// and is in hand as a dialog's save is: refused, it gives the job its path back
+// and leaves the file; written, it landed.
+TEST_F(FileDialogTest, ASaveNamedWithoutTheDialogIsUndoneAsADialogsSave) {
+  const std::string other = MakeFolder("other");
+  WriteHostFile(folder / "other/OLD.SIM", "kept\r\n");
+  const JobState before = State();
+  files::BeginSave(app, other + "OLD.SIM");
+  EXPECT_EQ(app.job.ChosenFilePath, other + "OLD.SIM");
+  EXPECT_EQ(State(), (JobState{other, "OLD", ".SIM", other.substr(0, other.size() - 1)}));
+  files::DropRefusedSave(app);
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(ReadHostFile(folder / "other/OLD.SIM"), "kept\r\n");
+  EXPECT_FALSE(app.job.PendingSave.pending);
+
+  files::BeginSave(app, other + "OLD.SIM");
+  OpenOutputFileFresh(app);
+  RtPrintToFile(1, "new");
+  RtCommit(1);
+  files::DropUnlandedSave(app);
+  EXPECT_EQ(app.settings.ZA, "OLD");
+  EXPECT_FALSE(app.job.PendingSave.pending);
 }
 
 // ---- The job file opened fresh ----

@@ -506,8 +506,7 @@ TEST_F(PointListFileTest, ANameTheFileCouldNotGiveBackStopsTheSave) {
     a.points.PointCount = 2;
     RtCls();
     rt::LoadScript("\n");  // Enter after the refusal
-    const bool saved = std::string(extension) == ".PRN" ? files::WriteJobPointFiles(a, files::KeptJobPath(a))
-                                                          : files::WriteSimaJob(a, files::KeptJobPath(a));
+    const bool saved = std::string(extension) == ".PRN" ? files::WriteJobPointFiles(a) : files::WriteSimaJob(a);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(ConsoleShows(U8(u8" 点 NO.2 (A B): 点名に空白は使えません")));
     EXPECT_TRUE(ConsoleShows(U8(u8" 保存を中止しました。ファイルは元のままです。")));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/sima_file.h"
+#include "files/unsaved_question.h"
+#include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/temp_folder.h"
@@ -229,7 +232,7 @@ TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
   app.job.FileExtension = ".PRN";
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
-  ASSERT_TRUE(files::WriteJobPointFiles(app, files::KeptJobPath(app)));
+  ASSERT_TRUE(files::WriteJobPointFiles(app));
   EXPECT_FALSE(files::FindUnsavedChanges(app).job);
   EXPECT_EQ(app.job.SavedJobFile, folder / "JOB.PRN");
 
@@ -245,6 +248,30 @@ TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
   EXPECT_TRUE(files::FindUnsavedChanges(app).job);
 }
 
+// The close box in the middle of a command that chose a file to save: the
+// end's save of the job, refused, leaves the command's save in hand, so that
+// the command left afterwards still drops the empty file its dialog made and
+// gives the job its name back.
+TEST_F(UnsavedTest, TheEndsRefusedSaveLeavesTheSaveOfTheCommandItInterruptedInHand) {
+  AddPoint(1, "P1", 100);
+  app.job.FileExtension = ".PRN";
+  app.job.FileMenuChoice = 1;
+  app.job.SubmenuChoice = 1;
+  ASSERT_TRUE(files::WriteJobPointFiles(app));
+  AddPoint(2, "P2", 1);
+  // The command's dialog, the end's two boxes (save, then OK), Enter after the refusal.
+  rt::LoadScript("!file " + folder.path() + "/NEW\n!cancel\n!ok\n\n");
+  ShowSaveFileDialog(app);
+  ASSERT_TRUE(std::filesystem::exists(folder / "NEW.PRN"));
+  chmod((folder / "JOB.PRN").c_str(), 0444);
+  EXPECT_FALSE(files::MayDropUnsaved(app, files::FindUnsavedChanges(app), files::DroppedBy::End));
+  EXPECT_EQ(app.settings.ZA, "NEW");
+  files::DropUnlandedSave(app);
+  EXPECT_EQ(app.settings.ZA, "JOB");
+  EXPECT_FALSE(std::filesystem::exists(folder / "NEW.PRN"));
+  chmod((folder / "JOB.PRN").c_str(), 0644);
+}
+
 TEST_F(UnsavedTest, ASimaSaveKeepsTheParcelsOnlyWhenItWritesThem) {
   AddPoint(1, "A", 100);
   PutParcels("D00, 1 ,A1,1,\r\nB01, 1 ,A,\r\nD99,\r\n");
@@ -252,7 +279,7 @@ TEST_F(UnsavedTest, ASimaSaveKeepsTheParcelsOnlyWhenItWritesThem) {
   for (const double choice : {1.1, 1.0}) {
     app.job.FileMenuChoice = choice;
     app.job.SubmenuChoice = choice;
-    ASSERT_TRUE(files::WriteSimaJob(app, files::KeptJobPath(app)));
+    ASSERT_TRUE(files::WriteSimaJob(app));
     const UnsavedChanges u = files::FindUnsavedChanges(app);
     EXPECT_FALSE(u.job) << choice;
     EXPECT_EQ(u.parcels, choice == 1.1) << choice;
@@ -278,7 +305,7 @@ TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
       {
         rt::InstallTerminationHandlers();
         setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
-        files::WriteSimaJob(app, files::KeptJobPath(app));
+        files::WriteSimaJob(app);
         std::_Exit(0);
       },
       testing::ExitedWithCode(128 + SIGTERM),
