@@ -105,9 +105,9 @@ bool AskCorner(App& app, const char* prompt, double guide, int& corner, bool may
     ended = true;
     return false;
   }
-  ResolvePointNumberOrName(app);
-  if (p.PointNotFound != 0 || !p.PointName.Contains(static_cast<long long>(p.WorkPointY))) return false;
-  corner = static_cast<int>(p.WorkPointY);
+  const PointReference point = ResolvePointNumberOrName(app);
+  if (!point.NamesPoint() || !p.PointName.Contains(static_cast<long long>(point.number))) return false;
+  corner = static_cast<int>(point.number);
   return true;
 }
 

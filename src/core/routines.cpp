@@ -18,6 +18,11 @@ void Call(Routine routine, App& app) {
   routine(app);
 }
 
+PointReference Call(PointResolver resolver, App& app) {
+  if (!resolver) RtRaise(kInternalError);
+  return resolver(app);
+}
+
 Entry EntryOf(Entry entry) {
   if (!entry) RtRaise(kInternalError);
   return entry;

@@ -11,11 +11,13 @@
 #pragma once
 
 #include "core/control.h"
+#include "core/point_reference.h"
 
 struct App;
 class RtError;
 
 using Routine = void (*)(App&);
+using PointResolver = PointReference (*)(App&);
 
 struct ProgramRoutines {
   // The program shell.
@@ -36,7 +38,7 @@ struct ProgramRoutines {
 
   // Points.
   Routine SelectPoints = nullptr;
-  Routine ResolvePointNumberOrName = nullptr;
+  PointResolver ResolvePointNumberOrName = nullptr;
 
   // The result menu, and the coordinate management menu of the job files.
   Entry ShowResultMenu = nullptr;
@@ -132,5 +134,6 @@ ProgramRoutines& Routines();
 // Runs a routine of the table; a slot nobody filled is a fault of the program's
 // wiring and raises run-time error 51 (internal error) rather than crashing.
 void Call(Routine routine, App& app);
+PointReference Call(PointResolver resolver, App& app);
 // The entry of a slot, for a jump; an empty slot raises error 51.
 Entry EntryOf(Entry entry);

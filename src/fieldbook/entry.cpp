@@ -211,8 +211,8 @@ void EnterObservationValues(App& app) {
     Ask(app, "H=", kGuideHorizontal);
     f.MeasuredHorizontalAngle = app.input.AnswerValue;
     InputTargetHeightIfNeeded(app);
-  } else if (f.MeasuredVerticalAngle < 10) {
-    f.ObservationTargetHeight = f.MeasuredVerticalAngle;
+  } else if (*f.MeasuredVerticalAngle < 10) {
+    f.ObservationTargetHeight = *f.MeasuredVerticalAngle;
     f.MeasuredVerticalAngle = kCrossSectionVerticalAngle;
   } else {
     InputTargetHeightIfNeeded(app);
@@ -231,7 +231,7 @@ bool SightFitsRecord(App& app) {
   bool fits = false;
   if (f.FieldBookMode == 0) {
     fits = columns::DecimalWindowFits(f.MeasuredDistance, 4, 8) &&
-           columns::DecimalWindowFits(f.MeasuredVerticalAngle, 4, 9) &&
+           columns::DecimalWindowFits(f.MeasuredVerticalAngle.value_or(0), 4, 9) &&
            columns::DecimalWindowFits(f.MeasuredHorizontalAngle, 4, 9) &&
            columns::DecimalWindowFits(f.ObservationTargetHeight, 3, 7);
   } else {

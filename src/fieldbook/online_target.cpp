@@ -1,6 +1,7 @@
 #include "fieldbook/online_target.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/app.h"
@@ -112,7 +113,9 @@ void ComputeFromInstrumentReading(App& app) {
   fieldbook::State& f = app.fieldbook;
   const cogo::State& c = app.cogo;
   const struct {
-    double instrumentHeight, targetHeight, horizontal, vertical, distance;
+    double instrumentHeight, targetHeight, horizontal;
+    std::optional<double> vertical;
+    double distance;
   } kept{f.ObservationInstrumentHeight, f.ObservationTargetHeight, f.MeasuredHorizontalAngle, f.MeasuredVerticalAngle,
          f.MeasuredDistance};
   f.ObservationInstrumentHeight = c.SetupInstrumentHeight;
@@ -120,8 +123,8 @@ void ComputeFromInstrumentReading(App& app) {
   MeasureWithTotalStation(app);
   const bool failed = TotalStationFailed(app);
   if (!failed) {
-    const double v = DmsToDegrees(f.MeasuredVerticalAngle);
-    f.ObservedVerticalAngle = f.MeasuredVerticalAngle;
+    const double v = DmsToDegrees(*f.MeasuredVerticalAngle);
+    f.ObservedVerticalAngle = *f.MeasuredVerticalAngle;
     app.traverse.SlopeDistance = f.MeasuredDistance;
     f.TargetDistance = std::fabs(SinDegrees(v)) * app.traverse.SlopeDistance;
     f.TargetPointHeight = CosDegrees(v) * app.traverse.SlopeDistance + c.InstrumentStationZ + f.ObservationInstrumentHeight -

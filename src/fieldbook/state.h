@@ -1,6 +1,7 @@
 // Shared state of the field book that other subsystems read or reset.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ struct State {
   double ZJ = 0;
   // The sight in hand: slope distance (metres), vertical and horizontal readings
   // (dd.mmss) and the target height, which is the staff reading of a level sight.
+  // A station set-up without a back-sight point leaves no vertical reading
+  // until a sight gives one.
   double MeasuredDistance = 0;
-  double MeasuredVerticalAngle = 0;
+  std::optional<double> MeasuredVerticalAngle = 0;
   double MeasuredHorizontalAngle = 0;
   double ObservationTargetHeight = 0;
   // Its values as the fixed-width column texts of the records.

@@ -120,7 +120,6 @@ Asked AskPlaneCoordinates(App& app) {
   points::Store& p = app.points;
   for (;;) {
     if (!AskCoordinate(app, " X=", kGuideX, p.WorkPointX)) {
-      p.WorkPointX = app.shell.Epsilon;
       p.AutoNameRunning = 0;
       return Asked::BackToPrompt;
     }
@@ -254,9 +253,9 @@ Jump AskCoordinateInputNumber(App& app) {
     }
     in.Answer = rt::Digits(offered);
   }
-  ResolvePointNumberOrName(app);
-  if (p.PointNotFound != 0) return {AskCoordinateInputNumber};
-  p.InputPointNumber = p.WorkPointY;
+  const PointReference point = ResolvePointNumberOrName(app);
+  if (!point.NamesPoint()) return {AskCoordinateInputNumber};
+  p.InputPointNumber = point.number;
   p.InputNumberGiven = 1;
   return {EditCoordinateInputPoint};
 }

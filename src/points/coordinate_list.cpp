@@ -79,8 +79,8 @@ Jump ListCoordinatesFrom(App& app) {
     in.GuideNumber = kGuideNextPoint;
     InputText(app);
     if (in.Answer.empty()) in.Answer = "L";
-    ResolvePointReference(app);
-    if (p.WorkPointY == app.shell.Epsilon) return {EditCoordinateInputPoint};
-    p.ListPointNumber = p.WorkPointY;
+    const PointReference point = ResolvePointReference(app);
+    if (point.kind == PointReference::Kind::Coordinates) return {EditCoordinateInputPoint};
+    p.ListPointNumber = point.number;
   }
 }

@@ -108,13 +108,13 @@ std::optional<int> AskPoint(App& app) {
   InputText(app);
   if (in.Answer.empty()) in.Answer = digits;
   const double last = p.WorkPointY;
-  ResolvePointNumberOrName(app);
-  if (p.PointNotFound != 0) {
+  const PointReference point = ResolvePointNumberOrName(app);
+  if (!point.NamesPoint()) {
     // The suggestion stays; the correction never falls back on another point.
     p.WorkPointY = last;
     return std::nullopt;
   }
-  return static_cast<int>(p.WorkPointY);
+  return static_cast<int>(point.number);
 }
 
 void CorrectName(App& app, int n) {

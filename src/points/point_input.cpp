@@ -119,13 +119,13 @@ Step TakeAnswer(App& app) {
     return Step::AskExistingPoint;  // the selection now answers
   }
   if (IsLetter(in.Answer, "Q")) JumpTo(EntryOf(Routines().ShowResultMenu));
-  ResolvePointReference(app);
-  if (p.WorkPointY == app.shell.Epsilon) {  // the answer P: coordinates from now on
+  const PointReference point = ResolvePointReference(app);
+  if (point.kind == PointReference::Kind::Coordinates) {  // from now on
     p.PointInputMode = 1;
     RestoreWorkPoint(app);
     return Step::AskCoordinates;
   }
-  if (p.PointNotFound == app.shell.Epsilon) return Step::AskExistingPoint;
+  if (point.kind == PointReference::Kind::NoPoint) return Step::AskExistingPoint;
   return DesignateSelectedPoint(app);
 }
 

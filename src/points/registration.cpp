@@ -152,7 +152,7 @@ Step Question(App& app, Registration& r) {
     return Step::Return;
   }
   if (RtUcase(in.Answer) != "Q" && app.settings.ZD == 4) {
-    p.StoredPointNumber = app.shell.Epsilon;
+    p.StoredPointNumber = 0;  // no point holds number 0
     PrintPointListByMode(app);
     return Step::End;
   }
@@ -202,8 +202,7 @@ void PickNumberFromTable(App& app) {
   const double z = p.WorkPointZ;
   p.WorkPointY = p.StoredPointNumber;
   app.input.Answer = "L";
-  ResolvePointFromList(app);
-  p.ForcedPointNumber = p.NextPointNumber = p.WorkPointY;
+  p.ForcedPointNumber = p.NextPointNumber = ResolvePointFromList(app).number;
   p.WorkPointX = p.PreviousWorkPointX;
   p.WorkPointY = p.PreviousWorkPointY;
   p.WorkPointZ = z;

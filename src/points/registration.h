@@ -31,7 +31,7 @@ struct App;
 // the name is asked and nothing is stored ("chord.wav"); in the observation's "*"
 // case the point goes back under NextPointNumber without the same-name step and
 // the commands. By ZD: 1 prints only, 2 prints and registers, 3 registers, 4
-// stores nothing (StoredPointNumber := Epsilon).
+// stores nothing (StoredPointNumber := 0, no point's number).
 //
 // Leaves StoredPointNumber, CurrentPointNumber, NextPointNumber (the number after
 // the stored one, at most PointCapacity), PointCount (raised to the stored

@@ -26,9 +26,10 @@ namespace {
 
 // Where the resolver goes on after a step.
 enum class Next {
-  Found,      // a number is in WorkPointY: the answer-P test, then the final step
-  Return,     // back to the caller as things stand
-  StartOver,  // the full entry again with the answer in hand
+  Found,       // a number is in WorkPointY: the answer-P test, then the final step
+  Registered,  // the number of a point just registered is in WorkPointY: back to the caller
+  NotFound,    // no point; WorkPointY holds the current point: back to the caller
+  StartOver,   // the full entry again with the answer in hand
 };
 
 enum class Start { Full, NumberOrName, FromList };
@@ -217,7 +218,7 @@ Next RegisterNewPoint(App& app) {
   p.WorkPointZ = height;
   p.WorkPointY = p.StoredPointNumber;
   p.RunningPointNumber += 1;
-  return Next::Return;
+  return Next::Registered;
 }
 
 // ---- Name search ----
@@ -300,8 +301,7 @@ Next NothingFound(App& app) {
   points::Store& p = app.points;
   if (!app.input.Answer.empty()) RtPrintStr("ｱﾘﾏｾﾝ", true);
   p.WorkPointY = p.CurrentPointNumber;
-  p.PointNotFound = app.shell.Epsilon;
-  if (p.PointReaskFlag == 0) return Next::Return;
+  if (p.PointReaskFlag == 0) return Next::NotFound;
   AskAgain(app, InputText);
   return Next::StartOver;
 }
@@ -328,7 +328,6 @@ Next StepsFromTable(App& app) {
 Next StepsOfNumberOrName(App& app) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
-  p.PointNotFound = 0;
   if (IsPointNumberAnswer(app, in.Answer)) {
     p.WorkPointY = RtVal(in.Answer);
     return Next::Found;
@@ -352,22 +351,20 @@ void TakeFoundPoint(App& app) {
   if (in.BrowseKey != "\r") DrawPointHighlighted(app);
 }
 
-void Resolve(App& app, Start start) {
-  points::Store& p = app.points;
+PointReference Resolve(App& app, Start start) {
+  const points::Store& p = app.points;
   ui::InputState& in = app.input;
   for (;;) {
-    if (start == Start::Full && IsCommand(in.Answer, "P")) {
-      p.WorkPointY = app.shell.Epsilon;
-      return;
-    }
+    if (start == Start::Full && IsCommand(in.Answer, "P")) return {PointReference::Kind::Coordinates, 0};
     const Next next = start == Start::FromList ? StepsFromTable(app) : StepsOfNumberOrName(app);
-    if (next == Next::Return) return;
+    if (next == Next::NotFound) return {PointReference::Kind::NoPoint, p.WorkPointY};
+    if (next == Next::Registered) return {PointReference::Kind::Point, p.WorkPointY};
     if (next == Next::Found) {
       // A point found by the answer P (a point so named) is not taken: P has its
       // meaning at the full entry only.
       if (!IsCommand(in.Answer, "P")) {
         TakeFoundPoint(app);
-        return;
+        return {PointReference::Kind::Point, p.WorkPointY};
       }
       AskAgain(app, InputPointName);
     }
@@ -377,8 +374,8 @@ void Resolve(App& app, Start start) {
 
 }  // namespace
 
-void ResolvePointReference(App& app) { Resolve(app, Start::Full); }
+PointReference ResolvePointReference(App& app) { return Resolve(app, Start::Full); }
 
-void ResolvePointNumberOrName(App& app) { Resolve(app, Start::NumberOrName); }
+PointReference ResolvePointNumberOrName(App& app) { return Resolve(app, Start::NumberOrName); }
 
-void ResolvePointFromList(App& app) { Resolve(app, Start::FromList); }
+PointReference ResolvePointFromList(App& app) { return Resolve(app, Start::FromList); }

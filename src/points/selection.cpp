@@ -67,13 +67,11 @@ bool AppendAndShow(App& app, int n) {
 }
 
 // Resolves Answer; the number of the point it names, or nothing. A number
-// outside the table (the resolver's Epsilon for "P" at a question it asked
-// again) names no point here.
+// outside the table names no point here.
 std::optional<int> ResolveAnswer(App& app) {
-  points::Store& p = app.points;
-  ResolvePointNumberOrName(app);
-  if (p.PointNotFound == app.shell.Epsilon || !IsTableNumber(app, p.WorkPointY)) return {};
-  return static_cast<int>(std::round(p.WorkPointY));
+  const PointReference point = ResolvePointNumberOrName(app);
+  if (!point.NamesPoint() || !IsTableNumber(app, point.number)) return {};
+  return static_cast<int>(std::round(point.number));
 }
 
 // Resolves the answer and appends the point when it names one.

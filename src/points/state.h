@@ -94,9 +94,8 @@ struct Store {
 
   double PointInputMode = 0;
   // The point reference resolver: 1 = it asks again by itself when an answer
-  // names no point, 0 = it returns; PointNotFound is Epsilon after such an answer.
+  // names no point, 0 = it returns.
   double PointReaskFlag = 1;
-  double PointNotFound = 0;
   std::string LastPointAnswer;  // the answer text the last point was found from
   // Registration: the number stored under, the point as passed in, and its attribute.
   double StoredPointNumber = 0;

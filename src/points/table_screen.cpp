@@ -309,8 +309,7 @@ class TableScreen {
     RtPrintStr("NO.", false);
     in_.GuideNumber = kJumpGuide;
     InputPointName(app_);
-    ResolvePointNumberOrName(app_);
-    p_.TablePointNumber = p_.WorkPointY;
+    p_.TablePointNumber = ResolvePointNumberOrName(app_).number;
     rows_.clear();  // the question and the resolver's lists may have scrolled the console
   }
 

@@ -37,8 +37,7 @@ void AskRowPoint(App& app, int row, const std::string& prompt, double guide) {
   app.input.GuideNumber = guide;
   InputText(app);
   if (app.input.Answer.empty()) app.input.Answer = fallback;
-  ResolvePointNumberOrName(app);
-  const double number = app.points.WorkPointY;
+  const double number = ResolvePointNumberOrName(app).number;
   r.RouteValue(row) = number;
   r.RouteLabel(row) = app.points.PointName(RtWhole(number));
 }

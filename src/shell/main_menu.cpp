@@ -82,7 +82,6 @@ Jump Dispatch(double choice) {
 
 // The values every pass brings back to their starting point.
 void ResetPassState(App& app) {
-  app.shell.Epsilon = 1e-8;
   app.shell.DefaultHeightDifference = 2e-8;
   app.lines.LineType(1) = 9;
   app.points.NewPointCount = 0;

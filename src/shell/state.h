@@ -72,7 +72,6 @@ struct ShellState {
   double DistanceDecimals = 3;
   double DefaultHeightDifference = 2e-8;
   double PlanViewFlag = 0;
-  double Epsilon = 1e-8;
   double SimpleInputActive = 0;
   double SimpleInputSavedZE = 0;
   double SimpleInputSavedZD = 0;

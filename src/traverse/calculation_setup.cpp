@@ -144,12 +144,9 @@ void SetUpCalculationReport(App& app) {
     t.StationPointZ = t.ObservationStationHeight;
   }
   p.LegDirection = 0;
-  t.UnorientedStation = 0;
-  if (t.ParsedBacksightName == kCrossSectionBacksight) {
-    t.UnorientedStation = app.shell.Epsilon;
-  } else {
-    OrientOnBacksight(app);
-  }
+  // A cross-section station has no back-sight: its readings are azimuths.
+  t.UnorientedStation = t.ParsedBacksightName == kCrossSectionBacksight;
+  if (!t.UnorientedStation) OrientOnBacksight(app);
   PrintCalculationStationHeader(app);
 }
 

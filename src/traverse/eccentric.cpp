@@ -53,8 +53,8 @@ void ComputeEccentricHeight(App& app) {
   points::Store& p = app.points;
   if (f.ObservationInstrumentHeight == 0 || f.VerticalAngleText.empty()) return;
   const double rise = t.DistancePromptFlag == 1
-                          ? f.MeasuredVerticalAngle
-                          : f.MeasuredDistance * CosDegrees(DmsToDegrees(f.MeasuredVerticalAngle) - app.settings.VV);
+                          ? *f.MeasuredVerticalAngle
+                          : f.MeasuredDistance * CosDegrees(DmsToDegrees(*f.MeasuredVerticalAngle) - app.settings.VV);
   p.WorkPointZ = t.ObservationStationHeight - rise - f.ObservationInstrumentHeight + f.ObservationTargetHeight;
 }
 

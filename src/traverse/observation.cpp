@@ -34,12 +34,11 @@ double traverse::HorizontalSightReading(double vv) { return 90 - vv; }
 
 namespace {
 
-bool Unoriented(const App& app) { return app.traverse.UnorientedStation == app.shell.Epsilon; }
-
 // The azimuth of the sight and its point from the station.
 void PlaceSight(App& app) {
   app.cogo.PolarAzimuth =
-      traverse::SightAzimuthOf(app.points.LegDirection, app.fieldbook.MeasuredHorizontalAngle, Unoriented(app));
+      traverse::SightAzimuthOf(app.points.LegDirection, app.fieldbook.MeasuredHorizontalAngle,
+                               app.traverse.UnorientedStation);
   ComputePolarPoint(app);
 }
 
@@ -130,7 +129,7 @@ bool TypedSight(App& app) {
         if (z == VerticalAnswer::Back) continue;
         if (z == VerticalAnswer::Given) {
           t.SightHeightComputed = 1;
-          p.WorkPointZ = t.ObservationStationHeight + f.MeasuredVerticalAngle + f.ObservationInstrumentHeight -
+          p.WorkPointZ = t.ObservationStationHeight + *f.MeasuredVerticalAngle + f.ObservationInstrumentHeight -
                          f.ObservationTargetHeight;
         }
       }
@@ -156,7 +155,7 @@ void ComputeFromStation(App& app) {
   points::Store& p = app.points;
   t.LastHorizontalAngle = f.MeasuredHorizontalAngle;
   const traverse::SlopeReduction r = traverse::ReduceSlopeSight(
-      f.MeasuredDistance, DmsToDegrees(f.MeasuredVerticalAngle), app.settings.VV, app.shell.ScaleFactor);
+      f.MeasuredDistance, DmsToDegrees(*f.MeasuredVerticalAngle), app.settings.VV, app.shell.ScaleFactor);
   t.UnscaledHorizontalDistance = r.unscaled;
   p.HorizontalDistance = r.horizontal;
   if (t.StationInstrumentHeight != 0 && !f.VerticalAngleText.empty()) {

@@ -154,16 +154,6 @@ void PrintStationHeader(App& app) {
   RtPrintToFile(kPrintBuffer, "");
 }
 
-void PrintObservationLine(App& app) {
-  traverse::State& t = app.traverse;
-  fieldbook::State& f = app.fieldbook;
-  t.ObservedHorizontalAngle = f.MeasuredHorizontalAngle;
-  t.SlopeDistance = f.MeasuredDistance;
-  f.ObservedVerticalAngle = f.MeasuredVerticalAngle;
-  t.TargetHeight = f.ObservationTargetHeight;
-  PrintObservationLineBody(app);
-}
-
 namespace {
 
 // Columns 0 to 6 of the traverse calculation's sight line, left in ReportLine
@@ -193,9 +183,10 @@ void BuildObservationColumns(App& app, const std::string& vertical) {
   }
 }
 
-}  // namespace
-
-void PrintObservationLineBody(App& app) {
+// The body of both sight lines. `reading` is false for a sight without a
+// vertical reading, whose vertical field stays out as for one whose
+// VerticalAngleText is empty.
+void PrintSightLine(App& app, bool reading) {
   traverse::State& t = app.traverse;
   const fieldbook::State& f = app.fieldbook;
   const bool levelled = t.DistancePromptFlag == 1;
@@ -212,7 +203,7 @@ void PrintObservationLineBody(App& app) {
                                   {app.shell.HeightLabel, t.HorizontalAngleText, t.DistanceLabel, t.SlopeDistance}),
                     false);
     }
-    if (!f.VerticalAngleText.empty() && f.ObservedVerticalAngle != app.shell.Epsilon) {
+    if (!f.VerticalAngleText.empty() && reading) {
       if (!levelled) {
         vertical = FormatAngleOf(app, DmsToDegrees(f.ObservedVerticalAngle));
         if (simple) RtPrintToFile(kPrintBuffer, RtFormatUsing("  &&&         &", {t.VerticalLabel, vertical}), false);
@@ -228,6 +219,20 @@ void PrintObservationLineBody(App& app) {
   }
   if (!simple) BuildObservationColumns(app, vertical);
 }
+
+}  // namespace
+
+void PrintObservationLine(App& app) {
+  traverse::State& t = app.traverse;
+  fieldbook::State& f = app.fieldbook;
+  t.ObservedHorizontalAngle = f.MeasuredHorizontalAngle;
+  t.SlopeDistance = f.MeasuredDistance;
+  f.ObservedVerticalAngle = f.MeasuredVerticalAngle.value_or(0);
+  t.TargetHeight = f.ObservationTargetHeight;
+  PrintSightLine(app, f.MeasuredVerticalAngle.has_value());
+}
+
+void PrintObservationLineBody(App& app) { PrintSightLine(app, true); }
 
 void FlushPendingReportLine(App& app) {
   const traverse::State& t = app.traverse;

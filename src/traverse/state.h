@@ -34,10 +34,10 @@ struct State {
   double InverseSlopeDistance = 0;
   double InverseVerticalAngle = 0;
   double InverseGradient = 0;
-  // A station set-up without orientation (Epsilon: horizontal angles are
-  // azimuths). The vertical reading of the sight in hand is the field book's
-  // MeasuredVerticalAngle (Epsilon: none).
-  double UnorientedStation = 0;
+  // A station set-up without orientation: its horizontal angles are azimuths.
+  // The vertical reading of the sight in hand is the field book's
+  // MeasuredVerticalAngle.
+  bool UnorientedStation = false;
   // Where an empty command of the radial observation loop goes: 1 the traverse
   // observation loop, 2 the stake-out menu, 3 the traverse kinds menu, 4 the
   // coordinate calculations menu.

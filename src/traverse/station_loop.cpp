@@ -65,7 +65,7 @@ void MoveStationToSight(App& app) {
   p.FromPointY = p.WorkPointY;
   t.ObservationStationHeight = p.DesignatedPointZ;
   // The new station is oriented by its back-sight to the old one.
-  t.UnorientedStation = 0;
+  t.UnorientedStation = false;
   if (t.StationInstrumentHeight == 0) return;
   if (t.SightHeightComputed != 1) {
     // Without a height for the new station every later height would be

@@ -13,7 +13,7 @@ void InputBacksightAngle(App& app) {
   ui::InputState& in = app.input;
   traverse::State& t = app.traverse;
   if (ui::Abandoned(app)) {
-    app.fieldbook.MeasuredVerticalAngle = app.shell.Epsilon;
+    app.fieldbook.MeasuredVerticalAngle.reset();
     RtPrintStr("ﾎｳｺｳｶｸ=", false);
     in.GuideNumber = 185;
     InputDirection(app);
@@ -21,9 +21,9 @@ void InputBacksightAngle(App& app) {
     // A station without orientation takes its horizontal readings as
     // azimuths; one with an orientation takes them from it again, even after
     // an unoriented station of the same command.
-    t.UnorientedStation = in.Answer.empty() ? app.shell.Epsilon : 0;
+    t.UnorientedStation = in.Answer.empty();
   } else {
-    t.UnorientedStation = 0;
+    t.UnorientedStation = false;
   }
   ReduceEccentricObservation(app);
   t.ObservationRunning = 0;

@@ -13,7 +13,7 @@ struct App;
 // Ends the base-point input of a set-up. When no back-sight point was given
 // (RawAnswer "%") it asks the direction angle "ﾎｳｺｳｶｸ=" (dd.mmss; the
 // orientation LegDirection := it in decimal degrees; Enter gives 0 and marks
-// the station unoriented: UnorientedStation := Epsilon). A station with an
+// the station unoriented: UnorientedStation). A station with an
 // orientation clears UnorientedStation. Then the eccentric reduction
 // (ReduceEccentricObservation) and ObservationRunning := 0.
 void InputBacksightAngle(App& app);

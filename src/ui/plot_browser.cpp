@@ -224,9 +224,9 @@ Next GoToPoint(App& app) {
   if (app.input.Answer.empty()) app.input.Answer = p.PointName(v.PlotPoint);
   const double reask = p.PointReaskFlag;
   p.PointReaskFlag = 1;
-  Call(Routines().ResolvePointNumberOrName, app);
+  const PointReference point = Call(Routines().ResolvePointNumberOrName, app);
   p.PointReaskFlag = reask;
-  v.PlotPoint = p.WorkPointY;
+  v.PlotPoint = point.number;
   p.SelectionList(p.SelectionLast + 1) = static_cast<int16_t>(v.PlotPoint);
   p.SelectionLast += 1;
   v.PlotAskMagnification = 1;

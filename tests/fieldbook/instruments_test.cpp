@@ -46,7 +46,7 @@ TEST(TotalStation, AGoodReplyGivesMetresAndAnglesAndEndsWithTheStopCode) {
   l.app->traverse.DistancePromptFlag = 1;
   MeasureWithTotalStation(*l.app);
   EXPECT_DOUBLE_EQ(l.f().MeasuredDistance, 123.456);
-  EXPECT_DOUBLE_EQ(l.f().MeasuredVerticalAngle, 90.1234);
+  EXPECT_DOUBLE_EQ(*l.f().MeasuredVerticalAngle, 90.1234);
   EXPECT_DOUBLE_EQ(l.f().MeasuredHorizontalAngle, 45.0);
   EXPECT_EQ(l.f().VerticalAngleText, " 0901234");
   EXPECT_EQ(l.app->traverse.DistancePromptFlag, 0);

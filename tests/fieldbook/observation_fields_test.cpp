@@ -31,4 +31,14 @@ TEST(FormatObservationFields, TraverseSightMakesTheObservationColumns) {
   EXPECT_EQ(f.ObservationHeightField, "  1.2345");
 }
 
+// A sight without a vertical reading (after a set-up without back-sight point)
+// keeps the field the book always had for it: the reading 0.
+TEST(FormatObservationFields, NoVerticalReadingIsWrittenAsZero) {
+  auto app = std::make_unique<App>();
+  fieldbook::State& f = app->fieldbook;
+  f.MeasuredVerticalAngle.reset();
+  FormatObservationFields(*app);
+  EXPECT_EQ(f.VerticalColumn, "   0.0000");
+}
+
 }  // namespace

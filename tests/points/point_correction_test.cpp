@@ -94,6 +94,18 @@ TEST_F(PointCorrectionTest, ANameNoPointHasIsAskedAgainAndNothingElseIsEdited) {
   EXPECT_GE(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 1);
 }
 
+// P typed again where a point named P was not taken means coordinates, which
+// name no point to correct: point 0, outside the table, is never edited.
+TEST_F(PointCorrectionTest, PAfterAPointNamedPNamesNoPoint) {
+  SetPoint(5, 50, 25, "P");
+  const std::string zero = app.points.PointName(0);
+  Run("6\n2\nP\nP\n4\nFOUR\n");
+  const points::Store& p = app.points;
+  EXPECT_EQ(p.PointName(0), zero);
+  EXPECT_EQ(p.PointName(4), "FOUR");
+  EXPECT_EQ(p.PointName(5), "P");
+}
+
 // The mark step stores an empty attribute as "90" and a mark that is no digit
 // as 8 whatever the answers; a mark below "0" stays; a mark of two characters
 // is asked again (it would push the code one character on).

@@ -137,7 +137,7 @@ TEST_F(RegistrationTest, PPassesAndQLeaves) {
 TEST_F(RegistrationTest, ZdFourStoresNothing) {
   app.settings.ZD = 4;
   Register("NAME\n");
-  EXPECT_EQ(app.points.StoredPointNumber, app.shell.Epsilon);
+  EXPECT_EQ(app.points.StoredPointNumber, 0);
   EXPECT_EQ(app.points.PointCount, 30);
   EXPECT_EQ(app.points.NextPointNumber, 31);
 }

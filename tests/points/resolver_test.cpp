@@ -29,15 +29,16 @@ class ResolverTest : public PointQuestionTest {
     app.points.CurrentPointNumber = 250;
   }
 
-  // Resolves `answer` through `entry` with the resolver returning at once.
-  void Resolve(const std::string& answer, void (*entry)(App&) = ResolvePointNumberOrName,
+  // Resolves `answer` through `entry` with the resolver returning at once; what
+  // it gave back is in `last`.
+  void Resolve(const std::string& answer, PointReference (*entry)(App&) = ResolvePointNumberOrName,
                double retry = 0) {
     app.input.Answer = answer;
     app.points.PointReaskFlag = retry;
-    entry(app);
+    last = entry(app);
   }
 
-  double Epsilon() const { return app.shell.Epsilon; }
+  PointReference last;
 };
 
 TEST_F(ResolverTest, NumbersNamesAndAnswersThatNameNoPoint) {
@@ -62,11 +63,11 @@ TEST_F(ResolverTest, NumbersNamesAndAnswersThatNameNoPoint) {
       {"K", 250, "K", false},
   };
   for (const Case& c : cases) {
-    app.points.PointNotFound = 99;
     Resolve(c.answer);
     EXPECT_EQ(app.points.WorkPointY, c.number) << c.answer;
     EXPECT_EQ(app.input.Answer, c.name) << c.answer;
-    EXPECT_EQ(app.points.PointNotFound, c.found ? 0 : Epsilon()) << c.answer;
+    EXPECT_EQ(last.kind, c.found ? PointReference::Kind::Point : PointReference::Kind::NoPoint) << c.answer;
+    EXPECT_EQ(last.number, c.number) << c.answer;
     if (c.found) {
       EXPECT_EQ(app.points.LastPointAnswer, c.answer == "^12" ? " 12" : c.answer);
       EXPECT_EQ(app.view.PointToDraw, c.number) << c.answer;
@@ -88,7 +89,7 @@ TEST_F(ResolverTest, SameNamedPointsAreListedAndOneIsChosen) {
     Answers(c.choice + "\n");
     Resolve("A1");
     EXPECT_EQ(app.points.WorkPointY, c.number) << c.choice;
-    EXPECT_EQ(app.points.PointNotFound, 0) << c.choice;
+    EXPECT_EQ(last.kind, PointReference::Kind::Point) << c.choice;
     EXPECT_EQ(app.input.Answer, app.points.PointName(c.number)) << c.choice;
     EXPECT_EQ(app.points.LastPointAnswer, c.choice) << c.choice;  // the choice's own answer
     EXPECT_EQ(app.input.GuideNumber, 283);
@@ -102,7 +103,7 @@ TEST_F(ResolverTest, SameNamedPointsAreListedAndOneIsChosen) {
 TEST_F(ResolverTest, ChoiceOfATextTakesNoPointAndANumberOutsideTheTableIsAskedAgain) {
   Answers("X\n");
   Resolve("A1");
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
   EXPECT_EQ(app.points.WorkPointY, 250);
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 1);
 
@@ -147,7 +148,7 @@ TEST_F(ResolverTest, AClickedNameOffersTheClickedPointAmongTheSameNamed) {
 TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
   Resolve("A=");
   EXPECT_TRUE(Printed("A1,A1,A1,( 3 )"));
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
   EXPECT_EQ(app.points.WorkPointY, 250);
   EXPECT_EQ(app.input.Answer, "");
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 0);
@@ -157,7 +158,7 @@ TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
   Resolve("XYZ=", ResolvePointNumberOrName, 1);
   EXPECT_TRUE(Printed("( 0 )"));
   EXPECT_EQ(app.points.WorkPointY, 70);
-  EXPECT_EQ(app.points.PointNotFound, 0);
+  EXPECT_EQ(last.kind, PointReference::Kind::Point);
 }
 
 TEST_F(ResolverTest, EqualsAloneListsEveryPoint) {
@@ -173,7 +174,7 @@ TEST_F(ResolverTest, UnknownAnswersAreAskedAgainUntilAPointIsNamed) {
   Answers("NOPE2\n\nK1\n");
   Resolve("NOPE", ResolvePointNumberOrName, 1);
   EXPECT_EQ(app.points.WorkPointY, 70);
-  EXPECT_EQ(app.points.PointNotFound, 0);
+  EXPECT_EQ(last.kind, PointReference::Kind::Point);
   EXPECT_EQ(app.points.LastPointAnswer, "K1");
   // "ｱﾘﾏｾﾝ" for the two names, not for Enter alone; the question each time.
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 2);
@@ -184,15 +185,16 @@ TEST_F(ResolverTest, UnknownAnswersAreAskedAgainUntilAPointIsNamed) {
 }
 
 TEST_F(ResolverTest, AnswerPHasItsMeaningAtTheFullEntryOnly) {
-  // The full entry: Epsilon, and PointNotFound untouched.
-  app.points.PointNotFound = 7;
+  // The full entry: coordinates follow; no number, and WorkPointY untouched.
+  app.points.WorkPointY = 7;
   Resolve("p", ResolvePointReference);
-  EXPECT_EQ(app.points.WorkPointY, Epsilon());
-  EXPECT_EQ(app.points.PointNotFound, 7);
+  EXPECT_EQ(last.kind, PointReference::Kind::Coordinates);
+  EXPECT_EQ(last.number, 0);
+  EXPECT_EQ(app.points.WorkPointY, 7);
 
   // The inner entry looks it up as a name: none bears it.
   Resolve("P");
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
   EXPECT_EQ(app.points.WorkPointY, 250);
 
   // A point named P is not taken: the question is asked again.
@@ -205,7 +207,7 @@ TEST_F(ResolverTest, AnswerPHasItsMeaningAtTheFullEntryOnly) {
   // P at a question the resolver asks itself goes to the full entry.
   Answers("p\n");
   Resolve("NOPE", ResolvePointNumberOrName, 1);
-  EXPECT_EQ(app.points.WorkPointY, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::Coordinates);
 }
 
 TEST_F(ResolverTest, ExitLettersLeaveTheQuestion) {
@@ -246,7 +248,7 @@ TEST_F(ResolverTest, NamesByHundredsFromTheHundredOfTheCurrentPoint) {
     EXPECT_EQ(CountContaining(U8(range)), 1) << U8(range);
   }
   EXPECT_EQ(CountContaining(U8(u8"～")), 4);
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());  // Enter alone at the end names nothing
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);  // Enter alone at the end names nothing
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 0);
 }
 
@@ -275,7 +277,7 @@ TEST_F(ResolverTest, NamesByHundredsStartAHundredEarlierPastTheLastPoint) {
   app.points.PointCount = 0;
   app.points.CurrentPointNumber = 1;
   Resolve("J");
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
 }
 
 TEST_F(ResolverTest, LOpensTheCoordinateTableAtTheNumberGiven) {
@@ -319,7 +321,8 @@ TEST_F(NewPointTest, ITypesAPointThatIsRegisteredAndAnswered) {
   Resolve("i");
   points::Store& p = app.points;
   EXPECT_EQ(p.WorkPointY, 301);
-  EXPECT_EQ(p.PointNotFound, 0);
+  EXPECT_EQ(last.kind, PointReference::Kind::Point);
+  EXPECT_EQ(last.number, 301);
   EXPECT_EQ(p.WorkPointZ, 7.5);
   EXPECT_EQ(p.PointX(301), 1000);
   EXPECT_EQ(p.PointY(301), 2000);
@@ -336,7 +339,7 @@ TEST_F(NewPointTest, ITypesAPointThatIsRegisteredAndAnswered) {
 TEST_F(NewPointTest, AnAbandonedOrLeftNewPointRegistersNothingAndPutsTheSettingsBack) {
   Answers("\n");  // Enter alone at "X="
   Resolve("I");
-  EXPECT_EQ(app.points.PointNotFound, Epsilon());
+  EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
   EXPECT_EQ(app.points.PointCount, 300);
   ExpectSettingsBack();
 

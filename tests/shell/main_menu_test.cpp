@@ -121,7 +121,6 @@ TEST_F(MainMenuTest, ZeCyclesAndShowsTheMenuAgainAfterTakingTheSnapshot) {
 }
 
 TEST_F(MainMenuTest, PassResetsTheSharedStartingPoint) {
-  app.shell.Epsilon = 3;
   app.shell.DefaultHeightDifference = 0;
   app.lines.LineType(1) = 0;
   app.points.NewPointCount = 4;
@@ -132,7 +131,6 @@ TEST_F(MainMenuTest, PassResetsTheSharedStartingPoint) {
   app.settings.ZA = "SITE";
   app.navigator.NavigatorOff = 1;  // the guide display would caption the window anew
   Pass("0.4");
-  EXPECT_EQ(app.shell.Epsilon, 1e-8);
   EXPECT_EQ(app.shell.DefaultHeightDifference, 2e-8);
   EXPECT_EQ(app.lines.LineType(1), 9);
   EXPECT_EQ(app.points.NewPointCount, 0);

@@ -389,7 +389,7 @@ TEST_F(FieldBookCalculationTest, ClosurePassesCorrectTurnsByTheirShares) {
     p.FromPointX = 100;
     p.FromPointY = 200;
     p.LegDirection = 0;
-    t.UnorientedStation = 0;
+    t.UnorientedStation = false;
     t.ObservationStationHeight = 10;
     app.fieldbook.ObservationInstrumentHeight = 1.5;
     t.StationInstrumentHeight = 1.5;
@@ -464,7 +464,7 @@ TEST_F(FieldBookCalculationTest, ReferenceSectionInTheSimpleMode) {
             "               H=   45-00-00  S=     10.000  V=   90-00-00\r\n"
             "   4 P2        X=    107.071  Y=    207.071\r\n");
   EXPECT_NEAR(app.points.PointX(Registered(1)), 100 + 10 * std::cos(45 * kRad), 1e-9);
-  EXPECT_EQ(app.traverse.UnorientedStation, app.shell.Epsilon);
+  EXPECT_TRUE(app.traverse.UnorientedStation);
 }
 
 TEST_F(FieldBookCalculationTest, ReferenceSectionInTheStandardMode) {

@@ -90,10 +90,11 @@ TEST_F(InverseTest, ALegReportIsItsLineAndAnEmptyLine) {
 TEST_F(InverseTest, DirectionAngleWhenNoBacksightPointWasGiven) {
   const struct {
     const char* answer;
-    double direction, unoriented;
-  } cases[] = {{"123.4530", 123.758333333, 0}, {"", 0, 1e-8}};
+    double direction;
+    bool unoriented;
+  } cases[] = {{"123.4530", 123.758333333, false}, {"", 0, true}};
   for (const auto& c : cases) {
-    app.traverse.UnorientedStation = 0;
+    app.traverse.UnorientedStation = false;
     app.traverse.ObservationRunning = 1;
     app.input.RawAnswer = "%";
     Answers(std::string(c.answer) + "\n");

@@ -39,7 +39,7 @@ class ObservationTest : public KindTest {
     app.fieldbook.ObservationInstrumentHeight = i;
     app.traverse.StationInstrumentHeight = i;
     app.fieldbook.ObservationTargetHeight = f;
-    app.traverse.UnorientedStation = 0;
+    app.traverse.UnorientedStation = false;
   }
   // Runs entries from `entry` on `script` until one leaves for `stop` (at
   // least the first).
@@ -138,7 +138,7 @@ TEST_F(ObservationTest, TypedHorizontalDistances) {
     Answers("0\n37.5\n");
     ObservationLoop(app);
     const fieldbook::State& f = app.fieldbook;
-    const double again = traverse::ReduceSlopeSight(f.MeasuredDistance, DmsToDegrees(f.MeasuredVerticalAngle),
+    const double again = traverse::ReduceSlopeSight(f.MeasuredDistance, DmsToDegrees(*f.MeasuredVerticalAngle),
                                                     vv, 1).horizontal;
     EXPECT_NEAR(again, 37.5, 1e-9);
   }
@@ -149,16 +149,16 @@ TEST_F(ObservationTest, TheDirectionAngleIsTypedInDegreesMinutesSeconds) {
   Answers("123.4530\n");
   InputBacksightAngle(app);
   EXPECT_NEAR(app.points.LegDirection, 123 + 45.0 / 60 + 30.0 / 3600, 1e-9);
-  EXPECT_EQ(app.traverse.UnorientedStation, 0);
+  EXPECT_FALSE(app.traverse.UnorientedStation);
   // Enter: unoriented; a later station with an orientation is oriented again.
   app.input.RawAnswer = "%";
   Answers("\n");
   InputBacksightAngle(app);
-  EXPECT_EQ(app.traverse.UnorientedStation, app.shell.Epsilon);
+  EXPECT_TRUE(app.traverse.UnorientedStation);
   EXPECT_EQ(app.points.LegDirection, 0);
   app.input.RawAnswer = "B";  // a back-sight point was given
   InputBacksightAngle(app);
-  EXPECT_EQ(app.traverse.UnorientedStation, 0);
+  EXPECT_FALSE(app.traverse.UnorientedStation);
 }
 
 TEST_F(ObservationTest, StarRegistersTheLastPointAgainForTheNewTargetHeight) {

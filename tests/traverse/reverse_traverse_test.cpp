@@ -190,6 +190,18 @@ TEST_F(ReverseTraverseTest, TheCalculationSightColumns) {
   f.VerticalAngleText.clear();
   PrintObservationLineBody(app);
   EXPECT_EQ(t.ReportLine, head + Blanks(10));
+  // Nor has the sight after a set-up without back-sight point, whatever its text.
+  f.VerticalAngleText = "88.3";
+  f.MeasuredHorizontalAngle = 45.3;
+  f.MeasuredDistance = 100;
+  f.ObservationTargetHeight = 1.6;
+  f.MeasuredVerticalAngle.reset();
+  PrintObservationLine(app);
+  EXPECT_EQ(t.ReportLine, head + Blanks(10));
+  // A reading that happens to be 1e-8 is a reading.
+  f.ObservedVerticalAngle = 1e-8;
+  PrintObservationLineBody(app);
+  EXPECT_EQ(t.ReportLine, head + "   0-00-00");
   EXPECT_EQ(PrintBuffer(), "");
 }
 
