@@ -126,13 +126,14 @@
 //     A target changed since the cut (the user edited it, another program
 //     saved it) keeps its change: the temporary is kept beside it as the
 //     first free "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on
-//     standard error and to the program (RtTakeKeptSaves). Then the folder
-//     is synced (as (6), not raised) and the journal removed; while a
-//     temporary could be neither renamed nor kept, the journal stays, so
-//     that no sweep takes it, and the next completion tries again. A rename
-//     that fails here counts as landed all the same: the journal goes, and
-//     the temporary, named by none now, is swept as in (2) (the target as it
-//     was, the cut save lost). The temporaries that a journal names are never
+//     standard error and to the program (RtTakeKeptSaves). A rename that
+//     fails here (a journal of the earlier kind, which names no identity,
+//     over a target that became a folder) keeps the temporary the same way
+//     and says so alike, the target as it is. Then the folder is
+//     synced (as (6), not raised) and the journal removed; while a temporary
+//     could be neither renamed nor kept, the journal stays, so that no sweep
+//     takes it, and the next completion tries again, once (a run neither
+//     waits nor loops on it). The temporaries that a journal names are never
 //     swept; a folder that no later run opens keeps its journal and them.
 //
 // Around the steps:

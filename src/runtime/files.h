@@ -148,8 +148,9 @@ class RtFileGroup {
 // folder ("" the current one), as opening a file there does.
 void RtCompleteInterruptedGroups(std::string_view folder);
 // The saves of cut-off groups that such a completion kept beside their targets
-// since the last call, because the target was changed after the cut: each as
-// (target, where the save is now), full paths in CP932, given once.
+// since the last call, because the target was changed after the cut (or could
+// not be replaced): each as (target, where the save is now), full paths in
+// CP932, given once.
 std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves();
 
 // A scratch file: a new empty file beside `target` (in its folder, under a

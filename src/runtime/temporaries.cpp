@@ -204,8 +204,8 @@ std::set<std::string> NamedByJournals(const std::string& folder) {
   return named;
 }
 
-// The saves kept beside a target that changed after they were cut off, not
-// yet taken (rt::TakeKeptSaves).
+// The saves kept beside a target that changed after they were cut off (or
+// could not be replaced), not yet taken (rt::TakeKeptSaves).
 std::vector<rt::KeptSave> gKeptSaves;
 
 // A save kept beside its changed target: said on standard error at once, and
@@ -218,19 +218,17 @@ void SayKept(const rt::KeptSave& kept) {
 
 // Renames a temporary file that a journal names over its target, when it is
 // still there and no run holds it. When its target is no longer the file the
-// journal names (another program saved it since), the target stays as it is
-// and the temporary file is kept beside it as the first free "STEM-N.EXT" of
-// the target's name. False when such a file could not be kept. A rename that
-// fails counts as landed (file_commit.cpp, step (11)).
+// journal names (another program saved it since), or the rename fails, the
+// target stays as it is and the temporary file is kept beside it as the first
+// free "STEM-N.EXT" of the target's name. False when such a file could not be
+// kept (file_commit.cpp, step (11)).
 bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
   const Entry entry(Join(folder, rename.temp));
   struct stat st {};
   if (!entry.IsOurs(st) || !entry.TakeLock(st)) return true;
   const std::string target = Join(folder, rename.target);
-  if (!rename.identity || *rename.identity == IdentityOf(target)) {
-    ::rename(entry.path().c_str(), target.c_str());
-    return true;
-  }
+  const bool unchanged = !rename.identity || *rename.identity == IdentityOf(target);
+  if (unchanged && ::rename(entry.path().c_str(), target.c_str()) == 0) return true;
   const std::string kept = rt::MoveToFreeNumberedName(entry.path(), folder, rename.target);
   if (kept.empty()) return false;
   const std::string where = rt::RealPath(folder);  // said by full paths

@@ -25,8 +25,10 @@
 // longer the file the journal names (edited or saved by another program since)
 // stays as it is, and the temporary is kept beside it as the first free
 // "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on standard error and
-// to the program (TakeKeptSaves). A journal of the earlier kind, without
-// identities, is completed as it names. A journal cut short (its
+// to the program (TakeKeptSaves); so is one whose rename fails. A journal that
+// names a temporary that could be neither renamed nor kept stays for the next
+// run. A journal of the earlier kind, without identities, is completed as it
+// names. A journal cut short (its
 // writer stopped before it renamed anything) is removed once it is not fresh.
 // Each step of a group, what a cut at it leaves and what the next run does:
 // the head of file_commit.cpp.
@@ -89,7 +91,8 @@ class GroupJournal {
 void CompleteInterruptedGroups(const std::string& folder);
 
 // A cut-off save of a group kept beside its target, which changed after the
-// cut: the target's host path and the path the save has now.
+// cut (or could not be replaced): the target's host path and the path the
+// save has now.
 struct KeptSave {
   std::string target;
   std::string kept;

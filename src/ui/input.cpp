@@ -111,8 +111,8 @@ bool SayFailedPrograms() {
 }
 
 // The saves cut off by a power failure that were kept beside their targets
-// instead of replacing them (the targets changed after the cut), each said
-// above the prompt's row with both files once.
+// instead of replacing them (the targets changed after the cut, or could not
+// be replaced), each said above the prompt's row with both files once.
 void SayKeptSaves() {
   for (const auto& [target, kept] : RtTakeKeptSaves()) {
     rt::PrintAboveCursorRow(" " + target + " は保存が中断された後に変更されていたので、中断された保存は " + kept +

@@ -1185,6 +1185,39 @@ TEST_F(FilesTest, ACutGroupIsNeverCompletedOverAFileChangedSince) {
   }
 }
 
+// A cut group's file whose rename over its target fails (a journal of the
+// earlier kind, which names no identities, over a target that became a folder
+// with files in it) is never lost: it is kept beside the target as the save of
+// a changed target is, and said. One that cannot be kept either (no numbered
+// name fits beside a name of the longest length) keeps its journal, so that no
+// sweep takes it, and a later completion lands it once the name is free.
+TEST_F(FilesTest, ACutGroupsFileThatCannotBeRenamedIsKeptOrLeftForTheNextRun) {
+  const auto cutOverAFolder = [&](const std::string& target) {
+    const std::string temp = "." + target.substr(0, 200) + ".krn-AbC123";
+    WriteHostFile(dir / temp, "new table");
+    WriteHostFile(dir / ".krn-group-Xy12Zw", JournalOf({{temp, target}}));
+    fs::create_directory(dir / target);
+    WriteHostFile(dir / (target + "/inside"), "a file of the folder");
+  };
+  cutOverAFolder("JOB.csv");
+  RtCompleteInterruptedGroups(dir.path());
+  EXPECT_TRUE(fs::is_directory(dir / "JOB.csv"));
+  EXPECT_EQ(ReadHostFile(dir / "JOB-1.csv"), "new table");
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+  const std::vector<std::pair<std::string, std::string>> said = {{dir / "JOB.csv", dir / "JOB-1.csv"}};
+  EXPECT_EQ(RtTakeKeptSaves(), said);
+
+  const std::string longest(255, 'J');
+  cutOverAFolder(longest);
+  RtCompleteInterruptedGroups(dir.path());
+  EXPECT_EQ(Leftovers(Entries()).size(), 2u);  // the journal and its file
+  EXPECT_TRUE(RtTakeKeptSaves().empty());
+  fs::remove_all(dir / longest);
+  RtCompleteInterruptedGroups(dir.path());
+  EXPECT_EQ(ReadHostFile(dir / longest), "new table");
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+}
+
 // ---- The program's own files ----
 
 // The permissions a new file gets from the umask.
