@@ -11,22 +11,14 @@
 # file the 21 cost 150 processor seconds, seven to a file 22. Every
 # target keeps its helpers at file scope under names that may repeat another's
 # (Save, RoundTrip), so in the combined file each sits in a namespace of its
-# own, after every header the targets include: included there first, at the
-# top level, a header is skipped (its guard) where a target includes it again.
+# own (krn_write_together).
 set(fuzz_dir ${PROJECT_SOURCE_DIR}/fuzz)
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${fuzz_dir}/*_fuzz.cpp)
 set(KRN_FUZZ_PER_FILE 7)
 set(declarations "")
 set(entries "")
-set(headers "")
-foreach(source ${fuzz_sources})
-  file(STRINGS ${source} included REGEX "^#include ")
-  list(APPEND headers ${included})
-endforeach()
-list(REMOVE_DUPLICATES headers)
-list(SORT headers)
-string(JOIN "\n" headers ${headers})
 set(batch_sources "")
+set(batch "")
 set(batch_text "")
 set(in_batch 0)
 list(LENGTH fuzz_sources fuzz_count)
@@ -34,6 +26,7 @@ set(at 0)
 foreach(source ${fuzz_sources})
   get_filename_component(name ${source} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" name ${name})
+  list(APPEND batch ${source})
   string(APPEND batch_text "namespace krn_replay_${name}_target {\n"
                            "#define LLVMFuzzerTestOneInput krn_replay_${name}\n"
                            "#include \"${source}\"\n"
@@ -42,14 +35,11 @@ foreach(source ${fuzz_sources})
   math(EXPR in_batch "${in_batch} + 1")
   math(EXPR at "${at} + 1")
   if(in_batch EQUAL KRN_FUZZ_PER_FILE OR at EQUAL fuzz_count)
-    list(LENGTH batch_sources batch)
-    set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/replay/targets_${batch}.cpp)
-    file(CONFIGURE OUTPUT ${batch_file} CONTENT
-"// Written by fuzz/checks.cmake: fuzz targets compiled together into fuzz_replay.
-${headers}
-
-${batch_text}" @ONLY)
+    list(LENGTH batch_sources number)
+    set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/replay/targets_${number}.cpp)
+    krn_write_together(${batch_file} "${batch}" "${batch_text}")
     list(APPEND batch_sources ${batch_file})
+    set(batch "")
     set(batch_text "")
     set(in_batch 0)
   endif()
