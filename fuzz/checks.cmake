@@ -5,15 +5,44 @@
 # The targets all go into one program, fuzz_replay (replay.cpp), each under a
 # name of its own in place of LLVMFuzzerTestOneInput. The search for new inputs
 # is `make fuzz`, a clang build of its own (fuzz/CMakeLists.txt).
+#
+# The targets are compiled a few to a file (KRN_FUZZ_PER_FILE): a target's own
+# code is small beside the program's headers it parses, so compiled one to a
+# file the 21 cost 150 processor seconds, seven to a file 22. Every
+# target keeps its helpers at file scope under names that may repeat another's
+# (Save, RoundTrip), so in the combined file each sits in a namespace of its
+# own (krn_write_together).
 set(fuzz_dir ${PROJECT_SOURCE_DIR}/fuzz)
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${fuzz_dir}/*_fuzz.cpp)
+set(KRN_FUZZ_PER_FILE 7)
 set(declarations "")
 set(entries "")
+set(batch_sources "")
+set(batch "")
+set(batch_text "")
+set(in_batch 0)
+list(LENGTH fuzz_sources fuzz_count)
+set(at 0)
 foreach(source ${fuzz_sources})
   get_filename_component(name ${source} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" name ${name})
-  set_source_files_properties(${source} PROPERTIES
-                              COMPILE_DEFINITIONS "LLVMFuzzerTestOneInput=krn_replay_${name}")
+  list(APPEND batch ${source})
+  string(APPEND batch_text "namespace krn_replay_${name}_target {\n"
+                           "#define LLVMFuzzerTestOneInput krn_replay_${name}\n"
+                           "#include \"${source}\"\n"
+                           "#undef LLVMFuzzerTestOneInput\n"
+                           "}  // namespace krn_replay_${name}_target\n")
+  math(EXPR in_batch "${in_batch} + 1")
+  math(EXPR at "${at} + 1")
+  if(in_batch EQUAL KRN_FUZZ_PER_FILE OR at EQUAL fuzz_count)
+    list(LENGTH batch_sources number)
+    set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/replay/targets_${number}.cpp)
+    krn_write_together(${batch_file} "${batch}" "${batch_text}")
+    list(APPEND batch_sources ${batch_file})
+    set(batch "")
+    set(batch_text "")
+    set(in_batch 0)
+  endif()
   string(APPEND declarations "extern \"C\" int krn_replay_${name}(const uint8_t*, size_t);\n")
   string(APPEND entries "    {\"${name}\", krn_replay_${name}},\n")
   add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} ${fuzz_dir}/corpus/${name})
@@ -36,7 +65,7 @@ inline constexpr ReplayTarget kReplayTargets[] = {
 ${entries}};
 " @ONLY)
 
-add_executable(fuzz_replay ${fuzz_dir}/replay.cpp ${fuzz_sources})
+add_executable(fuzz_replay ${fuzz_dir}/replay.cpp ${batch_sources})
 target_include_directories(fuzz_replay PRIVATE ${fuzz_dir} ${CMAKE_CURRENT_BINARY_DIR}/replay)
 target_link_libraries(fuzz_replay PRIVATE ${KRN_PROGRAM})
 target_compile_definitions(fuzz_replay PRIVATE KRN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")

@@ -68,6 +68,8 @@ struct LevelReading {
   double staff = 0;
   double distance = 0;
 };
-LevelReading ParseLevelReply(const std::string& reply);
+// "struct": records.h names a function LevelReading, which hides the type in
+// a file that includes both.
+struct LevelReading ParseLevelReply(const std::string& reply);
 
 }  // namespace fieldbook
