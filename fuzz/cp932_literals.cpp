@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -204,7 +204,9 @@ int main(int argc, char** argv) {
   g_file = argv[1];
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) Fail("cannot be read");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
   const std::string converted = Converter(std::move(text)).Run();
   const std::string temporary = std::string(argv[2]) + ".tmp";
   {

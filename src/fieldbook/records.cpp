@@ -40,7 +40,7 @@ std::string fieldbook::NoteRecord(std::string_view text) { return "N " + std::st
 
 std::string fieldbook::LevelName(std::string_view record) { return Columns(record, 2, 9); }
 
-double fieldbook::LevelReading(std::string_view record) { return columns::ColumnValue(record, 20, 27); }
+double fieldbook::LevelStaffReading(std::string_view record) { return columns::ColumnValue(record, 20, 27); }
 
 bool fieldbook::IsLevelRunRecord(std::string_view record) { return record.starts_with("*_"); }
 

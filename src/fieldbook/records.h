@@ -53,7 +53,7 @@ std::string NoteRecord(std::string_view text);
 // Name of a level reading or run record: bytes 2-9.
 std::string LevelName(std::string_view record);
 // Staff reading of a level reading: the value of bytes 20-27 trimmed.
-double LevelReading(std::string_view record);
+double LevelStaffReading(std::string_view record);
 // True for the run record "*_" and for one ended with "E" ("-->" at 11-13).
 bool IsLevelRunRecord(std::string_view record);
 bool IsEndedLevelRun(std::string_view record);

@@ -23,7 +23,7 @@ fieldbook::RunningHeight fieldbook::LevelRunningHeightOf(const RtTable<std::stri
   const int end = count - 1 < runStart ? runStart : count - 1;
   for (int i = runStart; i <= end; ++i) {
     const std::string& record = records(i);
-    const double reading = LevelReading(record);
+    const double reading = LevelStaffReading(record);
     if (KindOf(record) == "^") {
       z += reading;  // the height of the line of sight
       if (i != runStart) continue;
@@ -38,7 +38,7 @@ fieldbook::RunningHeight fieldbook::LevelRunningHeightOf(const RtTable<std::stri
     // A reading directly followed by a back sight is a turning point.
     if (i + 1 <= count && KindOf(records(i + 1)) == "^") z -= reading;
   }
-  if (!lastIsBacksight) z -= LevelReading(records(count));
+  if (!lastIsBacksight) z -= LevelStaffReading(records(count));
   out.height = z;
   const bool ended = IsEndedLevelRun(records(runStart - 1));
   if (out.repeated && ended) {

@@ -2,9 +2,6 @@
 // console's cells, the two graphics windows showing their pictures, and what
 // the user does in them turned into the program's keys and events.
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +17,12 @@
 #include "runtime/palette.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
+// After the program's headers: Xlib declares Window and Screen at global
+// scope, and enumerators of the program's with those names, read after them,
+// would be reported as hiding them.
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace rt {
 

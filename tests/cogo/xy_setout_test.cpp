@@ -34,7 +34,6 @@ class XySetOutTest : public KindTest {
   }
   // Along and across (right positive) by the dot and cross products.
   std::pair<double, double> Straight(double x, double y) const {
-    const cogo::State& c = app.cogo;
     const double ux = std::cos(Rad(c.BaseAzimuth)), uy = std::sin(Rad(c.BaseAzimuth));
     const double dx = x - c.BasePointX, dy = y - c.BasePointY;
     return {dx * ux + dy * uy + c.BaseChainage, ux * dy - uy * dx};

@@ -43,7 +43,7 @@ TEST(Records, ByteExamplesOfTheLayouts) {
   EXPECT_EQ(Columns(back, 13, 18), "25.300");
   EXPECT_EQ(Columns(back, 21, 26), "1.2345");
   EXPECT_EQ(fieldbook::LevelName(back), "BM1     ");
-  EXPECT_DOUBLE_EQ(fieldbook::LevelReading(back), 1.2345);
+  EXPECT_DOUBLE_EQ(fieldbook::LevelStaffReading(back), 1.2345);
 
   // The turning record of the first sight with the new instrument height 1.45.
   const std::string turning = fieldbook::TurningRecord(sight, 1.45);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,10 +39,7 @@ class LineFileTest : public ::testing::Test {
 
   std::string HostPath() const { return folder.path() + "/JOB.SEN"; }
 
-  std::string FileBytes() const {
-    std::ifstream in(HostPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string FileBytes() const { return ReadHostFile(HostPath()); }
 
   void WriteFile(const std::string& bytes) const {
     std::ofstream(HostPath(), std::ios::binary) << bytes;
@@ -615,8 +611,7 @@ TEST_F(LineFileTest, APlanJobFileLeavesTheProfileSettings) {
 TEST_F(LineFileTest, TheSampleJobsFileIsWhatTheWriterWrites) {
   const std::filesystem::path repository =
       std::filesystem::path(KRN_TEST_DATA).parent_path().parent_path();
-  std::ifstream in(repository / "data" / "SAMPLE.SEN", std::ios::binary);
-  const std::string sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string sample = ReadHostFile(repository / "data" / "SAMPLE.SEN");
   ASSERT_FALSE(sample.empty());
   WriteFile(sample);
   app.points.PointCount = 42;  // the sample's points, one "*" record each

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Case {
+struct StationOffsetCase {
   const char* what;
   double radius, x, y;
   double station, offset;
@@ -20,7 +20,7 @@ struct Case {
 
 TEST(ConvertToStationOffset, AddsTheChainageAndLeavesTheOffsetAndHeight) {
   const double quarter = 50 * M_PI / 2;
-  const Case cases[] = {
+  const StationOffsetCase cases[] = {
       {"10 ahead", 0, 1010, 500, 110, 0},
       {"10 behind", 0, 990, 500, 90, 0},
       {"the base point", 0, 1000, 500, 100, 0},
@@ -29,7 +29,7 @@ TEST(ConvertToStationOffset, AddsTheChainageAndLeavesTheOffsetAndHeight) {
       {"left-hand arc", -50, 1000, 540, 100 - quarter, -10},
       {"the arc's centre", 50, 1000, 500, 100, 50},
   };
-  for (const Case& c : cases) {
+  for (const StationOffsetCase& c : cases) {
     auto app = std::make_unique<App>();
     app->cogo.BasePointX = 1000;
     app->cogo.BasePointY = 500;

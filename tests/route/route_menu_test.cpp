@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "cogo/extensions.h"
@@ -196,8 +195,7 @@ TEST_F(ConversionReloadTest, SavesTheJobFirstThenTheGeneratedPointsAndReloads) {
     EXPECT_TRUE(Exists("JOB.SEN"));
     const std::string hostName = "JOB" + U8(c.suffix);  // file names on the host are UTF-8
     EXPECT_TRUE(Exists(hostName + ".SEN"));
-    std::ifstream in(base + hostName + ".PRN", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadHostFile(base + hostName + ".PRN");
     // Points 3 to 5, one a line, then the end line.
     EXPECT_EQ(text.substr(0, 2), "3 ") << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
@@ -214,8 +212,7 @@ TEST_F(ConversionReloadTest, AJobPairThatCannotBeSavedWholeLeavesBothOldFiles) {
   Answers("\n!ok\n");
   Jump next{nullptr};
   EXPECT_EQ(RaisedError([&] { route::SaveAndReloadConversion(app, next); }), kErrAccessDenied);
-  std::ifstream in(base + "JOB.PRN", std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old points");
+  EXPECT_EQ(ReadHostFile(base + "JOB.PRN"), "old points");
   EXPECT_EQ(app.points.PointCount, 5);
   EXPECT_EQ(app.settings.ZA, "JOB");
 }

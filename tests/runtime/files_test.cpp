@@ -480,7 +480,7 @@ TEST_F(FilesTest, APipeOrADeviceInPlaceOfAFileIsRefusedAtOnce) {
     const int status = RunInChild([&] {
       alarm(10);
       Runtime own;
-      RuntimeScope scope(own);
+      RuntimeScope childScope(own);
       return RaisedError(c.use) == kErrAccessDenied ? 0 : 1;
     });
     EXPECT_EQ(status, 0) << c.what;
@@ -1027,7 +1027,7 @@ TEST_F(FilesTest, AFailedWriteInAGroupReplacesNeitherFile) {
   EXPECT_EQ(RunInChild([&] {
               LimitFileSize(4096);
               Runtime rt;
-              RuntimeScope scope(rt);
+              RuntimeScope childScope(rt);
               RtFileGroup group;
               RtOpen(1, dir / "JOB.PRN", RtFileMode::Output);
               RtPrintToFile(1, "new points");
@@ -1264,7 +1264,7 @@ TEST_F(FilesTest, AFileOfAnotherUserIsNeverClaimed) {
   EXPECT_EQ(RunInChild([&] {
               if (setgid(kOther) != 0 || setuid(kOther) != 0) return 10;
               Runtime rt;
-              RuntimeScope scope(rt);
+              RuntimeScope childScope(rt);
               if (rt::ClaimOwnFile(planted)) return 11;
               if (!rt::ClaimOwnFile(next)) return 12;
               RtOpen(1, next, RtFileMode::Output);

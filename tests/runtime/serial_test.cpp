@@ -130,7 +130,7 @@ TEST_F(SerialTest, TheEnvironmentsCapShortensTheReceiveTimeOut) {
   Use(peer);
   setenv("KRN_COM_TIMEOUT_CAP", "100", 1);
   Runtime fresh;
-  RuntimeScope scope(fresh);
+  RuntimeScope freshScope(fresh);
   ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD20000)", RtFileMode::Input));
   unsetenv("KRN_COM_TIMEOUT_CAP");
   const double start = NowMs();

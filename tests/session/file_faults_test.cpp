@@ -222,8 +222,8 @@ TEST_P(FileFaults, NoWriterEndsTheProgramOrLosesAFile) {
 INSTANTIATE_TEST_SUITE_P(EveryFault, FileFaults,
                          ::testing::Values(Fault::ReadOnlyTarget, Fault::ReadOnlyFolder, Fault::SizeLimit,
                                            Fault::FullDisk),
-                         [](const ::testing::TestParamInfo<Fault>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Fault>& instance) {
+                           switch (instance.param) {
                              case Fault::ReadOnlyTarget: return std::string("ReadOnlyTarget");
                              case Fault::ReadOnlyFolder: return std::string("ReadOnlyFolder");
                              case Fault::SizeLimit: return std::string("SizeLimit");

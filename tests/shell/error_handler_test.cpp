@@ -20,7 +20,7 @@ namespace {
 class ErrorHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::SetTranscriptSink([this](std::string_view line) { transcript.emplace_back(line); });
+    rt::SetTranscriptSink([this](std::string_view said) { transcript.emplace_back(said); });
     app.input.GuideNumber = 17;
   }
 

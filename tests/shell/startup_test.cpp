@@ -197,13 +197,13 @@ TEST_F(ProgramStartTest, AStepThatFailsIsReportedAndStartUpGoesOn) {
 // file without points is refused like one read from the menu. A file read
 // names the job.
 TEST_F(ProgramStartTest, AFileRefusedAtStartLeavesTheProgramWithoutAJobName) {
-  struct Case {
+  struct FileAtStart {
     const char* name;
     std::string bytes;
     const char8_t* said;
   };
   const char8_t* noPoints = u8" IN.SIM には点のレコード(A01,H01,I02)がありません。";
-  const Case cases[] = {
+  const FileAtStart cases[] = {
       {"IN.SIM", "A01,1,P1,1.0,2.0,3.0,\r\nA01,2,PX,abc,2.0,3.0,\r\nA01,3,P2,1.0,2.0,3.0,\r\n",
        u8" IN.SIM の 2 行目: 座標が数値ではありません"},
       {"IN.SIM", "", noPoints},
@@ -211,7 +211,7 @@ TEST_F(ProgramStartTest, AFileRefusedAtStartLeavesTheProgramWithoutAJobName) {
       {"IN.SIM", "G00,01,IN,\r\nZ00,\r\nA00,\r\nA99,\r\nD00,1,1-1,1,\r\nB01,1,P1,\r\nD99,\r\n", noPoints},
       {"IN.PRN", "P1 1 2 3\r\nP2 abc 5 6\r\n", u8" IN.PRN の 2 行目: 座標が数値ではありません"},
   };
-  for (const Case& c : cases) {
+  for (const FileAtStart& c : cases) {
     SCOPED_TRACE(c.name + (" " + c.bytes));
     WriteHostFile(data / c.name, c.bytes);
     App app;

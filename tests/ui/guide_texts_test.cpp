@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "core/app.h"
 #include "runtime/folders.h"
+#include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/u8.h"
 #include "ui/navigator.h"
@@ -58,15 +57,10 @@ const std::vector<int> kGuideNumbers = {
     347, 348, 349, 350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365,
     366, 367, 368, 369, 370, 371, 373, 374, 375, 376, 377, 378};
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every number the pattern's first group captures in the file.
 std::set<int> NumbersIn(const fs::path& file, const std::regex& pattern) {
   std::set<int> numbers;
-  const std::string text = ReadWholeFile(file);
+  const std::string text = ReadHostFile(file);
   for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
     numbers.insert(std::stoi((*it)[1].str()));
   }
@@ -151,7 +145,7 @@ TEST_F(GuideTextFile, EveryLineFitsTheTextAreaAndIsCp932) {
 }
 
 TEST(GuideTextFileLayout, EveryLineEndsInCarriageReturnAndLineFeed) {
-  const std::string bytes = ReadWholeFile(kDataFolder / "KRN2000.lst");
+  const std::string bytes = ReadHostFile(kDataFolder / "KRN2000.lst");
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(bytes.ends_with("\r\n"));
   for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
@@ -190,7 +184,7 @@ bool IsUtf8(std::string_view bytes) {
 // The viewers of a Linux desktop read text as UTF-8 with line feeds: the help
 // text is shipped so, while the guide texts stay the program's own CP932.
 TEST(HelpTextFile, IsUtf8WithLineFeedsForTheDesktopViewer) {
-  const std::string bytes = ReadWholeFile(kDataFolder / "KRN2000.TXT");
+  const std::string bytes = ReadHostFile(kDataFolder / "KRN2000.TXT");
   ASSERT_FALSE(bytes.empty());
   EXPECT_TRUE(IsUtf8(bytes));
   EXPECT_NE(bytes.find(U8(u8"ヘルプ")), std::string::npos);
