@@ -106,7 +106,7 @@ bool AskCorner(App& app, const char* prompt, double guide, int& corner, bool may
     return false;
   }
   ResolvePointNumberOrName(app);
-  if (p.PointNotFound != 0 || !p.PointName.Contains(static_cast<long long>(p.WorkPointY))) return false;
+  if (p.PointNotFound != 0 || !p.InTable(static_cast<long long>(p.WorkPointY))) return false;
   corner = static_cast<int>(p.WorkPointY);
   return true;
 }
