@@ -81,30 +81,6 @@ class Table {
   int TableBound() const { return names_.Bound(); }
   bool InTable(long long i) const { return names_.Contains(i); }
 
-  // ---- Writes, for callers not yet moved to the operations below: an element
-  // handed out (noted for the unsaved-changes judgement) by a read of a table
-  // that is not const.
-  template <typename I>
-  std::string& PointName(I i, Where where = Where::current()) {
-    return names_(i, where);
-  }
-  template <typename I>
-  double& PointX(I i, Where where = Where::current()) {
-    return xs_(i, where);
-  }
-  template <typename I>
-  double& PointY(I i, Where where = Where::current()) {
-    return ys_(i, where);
-  }
-  template <typename I>
-  double& PointZ(I i, Where where = Where::current()) {
-    return zs_(i, where);
-  }
-  template <typename I>
-  std::string& PointAttribute(I i, Where where = Where::current()) {
-    return attributes_(i, where);
-  }
-
   // ---- Writes
   template <typename I>
   void SetName(I i, std::string name, Where where = Where::current()) {
