@@ -79,16 +79,18 @@ struct Book {
   void ResetPoints() {
     points::Store& p = app.points;
     for (int i = 1; i <= p.PointCapacity; ++i) {
-      p.PointName(i) = DefaultPointName(i);
-      p.PointX(i) = p.PointY(i) = p.PointZ(i) = 0;
+      p.SetName(i, DefaultPointName(i));
+      p.SetX(i, 0);
+      p.SetY(i, 0);
+      p.SetZ(i, 0);
     }
-    p.PointName(1) = "ST";
-    p.PointX(1) = 1000;
-    p.PointY(1) = 1000;
-    p.PointZ(1) = 10;
-    p.PointName(2) = "BS";
-    p.PointX(2) = 1100;
-    p.PointY(2) = 1000;
+    p.SetName(1, "ST");
+    p.SetX(1, 1000);
+    p.SetY(1, 1000);
+    p.SetZ(1, 10);
+    p.SetName(2, "BS");
+    p.SetX(2, 1100);
+    p.SetY(2, 1000);
     p.PointCount = 2;
     p.NextPointNumber = 3;
     p.NewPointCount = 0;

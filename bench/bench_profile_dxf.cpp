@@ -34,10 +34,10 @@ struct SectionJob {
     points::Store& p = app.points;
     const int capacity = core::kPointCapacity;
     for (int i = 1; i <= capacity; ++i) {
-      p.PointName(i) = "NO." + std::to_string(i);
-      p.PointX(i) = 100 + 5 * std::sin(i / 300.0) + (i % 7) * 0.1;
-      p.PointY(i) = i;
-      p.PointAttribute(i) = i % 5 == 0 ? "97" : "95";
+      p.SetName(i, "NO." + std::to_string(i));
+      p.SetX(i, 100 + 5 * std::sin(i / 300.0) + (i % 7) * 0.1);
+      p.SetY(i, i);
+      p.SetAttribute(i, i % 5 == 0 ? "97" : "95");
     }
     p.PointCount = capacity;
     cad::Lines& l = app.lines;

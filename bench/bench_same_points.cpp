@@ -17,11 +17,11 @@ void FillNames(App& app, bool twice) {
   if (!twice) return;
   points::Store& p = app.points;
   for (int i = 2; i <= p.PointCount; i += 2) {
-    p.PointName(i) = p.PointName(i - 1);
+    p.SetName(i, p.PointName(i - 1));
     if (i % 4 == 0) {
-      p.PointX(i) = p.PointX(i - 1);
-      p.PointY(i) = p.PointY(i - 1);
-      p.PointZ(i) = p.PointZ(i - 1);
+      p.SetX(i, p.PointX(i - 1));
+      p.SetY(i, p.PointY(i - 1));
+      p.SetZ(i, p.PointZ(i - 1));
     }
   }
 }

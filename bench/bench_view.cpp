@@ -13,9 +13,9 @@ namespace {
 void FillFullJob(App& app) {
   points::Store& p = app.points;
   for (int i = 1; i <= core::kPointCapacity; ++i) {
-    p.PointX(i) = -35000.0 + (i % 97) * 12.345 + i * 0.125;
-    p.PointY(i) = 12000.0 + (i % 89) * 23.456 - i * 0.0625;
-    p.PointName(i) = "P" + std::to_string(i);
+    p.SetX(i, -35000.0 + (i % 97) * 12.345 + i * 0.125);
+    p.SetY(i, 12000.0 + (i % 89) * 23.456 - i * 0.0625);
+    p.SetName(i, "P" + std::to_string(i));
   }
   p.PointCount = core::kPointCapacity;
   ui::ViewState& v = app.view;

@@ -22,12 +22,12 @@ inline void FillJob(App& app) {
   points::Store& p = app.points;
   const int capacity = core::kPointCapacity;
   for (int i = 1; i <= capacity; ++i) {
-    p.PointX(i) = -35000 + (i % 100) * 10.0 + (i % 7) * 0.37;
-    p.PointY(i) = 12000 + (i / 100) * 10.0 + (i % 11) * 0.41;
-    p.PointZ(i) = 30 + (i % 50) * 0.125;
-    p.PointName(i) = "T." + std::to_string(i);
-    p.PointAttribute(i) = std::to_string(i % 10) + std::to_string((i / 10) % 10) +
-                          (i % 3 == 0 ? "境界杭" : (i % 3 == 1 ? "BL-" + std::to_string(i % 40) : ""));
+    p.SetX(i, -35000 + (i % 100) * 10.0 + (i % 7) * 0.37);
+    p.SetY(i, 12000 + (i / 100) * 10.0 + (i % 11) * 0.41);
+    p.SetZ(i, 30 + (i % 50) * 0.125);
+    p.SetName(i, "T." + std::to_string(i));
+    p.SetAttribute(i, std::to_string(i % 10) + std::to_string((i / 10) % 10) +
+                          (i % 3 == 0 ? "境界杭" : (i % 3 == 1 ? "BL-" + std::to_string(i % 40) : "")));
   }
   p.PointCount = capacity;
   cad::Lines& l = app.lines;

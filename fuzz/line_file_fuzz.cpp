@@ -38,10 +38,10 @@ void LoadWithSamplePoints(App& app) {
   int k = 0;
   for (const files::PointListEntry& point : SamplePoints()) {
     ++k;
-    app.points.PointName(k) = point.name;
-    app.points.PointX(k) = point.x;
-    app.points.PointY(k) = point.y;
-    app.points.PointZ(k) = point.z;
+    app.points.SetName(k, point.name);
+    app.points.SetX(k, point.x);
+    app.points.SetY(k, point.y);
+    app.points.SetZ(k, point.z);
   }
   app.points.PointCount = k;
   app.job.FileMenuChoice = 3;

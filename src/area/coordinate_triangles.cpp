@@ -106,7 +106,7 @@ bool AskCorner(App& app, const char* prompt, double guide, int& corner, bool may
     return false;
   }
   const PointReference point = ResolvePointNumberOrName(app);
-  if (!point.NamesPoint() || !p.PointName.Contains(static_cast<long long>(point.number))) return false;
+  if (!point.NamesPoint() || !p.InTable(static_cast<long long>(point.number))) return false;
   corner = static_cast<int>(point.number);
   return true;
 }

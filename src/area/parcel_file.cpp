@@ -15,7 +15,7 @@ namespace area {
 namespace {
 
 bool ValidPoint(const App& app, double n) {
-  return n == std::floor(n) && app.points.PointName.Contains(static_cast<long long>(n));
+  return n == std::floor(n) && app.points.InTable(static_cast<long long>(n));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int WalkVertex(const App& app, const StoredVertex& v) {
   const points::Store& p = app.points;
   const std::string name = RtTrim(v.name);
   if (ValidPoint(app, v.number) && p.PointName(v.number) == name) return static_cast<int>(v.number);
-  for (int k = 1; k <= p.PointCount && p.PointName.Contains(k); ++k) {
+  for (int k = 1; k <= p.PointCount && p.InTable(k); ++k) {
     if (p.PointName(k) == name) return k;
   }
   return ValidPoint(app, v.number) ? static_cast<int>(v.number) : -1;
@@ -48,7 +48,7 @@ int SearchVertex(const App& app, const StoredVertex& v) {
   std::string name = RtTrim(v.name);
   if (RtVal(name) != 0) name = " " + name;
   for (int k = static_cast<int>(p.PointCount); k >= 0; --k) {
-    if (p.PointName.Contains(k) && p.PointName(k) == name) return k;
+    if (p.InTable(k) && p.PointName(k) == name) return k;
   }
   return ValidPoint(app, v.number) ? static_cast<int>(v.number) : -1;
 }

@@ -168,7 +168,7 @@ static void RepairVertex(App& app, int vertex) {
   const int stored = l.LinePointNumber(vertex);
   const std::string& name = l.LinePointName(vertex);
   if (cad::HoldsPointInUse(app, stored)) return;
-  if (p.PointName.Contains(stored) && p.PointName(stored) == name) return;
+  if (p.InTable(stored) && p.PointName(stored) == name) return;
   for (int k = 1; k <= p.PointCount; ++k) {
     if (p.PointName(k) == name && cad::HoldsPointInUse(app, k)) {
       l.LinePointNumber(vertex) = static_cast<int16_t>(k);

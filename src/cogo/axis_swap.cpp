@@ -54,9 +54,9 @@ Jump SwapCoordinateAxes(App& app) {
   for (int i = 0; i <= last; ++i) {
     const int n = p.SelectionList(i);
     const cogo::Coordinates swapped = cogo::SwappedAxesOf({p.PointX(n), p.PointY(n), p.PointZ(n)}, yAsHeight);
-    p.PointX(n) = swapped.x;
-    p.PointY(n) = swapped.y;
-    p.PointZ(n) = swapped.z;
+    p.SetX(n, swapped.x);
+    p.SetY(n, swapped.y);
+    p.SetZ(n, swapped.z);
     RtPrintStr(p.PointName(n), false);
     RtPrintZone();
     RtPrintNum(n, true);
@@ -94,7 +94,7 @@ Jump ZTransformation(App& app) {
                                   {static_cast<double>(n), RtLeft(p.PointName(n), 12), RtMid(p.PointName(n), 13, 4),
                                    old}) +
                         RtFormatUsing("######.###", {shifted}));
-      if (app.settings.ZD != 1) p.PointZ(n) = shifted;
+      if (app.settings.ZD != 1) p.SetZ(n, shifted);
     }
   }
 }

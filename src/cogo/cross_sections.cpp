@@ -93,11 +93,7 @@ void ConvertPoint(App& app, double n) {
   const double along = p.WorkPointX, offset = p.WorkPointY, height = p.WorkPointZ;
   const cogo::SectionPoint s =
       cogo::CrossSectionPointOf(along, offset, height, c.CrossSectionAxisMode, c.SectionPlacementOffset);
-  p.PointName(number) = name;
-  p.PointX(number) = s.x;
-  p.PointY(number) = s.y;
-  p.PointZ(number) = s.z;
-  p.PointAttribute(number) = p.PointAttribute(n);
+  p.Put(number, {name, s.x, s.y, s.z, p.PointAttribute(n)});
   RtMciCommand(app.shell.StartSoundCommand);
   if (c.CrossSectionAxisMode == 1) {
     p.WorkPointX = along;
@@ -206,7 +202,7 @@ Jump CrossSectionPlacement(App& app) {
     if (p.SelectionLast < 0) return {EntryOf(Routines().ShowResultMenu)};
     for (int i = 0; i <= static_cast<int>(p.SelectionLast); ++i) {
       const double n = p.SelectionList(i);
-      p.PointX(n) += dh;
+      p.SetX(n, p.PointX(n) + dh);
       RtPrintStr(p.PointName(n), false);
       RtPrintZone();
       RtPrintNum(n, true);

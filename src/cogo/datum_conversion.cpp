@@ -113,8 +113,8 @@ bool TakeOutput(App& app, const std::string& outPath) {
     return false;
   }
   for (int k = 1; k <= count; ++k) {
-    p.PointX(k) = (*converted)[k - 1].x;
-    p.PointY(k) = (*converted)[k - 1].y;
+    p.SetX(k, (*converted)[k - 1].x);
+    p.SetY(k, (*converted)[k - 1].y);
   }
   return true;
 }

@@ -214,7 +214,7 @@ bool RegisterTarget(App& app) {
     app.input.GuideNumber = kGuideCorrection;
     InputPointName(app);
     p.WorkPointZ = f.TargetPointHeight + app.input.AnswerValue;
-    if (p.PointInputMode == 0) p.PointZ(p.CurrentPointNumber) = p.WorkPointZ;
+    if (p.PointInputMode == 0) p.SetZ(p.CurrentPointNumber, p.WorkPointZ);
     PlaySound(app, "ding.wav");
   }
   return false;

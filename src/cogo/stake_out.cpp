@@ -254,7 +254,7 @@ void SetInstrumentStation(App& app) {
     c.InstrumentStationZ = AskValue(app, "Z=", kGuideStationHeight);
     if (c.HeightSourceTag == "BM ") c.SetupInstrumentHeight = axis - c.InstrumentStationZ;
     if (p.StationInputMode == 0) {
-      p.PointZ(p.StationPointNumber) = c.InstrumentStationZ;
+      p.SetZ(p.StationPointNumber, c.InstrumentStationZ);
       PlaySound(app, "ding.wav");
     }
   }

@@ -93,7 +93,7 @@ bool RefusePointName(std::string& name) {
 void NormalizePointNames(App& app) {
   points::Store& p = app.points;
   const int capacity = RtWhole(p.PointCapacity);
-  for (int i = 1; i <= capacity; ++i) p.PointName(i) = NormalizedPointName(p.PointName(i));
+  for (int i = 1; i <= capacity; ++i) p.SetName(i, NormalizedPointName(p.PointName(i)));
 }
 
 void CaretToSpaceInAnswer(App& app) {

@@ -312,11 +312,7 @@ void ClearAllData(App& app) {
   files::ForgetJobFile(app);
   points::Store& p = app.points;
   const int capacity = RtWhole(p.PointCapacity);
-  p.PointX.Dimension(capacity);
-  p.PointY.Dimension(capacity);
-  p.PointZ.Dimension(capacity);
-  p.PointName.Dimension(capacity);
-  p.PointAttribute.Dimension(capacity);
+  p.Reset(capacity);
   cad::Lines& lines = app.lines;
   lines.LinePointName.Dimension(2 * capacity);
   lines.LinePointNumber.Dimension(2 * capacity);
@@ -329,7 +325,6 @@ void ClearAllData(App& app) {
   // The next job's lines are all new: the writer's duplicate check compares
   // only vertices above the ones that came from the line file.
   lines.LoadedVertexCount = 0;
-  for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
 }
 
 namespace files {

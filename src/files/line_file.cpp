@@ -318,7 +318,7 @@ void MoveInto(RtWatchedTable<T>& table, RtTable<T>& values) {
 // put in place only when it was read to its end.
 struct LoadedTables {
   explicit LoadedTables(const App& app)
-      : PointAttribute(app.points.PointAttribute),
+      : PointAttribute(app.points.AttributeColumn()),
         LinePointNumber(app.lines.LinePointNumber),
         LinePointName(app.lines.LinePointName),
         LineLayer(app.lines.LineLayer),
@@ -337,7 +337,7 @@ struct LoadedTables {
   }
 
   void PutInPlace(App& app) {
-    MoveInto(app.points.PointAttribute, PointAttribute);
+    app.points.TakeAttributes(PointAttribute);
     MoveInto(app.lines.LinePointNumber, LinePointNumber);
     MoveInto(app.lines.LinePointName, LinePointName);
     MoveInto(app.lines.LineLayer, LineLayer);
@@ -531,7 +531,7 @@ class ConnectionLineReader {
     const double number = RtStrictVal(FieldOf(record, kVertexNumber));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
     t_.LinePointNumber(n) = RtInt16(number);
-    if (number > app_.points.PointName.Bound()) RtRaise(kErrTypeMismatch);
+    if (number > app_.points.TableBound()) RtRaise(kErrTypeMismatch);
     const std::string mark = RtMid(record, kLayoutMarkColumn, 1);
     if (mark == std::string(1, kVertexLayout.mark)) {
       ReadVertexFields(n, record, kVertexLayout);

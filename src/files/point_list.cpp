@@ -343,11 +343,7 @@ void StorePointList(App& app, const PointListRead& read) {
   cad::Lines& lines = app.lines;
   for (const PointListEntry& point : read.points) {
     const double n = job.ListPointNumber;
-    p.PointName(n) = point.name;
-    p.PointX(n) = point.x;
-    p.PointY(n) = point.y;
-    p.PointZ(n) = point.z;
-    p.PointAttribute(n) = point.attribute;
+    p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
     if (withVertices && !point.attribute.empty()) {
       lines.LineVertexCount += 1;
       const double k = lines.LineVertexCount;

@@ -128,11 +128,7 @@ Jump PlotRunOnView(App& app) {
 void ClearNewPoints(App& app) {
   points::Store& p = app.points;
   for (double n = p.PointCountBeforeCalc + 1; n <= p.PointCount; ++n) {
-    p.PointName(n) = RtStr(n);
-    p.PointX(n) = 0;
-    p.PointY(n) = 0;
-    p.PointZ(n) = 0;
-    p.PointAttribute(n) = "";
+    p.Clear(n);
     app.fieldbook.FieldBookAttribute(n) = "";
   }
   p.PointCount = p.PointCountBeforeCalc;

@@ -91,12 +91,12 @@ void ForEachHandedOut(F each, const Tables&... tables) {
   }());
 }
 
-// Each of the job's tables (of `app`, const or not).
+// Each of the connection lines' tables (of `app`, const or not). The point
+// table's columns are the point table's own: it gives them to read
+// (points::Table::ForEachColumn) and starts their rounds and baselines itself.
 template <typename A, typename F>
-void ForEachJobTable(A& app, F each) {
-  auto& p = app.points;
+void ForEachLineTable(A& app, F each) {
   auto& l = app.lines;
-  each(p.PointName), each(p.PointX), each(p.PointY), each(p.PointZ), each(p.PointAttribute);
   each(l.LinePointNumber), each(l.LinePointName), each(l.LineLayer), each(l.LineType), each(l.LineArc);
 }
 
@@ -107,7 +107,9 @@ void ForEachBookTable(App& app, F each) {
 
 unsigned JobShapes(const App& app) {
   unsigned shapes = 0;
-  ForEachJobTable(app, [&](const auto& table) { shapes += table.Reshapes(); });
+  const auto add = [&](const auto& table) { shapes += table.Reshapes(); };
+  app.points.ForEachColumn(add);
+  ForEachLineTable(app, add);
   return shapes;
 }
 
@@ -118,7 +120,7 @@ unsigned BookShapes(const App& app) {
 // The points that may be in use: 1 to the table's capacity.
 int PointLimit(const App& app) {
   const points::Store& p = app.points;
-  return std::max(0, std::min({RtWhole(p.PointCapacity), p.PointX.Bound(), p.PointName.Bound()}));
+  return std::max(0, std::min(RtWhole(p.PointCapacity), p.TableBound()));
 }
 
 int VertexCount(const App& app) {
@@ -150,7 +152,7 @@ void NotePointInUse(const App& app, files::ChangesSinceSave& c, int i) {
 // Which points are in use, made anew for tables of another shape.
 void CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
   const points::Store& p = app.points;
-  const unsigned shape = p.PointName.Reshapes() + p.PointX.Reshapes();
+  const unsigned shape = p.NameColumn().Reshapes() + p.XColumn().Reshapes();
   const size_t size = static_cast<size_t>(PointLimit(app)) + 1;
   if (c.pointShape == shape && c.pointInUse.size() == size) return;
   c.pointShape = shape;
@@ -163,10 +165,10 @@ void CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
 // now or was then: a free point's other values are nobody's.
 bool PointChanged(const App& app, int i, bool inUse) {
   const points::Store& p = app.points;
-  const bool changed = p.PointName.Changed(i) || p.PointX.Changed(i) || p.PointY.Changed(i) ||
-                       p.PointZ.Changed(i) || p.PointAttribute.Changed(i);
+  bool changed = false;
+  p.ForEachColumn([&](const auto& column) { changed = changed || column.Changed(i); });
   if (!changed || inUse) return changed;
-  return !(p.PointX.Baseline(i) == 0 && p.PointName.Baseline(i) == DefaultPointName(i));
+  return !(p.XColumn().Baseline(i) == 0 && p.NameColumn().Baseline(i) == DefaultPointName(i));
 }
 
 // Every main-menu pass makes vertex 1 a polyline start: its type is no change.
@@ -184,13 +186,12 @@ void TakeHandedOut(const App& app) {
   const fieldbook::State& f = app.fieldbook;
   CountPointsInUse(app, c);
   const int limit = PointLimit(app);
-  ForEachHandedOut(
-      [&](int i) {
-        if (i < 1 || i > limit) return;
-        NotePointInUse(app, c, i);
-        if (c.jobSaved) Keep(c.pointsChanged, i, PointChanged(app, i, c.pointInUse[static_cast<size_t>(i)] != 0));
-      },
-      p.PointName, p.PointX, p.PointY, p.PointZ, p.PointAttribute);
+  const auto takePoint = [&](int i) {
+    if (i < 1 || i > limit) return;
+    NotePointInUse(app, c, i);
+    if (c.jobSaved) Keep(c.pointsChanged, i, PointChanged(app, i, c.pointInUse[static_cast<size_t>(i)] != 0));
+  };
+  p.ForEachColumn([&](const auto& column) { ForEachHandedOut(takePoint, column); });
   if (c.jobSaved) {
     ForEachHandedOut([&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(l, v)); }, l.LinePointNumber,
                      l.LinePointName, l.LineLayer, l.LineType, l.LineArc);
@@ -285,14 +286,16 @@ UnsavedChanges FindUnsavedChanges(const App& app) {
 
 void SettleChanges(App& app) {
   TakeHandedOut(app);
-  ForEachJobTable(app, [](auto& table) { table.NextRound(); });
+  app.points.NextRound();
+  ForEachLineTable(app, [](auto& table) { table.NextRound(); });
   ForEachBookTable(app, [](auto& table) { table.NextRound(); });
 }
 
 void MarkJobSaved(App& app, const std::string& jobFile) {
   TakeHandedOut(app);  // which points are in use
   ChangesSinceSave& c = app.job.Changes;
-  ForEachJobTable(app, [](auto& table) { table.NewBaseline(); });
+  app.points.NewBaseline();
+  ForEachLineTable(app, [](auto& table) { table.NewBaseline(); });
   c.jobSaved = true;
   c.jobShapes = JobShapes(app);
   c.pointsChanged.clear();
@@ -306,7 +309,8 @@ void MarkJobSaved(App& app, const std::string& jobFile) {
 void ForgetJobFile(App& app) {
   ChangesSinceSave& c = app.job.Changes;
   // Nothing to compare with: the tables keep no values of a save.
-  ForEachJobTable(app, [](auto& table) { table.DropBaseline(); });
+  app.points.DropBaseline();
+  ForEachLineTable(app, [](auto& table) { table.DropBaseline(); });
   c.jobSaved = false;
   c.pointsChanged.clear();
   c.verticesChanged.clear();

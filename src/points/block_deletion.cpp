@@ -79,21 +79,9 @@ void RenumberLineVertices(cad::Lines& l, const std::vector<int>& packed) {
   l.LineVertexCount = kept;
 }
 
-void ResetToEmptyPoint(points::Store& p, int n) {
-  p.PointName(n) = DefaultPointName(n);
-  p.PointX(n) = 0;
-  p.PointY(n) = 0;
-  p.PointZ(n) = 0;
-  p.PointAttribute(n) = "";
-}
-
 void CopyPoint(points::Store& p, int from, int to) {
   if (from == to) return;
-  p.PointName(to) = p.PointName(from);
-  p.PointX(to) = p.PointX(from);
-  p.PointY(to) = p.PointY(from);
-  p.PointZ(to) = p.PointZ(from);
-  p.PointAttribute(to) = p.PointAttribute(from);
+  p.Put(to, p.PointAt(from));
 }
 
 }  // namespace
@@ -114,7 +102,7 @@ Jump DeletePointBlock(App& app) {
   points::Store& p = app.points;
   SelectPoints(app);
   if (p.SelectionLast == -1) return {EntryOf(Routines().RepeatLastCommand)};
-  for (int k = 0; k <= p.SelectionLast; ++k) p.PointAttribute(p.SelectionList(k)) = kDeletedMark;
+  for (int k = 0; k <= p.SelectionLast; ++k) p.SetAttribute(p.SelectionList(k), std::string(kDeletedMark));
   cad::Lines& l = app.lines;
   l.EndPointMode = kEitherEnd;
   l.LineEditChoice = kDeleteSegments;
@@ -138,7 +126,7 @@ Jump CompactDeletedPoints(App& app) {
   }
   int kept = RtWhole(p.KeptPointCount);
   for (int n = 1; n <= oldCount; ++n) kept = std::max(kept, packed[n]);
-  for (int n = kept + 1; n <= oldCount; ++n) ResetToEmptyPoint(p, n);
+  for (int n = kept + 1; n <= oldCount; ++n) p.Clear(n);
   p.KeptPointCount = kept;
   p.PointCount = kept;
   RenumberLineVertices(app.lines, packed);

@@ -171,13 +171,13 @@ void StoreInputPoint(App& app, int n, int mode) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
   if (mode != kName) {
-    p.PointX(n) = p.WorkPointX;
-    p.PointY(n) = p.WorkPointY;
-    p.PointZ(n) = p.WorkPointZ;
+    p.SetX(n, p.WorkPointX);
+    p.SetY(n, p.WorkPointY);
+    p.SetZ(n, p.WorkPointZ);
   }
   const std::string oldName = p.PointName(n);
   // The name exactly as typed; it is the base of the automatic names that follow.
-  p.PointName(n) = p.PendingInputName;
+  p.SetName(n, p.PendingInputName);
   in.Answer = p.PendingInputName;
   in.AnswerValue = RtVal(in.Answer);
   SplitPointName(app);

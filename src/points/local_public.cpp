@@ -143,13 +143,13 @@ void RegisterInitialPoint(App& app) {
   double n = m;
   if (p.InitialRegistrationAnswer != "U") {
     n = p.NextPointNumber;
-    p.PointName(n) = p.PointName(m);
-    p.PointZ(n) = p.WorkPointZ;
-    p.PointAttribute(n) = p.PointAttribute(m);
+    p.SetName(n, p.PointName(m));
+    p.SetZ(n, p.WorkPointZ);
+    p.SetAttribute(n, p.PointAttribute(m));
     p.NextPointNumber = n + 1;
   }
-  p.PointX(n) = p.WorkPointX;
-  p.PointY(n) = p.WorkPointY;
+  p.SetX(n, p.WorkPointX);
+  p.SetY(n, p.WorkPointY);
   AppendToNewPointList(app, n);
   RtMciCommand(app.shell.StartSoundCommand);
 }

@@ -65,10 +65,10 @@ void ReplaceInSelectedNames(App& app, const std::string& search, const std::stri
   points::Store& p = app.points;
   if (RefusedReplacement(app, search, replacement)) return;
   for (int k = 0; k <= p.SelectionLast; ++k) {
-    std::string& name = p.PointName(p.SelectionList(k));
-    RtPrintUsingNum(" &              & ---> ", {name}, false);
-    name = ReplacedName(name, search, replacement);
-    RtPrintStr(name, true);
+    const int n = p.SelectionList(k);
+    RtPrintUsingNum(" &              & ---> ", {p.PointName(n)}, false);
+    p.SetName(n, ReplacedName(p.PointName(n), search, replacement));
+    RtPrintStr(p.PointName(n), true);
   }
 }
 
@@ -76,7 +76,7 @@ void ChangeSelectedMarks(App& app) {
   points::Store& p = app.points;
   for (int k = 0; k <= p.SelectionLast; ++k) {
     const int n = p.SelectionList(k);
-    p.PointAttribute(n) = points::AttributeWithMark(p.PointAttribute(n), p.CurrentMark);
+    p.SetAttribute(n, points::AttributeWithMark(p.PointAttribute(n), p.CurrentMark));
     RtPrintStr(p.PointName(n), false);
     RtPrintZone();
     RtPrintNum(p.CurrentMark, true);

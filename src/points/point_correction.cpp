@@ -126,22 +126,21 @@ void CorrectName(App& app, int n) {
     std::string answer = Ask(app, " ﾃﾝﾒｲ= ", p.PointName(n), kGuideName);
     if (!Changes(answer, p.PointName(n))) return;
     if (RefusePointName(answer)) continue;
-    p.PointName(n) = answer;
+    p.SetName(n, answer);
     return;
   }
 }
 
-// One coordinate: Enter or the value shown keeps it; a number is stored as
+// One coordinate: Enter or the value shown keeps `value`; a number is taken as
 // typed; anything else, or a number the job's file cannot hold, is asked again.
-void CorrectCoordinate(App& app, double& value, std::string_view prompt, double shown, int guide) {
+double CorrectedCoordinate(App& app, double value, std::string_view prompt, double shown, int guide) {
   const std::string shownText = RtNumText(shown);
   for (;;) {
     const std::string& answer = Ask(app, prompt, shownText, guide);
-    if (!Changes(answer, shownText)) return;
+    if (!Changes(answer, shownText)) return value;
     if (const std::optional<double> typed = NumberOf(answer)) {
       if (RefuseUnstorableCoordinate(app, *typed)) continue;
-      value = *typed;
-      return;
+      return *typed;
     }
     RtPrintStr(" 数値を入力してください", true);
   }
@@ -149,9 +148,9 @@ void CorrectCoordinate(App& app, double& value, std::string_view prompt, double 
 
 void CorrectCoordinates(App& app, int n) {
   points::Store& p = app.points;
-  CorrectCoordinate(app, p.PointX(n), " X= ", RoundCoordinate(app, p.PointX(n)), kGuideX);
-  CorrectCoordinate(app, p.PointY(n), " Y= ", RoundCoordinate(app, p.PointY(n)), kGuideY);
-  CorrectCoordinate(app, p.PointZ(n), " Z= ", RoundHeight(app, p.PointZ(n)), kGuideZ);
+  p.SetX(n, CorrectedCoordinate(app, p.PointX(n), " X= ", RoundCoordinate(app, p.PointX(n)), kGuideX));
+  p.SetY(n, CorrectedCoordinate(app, p.PointY(n), " Y= ", RoundCoordinate(app, p.PointY(n)), kGuideY));
+  p.SetZ(n, CorrectedCoordinate(app, p.PointZ(n), " Z= ", RoundHeight(app, p.PointZ(n)), kGuideZ));
 }
 
 bool IsMarkDigit(const std::string& answer) {
@@ -175,8 +174,8 @@ std::string MarkedAttributeOf(const std::string& attribute) {
 // no longer be the attribute's first two.
 void CorrectMarkAndCode(App& app, int n) {
   points::Store& p = app.points;
-  std::string& attribute = p.PointAttribute(n);
-  attribute = MarkedAttributeOf(attribute);
+  const std::string attribute = MarkedAttributeOf(p.PointAttribute(n));
+  p.SetAttribute(n, attribute);
   const std::string lineType = RtLeft(attribute, 1);
   const std::string shownMark = RtMid(attribute, 2, 1);
   std::string mark = shownMark;
@@ -202,7 +201,7 @@ void CorrectMarkAndCode(App& app, int n) {
   }
   if (!changed) return;
   if (mark.empty()) mark = "0";
-  attribute = lineType + mark + code;
+  p.SetAttribute(n, lineType + mark + code);
 }
 
 Jump Corrected(App& app, int n) {

@@ -54,8 +54,6 @@ struct Registration {
   std::string proposed;  // the name the question offered
 };
 
-bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
-
 // The decimal text of a whole number without blanks ("9" for line type 9).
 std::string DigitsOf(double n) { return RtTrim(RtStr(n)); }
 
@@ -342,7 +340,7 @@ Step NameForm(App& app, const Registration& r) {
     answer = r.proposed;
     return Step::Question;  // said; asked again with the name proposed before
   }
-  if (!answer.empty() && IsDigit1To9(answer[0])) answer.insert(0, " ");
+  answer = points::StoredPointName(answer);
   if (!AskNumber(app)) return Step::SameName;
   if (!IsStorableNumber(app, app.points.StoredPointNumber)) {
     ReportPointNumberOutOfRange(app);
@@ -397,14 +395,13 @@ std::string ProjectionNote(const points::Store& p) {
   return "(" + RtStr(offset) + "/" + RtStr(p.HeightIncrement) + ")";
 }
 
-// The observation of the point stored at NextPointNumber logged in the field
-// book at the record of that number: the sight's columns, the name in 9, the note
-// and the station heading (first point of a set-up) or the reference to it.
-void WriteRadiationRecord(App& app) {
+// The observation of the point stored at `n` logged in the field book at the
+// record of that number: the sight's columns, the name in 9, the note and the
+// station heading (first point of a set-up) or the reference to it.
+void WriteRadiationRecord(App& app, double n) {
   points::Store& p = app.points;
   fieldbook::State& f = app.fieldbook;
   cogo::State& c = app.cogo;
-  const double n = p.NextPointNumber;
   if (f.FieldBookCount < n) f.FieldBookCount = n;
   Call(Routines().FormatObservationFields, app);
   if (c.RadiationRecordState == 0) c.RadiationReferenceText = points::RadiationReferenceOf(n);
@@ -414,16 +411,19 @@ void WriteRadiationRecord(App& app) {
                          columns::PadTo(app.input.Answer, 9) + ProjectionNote(p) + c.RadiationStationText;
 }
 
-// Writes the point at NextPointNumber under the name in Answer.
-void StoreAtNextNumber(App& app) {
+// The point the question settled: the name in Answer, the work point and the
+// attribute prepared for it.
+points::Point SettledPoint(const App& app) {
+  const points::Store& p = app.points;
+  return {app.input.Answer, p.WorkPointX, p.WorkPointY, p.WorkPointZ, p.PendingPointAttribute};
+}
+
+// Writes `point` at NextPointNumber and gives that number back.
+double StoreAtNextNumber(App& app, const points::Point& point) {
   points::Store& p = app.points;
   const double n = p.NextPointNumber;
   AppendToNewPointList(app, n);
-  p.PointName(n) = app.input.Answer;
-  p.PointAttribute(n) = p.PendingPointAttribute;
-  p.PointZ(n) = p.WorkPointZ;
-  p.PointX(n) = p.WorkPointX;
-  p.PointY(n) = p.WorkPointY;
+  p.Put(n, point);
   p.WorkPointZ = 0;
   PlaySound(app, "ding.wav");
   if (n > p.PointCount) {
@@ -431,6 +431,7 @@ void StoreAtNextNumber(App& app) {
     SplitPointNameTail(app);  // the next proposal follows the stored name
   }
   p.PreviousRegisteredPoint = n;
+  return n;
 }
 
 void ReportAndStore(App& app) {
@@ -441,8 +442,8 @@ void ReportAndStore(App& app) {
   const double command = app.shell.LastMainMenuChoice;
   if (s.ZD <= 2 && (command == 2 || command == 3)) RtPrintToFile(kPrintBuffer, "");
   if (s.ZD != 1) {
-    StoreAtNextNumber(app);
-    if (app.fieldbook.ZJ == 1 && app.cogo.RadiationStarted == 1) WriteRadiationRecord(app);
+    const double stored = StoreAtNextNumber(app, SettledPoint(app));
+    if (app.fieldbook.ZJ == 1 && app.cogo.RadiationStarted == 1) WriteRadiationRecord(app, stored);
   }
   if (p.NextPointNumber < p.PointCapacity) p.NextPointNumber += 1;
 }

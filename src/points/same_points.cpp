@@ -77,12 +77,12 @@ int MarkSamePoints(App& app, bool rename, bool remove) {
       if (rename) {
         const std::string renamed = "*" + p.PointName(j);
         names.Rename(j, p.PointName(j), renamed);
-        p.PointName(j) = renamed;
+        p.SetName(j, renamed);
         RtPrintStr(renamed + ",", false);
       }
       if (remove && SamePlace(p, i, j) && p.PointAttribute(j) != kDeleted) {
         ++deleted;
-        p.PointAttribute(j) = kDeleted;
+        p.SetAttribute(j, kDeleted);
         keptFor.emplace(j, keptFor.contains(i) ? keptFor.at(i) : i);
         RtPrintStr(p.PointName(i) + ",", false);
       }

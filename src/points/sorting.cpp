@@ -94,11 +94,11 @@ std::vector<std::string> NameKeysOf(App& app, const std::vector<int16_t>& entrie
   return keys;
 }
 
-std::vector<double> CoordinateKeysOf(const RtWatchedTable<double>& column,
-                                     const std::vector<int16_t>& entries) {
+template <typename Coordinate>
+std::vector<double> CoordinateKeysOf(Coordinate coordinate, const std::vector<int16_t>& entries) {
   std::vector<double> keys;
   keys.reserve(entries.size());
-  for (const int16_t n : entries) keys.push_back(column(n));
+  for (const int16_t n : entries) keys.push_back(coordinate(n));
   return keys;
 }
 
@@ -114,13 +114,13 @@ bool SortByKind(App& app, std::vector<int16_t>& entries, const std::string& kind
       points::ExchangeSort(entries, NameKeysOf(app, entries), order);
       return true;
     case 'x':
-      points::ExchangeSort(entries, CoordinateKeysOf(p.PointX, entries), order);
+      points::ExchangeSort(entries, CoordinateKeysOf([&](int n) { return p.PointX(n); }, entries), order);
       return true;
     case 'y':
-      points::ExchangeSort(entries, CoordinateKeysOf(p.PointY, entries), order);
+      points::ExchangeSort(entries, CoordinateKeysOf([&](int n) { return p.PointY(n); }, entries), order);
       return true;
     case 'z':
-      points::ExchangeSort(entries, CoordinateKeysOf(p.PointZ, entries), order);
+      points::ExchangeSort(entries, CoordinateKeysOf([&](int n) { return p.PointZ(n); }, entries), order);
       return true;
     default:
       return false;

@@ -213,20 +213,12 @@ Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) 
 void ReplacePoints(App& app, const std::vector<points::SpreadsheetPoint>& read) {
   points::Store& p = app.points;
   const int capacity = static_cast<int>(p.PointCapacity);
-  p.PointName.Dimension(capacity);
-  p.PointX.Dimension(capacity);
-  p.PointY.Dimension(capacity);
-  p.PointZ.Dimension(capacity);
-  p.PointAttribute.Dimension(capacity);
-  for (int i = 1; i <= capacity; ++i) p.PointName(i) = DefaultPointName(i);
+  p.Reset(capacity);
   int n = 0;
   for (const points::SpreadsheetPoint& point : read) {
     ++n;
-    if (!point.name.empty()) p.PointName(n) = point.name;
-    p.PointX(n) = point.x;
-    p.PointY(n) = point.y;
-    p.PointZ(n) = point.z;
-    p.PointAttribute(n) = point.attribute;
+    const std::string name = point.name.empty() ? p.PointName(n) : point.name;
+    p.Put(n, {name, point.x, point.y, point.z, point.attribute});
   }
   p.PointCount = n;
 }

@@ -5,22 +5,19 @@
 #include <string>
 
 #include "core/constants.h"
+#include "points/point_table.h"
 #include "runtime/table.h"
 
 namespace points {
 
 using core::kPointCapacity;
 
-struct Store {
+// The point table (numbers 1 to PointCapacity; index 0 is never a point) is
+// the Table this store is: its columns are read here by everyone and written
+// only through its operations (points/point_table.h).
+struct Store : Table {
   double PointCapacity = kPointCapacity;
   double AreaTableCapacity = 2000;
-
-  // The point table, numbers 1 to PointCapacity (index 0 is never a point).
-  RtWatchedTable<std::string> PointName{kPointCapacity};
-  RtWatchedTable<double> PointX{kPointCapacity};
-  RtWatchedTable<double> PointY{kPointCapacity};
-  RtWatchedTable<double> PointZ{kPointCapacity};
-  RtWatchedTable<std::string> PointAttribute{kPointCapacity};
 
   double PointCount = 0;
   double NextPointNumber = 1;

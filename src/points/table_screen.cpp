@@ -409,9 +409,9 @@ class TableScreen {
     const int k = printed.nameOverflow;
     p_.NameOverflow = k;
     StoreName(n, printed);
-    StoreCoordinate(p_.PointX, n, printed, XField(k));
-    StoreCoordinate(p_.PointY, n, printed, YField(k));
-    StoreCoordinate(p_.PointZ, n, printed, ZField(k));
+    p_.SetX(n, RowCoordinate(p_.PointX(n), p_.PointX(printed.point), printed, XField(k)));
+    p_.SetY(n, RowCoordinate(p_.PointY(n), p_.PointY(printed.point), printed, YField(k)));
+    p_.SetZ(n, RowCoordinate(p_.PointZ(n), p_.PointZ(printed.point), printed, ZField(k)));
     StoreAttribute(n, printed);
   }
 
@@ -423,7 +423,7 @@ class TableScreen {
     std::string name = RtTrim(source);
     if (RtVal(name) != 0) name = " " + name;
     const std::string old = p_.PointName(n);
-    p_.PointName(n) = name;
+    p_.SetName(n, name);
     if (name != old) RenameLineVertices(n, name);
   }
 
@@ -437,24 +437,23 @@ class TableScreen {
 
   // A changed value is stored unless it equals the stored one rounded to 0.001,
   // which keeps the stored decimals.
-  void StoreCoordinate(RtWatchedTable<double>& column, int n, const PrintedRow& printed, Field field) {
-    if (FieldUnchanged(printed, field)) {
-      column(n) = column(printed.point);
-      return;
-    }
+  // A coordinate of the row's point (`own` until now): the printed point's
+  // (`printedValue`) when its field is unchanged, the value typed when it
+  // differs from the one shown, else `own`.
+  double RowCoordinate(double own, double printedValue, const PrintedRow& printed, Field field) const {
+    if (FieldUnchanged(printed, field)) return printedValue;
     const double typed = RtVal(FieldText(p_.EditedRowText, field));
-    const double shown = std::floor(column(n) * 1000 + 0.5) / 1000;
-    if (typed != shown) column(n) = typed;
+    const double shown = std::floor(own * 1000 + 0.5) / 1000;
+    return typed != shown ? typed : own;
   }
 
   void StoreAttribute(int n, const PrintedRow& printed) {
     const int k = printed.nameOverflow;
     if (FieldUnchanged(printed, ShownAttributeField(k))) {
-      p_.PointAttribute(n) = p_.PointAttribute(printed.point);
+      p_.SetAttribute(n, p_.PointAttribute(printed.point));
       return;
     }
-    p_.PointAttribute(n) =
-        TrimTrailingBlanks(WholeCharacters(FieldText(p_.EditedRowText, AttributeField(k))));
+    p_.SetAttribute(n, TrimTrailingBlanks(WholeCharacters(FieldText(p_.EditedRowText, AttributeField(k)))));
   }
 
   App& app_;

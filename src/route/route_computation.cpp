@@ -503,7 +503,7 @@ void RegisterRoutePoint(App& app) {
       AppendProfileVertex(app, number, 0, layer);
     }
   }
-  if (s.ZD != 1) p.PointAttribute(RtWhole(number)) = lower ? "92" : "95";
+  if (s.ZD != 1) p.SetAttribute(RtWhole(number), lower ? "92" : "95");
   Previous& prev = PreviousPoint();
   double step = 0, chord = 0;
   if (r.RoutePointOrdinal == 1) {

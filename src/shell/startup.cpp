@@ -358,11 +358,7 @@ void ShowCapacity(App& app) {
 void DimensionTables(App& app) {
   const int capacity = static_cast<int>(app.points.PointCapacity);
   points::Store& p = app.points;
-  p.PointName.Dimension(capacity);
-  p.PointX.Dimension(capacity);
-  p.PointY.Dimension(capacity);
-  p.PointZ.Dimension(capacity);
-  p.PointAttribute.Dimension(capacity);
+  p.Reset(capacity);
   app.fieldbook.FieldBookAttribute.Dimension(capacity);
   p.SelectionList.Dimension(capacity);
   cad::Lines& lines = app.lines;
@@ -488,11 +484,9 @@ void MakeNavigator(App& app) {
 
 void CaptionTheView(App&) { RtSetWindowTitle(kView, "ダイナミックビュー"); }
 
-void NameAllPoints(App& app) {
-  const int capacity = static_cast<int>(app.points.PointCapacity);
-  for (int i = 1; i <= capacity; ++i) app.points.PointName(i) = RtStr(i);
-  app.shell.PointNamePrefix = "T.";
-}
+// Every point has had its default name since the tables were made; the names
+// proposed start from "T.".
+void NameAllPoints(App& app) { app.shell.PointNamePrefix = "T."; }
 
 void SetStartScale(App& app) { app.view.ViewScale = double(0.7f); }
 

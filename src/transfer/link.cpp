@@ -206,11 +206,7 @@ bool PointReceiver::Store(const ReceivedPoint& point) {
   }
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
-  p.PointName(n) = point.name;
-  p.PointX(n) = point.x;
-  p.PointY(n) = point.y;
-  p.PointZ(n) = point.z;
-  p.PointAttribute(n) = point.attribute;
+  p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
   if (n > p.PointCount) p.PointCount = n;
   last_ = n;
   app_.transfer.RegistrationNumber = n + 1;
@@ -220,7 +216,7 @@ bool PointReceiver::Store(const ReceivedPoint& point) {
 void PointReceiver::Finish() {
   RtClose(transfer::kTransferPort);
   points::Store& p = app_.points;
-  for (int n = first_; n <= last_; ++n) p.PointName(n) = transfer::ReceivedPointName(p.PointName(n));
+  for (int n = first_; n <= last_; ++n) p.SetName(n, transfer::ReceivedPointName(p.PointName(n)));
   PlaySound(app_, "chimes.wav");
   app_.input.Answer = p.PointName(p.PointCount);
   SplitPointName(app_);

@@ -40,13 +40,9 @@ bool RoomForReadPoint(App& app) {
 int StoreReadPoint(App& app, const std::string& name) {
   points::Store& p = app.points;
   const int n = static_cast<int>(std::llround(app.transfer.RegistrationNumber));
-  p.PointX(n) = p.WorkPointX;
-  p.PointY(n) = p.WorkPointY;
   app.input.Answer = name;
   DrawCrossWithName(app);
-  p.PointName(n) = name;
-  p.PointZ(n) = 0;
-  p.PointAttribute(n) = std::string(kReadPointAttribute);
+  p.Put(n, {name, p.WorkPointX, p.WorkPointY, 0, std::string(kReadPointAttribute)});
   PlaySound(app, "ding.wav");
   if (n > p.PointCount) p.PointCount = n;
   app.transfer.RegistrationNumber = n + 1;

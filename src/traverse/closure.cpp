@@ -266,11 +266,7 @@ void DiscardBlock(App& app) {
   points::Store& p = app.points;
   cad::Lines& l = app.lines;
   for (const int n : t.BlockPointNumbers) {
-    p.PointName(n) = DefaultPointName(n);
-    p.PointX(n) = 0;
-    p.PointY(n) = 0;
-    p.PointZ(n) = 0;
-    p.PointAttribute(n).clear();
+    p.Clear(n);
   }
   t.BlockPointNumbers.clear();
   for (double i = t.BlockLineVertexCountBefore + 1; i <= l.LineVertexCount; ++i) {

@@ -37,12 +37,8 @@ void RegisterProfilePoint(App& app) {
   traverse::State& t = app.traverse;
   t.ProfilePointNumber += 1;
   const int n = RtWhole(t.ProfilePointNumber);
-  p.PointName(n) = app.input.Answer;
-  p.PointX(n) = p.WorkPointZ;
-  p.PointY(n) = t.CumulativeDistance;
-  p.PointZ(n) = 0;
-  p.PointAttribute(n) = "05";
-  if (p.PointY(n - 1) != 0) p.PointAttribute(n - 1) = "05H=" + RtTrim(t.IncludedAngleText);
+  p.Put(n, {app.input.Answer, p.WorkPointZ, t.CumulativeDistance, 0, "05"});
+  if (p.PointY(n - 1) != 0) p.SetAttribute(n - 1, "05H=" + RtTrim(t.IncludedAngleText));
 }
 
 // The second and third readout lines of the three-dimensional mode.

@@ -47,7 +47,7 @@ void ImportHeight(App& app, const std::string& name, double height, std::string&
   RtPrintUsingNum("  --->  ##### &      &@ H= #####.### ",
                   {double(i), stored, traverse::NameRestOf(stored), p.PointZ(i)}, true);
   tail = RtFormatUsing(" (&      &@)", {shown, traverse::NameRestOf(shown)});
-  p.PointZ(i) = height;
+  p.SetZ(i, height);
   PlaySound(app, "ding.wav");
   RtPrintStr("", true);
 }
@@ -82,12 +82,9 @@ bool RegisterNewPoint(App& app, const std::string& name, double height) {
   }
   const double distance = RtVal(t.DistanceText);
   const bool xz = t.RegistrationChoice == 4;
-  p.PointName(n) = name;
-  p.PointX(n) = xz ? distance : height;
-  p.PointY(n) = xz ? 0 : distance;
-  p.PointZ(n) = xz ? height : 0;
-  p.PointAttribute(n) =
+  const std::string attribute =
       noVertex ? "" : columns::Columns(record, kAttributeColumn, kAttributeColumn + kAttributeLength - 1);
+  p.Put(n, {name, xz ? distance : height, xz ? 0 : distance, xz ? height : 0, attribute});
   if (n > p.PointCount) p.PointCount = n;
   t.NewPointStartNumber = n + 1;
   p.NextPointNumber = n < p.PointCapacity ? n + 1 : n;
@@ -105,9 +102,7 @@ bool RegisterNewPoint(App& app, const std::string& name, double height) {
 }  // namespace
 
 std::string traverse::StoredNameOf(const std::string& name) {
-  std::string trimmed = RtTrim(name);
-  if (!trimmed.empty() && trimmed[0] >= '1' && trimmed[0] <= '9') trimmed.insert(0, " ");
-  return trimmed;
+  return points::StoredPointName(RtTrim(name));
 }
 
 void FindClosingPointHeight(App& app) {

@@ -39,11 +39,7 @@ void WritePageBreak() { RtPrintToFile(kPrintBuffer, "_"); }
 void RegisterFirstProfilePoint(App& app) {
   points::Store& p = app.points;
   const int n = RtWhole(app.traverse.ProfilePointNumber);
-  p.PointName(n) = p.FromPointName;
-  p.PointX(n) = p.WorkPointZ;
-  p.PointY(n) = 0;
-  p.PointZ(n) = 0;
-  p.PointAttribute(n) = "95";
+  p.Put(n, {p.FromPointName, p.WorkPointZ, 0, 0, "95"});
 }
 
 // The profile points leave the table again: their numbers are free as before.
@@ -51,11 +47,7 @@ void RemoveProfilePoints(App& app, double pointCountBefore) {
   points::Store& p = app.points;
   const int last = RtWhole(app.traverse.ProfilePointNumber);
   for (int n = RtWhole(app.job.FirstPointToSave); n <= last; ++n) {
-    p.PointName(n) = DefaultPointName(n);
-    p.PointX(n) = 0;
-    p.PointY(n) = 0;
-    p.PointZ(n) = 0;
-    p.PointAttribute(n).clear();
+    p.Clear(n);
   }
   p.PointCount = pointCountBefore;
 }

@@ -60,7 +60,7 @@ void InputStationHeight(App& app) {
     // Only a point of the table takes the height; a number outside it was no
     // existing point and keeps nothing.
     if (n >= 1 && n <= p.PointCapacity) {
-      p.PointZ(static_cast<int>(n)) = app.traverse.ObservationStationHeight;
+      p.SetZ(static_cast<int>(n), app.traverse.ObservationStationHeight);
       PlaySound(app, "ding.wav");
     }
   }

@@ -28,7 +28,7 @@ TEST(AddParcelOutlineAsAreaLines, AppendsOnePolylineOnTheAreaLayer) {
     App app;
     points::Store& p = app.points;
     for (int n = 1; n <= 4; ++n) {
-      p.PointName(10 + n) = DefaultPointName(10 + n);
+      p.SetName(10 + n, DefaultPointName(10 + n));
       p.SelectionList(n - 1) = static_cast<int16_t>(10 + n);
     }
     p.SelectionIndex = c.vertices;

@@ -83,8 +83,8 @@ TEST(AddPointToRunningArea, AgreesWithTheShoelaceOnRandomFigures) {
 void PlaceFigure(App& app, const std::vector<Point>& figure) {
   points::Store& s = app.points;
   for (size_t k = 0; k < figure.size(); ++k) {
-    s.PointX(k + 1) = figure[k].first;
-    s.PointY(k + 1) = figure[k].second;
+    s.SetX(k + 1, figure[k].first);
+    s.SetY(k + 1, figure[k].second);
     s.SelectionList(k) = static_cast<int16_t>(k + 1);
   }
   s.SelectionIndex = static_cast<double>(figure.size());
@@ -141,8 +141,8 @@ TEST(LoadParcelVertexCyclic, WalksTheVerticesRoundAndRound) {
   App app;
   points::Store& s = app.points;
   for (int n = 1; n <= 3; ++n) {
-    s.PointX(n) = 10 * n;
-    s.PointY(n) = 100 * n;
+    s.SetX(n, 10 * n);
+    s.SetY(n, 100 * n);
     s.SelectionList(n - 1) = static_cast<int16_t>(n);
   }
   s.SelectionIndex = 2;
@@ -166,7 +166,7 @@ TEST(LoadParcelVertexCyclic, VisitsTheClosingCopyOfVertexZero) {
   points::Store& s = app.points;
   for (int n = 0; n < 4; ++n) {
     s.SelectionList(n) = static_cast<int16_t>(n + 1);
-    s.PointX(n + 1) = n + 1;
+    s.SetX(n + 1, n + 1);
   }
   s.SelectionList(4) = 1;  // the closing copy
   s.SelectionIndex = 4;

@@ -43,9 +43,9 @@ class LineDrawingTest : public ::testing::Test {
 
   void SetPoint(int k, double x, double y, const std::string& name) {
     points::Store& p = app.points;
-    p.PointX(k) = x;
-    p.PointY(k) = y;
-    p.PointName(k) = name;
+    p.SetX(k, x);
+    p.SetY(k, y);
+    p.SetName(k, name);
     if (k > p.PointCount) p.PointCount = k;
   }
 

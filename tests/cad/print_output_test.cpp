@@ -34,9 +34,9 @@ class PrintOutputTest : public ::testing::Test {
     rt::SetPrinterFolder(folder.path());
     app.settings.ZA = "CALC";
     for (int n = 1; n <= 3; ++n) {
-      app.points.PointName(n) = "P" + std::to_string(n);
-      app.points.PointX(n) = 100 + 10 * n;
-      app.points.PointY(n) = 200 + 20 * n;
+      app.points.SetName(n, "P" + std::to_string(n));
+      app.points.SetX(n, 100 + 10 * n);
+      app.points.SetY(n, 200 + 20 * n);
     }
     app.points.PointCount = 3;
   }

@@ -104,7 +104,7 @@ TEST_F(StakeOutTest, SetUpWithTheInstrumentHeightTypedOrFromABenchMark) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.script);
     app.job.SubmenuChoice = 1;
-    app.points.PointZ(4) = 0;
+    app.points.SetZ(4, 0);
     EXPECT_EQ(Run(MachineStationSetup, k.script), MachinePointMenu);
     EXPECT_NEAR(c.SetupInstrumentHeight, k.height, 1e-9);
     EXPECT_NEAR(c.InstrumentStationZ, k.stationZ, 1e-9);

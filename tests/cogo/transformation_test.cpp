@@ -142,7 +142,7 @@ class TransformationTest : public KindTest {
   void PlaceBases() {
     Place({{"B1", 0, 0, 10}, {"B2", 0, 10, 0}, {"A1", 100, 100, 12.5}, {"A2", 110, 100, 0},
            {"A3", 120, 100, 0}, {"S", 5, 0, 3.2}, {"R", 0, 5, 1}});
-    app.points.PointAttribute(6) = "91";
+    app.points.SetAttribute(6, "91");
   }
   Entry RepeatLast() const { return Routines().RepeatLastCommand; }
 };

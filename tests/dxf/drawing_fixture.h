@@ -52,11 +52,11 @@ class DrawingFixture : public ::testing::Test {
 
   void AddPoint(int n, std::string name, double x, double y, double z, std::string attribute) {
     points::Store& p = app.points;
-    p.PointName(n) = std::move(name);
-    p.PointX(n) = x;
-    p.PointY(n) = y;
-    p.PointZ(n) = z;
-    p.PointAttribute(n) = std::move(attribute);
+    p.SetName(n, std::move(name));
+    p.SetX(n, x);
+    p.SetY(n, y);
+    p.SetZ(n, z);
+    p.SetAttribute(n, std::move(attribute));
     if (n > p.PointCount) p.PointCount = n;
   }
   void Plotted(std::initializer_list<int> numbers) {

@@ -46,10 +46,10 @@ class LineFileTest : public ::testing::Test {
   }
 
   static void SetPoint(App& a, int k, const std::string& name, const std::string& attribute = "") {
-    a.points.PointName(k) = name;
-    a.points.PointAttribute(k) = attribute;
-    a.points.PointX(k) = 100 + 10 * k;
-    a.points.PointY(k) = 200 + 5 * k;
+    a.points.SetName(k, name);
+    a.points.SetAttribute(k, attribute);
+    a.points.SetX(k, 100 + 10 * k);
+    a.points.SetY(k, 200 + 5 * k);
     if (k > a.points.PointCount) a.points.PointCount = k;
   }
 
@@ -449,7 +449,7 @@ TEST_F(LineFileTest, ABadFileLeavesTheJobAsItWas) {
   AddVertex(app, 1, 9, 2);
   AddVertex(app, 2, 0, 2);
   app.lines.LoadedVertexCount = 2;
-  app.points.PointAttribute(1) = "keep";
+  app.points.SetAttribute(1, "keep");
   struct Case {
     const char* what;
     std::string file;

@@ -303,11 +303,11 @@ class PointListFileTest : public ::testing::Test {
   std::string JobPath() const { return folder / "JOB.PRN"; }
 
   void Put(App& a, int n, const PointListEntry& e) {
-    a.points.PointName(n) = e.name;
-    a.points.PointX(n) = e.x;
-    a.points.PointY(n) = e.y;
-    a.points.PointZ(n) = e.z;
-    a.points.PointAttribute(n) = e.attribute;
+    a.points.SetName(n, e.name);
+    a.points.SetX(n, e.x);
+    a.points.SetY(n, e.y);
+    a.points.SetZ(n, e.z);
+    a.points.SetAttribute(n, e.attribute);
   }
   PointListEntry Get(const App& a, int n) const {
     return {a.points.PointName(n), a.points.PointX(n), a.points.PointY(n), a.points.PointZ(n),

@@ -120,9 +120,9 @@ class PlotAndPrintTest : public PrintReportTest {
  protected:
   PlotAndPrintTest() {
     for (int n = 1; n <= 3; ++n) {
-      app.points.PointName(n) = "P" + std::to_string(n);
-      app.points.PointX(n) = 100 + 10 * n;
-      app.points.PointY(n) = 200 + 20 * n;
+      app.points.SetName(n, "P" + std::to_string(n));
+      app.points.SetX(n, 100 + 10 * n);
+      app.points.SetY(n, 200 + 20 * n);
     }
     app.points.PointCount = 3;
     app.points.NewPointList(0) = 1;

@@ -95,7 +95,7 @@ TEST_F(ReportCopyTest, ANameWithTwoDotsIsSavedAsChosenBesideTheOneDotName) {
   struct Case {
     std::string answer, chosen, neighbour;
   };
-  app.points.PointName(7) = "P7";
+  app.points.SetName(7, "P7");
   Registered({7});
   for (const Case& c : std::vector<Case>{{"1", "A.B.TXT", "A.TXT"}, {"2", "RUN.V2.DD", "RUN.DD"}}) {
     WriteHostFile(folder / ("out/" + c.neighbour), "another job's file\r\n");
@@ -118,10 +118,10 @@ TEST_F(ReportCopyTest, CancelChangesNothing) {
 }
 
 TEST_F(ReportCopyTest, ThePointListNamesEveryRegistrationInOrder) {
-  app.points.PointName(305) = "A-1";
-  app.points.PointName(12) = RtStr(12);  // the default name
+  app.points.SetName(305, "A-1");
+  app.points.SetName(12, RtStr(12));  // the default name
   Registered({305, 12, 13, 12});
-  app.points.PointName(13) = "\x95\x5c" "13";  // 表13
+  app.points.SetName(13, "\x95\x5c" "13");  // 表13
   ASSERT_TRUE(Save("2\n!file RUN\n"));
   EXPECT_EQ(Out("RUN.DD"), " 305          A-1\r\n"
                            " 12            12\r\n"

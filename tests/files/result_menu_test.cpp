@@ -59,9 +59,9 @@ class ResultMenuTest : public ::testing::Test {
   // Points 1 to `count` at distinct places.
   void MakePoints(int count) {
     for (int n = 1; n <= count; ++n) {
-      app.points.PointName(n) = "P" + std::to_string(n);
-      app.points.PointX(n) = 100 + n;
-      app.points.PointY(n) = 200 + 2 * n;
+      app.points.SetName(n, "P" + std::to_string(n));
+      app.points.SetX(n, 100 + n);
+      app.points.SetY(n, 200 + 2 * n);
     }
     app.points.PointCount = count;
   }
@@ -267,8 +267,8 @@ class DeleteRunTest : public ResultMenuTest {
   DeleteRunTest() {
     MakePoints(5);
     for (int n = 1; n <= 5; ++n) {
-      app.points.PointZ(n) = 3;
-      app.points.PointAttribute(n) = "05";
+      app.points.SetZ(n, 3);
+      app.points.SetAttribute(n, "05");
       app.fieldbook.FieldBookAttribute(n) = "obs";
     }
     app.points.PointCountBeforeCalc = 3;

@@ -108,9 +108,9 @@ class UnsavedTest : public ::testing::Test {
   }
 
   void AddPoint(int n, const std::string& name, double x) {
-    app.points.PointName(n) = name;
-    app.points.PointX(n) = x;
-    app.points.PointY(n) = 2;
+    app.points.SetName(n, name);
+    app.points.SetX(n, x);
+    app.points.SetY(n, 2);
     app.points.PointCount = std::max(app.points.PointCount, static_cast<double>(n));
   }
   void PutParcels(const std::string& bytes) { WriteHostFile(folder / "K.D", bytes); }
@@ -128,26 +128,26 @@ TEST_F(UnsavedTest, TheJobIsUnsavedWhenWhatItHoldsDiffersFromItsSave) {
     bool unsaved;
   } cases[] = {
       {"nothing", [](App&) {}, false},
-      {"a coordinate", [](App& a) { a.points.PointX(3) = 10.001; }, true},
-      {"a coordinate and back", [](App& a) { a.points.PointX(3) = 11, a.points.PointX(3) = 10; }, false},
-      {"an attribute", [](App& a) { a.points.PointAttribute(3) = "90"; }, true},
-      {"a point in a free number", [](App& a) { a.points.PointX(7) = 5; }, true},
-      {"a free point's height alone", [](App& a) { a.points.PointZ(7) = 5; }, false},
-      {"a point freed", [](App& a) { a.points.PointName(4) = DefaultPointName(4), a.points.PointX(4) = 0; }, true},
+      {"a coordinate", [](App& a) { a.points.SetX(3, 10.001); }, true},
+      {"a coordinate and back", [](App& a) { a.points.SetX(3, 11), a.points.SetX(3, 10); }, false},
+      {"an attribute", [](App& a) { a.points.SetAttribute(3, "90"); }, true},
+      {"a point in a free number", [](App& a) { a.points.SetX(7, 5); }, true},
+      {"a free point's height alone", [](App& a) { a.points.SetZ(7, 5); }, false},
+      {"a point freed", [](App& a) { a.points.SetName(4, DefaultPointName(4)), a.points.SetX(4, 0); }, true},
       {"new points undone as the result menu does",
        [](App& a) {
          for (int n = 7; n <= 8; ++n) {
-           a.points.PointName(n) = "N" + std::to_string(n);
-           a.points.PointX(n) = n;
-           a.points.PointY(n) = n;
-           a.points.PointAttribute(n) = "1";
+           a.points.SetName(n, "N" + std::to_string(n));
+           a.points.SetX(n, n);
+           a.points.SetY(n, n);
+           a.points.SetAttribute(n, "1");
          }
          files::UpdateTerminationNote(a);  // a question between the two
          for (int n = 7; n <= 8; ++n) {
-           a.points.PointName(n) = RtStr(n);
-           a.points.PointX(n) = 0;
-           a.points.PointY(n) = 0;
-           a.points.PointAttribute(n) = "";
+           a.points.SetName(n, RtStr(n));
+           a.points.SetX(n, 0);
+           a.points.SetY(n, 0);
+           a.points.SetAttribute(n, "");
          }
        },
        false},
@@ -155,7 +155,7 @@ TEST_F(UnsavedTest, TheJobIsUnsavedWhenWhatItHoldsDiffersFromItsSave) {
       {"a vertex's layer", [](App& a) { a.lines.LineLayer(2) = 3; }, true},
       {"a vertex above the count", [](App& a) { a.lines.LineLayer(3) = 3; }, false},
       {"a vertex added", [](App& a) { a.lines.LineVertexCount = 3; }, true},
-      {"a zero made a negative zero", [](App& a) { a.points.PointZ(3) = -0.0; }, true},
+      {"a zero made a negative zero", [](App& a) { a.points.SetZ(3, -0.0); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,15 +178,15 @@ TEST_F(UnsavedTest, TheJobIsUnsavedWhenWhatItHoldsDiffersFromItsSave) {
   EXPECT_FALSE(files::FindUnsavedChanges(app).job);  // an empty job holds nothing to keep
 }
 
-// A command may take an element, ask a question and only then write it: the
+// A command may read an element, ask a question and only then write it: the
 // question's note must not have settled the element for good.
 TEST_F(UnsavedTest, AnElementWrittenAfterAQuestionInTheSameStepCounts) {
   AddPoint(3, "A", 10);
   files::MarkJobSaved(app, "");
-  double& x = app.points.PointX(3);
+  const double x = app.points.PointX(3);
   files::UpdateTerminationNote(app);
   EXPECT_FALSE(files::FindUnsavedChanges(app).job);
-  x = 12;
+  app.points.SetX(3, x + 2);
   EXPECT_TRUE(files::FindUnsavedChanges(app).job);
 }
 

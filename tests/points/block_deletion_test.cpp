@@ -180,7 +180,7 @@ TEST_F(BlockDeletionTest, APointMarkedWithoutItsLinesTakesItsSegmentsAlong) {
   // As a caller that marks points itself: the segments at the deleted point go
   // with its vertex, and its neighbours are not joined in its place.
   AddPolyline({1, 2, 3}, 1);
-  app.points.PointAttribute(2) = "NULL";
+  app.points.SetAttribute(2, "NULL");
   app.points.KeptPointCount = 0;
   CompactDeletedPoints(app);
   EXPECT_EQ(DrawnSegments(), std::multiset<Segment>{});

@@ -36,7 +36,7 @@ class CoordinateInputTest : public PointQuestionTest {
 };
 
 TEST_F(CoordinateInputTest, TheFirstPromptOffersTheNextNumberAndModeZeroStoresAndMovesOn) {
-  app.points.PointZ(58) = 7.5;  // a free number with a height
+  app.points.SetZ(58, 7.5);  // a free number with a height
   Run("0\n\nP58\n10\n20\n\n");
   points::Store& p = app.points;
   EXPECT_EQ(p.PointName(58), "P58");

@@ -25,7 +25,7 @@ class PointQuestionTest : public ::testing::Test {
   void SetUp() override {
     rt::SetTranscriptSink([this](std::string_view line) { transcript_.emplace_back(line); });
     points::Store& p = app.points;
-    for (int i = 1; i <= p.PointCapacity; ++i) p.PointName(i) = DefaultPointName(i);
+    for (int i = 1; i <= p.PointCapacity; ++i) p.SetName(i, DefaultPointName(i));
     ui::ViewState& v = app.view;
     v.ViewHeight = RtWindowHeight(RtWindowId::View);
     v.ViewWidth = RtWindowWidth(RtWindowId::View);
@@ -40,11 +40,11 @@ class PointQuestionTest : public ::testing::Test {
   void SetPoint(int i, double x, double y, const std::string& name, double z = 0,
                 const std::string& attribute = "") {
     points::Store& p = app.points;
-    p.PointX(i) = x;
-    p.PointY(i) = y;
-    p.PointZ(i) = z;
-    p.PointName(i) = name;
-    p.PointAttribute(i) = attribute;
+    p.SetX(i, x);
+    p.SetY(i, y);
+    p.SetZ(i, z);
+    p.SetName(i, name);
+    p.SetAttribute(i, attribute);
     if (i > p.PointCount) p.PointCount = i;
   }
   // Points 1 to `count` in use under their default names, each at X = 10 i.

@@ -163,7 +163,7 @@ TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
 
 TEST_F(ResolverTest, EqualsAloneListsEveryPoint) {
   App& a = app;
-  for (int i = 1; i <= 300; ++i) a.points.PointName(i) = DefaultPointName(i);
+  for (int i = 1; i <= 300; ++i) a.points.SetName(i, DefaultPointName(i));
   a.points.PointCount = 3;
   SetPoint(2, 1, 1, "B");
   Resolve("=");
@@ -273,7 +273,7 @@ TEST_F(ResolverTest, NamesByHundredsStartAHundredEarlierPastTheLastPoint) {
   EXPECT_EQ(CountContaining(U8(u8"( 201 ～ 299 )")), 1);
 
   // With no point in use nothing is listed, and "J" names no point.
-  for (int i = 1; i <= 300; ++i) app.points.PointName(i) = DefaultPointName(i);
+  for (int i = 1; i <= 300; ++i) app.points.SetName(i, DefaultPointName(i));
   app.points.PointCount = 0;
   app.points.CurrentPointNumber = 1;
   Resolve("J");

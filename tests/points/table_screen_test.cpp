@@ -70,11 +70,11 @@ class TableScreenTest : public ::testing::Test {
   void SetPoint(int n, const std::string& name, double x, double y, double z,
                 const std::string& attribute = "") {
     points::Store& p = app().points;
-    p.PointName(n) = name;
-    p.PointX(n) = x;
-    p.PointY(n) = y;
-    p.PointZ(n) = z;
-    p.PointAttribute(n) = attribute;
+    p.SetName(n, name);
+    p.SetX(n, x);
+    p.SetY(n, y);
+    p.SetZ(n, z);
+    p.SetAttribute(n, attribute);
   }
 
   // Opens the screen at point `first`, the cursor at column 0 of `row`.
@@ -355,7 +355,7 @@ TEST_F(TableScreenTest, NamesAreTrimmedAndGetABlankWhenTheyReadAsNumbers) {
   };
   for (const Case& c : cases) {
     Reset();
-    app().points.PointName(8) = c.stored;
+    app().points.SetName(8, c.stored);
     EditRow(8, c.keys);
     EXPECT_EQ(app().points.PointName(8), c.name) << c.stored << " / " << c.keys;
   }

@@ -38,13 +38,13 @@ TEST(PointTable, TheCountIsTheHighestNumberInUse) {
   };
   for (const Case& c : cases) {
     App fresh;
-    for (int i = 1; i <= 9999; ++i) fresh.points.PointName(i) = DefaultPointName(i);
+    for (int i = 1; i <= 9999; ++i) fresh.points.SetName(i, DefaultPointName(i));
     fresh.points.PointCount = 77;
     if (c.number > 0) {
-      fresh.points.PointX(c.number) = c.x;
-      fresh.points.PointY(c.number) = c.y;
-      if (!c.name.empty()) fresh.points.PointName(c.number) = c.name;
-      fresh.points.PointAttribute(c.number) = c.attribute;
+      fresh.points.SetX(c.number, c.x);
+      fresh.points.SetY(c.number, c.y);
+      if (!c.name.empty()) fresh.points.SetName(c.number, c.name);
+      fresh.points.SetAttribute(c.number, c.attribute);
     }
     FindHighestUsedPoint(fresh);
     EXPECT_EQ(fresh.points.PointCount, c.count) << c.what;
@@ -57,7 +57,7 @@ TEST_F(PointTableTest, APointGivenItsDefaultBackIsFreeAgain) {
   SetPoint(8, 0, 0, "A");
   FindHighestUsedPoint(app);
   EXPECT_EQ(app.points.PointCount, 8);
-  app.points.PointName(8) = DefaultPointName(8);
+  app.points.SetName(8, DefaultPointName(8));
   FindHighestUsedPoint(app);
   EXPECT_EQ(app.points.PointCount, 3);
   EXPECT_TRUE(IsFreePoint(app, 8));

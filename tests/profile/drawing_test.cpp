@@ -76,9 +76,9 @@ class ProfileViewTest : public ::testing::Test {
     app.route.StationInterval = 20;
   }
   void Point(int i, double height, double chainage, const std::string& attribute) {
-    app.points.PointX(i) = height;
-    app.points.PointY(i) = chainage;
-    app.points.PointAttribute(i) = attribute;
+    app.points.SetX(i, height);
+    app.points.SetY(i, chainage);
+    app.points.SetAttribute(i, attribute);
     app.points.PointCount = std::max<double>(app.points.PointCount, i);
   }
   std::vector<std::string> Draw() {

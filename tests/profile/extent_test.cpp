@@ -68,7 +68,7 @@ TEST_F(ProfileExtentStateTest, OnlyPointsCodedFiveCountAndNoneKeepsTheExtent) {
   EXPECT_EQ(s.ProfileEndChainage, 80);
   EXPECT_EQ(s.ProfileItemName(3), "追加距離");
 
-  for (int i : {1, 3}) app.points.PointAttribute(i) = "97";
+  for (int i : {1, 3}) app.points.SetAttribute(i, "97");
   ComputeProfileExtent(app);
   EXPECT_TRUE(CountContaining(U8(u8"計画点（コード５）がありません")) == 1);
   EXPECT_DOUBLE_EQ(s.ProfileDatumLevel, 114.99999821186069);

@@ -47,9 +47,9 @@ class BandTest : public ::testing::Test {
     p.ProfileEndChainage = 200;
   }
   void Point(int i, const char* name, double chainage) {
-    app.points.PointName(i) = name;
-    app.points.PointY(i) = chainage;
-    app.points.PointAttribute(i) = "95";
+    app.points.SetName(i, name);
+    app.points.SetY(i, chainage);
+    app.points.SetAttribute(i, "95");
     app.points.PointCount = std::max<double>(app.points.PointCount, i);
   }
   // The route row of IP n as the route computation labels it.

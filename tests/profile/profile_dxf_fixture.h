@@ -52,10 +52,10 @@ class ProfileDxfFixture : public PointQuestionTest {
 
   void AddPoint(int n, const std::string& name, double height, double chainage, const std::string& attribute) {
     points::Store& p = app.points;
-    p.PointName(n) = name;
-    p.PointX(n) = height;
-    p.PointY(n) = chainage;
-    p.PointAttribute(n) = attribute;
+    p.SetName(n, name);
+    p.SetX(n, height);
+    p.SetY(n, chainage);
+    p.SetAttribute(n, attribute);
     if (n > p.PointCount) p.PointCount = n;
   }
 

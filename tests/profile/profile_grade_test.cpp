@@ -37,9 +37,9 @@ class GradeLineTest : public ::testing::Test {
     for (size_t k = 0; k < values.size(); ++k) app.route.VerticalTable(static_cast<int>(k)) = values[k];
   }
   void Point(int i, double height, double chainage, const char* attribute) {
-    app.points.PointX(i) = height;
-    app.points.PointY(i) = chainage;
-    app.points.PointAttribute(i) = attribute;
+    app.points.SetX(i, height);
+    app.points.SetY(i, chainage);
+    app.points.SetAttribute(i, attribute);
     app.points.PointCount = std::max<double>(app.points.PointCount, i);
   }
 

@@ -26,9 +26,9 @@ class LineTypeRowsTest : public ::testing::Test {
     p.ProfileValueTextWidth = 0.7;
   }
   void Point(int i, double height, double chainage) {
-    app.points.PointX(i) = height;
-    app.points.PointY(i) = chainage;
-    app.points.PointAttribute(i) = "95";
+    app.points.SetX(i, height);
+    app.points.SetY(i, chainage);
+    app.points.SetAttribute(i, "95");
     app.points.PointCount = std::max<double>(app.points.PointCount, i);
   }
   // A polyline through `points` on `layer` of line type `type`.
@@ -159,7 +159,7 @@ TEST_F(LineTypeRowsTest, ManySegmentsAgreeWithAPlainScan) {
   for (int i = 1; i <= 600; ++i) Point(i, height(random), chainage(random));
   for (int i = 1; i <= 600; ++i) {
     const int j = 1 + (i * 7) % 600;
-    if (i % 50 == 0) app.points.PointY(j) = app.points.PointY(i);  // some of no length
+    if (i % 50 == 0) app.points.SetY(j, app.points.PointY(i));  // some of no length
     Line({i, j}, layer(random), type(random));
   }
   profile::SectionPlot plot(app);

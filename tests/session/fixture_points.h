@@ -56,10 +56,10 @@ inline Jump StartWithFixturePoints(App& app) {
   points::Store& p = app.points;
   for (size_t i = 0; i < Points().size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    p.PointX(number) = Points()[i].x;
-    p.PointY(number) = Points()[i].y;
-    p.PointName(number) = Points()[i].name;
-    p.PointAttribute(number) = Points()[i].attribute;
+    p.SetX(number, Points()[i].x);
+    p.SetY(number, Points()[i].y);
+    p.SetName(number, Points()[i].name);
+    p.SetAttribute(number, Points()[i].attribute);
   }
   FindHighestUsedPoint(app);
   return next;

@@ -35,7 +35,7 @@ class MainMenuTest : public ::testing::Test {
     rt::SetTranscriptSink([this](std::string_view line) { transcript.emplace_back(line); });
     // Start-up names every point after its number and measures the view.
     for (int i = 1; i <= app.points.PointCapacity; ++i) {
-      app.points.PointName(i) = " " + std::to_string(i);
+      app.points.SetName(i, " " + std::to_string(i));
     }
     app.view.ViewHeight = RtWindowHeight(RtWindowId::View);
     app.view.ViewWidth = RtWindowWidth(RtWindowId::View);
@@ -58,9 +58,9 @@ class MainMenuTest : public ::testing::Test {
   }
 
   void SetPoint(int i, double x, double y, const std::string& name) {
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
-    app.points.PointName(i) = name;
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
+    app.points.SetName(i, name);
   }
 
   App app;
@@ -109,7 +109,7 @@ TEST_F(MainMenuTest, ChoiceBeyondSixteenBitsIsOverflow) {
 TEST_F(MainMenuTest, ZeCyclesAndShowsTheMenuAgainAfterTakingTheSnapshot) {
   app.settings.ZE = 4;
   app.lines.LineVertexCount = 7;
-  app.points.PointX(3) = 10;
+  app.points.SetX(3, 10);
   app.shell.LastMainMenuChoice = 5;
   EXPECT_EQ(Pass("ZE=").next, MainMenu);
   EXPECT_EQ(app.settings.ZE, 0);
@@ -226,8 +226,8 @@ TEST_F(MainMenuTest, NormalizedNamesLoseLeadingZerosAndBlanks) {
       {"007", " 7"}, {" 12 ", " 12"}, {"A01", "A01"}, {"0.5", " .5"}, {"0 00 ", "0"},
       {" 9", " 9"},  {"K1　", "K1"},  {"-3", " -3"},  {"0A", "A"},
   };
-  for (size_t i = 0; i < cases.size(); ++i) app.points.PointName(i + 1) = cases[i].before;
-  app.points.PointName(9999) = "00";
+  for (size_t i = 0; i < cases.size(); ++i) app.points.SetName(i + 1, cases[i].before);
+  app.points.SetName(9999, "00");
   app.points.PointCount = 2;
   EXPECT_EQ(NormalizeNamesThenPlot(app).next, PlotAllPoints);
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -395,23 +395,23 @@ TEST(ReturnFromSubroutine, ThrowsTheWayOutOfTheRunningRoutine) {
 TEST(PointTable, HighestUsedPointCountsANameOrAnX) {
   App app;
   for (int i = 1; i <= app.points.PointCapacity; ++i) {
-    app.points.PointName(i) = " " + std::to_string(i);
+    app.points.SetName(i, " " + std::to_string(i));
   }
   FindHighestUsedPoint(app);
   EXPECT_EQ(app.points.PointCount, 0);
   EXPECT_EQ(app.points.NextPointNumber, 1);
-  app.points.PointX(17) = -0.001;
-  app.points.PointY(40) = 12;  // a Y alone does not make a point
+  app.points.SetX(17, -0.001);
+  app.points.SetY(40, 12);  // a Y alone does not make a point
   FindHighestUsedPoint(app);
   EXPECT_EQ(app.points.PointCount, 17);
   EXPECT_EQ(app.points.NextPointNumber, 18);
-  app.points.PointName(9999) = "Z";
+  app.points.SetName(9999, "Z");
   FindHighestUsedPoint(app);
   EXPECT_EQ(app.points.PointCount, 9999);
   EXPECT_EQ(app.points.NextPointNumber, 10000);
   EXPECT_FALSE(IsFreePoint(app, 40 - 23));
   EXPECT_TRUE(IsFreePoint(app, 40));
-  app.points.PointName(40) = "40";  // without its blank it is not the default name
+  app.points.SetName(40, "40");  // without its blank it is not the default name
   EXPECT_FALSE(IsFreePoint(app, 40));
 }
 

@@ -27,14 +27,14 @@ class ViewTest : public ::testing::Test {
     // A picture large enough for every position the tests draw at.
     RtSetWindowSize(kView, 3000, 3000);
     // The default names start-up gives, which make a number free.
-    for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
+    for (int i = 1; i <= 20; ++i) app.points.SetName(i, " " + std::to_string(i));
     view_size::SetUnitView(app.view);
   }
 
   void SetPoint(int i, double x, double y, const std::string& name) {
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
-    app.points.PointName(i) = name;
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
+    app.points.SetName(i, name);
   }
 
   void Select(std::initializer_list<int> numbers) {
@@ -108,8 +108,8 @@ TEST_F(ViewTest, FitOfOnePointUsesTheMinimumScaleAndKeepsTheMiddleWithAnExaggera
 TEST_F(ViewTest, FitInSideViewTakesNorthingAcrossAndHeightUp) {
   SetPoint(1, 100, 999, "A");
   SetPoint(2, 500, -999, "B");
-  app.points.PointZ(1) = 10;
-  app.points.PointZ(2) = 30;
+  app.points.SetZ(1, 10);
+  app.points.SetZ(2, 30);
   Select({1, 0, 2});  // an entry 0 is skipped
   app.shell.PlanViewFlag = 0;
   ZoomToFitView(app);

@@ -179,10 +179,10 @@ TEST_F(KeyLoopTest, InsertPutsTheLastPointAtTheCentre) {
 
 TEST_F(KeyLoopTest, EndFitsEveryPointCentredOnTheirExtent) {
   app.points.PointCount = 2;
-  app.points.PointX(1) = 1000;
-  app.points.PointY(1) = 2000;
-  app.points.PointX(2) = 1100;
-  app.points.PointY(2) = 2300;
+  app.points.SetX(1, 1000);
+  app.points.SetY(1, 2000);
+  app.points.SetX(2, 1100);
+  app.points.SetY(2, 2300);
   for (const std::string key : {"{END}", ";"}) {
     app.view.ViewScale = 0.5;
     MarkView();

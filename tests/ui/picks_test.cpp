@@ -69,9 +69,9 @@ class PickTest : public ::testing::Test {
   }
 
   void AddPoint(int i, const std::string& name, double x, double y) {
-    app.points.PointName(i) = name;
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
+    app.points.SetName(i, name);
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
     app.points.PointCount = std::max(app.points.PointCount, double(i));
   }
 

@@ -53,11 +53,11 @@ class PlotBrowserTest : public ::testing::Test {
 
   void AddPoint(int n, double x, double y, double z, const char* name, const char* attribute) {
     points::Store& p = app.points;
-    p.PointX(n) = x;
-    p.PointY(n) = y;
-    p.PointZ(n) = z;
-    p.PointName(n) = name;
-    p.PointAttribute(n) = attribute;
+    p.SetX(n, x);
+    p.SetY(n, y);
+    p.SetZ(n, z);
+    p.SetName(n, name);
+    p.SetAttribute(n, attribute);
   }
 
   // Runs the browser on `script`; false when the script ran out before it left.

@@ -24,9 +24,9 @@ class PlotGeometryTest : public ::testing::Test {
   }
 
   void SetPoint(int i, double x, double y, double z) {
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
-    app.points.PointZ(i) = z;
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
+    app.points.SetZ(i, z);
   }
 
   void Select(std::initializer_list<int> numbers) {

@@ -57,8 +57,8 @@ class ReadoutsTest : public ::testing::Test {
   }
 
   void SetPoint(int n, double x, double y) {
-    app.points.PointX(n) = x;
-    app.points.PointY(n) = y;
+    app.points.SetX(n, x);
+    app.points.SetY(n, y);
     if (n > app.points.PointCount) app.points.PointCount = n;
   }
 
@@ -354,7 +354,7 @@ TEST_F(ReadoutsTest, RedrawOnRequestMeasuresClearsAndDrawsThePoints) {
 
   app.settings.RG = 15;
   app.settings.ZEH = -1;  // no grid over the background
-  app.points.PointName(1) = " 1";
+  app.points.SetName(1, " 1");
   SetPoint(1, 1000 + 100 * 0.5, 2000 + 300 * 0.5);  // at view (300, ViewHeight - 100)
   app.view.ViewHeight = 0;
   in.ViewRedrawPending = 1;

@@ -31,9 +31,9 @@ class RedrawTest : public view_ink::ViewPictureTest {
   }
 
   void SetPoint(int i, double x, double y, const std::string& name) {
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
-    app.points.PointName(i) = name;
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
+    app.points.SetName(i, name);
   }
 
   void Redraw() {

@@ -29,9 +29,9 @@ class ToolPaletteTest : public ::testing::Test {
     app.points.LineConnectMode = 1;
     app.settings.ZEF = 1;
     points::Store& p = app.points;
-    for (int i = 1; i <= 20; ++i) p.PointName(i) = " " + std::to_string(i);
-    p.PointName(3) = "CUR";
-    p.PointName(7) = "LAST";
+    for (int i = 1; i <= 20; ++i) p.SetName(i, " " + std::to_string(i));
+    p.SetName(3, "CUR");
+    p.SetName(7, "LAST");
     p.CurrentPointNumber = 3;
     p.PointCount = 7;
     for (int layer = 0; layer <= 14; ++layer) app.lines.LayerVisible(layer) = 1;

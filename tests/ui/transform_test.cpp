@@ -28,9 +28,9 @@ class TransformTest : public ::testing::Test {
 
   // Point i in use at (x, y); the names start-up gives make the others free.
   void SetPoint(int i, double x, double y) {
-    app.points.PointX(i) = x;
-    app.points.PointY(i) = y;
-    app.points.PointName(i) = "P" + std::to_string(i);
+    app.points.SetX(i, x);
+    app.points.SetY(i, y);
+    app.points.SetName(i, "P" + std::to_string(i));
   }
 
   void Select(std::initializer_list<int> numbers) {
@@ -341,8 +341,8 @@ TEST_F(TransformTest, ZoomToFitViewWithAnExaggerationKeepsTheMiddleAtTheCentre) 
 TEST_F(TransformTest, ZoomToFitViewInSideViewFitsNorthingAcrossAndHeightUp) {
   SetPoint(1, 100, 999);
   SetPoint(2, 500, -999);
-  app.points.PointZ(1) = 10;
-  app.points.PointZ(2) = 0;  // a height of 0 counts like any other
+  app.points.SetZ(1, 10);
+  app.points.SetZ(2, 0);  // a height of 0 counts like any other
   Select({1, 0, 2});
   app.shell.PlanViewFlag = 0;
   ZoomToFitView(app);

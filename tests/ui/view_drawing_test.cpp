@@ -31,11 +31,11 @@ class ViewDrawingTest : public view_ink::ViewPictureTest {
   void SetPoint(int i, double x, double y, const std::string& name,
                 const std::string& attribute = "", double z = 0) {
     points::Store& p = app.points;
-    p.PointX(i) = x;
-    p.PointY(i) = y;
-    p.PointZ(i) = z;
-    p.PointName(i) = name;
-    p.PointAttribute(i) = attribute;
+    p.SetX(i, x);
+    p.SetY(i, y);
+    p.SetZ(i, z);
+    p.SetName(i, name);
+    p.SetAttribute(i, attribute);
   }
 
   void Show(double zee, double zeg, double zei) {

@@ -126,7 +126,7 @@ class ViewPictureTest : public ::testing::Test {
     v.ViewOriginY = 2000;
     v.LabelOffset = 9 * double(1.43f);
     RtSetFontSize(kView, 9);
-    for (int i = 1; i <= 20; ++i) app.points.PointName(i) = " " + std::to_string(i);
+    for (int i = 1; i <= 20; ++i) app.points.SetName(i, " " + std::to_string(i));
     Clear();
   }
 

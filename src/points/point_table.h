@@ -1,0 +1,177 @@
+// The point table: the job's points by number, each with a name, X, Y, a height
+// and an attribute. The columns are its own: everyone reads them by number
+// (PointName(i), PointX(i), ...), and only its operations write them, so that
+// the five columns always share one bound, every write lands inside it (an index
+// outside is run-time error 9 at the caller's place, as before) and every
+// element written is noted for the unsaved-changes judgement (the columns are
+// watched tables: an element is noted when it is handed out for writing, which
+// only these operations do; a read is never noted).
+//
+// The operations store a name as they are given it. A name typed by the user
+// takes its stored form through StoredPointName where the caller's contract
+// says so; other paths (a file read, a name the program made) store theirs as
+// they are.
+//
+// Header only: the base (core) reads and normalises the table as well.
+#pragma once
+
+#include <cmath>
+#include <source_location>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/constants.h"
+#include "core/point_names.h"
+#include "runtime/table.h"
+
+namespace points {
+
+// One point's values.
+struct Point {
+  std::string name;
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  std::string attribute;
+};
+
+// A typed name in the form the table keeps names that begin with a digit 1 to
+// 9: one leading blank before it, like a default name (" 12" for 12); any other
+// name as it is.
+inline std::string StoredPointName(std::string name) {
+  if (!name.empty() && name[0] >= '1' && name[0] <= '9') name.insert(0, " ");
+  return name;
+}
+
+class Table {
+ public:
+  using Where = std::source_location;
+
+  // Indexes 0 to kPointCapacity, every element empty (0, empty text).
+  Table() = default;
+
+  // ---- Reads: element i of a column (an index with a fraction is rounded
+  // half away from zero, as subscripts are).
+  template <typename I>
+  const std::string& PointName(I i, Where where = Where::current()) const {
+    return names_(i, where);
+  }
+  template <typename I>
+  double PointX(I i, Where where = Where::current()) const {
+    return xs_(i, where);
+  }
+  template <typename I>
+  double PointY(I i, Where where = Where::current()) const {
+    return ys_(i, where);
+  }
+  template <typename I>
+  double PointZ(I i, Where where = Where::current()) const {
+    return zs_(i, where);
+  }
+  template <typename I>
+  const std::string& PointAttribute(I i, Where where = Where::current()) const {
+    return attributes_(i, where);
+  }
+  template <typename I>
+  Point PointAt(I i, Where where = Where::current()) const {
+    return {names_(i, where), xs_(i, where), ys_(i, where), zs_(i, where), attributes_(i, where)};
+  }
+  // The highest index of every column, and whether `i` is one of the indexes.
+  int TableBound() const { return names_.Bound(); }
+  bool InTable(long long i) const { return names_.Contains(i); }
+
+  // ---- Writes
+  template <typename I>
+  void SetName(I i, std::string name, Where where = Where::current()) {
+    names_(i, where) = std::move(name);
+  }
+  template <typename I>
+  void SetX(I i, double x, Where where = Where::current()) {
+    xs_(i, where) = x;
+  }
+  template <typename I>
+  void SetY(I i, double y, Where where = Where::current()) {
+    ys_(i, where) = y;
+  }
+  template <typename I>
+  void SetZ(I i, double z, Where where = Where::current()) {
+    zs_(i, where) = z;
+  }
+  template <typename I>
+  void SetAttribute(I i, std::string attribute, Where where = Where::current()) {
+    attributes_(i, where) = std::move(attribute);
+  }
+  // All five values of point i.
+  template <typename I>
+  void Put(I i, Point point, Where where = Where::current()) {
+    names_(i, where) = std::move(point.name);
+    xs_(i, where) = point.x;
+    ys_(i, where) = point.y;
+    zs_(i, where) = point.z;
+    attributes_(i, where) = std::move(point.attribute);
+  }
+  // Point i free again: its default name, coordinates 0, no attribute.
+  template <typename I>
+  void Clear(I i, Where where = Where::current()) {
+    Put(i, Point{DefaultPointName(static_cast<int>(Index(i))), 0, 0, 0, ""}, where);
+  }
+  // Every attribute 0 to the bound of `values` taken from there (a read fills a
+  // copy of the column and puts it in place only once the whole file is read).
+  void TakeAttributes(RtTable<std::string>& values) {
+    for (int i = 0; i <= values.Bound(); ++i) attributes_(i) = std::move(values(i));
+  }
+  // Every column made anew with indexes 0 to `bound`, every number 1 to `bound`
+  // with its default name, the rest empty. At another bound the columns count
+  // as reshaped for the unsaved-changes judgement.
+  void Reset(int bound) {
+    names_.Dimension(bound);
+    xs_.Dimension(bound);
+    ys_.Dimension(bound);
+    zs_.Dimension(bound);
+    attributes_.Dimension(bound);
+    for (int i = 1; i <= bound; ++i) names_(i) = DefaultPointName(i);
+  }
+
+  // ---- The unsaved-changes judgement's view of the columns
+  // Calls `each` with every column (read only).
+  template <typename F>
+  void ForEachColumn(F&& each) const {
+    each(names_), each(xs_), each(ys_), each(zs_), each(attributes_);
+  }
+  const RtWatchedTable<std::string>& NameColumn() const { return names_; }
+  const RtWatchedTable<double>& XColumn() const { return xs_; }
+  const RtWatchedTable<std::string>& AttributeColumn() const { return attributes_; }
+  // The rounds and baselines of every column (RtWatchedTable); no value changes.
+  void NextRound() {
+    ForEachWatched([](auto& column) { column.NextRound(); });
+  }
+  void NewBaseline() {
+    ForEachWatched([](auto& column) { column.NewBaseline(); });
+  }
+  void DropBaseline() {
+    ForEachWatched([](auto& column) { column.DropBaseline(); });
+  }
+
+ private:
+  template <typename I>
+  static long long Index(I i) {
+    if constexpr (std::is_integral_v<I>) {
+      return static_cast<long long>(i);
+    } else {
+      return std::isfinite(i) && std::fabs(i) < 1e15 ? std::llround(i) : -1;
+    }
+  }
+  template <typename F>
+  void ForEachWatched(F each) {
+    each(names_), each(xs_), each(ys_), each(zs_), each(attributes_);
+  }
+
+  RtWatchedTable<std::string> names_{core::kPointCapacity};
+  RtWatchedTable<double> xs_{core::kPointCapacity};
+  RtWatchedTable<double> ys_{core::kPointCapacity};
+  RtWatchedTable<double> zs_{core::kPointCapacity};
+  RtWatchedTable<std::string> attributes_{core::kPointCapacity};
+};
+
+}  // namespace points

@@ -1,0 +1,132 @@
+// The point table's owner: its columns are written only through its
+// operations, every write is noted for the unsaved-changes judgement and no read
+// is, the five columns keep one bound, and a typed name takes its stored form.
+#include "points/point_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/app.h"
+#include "runtime/errors.h"
+#include "support/raised_error.h"
+
+namespace {
+
+// A read of a column hands out nothing that can be written: the compiler refuses
+// every write that does not go through the table's operations.
+template <typename Read, typename Value>
+constexpr bool kWritableThroughRead = std::is_assignable_v<Read, Value>;
+static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointName(1)), std::string>);
+static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointX(1.0)), double>);
+static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointY(1)), double>);
+static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointZ(1)), double>);
+static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointAttribute(1)), std::string>);
+
+// The numbers each column handed out since the round began, in column order.
+std::vector<std::vector<int>> HandedOutByColumn(const points::Table& t) {
+  std::vector<std::vector<int>> columns;
+  t.ForEachColumn([&](const auto& column) {
+    std::vector<int> numbers = column.HandedOut();
+    std::sort(numbers.begin(), numbers.end());
+    columns.push_back(numbers);
+  });
+  return columns;
+}
+
+TEST(PointTableOwner, EveryWriteIsNotedInItsColumnsAndNoReadIs) {
+  struct Case {
+    const char* what;
+    std::function<void(points::Table&)> write;
+    std::vector<std::vector<int>> noted;  // name, X, Y, Z, attribute
+  };
+  const std::vector<Case> cases = {
+      {"reads only",
+       [](points::Table& t) {
+         (void)t.PointName(5), (void)t.PointX(5), (void)t.PointY(5.0), (void)t.PointZ(5), (void)t.PointAttribute(5);
+         (void)t.PointAt(6);
+       },
+       {{}, {}, {}, {}, {}}},
+      {"name", [](points::Table& t) { t.SetName(5, "A"); }, {{5}, {}, {}, {}, {}}},
+      {"X and Y", [](points::Table& t) { t.SetX(5, 1), t.SetY(6.0, 2); }, {{}, {5}, {6}, {}, {}}},
+      {"height and attribute", [](points::Table& t) { t.SetZ(7, 3), t.SetAttribute(7, "91"); }, {{}, {}, {}, {7}, {7}}},
+      {"a whole point", [](points::Table& t) { t.Put(8, {"B", 1, 2, 3, "9"}); }, {{8}, {8}, {8}, {8}, {8}}},
+      {"a point freed", [](points::Table& t) { t.Clear(9); }, {{9}, {9}, {9}, {9}, {9}}},
+  };
+  for (const Case& c : cases) {
+    App app;
+    app.points.NextRound();
+    c.write(app.points);
+    EXPECT_EQ(HandedOutByColumn(app.points), c.noted) << c.what;
+  }
+}
+
+TEST(PointTableOwner, APointIsPutReadBackAndFreedToItsDefault) {
+  App app;
+  points::Table& t = app.points;
+  t.Put(12, {"A1", 1.5, -2.25, 3, "05x"});
+  const points::Point back = t.PointAt(12.4);  // a subscript rounds
+  EXPECT_EQ(back.name, "A1");
+  EXPECT_EQ(back.x, 1.5);
+  EXPECT_EQ(back.y, -2.25);
+  EXPECT_EQ(back.z, 3);
+  EXPECT_EQ(back.attribute, "05x");
+  t.Clear(12.0);
+  EXPECT_EQ(t.PointName(12), " 12");
+  EXPECT_EQ(t.PointX(12), 0);
+  EXPECT_EQ(t.PointY(12), 0);
+  EXPECT_EQ(t.PointZ(12), 0);
+  EXPECT_EQ(t.PointAttribute(12), "");
+}
+
+TEST(PointTableOwner, AWriteOutsideTheTableIsErrorNineAndWritesNothing) {
+  App app;
+  points::Table& t = app.points;
+  const int past = t.TableBound() + 1;
+  EXPECT_EQ(RaisedError([&] { t.Put(past, {"A", 1, 1, 1, "9"}); }), kErrSubscript);
+  EXPECT_EQ(RaisedError([&] { t.SetX(-1, 1); }), kErrSubscript);
+  EXPECT_EQ(RaisedError([&] { t.Clear(1e300); }), kErrSubscript);
+  EXPECT_FALSE(t.InTable(past));
+  EXPECT_FALSE(t.InTable(-1));
+  EXPECT_TRUE(t.InTable(0));
+}
+
+TEST(PointTableOwner, AResetMakesEveryColumnAnewWithDefaultNames) {
+  App app;
+  points::Table& t = app.points;
+  const auto reshapesOf = [&] {
+    unsigned reshapes = 0;
+    t.ForEachColumn([&](const auto& column) { reshapes += column.Reshapes(); });
+    return reshapes;
+  };
+  const unsigned before = reshapesOf();
+  t.Put(3, {"A", 1, 2, 3, "9"});
+  t.Reset(20);
+  EXPECT_EQ(t.TableBound(), 20);
+  t.ForEachColumn([&](const auto& column) { EXPECT_EQ(column.Bound(), 20); });
+  EXPECT_EQ(reshapesOf(), before + 5);  // each column counts as another shape
+  EXPECT_EQ(t.PointName(0), "");
+  EXPECT_EQ(t.PointName(3), " 3");
+  EXPECT_EQ(t.PointName(20), " 20");
+  EXPECT_EQ(t.PointX(3), 0);
+  EXPECT_EQ(t.PointAttribute(3), "");
+  t.Put(3, {"A", 1, 2, 3, "9"});
+  t.Reset(20);  // the same bound: values cleared, the shape kept
+  EXPECT_EQ(reshapesOf(), before + 5);
+  EXPECT_EQ(t.PointAt(3).name, " 3");
+  EXPECT_EQ(t.PointAt(3).x, 0);
+}
+
+TEST(PointTableOwner, ATypedNameThatBeginsWithADigitTakesOneBlank) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"12", " 12"}, {"9A", " 9A"}, {"0A", "0A"}, {" 12", " 12"}, {"A12", "A12"}, {"", ""}, {"\x82\x50", "\x82\x50"},
+  };
+  for (const auto& [typed, stored] : cases) EXPECT_EQ(points::StoredPointName(typed), stored) << typed;
+}
+
+}  // namespace
