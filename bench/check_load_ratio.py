@@ -17,10 +17,10 @@ GOAL = 2.0
 # Each path through the menus, its floor, and the most CPU time it may take
 # as a multiple of its floor's.
 PAIRS = [
-    ("BM_SaveThroughMenu", "BM_SaveFloor", 60.0),
-    ("BM_LoadThroughMenu", "BM_LoadFloor", 30.0),
-    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 60.0),
-    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 30.0),
+    ("BM_SaveThroughMenu", "BM_SaveFloor", 15.0),
+    ("BM_LoadThroughMenu", "BM_LoadFloor", 20.0),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 20.0),
+    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 20.0),
 ]
 
 

@@ -40,7 +40,7 @@ namespace {
 
 // Why the files could not give back `name` in this very form.
 std::string FaultOfForm(std::string_view name) {
-  const std::string text = TrimTrailingBlanks(rt::LeadingBlanksSkipped(name));
+  const std::string_view text = rt::TrimmedView(name);
   if (text.empty()) return "点名がありません";
   if (text.size() > static_cast<size_t>(kLongestPointName)) {
     return "点名が長すぎます(" + std::to_string(kLongestPointName) + "バイトまで)";

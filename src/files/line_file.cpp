@@ -188,11 +188,17 @@ std::vector<bool> MarkRepeatedSegments(App& app) {
   return marked;
 }
 
+// The records of a table are built in one text and printed at once: a full job
+// has ten thousand points and twenty thousand vertices.
 void WritePointAttributeRecords(App& app) {
   const points::Store& p = app.points;
+  std::string records;
   for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount; ++k) {
-    RtPrintToFile(kFile, kAttributeRecord + p.PointAttribute(k));
+    records += kAttributeRecord;
+    records += p.PointAttribute(k);
+    records += rt::kLineEnd;
   }
+  RtPrintToFile(kFile, records, false);
 }
 
 // A vertex of type 9 followed by another type 9 (or ending the table) starts
@@ -214,9 +220,11 @@ LeftOutVertices WriteLineVertexRecords(App& app, const std::vector<bool>& repeat
   const cad::Lines& l = app.lines;
   LeftOutVertices left;
   const int count = static_cast<int>(l.LineVertexCount);
+  std::string records;
   for (int k = RtWhole(app.job.FirstVertexToSave); k <= count; ++k) {
     if (count >= 2 && !BelongsToNoSegment(l, k)) {
-      RtPrintToFile(kFile, files::LineVertexRecord(app, k));
+      files::AppendLineVertexRecord(records, app, k);
+      records += rt::kLineEnd;
     } else if (repeatMarked[static_cast<std::size_t>(k)] ||
                repeatMarked[static_cast<std::size_t>(k) + 1]) {
       ++left.repeated;
@@ -224,6 +232,7 @@ LeftOutVertices WriteLineVertexRecords(App& app, const std::vector<bool>& repeat
       ++left.alone;
     }
   }
+  RtPrintToFile(kFile, records, false);
   return left;
 }
 
@@ -390,13 +399,14 @@ class FieldStream {
 
   // The next field. One that holds a control character (a TAB aside) is no text
   // of ours: binary garbage is refused, never taken as a name or an attribute.
-  // The end line and an end-of-file mark of an editor are passed on.
+  // The end line and an end-of-file mark of an editor are passed on. The view
+  // holds until the next field is asked for.
   std::string_view Next() {
     while (field_ >= fields_.size()) {
       if (RtEof(kFile)) RtRaise(kErrReadPastEnd);
       ++line_;
       RtLineInputVar(kFile, text_);
-      rt::CommaFieldsOfLine(text_, fields_);
+      rt::CommaFieldViewsOfLine(text_, fields_);
       field_ = 0;
     }
     const std::string_view text = fields_[field_++];
@@ -416,8 +426,8 @@ class FieldStream {
 
  private:
   int line_ = 0;                     // lines read, the one being split last
-  std::string text_;                 // that line
-  std::vector<std::string> fields_;  // its fields
+  std::string text_;                      // that line
+  std::vector<std::string_view> fields_;  // its fields, views of it
   std::size_t field_ = 0;            // the next of them
 };
 
@@ -684,12 +694,18 @@ bool SavesConnectionLineFile(const App& app) {
   return std::floor(app.job.FileMenuChoice + 0.1) == 1;
 }
 
-std::string LineVertexRecord(const App& app, int k) {
-  static const std::string format = VertexRecordTemplate();
+void AppendLineVertexRecord(std::string& out, const App& app, int k) {
+  static const rt::UsingTemplate format(VertexRecordTemplate());
   const cad::Lines& l = app.lines;
-  return RtFormatUsing(format, {double(l.LinePointNumber(k)), l.LinePointName(k),
-                                double(l.LineType(k)), double(l.LineLayer(k))}) +
-         l.LineArc(k);
+  format.AppendTo(out, {double(l.LinePointNumber(k)), l.LinePointName(k), double(l.LineType(k)),
+                        double(l.LineLayer(k))});
+  out += l.LineArc(k);
+}
+
+std::string LineVertexRecord(const App& app, int k) {
+  std::string record;
+  AppendLineVertexRecord(record, app, k);
+  return record;
 }
 
 }  // namespace files

@@ -51,5 +51,7 @@ bool SavesConnectionLineFile(const App& app);
 
 // The "'" record of line-table entry k, as written to the file.
 std::string LineVertexRecord(const App& app, int k);
+// The same appended to `out`.
+void AppendLineVertexRecord(std::string& out, const App& app, int k);
 
 }  // namespace files

@@ -69,12 +69,13 @@ std::string AttributeOfText(std::string_view text) {
   return std::string(text);
 }
 
-// The attribute as the file layout writes it. The reader trims the line's
-// blanks and takes an attribute after a leading "'" without it: one that
+// Appends the attribute as the file layout writes it. The reader trims the
+// line's blanks and takes an attribute after a leading "'" without it: one that
 // begins with a blank or a "'" (read so from behind a "'") comes back only
 // behind a "'" of its own.
-std::string TextOfAttribute(const std::string& attribute) {
-  return AttributeNeedsApostrophe(attribute) ? "'" + attribute : attribute;
+void AppendAttributeText(std::string& out, std::string_view attribute) {
+  if (AttributeNeedsApostrophe(attribute)) out += '\'';
+  out += attribute;
 }
 
 files::PointListEntry EntryOfPoint(const App& app, int number) {
@@ -153,15 +154,16 @@ bool LayoutHolds(const App& app, bool port, double value) {
 
 void CheckSelectedPointsFitLayout(const App& app, bool port) {
   const int last = RtWhole(app.points.SelectionLast);
+  const points::Store& p = app.points;
   for (int i = 0; i <= last; ++i) {
-    const files::PointListEntry point = EntryOfPoint(app, app.points.SelectionList(i));
+    const int n = p.SelectionList(i);
     const std::pair<const char*, double> coordinates[] = {
-        {"X", point.x}, {"Y", point.y}, {"Z", point.z}};
+        {"X", p.PointX(n)}, {"Y", p.PointY(n)}, {"Z", p.PointZ(n)}};
     for (const auto& [axis, value] : coordinates) {
       if (LayoutHolds(app, port, value)) continue;
       RtPrintStr("", true);
       RtColor(10);
-      RtPrintStr(" 点 " + WithoutLeadingBlanks(point.name) + " の " + axis + "=" + RtStr(value) +
+      RtPrintStr(" 点 " + WithoutLeadingBlanks(p.PointName(n)) + " の " + axis + "=" + RtStr(value) +
                      " はファイルの桁数に入りません。",
                  true);
       RtColor(7);
@@ -270,13 +272,26 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
   return entry;
 }
 
+void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,
+                             std::string_view attribute) {
+  static const rt::UsingTemplate numbers(kFileNumbers);
+  const size_t start = out.size();
+  const std::string_view bare = rt::LeadingBlanksSkipped(name);
+  if (bare.size() <= static_cast<size_t>(kLongestPointName)) {
+    out += bare;
+  } else {
+    out += rt::CutBytes(bare, kLongestPointName);
+  }
+  if (out.size() - start < kNameField) out.append(kNameField - (out.size() - start), ' ');
+  numbers.AppendTo(out, {RoundTo4Decimals(x), RoundTo4Decimals(y), RoundTo4Decimals(z)});
+  out += ' ';
+  AppendAttributeText(out, attribute);
+}
+
 std::string PointListFileLine(const PointListEntry& point) {
-  std::string name = rt::CutBytes(WithoutLeadingBlanks(point.name), kLongestPointName);
-  if (name.size() < kNameField) name.append(kNameField - name.size(), ' ');
-  return name +
-         RtFormatUsing(kFileNumbers, {RoundTo4Decimals(point.x), RoundTo4Decimals(point.y),
-                                      RoundTo4Decimals(point.z)}) +
-         " " + TextOfAttribute(point.attribute);
+  std::string line;
+  AppendPointListFileLine(line, point.name, point.x, point.y, point.z, point.attribute);
+  return line;
 }
 
 std::string PortCoordinateRecord(const App& app, const PointListEntry& point) {
@@ -365,13 +380,19 @@ void WriteSelectedPoints(App& app) {
   files::CheckPointNamesToWrite(app);
   CheckSelectedPointsFitLayout(app, port);
   const int last = RtWhole(app.points.SelectionLast);
-  for (int i = 0; i <= last; ++i) {
-    const files::PointListEntry point = EntryOfPoint(app, app.points.SelectionList(i));
-    if (port) {
-      WritePortRecord(app, i, point);
-    } else {
-      RtPrintToFile(kJobFile, files::PointListFileLine(point));
+  const points::Store& p = app.points;
+  if (port) {
+    for (int i = 0; i <= last; ++i) WritePortRecord(app, i, EntryOfPoint(app, p.SelectionList(i)));
+  } else {
+    // The lines built in one text and printed at once: a full job has ten thousand.
+    std::string lines;
+    for (int i = 0; i <= last; ++i) {
+      const int n = p.SelectionList(i);
+      files::AppendPointListFileLine(lines, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n),
+                                     p.PointAttribute(n));
+      lines += rt::kLineEnd;
     }
+    RtPrintToFile(kJobFile, lines, false);
   }
   RtPrintToFile(kJobFile, std::string(1, kEndOfList));
   if (port && app.job.TruncatedNameCount > 0) files::AnnounceCutPortNames(app);

@@ -99,6 +99,9 @@ void AnnounceCutPortNames(App& app);
 
 // The line of the file layout and of the port layout (without the line end).
 std::string PointListFileLine(const PointListEntry& point);
+// The line of the file layout of a point, appended to `out`.
+void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,
+                             std::string_view attribute);
 std::string PortCoordinateRecord(const App& app, const PointListEntry& point);
 
 // The whole-number value a connection line takes from an attribute's first

@@ -255,10 +255,10 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
   read.points.lineNumbers.reserve(lines.size());
   bool inPoints = false;  // between "A00" and "A99"
   size_t i = 0;
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;  // of the line in hand
   for (; i < lines.size(); ++i) {
     const int lineNumber = static_cast<int>(i + 1);
-    rt::CommaFieldsOfLine(lines[i], fields);
+    rt::CommaFieldViewsOfLine(lines[i], fields);
     // A DC2 field ends the data; a record cut by it is not taken.
     bool endOfData = false;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -268,12 +268,11 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         break;
       }
     }
-    const std::string_view code = fields.empty() ? std::string_view() : std::string_view(fields.front());
-    auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string(); };
+    const std::string_view code = fields.empty() ? std::string_view() : fields.front();
+    auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
     // The coordinates are read as the point-list file's are: a field that is no
     // number, or one that no save could write, refuses the file at this line.
-    auto take = [&](const std::string& name, const std::string& x, const std::string& y,
-                    const std::string& z) {
+    auto take = [&](std::string_view name, std::string_view x, std::string_view y, std::string_view z) {
       // So is a name that the job's point-list file could not give back.
       if (std::string fault = PointNameFault(name); !fault.empty()) {
         read.badLine = lineNumber;
@@ -282,7 +281,7 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         return false;
       }
       try {
-        read.points.points.push_back({name, JobFileCoordinate(x), JobFileCoordinate(y),
+        read.points.points.push_back({std::string(name), JobFileCoordinate(x), JobFileCoordinate(y),
                                       JobFileCoordinate(z), ""});
       } catch (const RtError& error) {
         read.badLine = lineNumber;
@@ -301,8 +300,8 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
         if (!endOfData) cut();
         return read;
       }
-      const SimaPointTexts point = SimaPointTextsOf(std::span(fields).subspan<1, kSimaPointFields>());
-      if (!take(point.name, point.x, point.y, point.z)) return read;
+      const auto point = [&fields](SimaPointField f) { return fields[1 + f]; };
+      if (!take(point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ))) return read;
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
       const size_t needed = code == "H01" ? 5 : 4;
@@ -473,24 +472,26 @@ bool files::WriteSimaJob(App& app) {
     // A name the job could not be read back with stops the save as a coordinate too wide does.
     files::CheckPointNamesToWrite(app);
     const int last = RtWhole(p.SelectionLast);
-    std::vector<std::string> records;
-    records.reserve(static_cast<size_t>(std::max(last, 0)) + 4);
-    records.push_back(files::SimaJobRecord(app.settings.ZA));
-    records.emplace_back("A00,");
+    // The lines of the points, each record built in place behind the last.
+    std::string records = files::SimaJobRecord(app.settings.ZA);
+    records += rt::kLineEnd;
+    records += "A00,";
+    records += rt::kLineEnd;
+    const files::SimaPointWriter writer(files::kSimaFilePoint);
     for (int k = 0; k <= last; ++k) {
       const double n = p.SelectionList(k);
-      std::string record = files::SimaPointRecord(k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n));
-      if (record.empty()) {
+      if (!writer.AppendTo(records, k + 1, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n))) {
         files::DropRefusedSave(app);
         RefusePoint(app, n);  // the group drops the .SEN
         return false;
       }
-      records.push_back(std::move(record));
+      records += rt::kLineEnd;
     }
-    records.emplace_back("A99,");
+    records += "A99,";
+    records += rt::kLineEnd;
     // Written beside the old file, which it replaces at the commit.
     RtOpen(kJobFile, files::JobFilePath(app), RtFileMode::Output);
-    for (const std::string& record : records) RtPrintToFile(kJobFile, record);
+    RtPrintToFile(kJobFile, records, false);
     for (const std::string& line : parcels.lines) RtPrintToFile(kJobFile, line);
     RtCommit(kJobFile);
     // The land survey table beside it, with them (a missing table is passed over).

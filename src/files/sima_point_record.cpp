@@ -6,43 +6,45 @@
 #include "runtime/text.h"
 
 namespace files {
-namespace {
 
-// A number in its template field; empty when it does not fit.
-std::string NumberField(std::string_view format, double value) {
-  std::string text = RtFormatUsing(format, {value});
-  return text.starts_with('%') ? std::string() : text;
-}
+SimaPointWriter::SimaPointWriter(const SimaPointLayout& layout)
+    : templates_{rt::UsingTemplate(layout.formats[kSimaNumber]), rt::UsingTemplate(layout.formats[kSimaName]),
+                 rt::UsingTemplate(layout.formats[kSimaX]), rt::UsingTemplate(layout.formats[kSimaY]),
+                 rt::UsingTemplate(layout.formats[kSimaZ])},
+      nameField_(layout.formats[kSimaName].size()),
+      nameRestBytes_(layout.nameRestBytes) {}
 
-std::string NameField(const SimaPointLayout& layout, std::string_view name) {
+bool SimaPointWriter::AppendTo(std::string& out, int number, std::string_view name, double x, double y,
+                               double z) const {
+  const std::size_t start = out.size();
+  out += kSimaPointTag;
+  out += ',';
+  templates_[kSimaNumber].AppendTo(out, {double(number)});
+  out += ',';
   const std::string_view bare = rt::LeadingBlanksSkipped(name);
-  const std::string_view format = layout.formats[kSimaName];
-  if (layout.nameRestBytes > 0 && bare.size() > format.size()) {
-    return rt::CutBytes(bare, static_cast<int>(format.size()) + layout.nameRestBytes);
+  if (nameRestBytes_ > 0 && bare.size() > nameField_) {
+    out += rt::CutBytes(bare, static_cast<int>(nameField_) + nameRestBytes_);
+  } else {
+    templates_[kSimaName].AppendTo(out, {bare});
   }
-  return RtFormatUsing(format, {std::string(bare)});
+  out += ',';
+  for (const auto& [index, value] : {std::pair{kSimaX, x}, std::pair{kSimaY, y}, std::pair{kSimaZ, z}}) {
+    // A number too wide for its field is written as "%" and the number.
+    const std::size_t field = out.size();
+    templates_[index].AppendTo(out, {value});
+    if (out[field] == '%') {
+      out.resize(start);
+      return false;
+    }
+    out += ',';
+  }
+  return true;
 }
-
-}  // namespace
 
 std::string SimaPointRecordOf(const SimaPointLayout& layout, int number, std::string_view name, double x,
                               double y, double z) {
-  // Built in place: a full job writes ten thousand of them.
   std::string record;
-  record.reserve(64);
-  const auto field = [&](const std::string& text) {
-    record += text;
-    record += ',';
-  };
-  record += kSimaPointTag;
-  record += ',';
-  field(RtFormatUsing(layout.formats[kSimaNumber], {double(number)}));
-  field(NameField(layout, name));
-  for (const auto& [index, value] : {std::pair{kSimaX, x}, std::pair{kSimaY, y}, std::pair{kSimaZ, z}}) {
-    const std::string text = NumberField(layout.formats[index], value);
-    if (text.empty()) return {};
-    field(text);
-  }
+  SimaPointWriter(layout).AppendTo(record, number, name, x, y, z);
   return record;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/numtext.h"
+
 namespace files {
 
 inline constexpr std::string_view kSimaPointTag = "A01";
@@ -42,6 +44,21 @@ inline constexpr SimaPointLayout kSimaPortPoint{
 // field would hold "%" and the number, which no reader takes as a coordinate).
 std::string SimaPointRecordOf(const SimaPointLayout& layout, int number, std::string_view name, double x,
                               double y, double z);
+
+// The writer of the records of one layout, its templates read once: a writer
+// of every point of a job builds each record in place, behind what it wrote.
+class SimaPointWriter {
+ public:
+  explicit SimaPointWriter(const SimaPointLayout& layout);
+  // Appends the record SimaPointRecordOf gives (without a line end); false,
+  // with `out` as it was, when a coordinate is too wide for its field.
+  bool AppendTo(std::string& out, int number, std::string_view name, double x, double y, double z) const;
+
+ private:
+  std::array<rt::UsingTemplate, kSimaPointFields> templates_;
+  std::size_t nameField_;
+  int nameRestBytes_;
+};
 
 // A record's name and coordinates as their fields' texts.
 struct SimaPointTexts {

@@ -82,9 +82,15 @@ class InputFile final : public RtChannel {
   }
   void Close() override { fd_.Reset(); }
 
-  // As RtChannel::ReadLine, the line end looked for in the buffer.
   std::string ReadLine() override {
     std::string line;
+    ReadLineInto(line);
+    return line;
+  }
+
+  // As RtChannel::ReadLine, the line end looked for in the buffer.
+  void ReadLineInto(std::string& line) override {
+    line.clear();
     while (Fill()) {
       const char* begin = buffer_.data() + pos_;
       const char* end = buffer_.data() + length_;
@@ -98,7 +104,6 @@ class InputFile final : public RtChannel {
       if (cr && Peek() == '\n') ++pos_;
       break;
     }
-    return line;
   }
 
  private:
@@ -259,39 +264,52 @@ struct ChannelBytes {
 };
 
 // The bytes of one line in memory, taken a run at a time: a reader of many
-// lines (a SIMA job, some 60,000) copies each field once.
+// lines (a SIMA job, some 60,000) takes each field as a view of its line.
 struct LineBytes {
   std::string_view line;
   size_t pos = 0;
   int At(size_t at) const { return at < line.size() ? static_cast<unsigned char>(line[at]) : -1; }
   int Peek() const { return At(pos); }
   int Get() { return pos < line.size() ? At(pos++) : -1; }
+  // The line's end stops every field as -1 would.
+  template <class Stop>
+  void TakeUntil(std::string_view& field, Stop stops) {
+    const char* const first = line.data() + pos;
+    const char* const last = line.data() + line.size();
+    const char* end = first;
+    while (end != last && !stops(static_cast<unsigned char>(*end))) ++end;
+    field = std::string_view(first, static_cast<size_t>(end - first));
+    pos += field.size();
+  }
   template <class Stop>
   void TakeUntil(std::string& field, Stop stops) {
-    size_t end = pos;
-    while (!stops(At(end))) ++end;
-    field.append(line.substr(pos, end - pos));
-    pos = end;
+    std::string_view run;
+    TakeUntil(run, stops);
+    field.append(run);
   }
 };
 
-// One comma field from `bytes`, as RtInputVars reads it, into `field` (its
-// room used again); true when a comma ended it.
-template <class Bytes>
-bool ReadCommaFieldFrom(Bytes& bytes, std::string& field) {
+void DropTrailingBlanks(std::string& field) { field.erase(field.find_last_not_of(' ') + 1); }
+void DropTrailingBlanks(std::string_view& field) { field = field.substr(0, field.find_last_not_of(' ') + 1); }
+
+// One comma field from `bytes`, as RtInputVars reads it, into `field` (a
+// string, its room used again, or a view of the line); true when a comma ended
+// it.
+template <class Bytes, class Field>
+bool ReadCommaFieldFrom(Bytes& bytes, Field& field) {
   while (bytes.Peek() == ' ') bytes.Get();
   auto endsField = [](int c, bool quoted) {
     return c == -1 || c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
   };
   const bool quoted = bytes.Peek() == '"';
   if (quoted) bytes.Get();
-  field.clear();
+  field = Field();
   bytes.TakeUntil(field, [&](int c) { return endsField(c, quoted); });
   if (quoted) {
     if (bytes.Peek() == '"') bytes.Get();
     while (!endsField(bytes.Peek(), false)) bytes.Get();  // what follows the closing quote
   } else {
-    field.erase(field.find_last_not_of(' ') + 1);
+    DropTrailingBlanks(field);
   }
   const int end = bytes.Get();  // the comma or the line end
   if (end == '\r' && bytes.Peek() == '\n') bytes.Get();
@@ -308,6 +326,12 @@ std::string RtChannel::ReadField() {
 }
 
 namespace rt {
+
+void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields) {
+  LineBytes bytes{line};
+  fields.clear();
+  for (bool comma = true; comma;) comma = ReadCommaFieldFrom(bytes, fields.emplace_back());
+}
 
 // The fields into the strings of the previous line where there are some, so
 // that a reader of many lines allocates for few of them.
@@ -481,9 +505,9 @@ namespace {
 template <typename Read>
 bool ReadText(int n, std::string& text, std::source_location where, Read read) {
   try {
-    text = OnChannel(n, where, [&read](RtChannel& c) {
+    OnChannel(n, where, [&read, &text](RtChannel& c) {
       if (c.Exhausted()) RtRaise(kErrReadPastEnd);
-      return read(c);
+      read(c, text);
     });
   } catch (const RtError& e) {
     // A serial port that stays silent: the caller goes on, the text unchanged.
@@ -496,11 +520,11 @@ bool ReadText(int n, std::string& text, std::source_location where, Read read) {
 }  // namespace
 
 bool RtLineInputVar(int n, std::string& line, std::source_location where) {
-  return ReadText(n, line, where, [](RtChannel& c) { return c.ReadLine(); });
+  return ReadText(n, line, where, [](RtChannel& c, std::string& text) { c.ReadLineInto(text); });
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {
-  return ReadText(n, field, where, [](RtChannel& c) { return c.ReadField(); });
+  return ReadText(n, field, where, [](RtChannel& c, std::string& text) { text = c.ReadField(); });
 }
 
 namespace {

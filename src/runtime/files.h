@@ -92,6 +92,14 @@ std::string RtInputChars(int n, int count,
 // Writes `text`, then CR LF when `newline`.
 void RtPrintToFile(int n, std::string_view text, bool newline = true,
                    std::source_location where = std::source_location::current());
+
+namespace rt {
+// The line end RtPrintToFile writes after a line: a writer of many lines may
+// build them in one text, each ended with it, and print that text once without
+// a line end of its own.
+inline constexpr std::string_view kLineEnd = "\r\n";
+}  // namespace rt
+
 // Moves to the next print zone (columns 0, 14, 28, ...) with blanks, at least one.
 void RtPrintZoneToFile(int n, std::source_location where = std::source_location::current());
 // Moves to `column` (counted from 0) of the line with blanks; when the line
@@ -300,6 +308,9 @@ bool HasCompleteWrite(std::string_view path);
 std::vector<std::string> CommaFieldsOfLine(std::string_view line);
 // The same into `fields`, whose strings are used again (a reader of many lines).
 void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields);
+// The same as views of `line`, which they must not outlive: every field is
+// a run of the line's bytes. Nothing is copied.
+void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields);
 
 // Every line (RtLineInputVar) or every field (RtInputVars) of the file at
 // `path`, read through number n, which is closed again; none when the file is

@@ -76,6 +76,8 @@ class RtChannel {
   // a channel may read them its own way. The caller has checked AtEnd().
   virtual std::string ReadField();
   virtual std::string ReadLine();
+  // ReadLine into `line`, whose room a file reader uses again.
+  virtual void ReadLineInto(std::string& line) { line = ReadLine(); }
 
   // Print column: bytes written since the last line end.
   long column = 0;

@@ -184,15 +184,17 @@ char* ShortFixed(double ax, int decimals, ShortDigits& text) {
     if (remainder >= one << (shift - 1)) ++scaled;  // a half rounds away from zero
   }
   if (scaled >= kShortScaledLimit) return nullptr;
-  const auto whole = static_cast<uint64_t>(scaled);
-  char* end = std::to_chars(text.data(), text.data() + text.size(), whole / power).ptr;
-  if (decimals > 0) {
-    *end++ = '.';
-    uint64_t fraction = whole % power;
-    for (int i = decimals; i-- > 0; fraction /= 10) end[i] = static_cast<char>('0' + fraction % 10);
-    end += decimals;
-  }
-  return end;
+  // The digits of the scaled value, at least one before the point, and the
+  // point put in before its last `decimals` digits.
+  char digits[24];
+  const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(scaled)).ptr;
+  const auto count = static_cast<int>(digitsEnd - digits);
+  char* end = std::fill_n(text.data(), std::max(decimals + 1 - count, 0), '0');
+  end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
+  if (decimals == 0) return end;
+  std::memmove(end - decimals + 1, end - decimals, static_cast<size_t>(decimals));
+  end[-decimals] = '.';
+  return end + 1;
 }
 
 // Adds one to the last digit of a digit string that may hold a point.
@@ -242,17 +244,8 @@ size_t CharLength(std::string_view s, size_t i) {
   return rt::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
-enum class FieldKind { kNumber, kFixedText, kWholeText };
-
-struct Field {
-  FieldKind kind = FieldKind::kNumber;
-  size_t begin = 0;
-  size_t end = 0;
-  size_t width = 0;
-  int decimals = 0;
-  bool point = false;
-  bool plus = false;
-};
+using Field = rt::UsingField;
+using FieldKind = rt::UsingField::Kind;
 
 bool At(std::string_view t, size_t i, char c) { return i < t.size() && t[i] == c; }
 
@@ -363,15 +356,17 @@ void AppendFixedText(std::string& out, std::string_view text, size_t width) {
   out.append(width - used, ' ');
 }
 
-void AppendField(std::string& out, const Field& f, const RtUsingItem& item,
-                 const std::source_location& where) {
+// An item (RtUsingItem or rt::UsingValue) in its field; a text in a numeric
+// field or a number in a text field is error 13.
+template <class Item>
+void AppendField(std::string& out, const Field& f, const Item& item, const std::source_location& where) {
   if (f.kind == FieldKind::kNumber) {
     const double* number = std::get_if<double>(&item);
     if (!number) RtRaise(kErrTypeMismatch, where);
     AppendNumberField(out, *number, f);
     return;
   }
-  const std::string* text = std::get_if<std::string>(&item);
+  const auto* text = std::get_if<1>(&item);
   if (!text) RtRaise(kErrTypeMismatch, where);
   if (f.kind == FieldKind::kWholeText) {
     out += *text;
@@ -505,6 +500,30 @@ std::string RtFormatUsing(std::string_view tmpl, std::span<const RtUsingItem> it
 std::string RtFormatUsing(std::string_view tmpl, std::initializer_list<RtUsingItem> items,
                           std::source_location where) {
   return RtFormatUsing(tmpl, std::span<const RtUsingItem>(items.begin(), items.size()), where);
+}
+
+rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl) {
+  Field field;
+  for (size_t pos = 0; FindField(text_, pos, field); pos = field.end) fields_.push_back(field);
+}
+
+// As RtFormatUsing, with the fields found once.
+void rt::UsingTemplate::AppendTo(std::string& out, std::span<const UsingValue> items,
+                                 std::source_location where) const {
+  const std::string_view tmpl = text_;
+  size_t next = 0;
+  for (;;) {
+    size_t pos = 0;
+    for (const Field& field : fields_) {
+      out.append(tmpl.substr(pos, field.begin - pos));
+      if (next == items.size()) return;
+      AppendField(out, field, items[next++], where);
+      pos = field.end;
+    }
+    out.append(tmpl.substr(pos));
+    if (next == items.size()) return;
+    if (fields_.empty()) RtRaise(kErrIllegalArgument, where);
+  }
 }
 
 std::string rt::RoundedFixed(double x, int decimals) {

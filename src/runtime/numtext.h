@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The number text of x (without a trailing blank).
 std::string RtStr(double x);
@@ -83,6 +84,40 @@ std::string RtFormatUsing(std::string_view tmpl, std::initializer_list<RtUsingIt
                           std::source_location where = std::source_location::current());
 
 namespace rt {
+
+// One field of a template: where it stands and what it writes.
+struct UsingField {
+  enum class Kind { kNumber, kFixedText, kWholeText };
+  Kind kind = Kind::kNumber;
+  size_t begin = 0;
+  size_t end = 0;
+  size_t width = 0;  // numbers and "&...&" texts
+  int decimals = 0;
+  bool point = false;
+  bool plus = false;
+};
+
+// One value for a template read once: a number or a text, the text not copied.
+using UsingValue = std::variant<double, std::string_view>;
+
+// A template read once, for a writer that fills it for every record of a job
+// (tens of thousands): AppendTo writes what RtFormatUsing(template, items)
+// writes, appended to the caller's text, without reading the template again
+// nor copying the items.
+class UsingTemplate {
+ public:
+  explicit UsingTemplate(std::string_view tmpl);
+  void AppendTo(std::string& out, std::span<const UsingValue> items,
+                std::source_location where = std::source_location::current()) const;
+  void AppendTo(std::string& out, std::initializer_list<UsingValue> items,
+                std::source_location where = std::source_location::current()) const {
+    AppendTo(out, std::span<const UsingValue>(items.begin(), items.size()), where);
+  }
+
+ private:
+  std::string text_;
+  std::vector<UsingField> fields_;
+};
 
 // |x| (finite) with `decimals` digits after the point, rounded half away from zero
 // on the exact value of the double ("12.346", "0.500"); no point when decimals is

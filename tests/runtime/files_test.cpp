@@ -18,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -608,7 +609,12 @@ TEST_F(FilesTest, CommaFieldsOfALineAreThoseReadFromAFile) {
     SCOPED_TRACE(line);
     const std::string path = dir / "line.csv";
     WriteHostFile(path, line + "\r\n");
-    EXPECT_EQ(rt::CommaFieldsOfLine(line), ReadFields(path));
+    const std::vector<std::string> read = ReadFields(path);
+    EXPECT_EQ(rt::CommaFieldsOfLine(line), read);
+    // The views of the line, which the readers of many lines take, are the same.
+    std::vector<std::string_view> views{"left from the line before"};
+    rt::CommaFieldViewsOfLine(line, views);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), read);
   }
 }
 

@@ -380,3 +380,54 @@ TEST(RtFormatUsing, RaisesIllegalArgumentForItemsWithoutAnyField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template read once writes what the template read at every call writes:
+// each record layout of the job's files, with the values that test its
+// rounding (halves, and doubles on either side of one), its signs, its long
+// values and the overflow of a field, after text already in the record.
+TEST(UsingTemplate, WritesWhatRtFormatUsingWrites) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.125, -0.125, 1.005, 0.0005, 4.35,
+                           12.34565, -12.34565, 0.00000049999999, 0.0000005, -0.0000005, -0.0004,
+                           -35000.123456789, 12345.67891234, 99999.99995, 99999999.9999995,
+                           -9999999.99995, 123456789.5, 1e15, -1e15, 1e300, 5e-324, kInf, -kInf,
+                           std::nan("")};
+  const char* numberTemplates[] = {"##### ", "########.###### ", "#######.#### ", "########.####",
+                                   " ########.#### ########.#### ########.####", "+#####.###", "#.##",
+                                   ".##", "###.", "#", "X=###.## Y="};
+  for (const char* tmpl : numberTemplates) {
+    const rt::UsingTemplate once(tmpl);
+    for (const double value : values) {
+      std::string record = "A01,";
+      once.AppendTo(record, {value});
+      EXPECT_EQ(record, "A01," + RtFormatUsing(tmpl, {value})) << '"' << tmpl << "\" " << value;
+    }
+  }
+  // Texts, mixed fields, fewer items than fields and more.
+  const char* vertex = "'##### =&              & # ## ";
+  const std::string names[] = {"", "T.1", "ABCDEFGHIJKLMNOPQRS", "A測量測量測量測量測量", "測量"};
+  for (const std::string& name : names) {
+    std::string record;
+    rt::UsingTemplate(vertex).AppendTo(record, {9999.0, name, 3.0, 15.0});
+    EXPECT_EQ(record, RtFormatUsing(vertex, {9999.0, name, 3.0, 15.0})) << name;
+  }
+  const char* repeated = "<&&=##>";
+  std::string record;
+  rt::UsingTemplate(repeated).AppendTo(record, {std::string_view("a"), 1.0, std::string_view("b")});
+  EXPECT_EQ(record, RtFormatUsing(repeated, {std::string("a"), 1.0, std::string("b")}));
+  record.clear();
+  rt::UsingTemplate("&&@|").AppendTo(record, {std::string_view("Xabc")});
+  EXPECT_EQ(record, RtFormatUsing("&&@|", {std::string("Xabc")}));
+}
+
+TEST(UsingTemplate, RaisesWhatRtFormatUsingRaises) {
+  std::string out;
+  EXPECT_EQ(RaisedError([&] { rt::UsingTemplate("###").AppendTo(out, {std::string_view("1")}); }),
+            kErrTypeMismatch);
+  EXPECT_EQ(RaisedError([&] { rt::UsingTemplate("&&").AppendTo(out, {1.0}); }), kErrTypeMismatch);
+  EXPECT_EQ(RaisedError([&] { rt::UsingTemplate("no fields").AppendTo(out, {1.0}); }), kErrIllegalArgument);
+}
+
+}  // namespace
