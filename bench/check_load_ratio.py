@@ -3,9 +3,10 @@
 more CPU time than its limit times that of its floor: the same bytes written
 with a sync and renamed, or read and split, by a plain loop in the same
 program. The goal is twice the floor; each limit is what the path reaches
-today with a margin wide enough for a loaded machine (a floor of a few tenths
-of a millisecond moves the ratio a lot), so that only a much slower path fails
-here. Lower a limit when the path gets faster.
+today with a margin wide enough for a quiet machine and a loaded one (a floor
+of a few tenths of a millisecond moves the ratio a lot: on a quiet machine the
+save and the SIMA write measured 10 and 15 times floors of 0.4 ms, under load
+4 and 6 times floors of 1.4 ms), so that only a much slower path fails here. Lower a limit when the path gets faster.
 
 Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json)
 """
@@ -17,9 +18,9 @@ GOAL = 2.0
 # Each path through the menus, its floor, and the most CPU time it may take
 # as a multiple of its floor's.
 PAIRS = [
-    ("BM_SaveThroughMenu", "BM_SaveFloor", 15.0),
+    ("BM_SaveThroughMenu", "BM_SaveFloor", 30.0),
     ("BM_LoadThroughMenu", "BM_LoadFloor", 20.0),
-    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 20.0),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 40.0),
     ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 20.0),
 ]
 
