@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "points/point.h"
+
 struct App;
 
 // Writes the points SelectionList(0..SelectionLast) to file 1, which the caller
@@ -55,15 +57,7 @@ struct JobReadRefused {
 double JobFileCoordinate(std::string_view text);
 
 // One point of a point-list file.
-struct PointListEntry {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
-
-  bool operator==(const PointListEntry&) const = default;
-};
+using PointListEntry = points::Point;
 
 // How the fields of the lines are separated, decided by the first data line.
 enum class PointListDelimiter { Undecided = 0, Blanks = 1, CommasAndTabs = 2 };

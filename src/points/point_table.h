@@ -23,18 +23,10 @@
 
 #include "core/constants.h"
 #include "core/point_names.h"
+#include "points/point.h"
 #include "runtime/table.h"
 
 namespace points {
-
-// One point's values.
-struct Point {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
-};
 
 // A typed name in the form the table keeps names that begin with a digit 1 to
 // 9: one leading blank before it, like a default name (" 12" for 12); any other

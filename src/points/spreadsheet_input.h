@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/control.h"
+#include "points/point.h"
 
 struct App;
 
@@ -38,14 +39,7 @@ std::string SpreadsheetPointLine(const std::string& name, double x, double y, do
                                  const std::string& attribute);
 
 // One point read back.
-struct SpreadsheetPoint {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
-  bool operator==(const SpreadsheetPoint&) const = default;
-};
+using SpreadsheetPoint = points::Point;
 
 // The points of a saved file, or why it cannot be read.
 struct SpreadsheetRead {

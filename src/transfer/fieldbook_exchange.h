@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/control.h"
+#include "points/point.h"
 
 struct App;
 
@@ -35,14 +36,8 @@ FieldBookLine SplitReceivedFieldBookLine(std::string_view line, bool wholeLine);
 std::string E30Record(std::string_view name, double x, double y, double z,
                       std::string_view attribute);
 
-struct E30Point {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
-  bool operator==(const E30Point&) const = default;
-};
+// One point of an E30 record.
+using E30Point = points::Point;
 
 // A line beginning with "E30" split at its commas, the empty field after a
 // closing comma dropped: tag, name, X, Y, height and the attribute (the fields
