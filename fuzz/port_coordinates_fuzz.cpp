@@ -23,7 +23,7 @@ namespace {
 // The places the send writes: the coordinate rounding of the settings (TN).
 constexpr int kSentDecimals = 3;
 
-bool Stored(const App& app, const transfer::PortPoint& point) {
+bool Stored(const App& app, const ReceivedPoint& point) {
   if (!point.numeric || !PointNameFault(point.name).empty()) return false;
   for (const double value : {point.x, point.y, point.z}) {
     if (!PointListHolds(value) || files::PortCoordinateRecord(app, {"P", value, 0, 0, ""}).find('%') !=
@@ -34,10 +34,10 @@ bool Stored(const App& app, const transfer::PortPoint& point) {
   return true;
 }
 
-void RoundTrip(const App& app, const transfer::PortPoint& point) {
+void RoundTrip(const App& app, const ReceivedPoint& point) {
   if (!Stored(app, point)) return;
   const std::string sent = files::PortCoordinateRecord(app, {point.name, point.x, point.y, point.z, "98"});
-  const transfer::PortPoint again = transfer::ParsePortCoordinateLine(rt::PortFieldOfLine(sent));
+  const ReceivedPoint again = transfer::ParsePortCoordinateLine(rt::PortFieldOfLine(sent));
   const bool same = again.numeric && TrimTrailingBlanks(again.name) == TrimTrailingBlanks(point.name) &&
                     fuzz::SameToDecimals(point.x, again.x, kSentDecimals) &&
                     fuzz::SameToDecimals(point.y, again.y, kSentDecimals) &&

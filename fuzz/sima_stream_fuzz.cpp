@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kSentNameBytes = 8;
 constexpr int kSentDecimals = 4;
 
-bool Stored(const transfer::SimaPortPoint& point) {
+bool Stored(const ReceivedPoint& point) {
   return point.numeric && PointNameFault(point.name).empty() && PointListHolds(point.x) &&
          PointListHolds(point.y) && PointListHolds(point.z);
 }
@@ -37,13 +37,13 @@ void ReadStream(std::string_view bytes, Take&& take) {
   }
 }
 
-void RoundTrip(const transfer::SimaPortPoint& point) {
+void RoundTrip(const ReceivedPoint& point) {
   if (!Stored(point)) return;
   const std::string record = transfer::SimaPortPointRecord(1, point.name, point.x, point.y, point.z);
   if (record.empty()) return;  // the send refuses a coordinate too wide for the record
   const std::string block = "G00,1,JOB,\r\nA00,\r\n" + record + "\r\nA99,\r\n";
   int points = 0;
-  ReadStream(block, [&](const transfer::SimaPortPoint& again) {
+  ReadStream(block, [&](const ReceivedPoint& again) {
     ++points;
     // A name longer than the record's 8 bytes is sent cut, to 7 when the 8th
     // would split a character.

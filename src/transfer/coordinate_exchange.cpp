@@ -45,10 +45,10 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
-PortPoint ParsePortCoordinateLine(std::string_view line) {
+ReceivedPoint ParsePortCoordinateLine(std::string_view line) {
   const std::size_t start = line.find_first_not_of(' ');
   line.remove_prefix(start == std::string_view::npos ? line.size() : start);
-  PortPoint point;
+  ReceivedPoint point;
   const std::string nameField = rt::CutBytes(line, kNameBytes);
   // The send writes a name without its leading blanks, full-width ones too, and
   // the job's files give none back.
@@ -83,8 +83,9 @@ Jump SendCoordinates(App& app) {
 // Every line but an empty one is a point, stored with the attribute "98".
 std::optional<ReceivedPoint> CoordinatePointOf(const std::string& line) {
   if (line.empty()) return std::nullopt;
-  const transfer::PortPoint point = transfer::ParsePortCoordinateLine(line);
-  return ReceivedPoint{point.name, point.x, point.y, point.z, "98", point.numeric};
+  ReceivedPoint point = transfer::ParsePortCoordinateLine(line);
+  point.attribute = "98";
+  return point;
 }
 
 Jump ReceiveCoordinates(App& app) {

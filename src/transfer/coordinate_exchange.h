@@ -6,19 +6,11 @@
 #include <string_view>
 
 #include "core/control.h"
+#include "transfer/link.h"
 
 struct App;
 
 namespace transfer {
-
-struct PortPoint {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  bool numeric = true;  // X, Y and H read (ReadsAsCoordinates)
-  bool operator==(const PortPoint&) const = default;
-};
 
 // A received coordinate line, as the link's input field gives it (cut at its
 // first comma or colon): leading blanks off, the name its first 8 bytes
@@ -27,8 +19,9 @@ struct PortPoint {
 // three blank-separated words after it (a missing H is 0). Fits the own send's
 // layout and a peer that writes X right behind the name. `numeric` is false,
 // the coordinates 0, when X or Y is missing or no number, or H is text that is
-// no number (a name longer than its 8 bytes spills into X): no point.
-PortPoint ParsePortCoordinateLine(std::string_view line);
+// no number (a name longer than its 8 bytes spills into X): no point. No
+// attribute: the receive gives its own.
+ReceivedPoint ParsePortCoordinateLine(std::string_view line);
 
 // A line that ends a coordinate receive: one beginning with DC2, or the CHR$(26)
 // line that closes the own send.

@@ -139,7 +139,7 @@ std::optional<ReceivedPoint> E30PointOf(const std::string& line) {
     RtColor(7);
     return std::nullopt;
   }
-  return ReceivedPoint{point->name, point->x, point->y, point->z, point->attribute};
+  return ReceivedPoint{*point};
 }
 
 // E30 records from the link, every line shown.

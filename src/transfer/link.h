@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "points/point.h"
+
 struct App;
 
 namespace transfer {
@@ -79,13 +81,9 @@ bool LinkHasMore(bool lines = true);
 
 // A point as a received line gives it; `numeric` false when its coordinates
 // did not read (ReadsAsCoordinates).
-struct ReceivedPoint {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  std::string attribute;
+struct ReceivedPoint : points::Point {
   bool numeric = true;
+  bool operator==(const ReceivedPoint&) const = default;
 };
 
 // Received points, stored from RegistrationNumber on.

@@ -67,7 +67,8 @@ SimaStreamReader::Event SimaStreamReader::FieldDone(const std::string& field) {
   if (recordField_ < static_cast<int>(files::kSimaPointFields)) return Event::None;
   recordField_ = -1;
   const files::SimaPointTexts texts = files::SimaPointTextsOf(fields_);
-  point_ = {texts.name};
+  point_ = {};
+  point_.name = texts.name;
   point_.numeric = ReadsAsCoordinates(texts.x, texts.y, texts.z);
   if (point_.numeric) {
     point_.x = FieldNumber(texts.x);
@@ -168,8 +169,9 @@ Jump ReceiveSima(App& app) {
     if (event == transfer::SimaStreamReader::Event::End) break;
     if (event != transfer::SimaStreamReader::Event::Point) continue;
     if (!receiver.Room()) break;
-    const transfer::SimaPortPoint& point = reader.point();
-    receiver.Store({point.name, point.x, point.y, point.z, "98", point.numeric});
+    ReceivedPoint point = reader.point();
+    point.attribute = "98";
+    receiver.Store(point);
   }
   // After the block: what the peer still sends up to its CHR$(26), or until
   // it falls quiet.

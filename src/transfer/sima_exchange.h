@@ -11,6 +11,7 @@
 
 #include "core/control.h"
 #include "files/sima_point_record.h"
+#include "transfer/link.h"
 
 struct App;
 
@@ -27,26 +28,17 @@ std::string SimaPortPointRecord(int number, std::string_view name, double x, dou
 // a point name ending in A01 opens no record.
 std::string SimaTagOf(std::string_view field, bool firstOfStream);
 
-struct SimaPortPoint {
-  std::string name;
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  bool numeric = true;  // X, Y and Z read (ReadsAsCoordinates)
-  bool operator==(const SimaPortPoint&) const = default;
-};
-
 // The receive's reading of the stream, one byte at a time: fields end at
 // commas, half-width blanks are dropped, line ends stay in the field that
 // follows them. An A01 record gives its point after its Z field; A99 ends the
 // coordinate block. A record whose X or Y is no number, or whose Z is text
 // that is no number (an empty Z is 0), gives a point that is not `numeric`,
-// its coordinates 0.
+// its coordinates 0. No attribute: the receive gives its own.
 class SimaStreamReader {
  public:
   enum class Event { None, Point, End };
   Event Feed(char byte);
-  const SimaPortPoint& point() const { return point_; }
+  const ReceivedPoint& point() const { return point_; }
 
  private:
   Event FieldDone(const std::string& field);
@@ -55,7 +47,7 @@ class SimaStreamReader {
   bool firstOfStream_ = true;
   int recordField_ = -1;  // -1: looking for a tag; else the next field of the record
   std::array<std::string, files::kSimaPointFields> fields_;  // the record's fields as received
-  SimaPortPoint point_;
+  ReceivedPoint point_;
 };
 
 }  // namespace transfer

@@ -11,32 +11,31 @@
 namespace {
 
 using transfer::ParsePortCoordinateLine;
-using transfer::PortPoint;
 
 TEST(PortCoordinateLine, NameIsEightBytesAndTheNumbersFollowIt) {
   const struct {
     const char* line;
-    PortPoint point;
+    ReceivedPoint point;
   } cases[] = {
       // The own send's layout: columns 10-20, 22-32, 34-44 and the attribute.
-      {"12         1234.568     567.891      12.346 05", {"12      ", 1234.568, 567.891, 12.346}},
+      {"12         1234.568     567.891      12.346 05", {"12      ", 1234.568, 567.891, 12.346, ""}},
       // A peer that writes X right behind the eight columns of the name.
-      {"A1      1234.567  567.891 12.3", {"A1      ", 1234.567, 567.891, 12.3}},
+      {"A1      1234.567  567.891 12.3", {"A1      ", 1234.567, 567.891, 12.3, ""}},
       // Leading blanks go; short lines give 0 for what is missing.
-      {"P6       1 2", {"P6      ", 1, 2, 0}},  // no H: 0
+      {"P6       1 2", {"P6      ", 1, 2, 0, ""}},  // no H: 0
       // X or Y missing or no number, or H text that is none: no point.
-      {"   P7        -12.5", {"P7      ", 0, 0, 0, false}},
-      {"P8", {"P8", 0, 0, 0, false}},
-      {"P9            x  7", {"P9      ", 0, 0, 0, false}},
-      {"P10      1 2 3x", {"P10     ", 0, 0, 0, false}},
+      {"   P7        -12.5", {{"P7      ", 0, 0, 0, ""}, false}},
+      {"P8", {{"P8", 0, 0, 0, ""}, false}},
+      {"P9            x  7", {{"P9      ", 0, 0, 0, ""}, false}},
+      {"P10      1 2 3x", {{"P10     ", 0, 0, 0, ""}, false}},
       // A name longer than its 8 bytes spills into X. The cut keeps whole
       // characters: the 8th byte would split one.
-      {"ABCDEFGHIJ 1 2 3", {"ABCDEFGH", 0, 0, 0, false}},
-      {"A測点測点 10 20 30", {"A測点測", 0, 0, 0, false}},
-      {"A測点測 10 20 30", {"A測点測 ", 10, 20, 30}},
+      {"ABCDEFGHIJ 1 2 3", {{"ABCDEFGH", 0, 0, 0, ""}, false}},
+      {"A測点測点 10 20 30", {{"A測点測", 0, 0, 0, ""}, false}},
+      {"A測点測 10 20 30", {"A測点測 ", 10, 20, 30, ""}},
       // A full-width blank before the name is no part of it, as the send and
       // the job's files write none; the numbers still follow the 8 bytes.
-      {"　14     1234.568 567.82", {"14    ", 1234.568, 567.82, 0}},
+      {"　14     1234.568 567.82", {"14    ", 1234.568, 567.82, 0, ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

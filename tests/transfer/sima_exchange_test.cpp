@@ -9,7 +9,6 @@
 
 namespace {
 
-using transfer::SimaPortPoint;
 using transfer::SimaStreamReader;
 
 TEST(SimaPortRecord, FollowsThePublicA01Layout) {
@@ -28,9 +27,9 @@ TEST(SimaTag, OnlyARecordsFirstFieldIsATag) {
 }
 
 // The points a stream gives, up to its A99.
-std::vector<SimaPortPoint> PointsOf(const std::string& stream, bool* ended = nullptr) {
+std::vector<ReceivedPoint> PointsOf(const std::string& stream, bool* ended = nullptr) {
   SimaStreamReader reader;
-  std::vector<SimaPortPoint> points;
+  std::vector<ReceivedPoint> points;
   for (char c : stream) {
     const SimaStreamReader::Event e = reader.Feed(c);
     if (e == SimaStreamReader::Event::Point) points.push_back(reader.point());
@@ -44,7 +43,7 @@ std::vector<SimaPortPoint> PointsOf(const std::string& stream, bool* ended = nul
 
 TEST(SimaStream, RecordsBecomePointsWhateverTheirNamesSay) {
   bool ended = false;
-  const std::vector<SimaPortPoint> points = PointsOf(
+  const std::vector<ReceivedPoint> points = PointsOf(
       "G00,1,JOBA01,\r\nZ00,A01 and A99 in a comment,\r\nA00,\r\n"
       "A01,    1 ,A 1     ,    1234.5678 ,     567.8912 ,     12.3456 ,\r\n"
       "A01,2,境界点A01,-1,2.5,3,\r\n"
@@ -52,8 +51,8 @@ TEST(SimaStream, RecordsBecomePointsWhateverTheirNamesSay) {
       &ended);
   EXPECT_TRUE(ended);
   ASSERT_EQ(points.size(), 2u);
-  EXPECT_EQ(points[0], (SimaPortPoint{"A1", 1234.5678, 567.8912, 12.3456}));
-  EXPECT_EQ(points[1], (SimaPortPoint{"境界点A01", -1, 2.5, 3}));
+  EXPECT_EQ(points[0], (ReceivedPoint{"A1", 1234.5678, 567.8912, 12.3456, ""}));
+  EXPECT_EQ(points[1], (ReceivedPoint{"境界点A01", -1, 2.5, 3, ""}));
 }
 
 class SimaExchangeTest : public LinkTest {};
