@@ -23,6 +23,11 @@ PointReference Call(PointResolver resolver, App& app) {
   return resolver(app);
 }
 
+PointLineLayout Call(PointLineLayoutQuery query, const App& app) {
+  if (!query) RtRaise(kInternalError);
+  return query(app);
+}
+
 Entry EntryOf(Entry entry) {
   if (!entry) RtRaise(kInternalError);
   return entry;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/control.h"
+#include "core/point_line_layout.h"
 #include "core/point_reference.h"
 
 struct App;
@@ -18,6 +19,7 @@ class RtError;
 
 using Routine = void (*)(App&);
 using PointResolver = PointReference (*)(App&);
+using PointLineLayoutQuery = PointLineLayout (*)(const App&);
 
 struct ProgramRoutines {
   // The program shell.
@@ -88,6 +90,11 @@ struct ProgramRoutines {
   Entry TraverseKindsMenu = nullptr;
   Entry TraverseObservationHeader = nullptr;
   Entry FieldBookCalculation = nullptr;
+  // How the report in progress takes a point's list line, and the point's line
+  // in a column report (the point list line's reverse-traverse and
+  // traverse-calculation forms).
+  PointLineLayoutQuery PointLineLayoutOf = nullptr;
+  Routine PrintPointReportColumns = nullptr;
 
   // Areas.
   Routine AddPointToRunningArea = nullptr;
@@ -135,5 +142,6 @@ ProgramRoutines& Routines();
 // wiring and raises run-time error 51 (internal error) rather than crashing.
 void Call(Routine routine, App& app);
 PointReference Call(PointResolver resolver, App& app);
+PointLineLayout Call(PointLineLayoutQuery query, const App& app);
 // The entry of a slot, for a jump; an empty slot raises error 51.
 Entry EntryOf(Entry entry);

@@ -1,7 +1,9 @@
 // The point list line: how a designated or registered point is written into the
 // print buffer (file 5) while a command runs. Its form follows the report in
-// progress: the reverse-traverse columns, the traverse-calculation columns, or
-// the plain labelled coordinate line.
+// progress, which the traverse reports tell (PointLineLayoutOf through the
+// routine table): the plain labelled coordinate line, written here, or the
+// point in a reverse traverse's or the traverse calculation's column line,
+// which traverse/report_line writes (PrintPointReportColumns).
 #pragma once
 
 #include <array>
@@ -16,13 +18,16 @@ inline constexpr std::array<std::string_view, 10> MarkSymbolTable = {
 
 // Nothing while a coordinate area table is collected (AreaTableMode 1).
 // Otherwise the numbered prefix "#### &      &@ " (CurrentPointNumber, Answer)
-// when the report in progress takes it, then all that PrintPointListLine does.
+// when the report in progress takes it and Answer is not exactly "P", then all
+// that PrintPointListLine does.
 void CheckPointListMode(App& app);
 // Sets the standard coordinate labels (SetCoordinateLabels), then all that
 // PrintPointListLineSameLabels does.
 void PrintPointListLine(App& app);
 // The list line with the labels the caller put into CoordinateLabelX/Y:
-// ListedPointName := Answer; then the reverse-traverse form (ReportLine started
-// with columns 0-6, the first point's line written), the traverse form
-// (ReportLine completed with columns 7-22 and written) or the plain line.
+// ListedPointName := Answer; then the point in the column report in progress
+// (PrintPointReportColumns), or the plain line: CoordinateLabelX and X,
+// CoordinateLabelY and Y rounded by the settings ("&&#######.###  &&#######.###"),
+// "  Z=#######.###" for a height that is not 0, from column 15 in the simple
+// layout of the calculation, else where the caller left the line.
 void PrintPointListLineSameLabels(App& app);

@@ -39,6 +39,7 @@
 #include "traverse/new_point_start.h"
 #include "traverse/open_reverse_traverse.h"
 #include "traverse/report.h"
+#include "traverse/report_line.h"
 #include "traverse/station_loop.h"
 #include "traverse/station_setup.h"
 #include "transfer/start_number.h"
@@ -99,6 +100,8 @@ void InstallProgramRoutines() {
   r.TraverseKindsMenu = TraverseKindsMenu;
   r.TraverseObservationHeader = TraverseObservationHeader;
   r.FieldBookCalculation = FieldBookCalculation;
+  r.PointLineLayoutOf = PointLineLayoutOf;
+  r.PrintPointReportColumns = PrintPointReportColumns;
 
   r.AddPointToRunningArea = AddPointToRunningArea;
   r.LoadParcelVertexCyclic = LoadParcelVertexCyclic;

@@ -1,5 +1,7 @@
 // The point list line in the print buffer, byte for byte: the numbered prefix,
-// the plain line, the reverse-traverse and the traverse-calculation columns.
+// the plain line, and the reverse-traverse and traverse-calculation columns that
+// traverse/report_line writes, reached as the commands reach them: through the
+// point list line's entries and the routine table.
 #include "points/point_list_line.h"
 
 #include <gtest/gtest.h>
