@@ -149,7 +149,7 @@ Jump TraverseObservationHeader(App& app) {
     PrintObservationLine(app);
     p.DesignatedPointZ = p.WorkPointZ;
     PrintDistanceLine(app);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(p));
     t.StoredPointName = app.input.Answer;
     t.SightRegistered = SightWasRegistered(app) ? 1 : 0;
     if (app.shell.HeightLabel == "h=") MoveStationToSight(app);
