@@ -183,6 +183,23 @@ TEST_F(ObservationTest, StarRegistersTheLastPointAgainForTheNewTargetHeight) {
   EXPECT_EQ(app.points.NextPointNumber, 3);
 }
 
+// A sight passed with "P" registers nothing, also where a point bears the name
+// P: "*" then has no point to register again and leaves that one alone.
+TEST_F(ObservationTest, StarAfterAPassedSightIsRefused) {
+  Place({{"ST", 0, 0, 10}, {"P", 7, 7, 3}});
+  app.shell.HeightLabel = "H=";
+  app.traverse.ObservationReturnMenu = 1;
+  app.points.FromPointName = "ST";
+  app.points.StationPointNumber = 1;
+  Station(0, 0, 10, 1.5, 1.5, 0);
+  app.traverse.DistancePromptFlag = 1;
+  RunUntil(TraverseObservationHeader, "0\n5\n10\n\nP\n*\nQ\n", ShowResultMenu);
+  EXPECT_TRUE(Printed(U8(u8" 再登録する点がありません")));
+  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointX(2), 7);
+  EXPECT_EQ(app.points.PointZ(2), 3);
+}
+
 // The open traverse of the worked example: A at the origin, oriented 0; 90
 // and 100 m, then 270 and 50 m from the new station, whose circle zero points
 // back to A (630 degrees).
