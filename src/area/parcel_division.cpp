@@ -114,11 +114,8 @@ Jump OutputDivision(App& app, const area::Cut& cut, double azimuth) {
   app.view.LineToPointColour = 8;
   DrawLineToPointInColour(app);
   app.view.LineToPointColour = 9;
-  StorePoint(app);
-  p.WorkPointX = second.x;
-  p.WorkPointY = second.y;
-  p.WorkPointZ = 0;
-  StorePoint(app);
+  StorePoint(app, {first.x, first.y, 0});
+  StorePoint(app, {second.x, second.y, 0});
   return QuestionOf(app);
 }
 
@@ -151,7 +148,7 @@ Jump DivideThroughVertexAt(App& app, int baseIndex) {
   // The distance along the edge is shown whatever the sight settings.
   RtPrintStr(RtTrim(p.PointName(v[cut.to].number)) + " ｶﾗ ", false);
   RtPrintUsingNum("L=######.###", {RoundDistance(app, cut.length)}, true);
-  StorePoint(app);
+  StorePoint(app, {cut.p.x, cut.p.y, 0});
   return {DivideParcelByArea};
 }
 

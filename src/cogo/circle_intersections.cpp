@@ -139,15 +139,12 @@ Jump CircleLineIntersection(App& app) {
       // The foot marked, with the line from A to it.
       ComputeDirectionAndDistance(app);
       DrawLineToPoint(app);
-      p.WorkPointZ = 0;
-      p.WorkPointX = crossing.point.x;
-      p.WorkPointY = crossing.point.y;
       const double along = RoundDistance(app, std::fabs(crossing.along)) * (crossing.along < 0 ? -1 : 1);
       RtPrintUsingNum("L=######.###", {along}, true);
       if (app.settings.ZD <= 2) {
         RtPrintToFile(core::kPrintBuffer, RtFormatUsing("               L=#######.###", {along}));
       }
-      StorePoint(app);
+      StorePoint(app, {crossing.point.x, crossing.point.y, 0});
       change = AskChange(app, choice);
       if (change == Change::kEnd) return {EntryOf(Routines().RepeatLastCommand)};
     }
@@ -202,10 +199,7 @@ Jump CircleCircleIntersection(App& app) {
       const double heldX = p.WorkPointX, heldY = p.WorkPointY;
       const plane::Point crossing =
           cogo::CircleCircleCrossingOf({p.FromPointX, p.FromPointY}, {heldX, heldY}, ar, br);
-      p.WorkPointZ = 0;
-      p.WorkPointX = crossing.x;
-      p.WorkPointY = crossing.y;
-      StorePoint(app);
+      StorePoint(app, {crossing.x, crossing.y, 0});
       RtPrintStr("ﾍﾝ A B C =", false);
       app.input.GuideNumber = 38;
       InputPointName(app);

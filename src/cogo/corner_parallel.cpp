@@ -53,9 +53,9 @@ void CutCorner(App& app) {
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing(" L=#######.###", {length}));
     PlaceCutPoint(app, towardsA, *distance);
     PrintDistanceLine(app);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(app.points));
     PlaceCutPoint(app, towardsC, *distance);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(app.points));
   }
 }
 
@@ -91,20 +91,15 @@ void ShiftLeg(App& app, Polyline& line) {
   line.shiftedEnd = {app.cogo.OffsetEndX, app.cogo.OffsetEndY};
 }
 
-// Registers the work point; with ZE 3 at the height of its vertex.
-void StoreAtVertexHeight(App& app, double vertexHeight) {
-  if (app.settings.ZE == 3) app.points.WorkPointZ = vertexHeight;
-  StorePoint(app);
+// Registers the point `at` at height 0; with ZE 3 at the height of its vertex.
+void StoreAtVertexHeight(App& app, plane::Point at, double vertexHeight) {
+  StorePoint(app, {at.x, at.y, app.settings.ZE == 3 ? vertexHeight : 0});
 }
 
 // An end of the shifted polyline, registered unless the width is 0 (it would be the vertex itself).
 void StoreShiftedEnd(App& app, plane::Point end, double width, double vertexHeight) {
   if (width == 0) return;
-  points::Store& p = app.points;
-  p.WorkPointZ = 0;
-  p.WorkPointX = end.x;
-  p.WorkPointY = end.y;
-  StoreAtVertexHeight(app, vertexHeight);
+  StoreAtVertexHeight(app, end, vertexHeight);
 }
 
 // The corner of the shifted leg before (as the first line) and the one in hand.
@@ -119,8 +114,7 @@ void StoreShiftedCorner(App& app, const Polyline& before, const Polyline& line) 
   p.FirstLineEndX = line.shiftedEnd.x;
   p.FirstLineEndY = line.shiftedEnd.y;
   if (!ComputeLineIntersection(app)) return;
-  p.WorkPointZ = 0;
-  StoreAtVertexHeight(app, before.endHeight);
+  StoreAtVertexHeight(app, {p.WorkPointX, p.WorkPointY}, before.endHeight);
 }
 
 // The legs after the first, vertex after vertex, until one is not given.

@@ -117,10 +117,9 @@ bool StakeAlongLine(App& app) {
     if (!c.TraverseCommand.empty()) {
       RunTraverseCommandWithGrade(app);
       if (c.TraverseCommandHandled == 1) continue;
-      p.WorkPointX = p.FromPointX + c.CommandDistance * CosDegrees(p.LegDirection);
-      p.WorkPointY = p.FromPointY + c.CommandDistance * SinDegrees(p.LegDirection);
       p.DesignatedPointZ = c.LineRunningHeight;
-      StorePoint(app);
+      StorePoint(app, {p.FromPointX + c.CommandDistance * CosDegrees(p.LegDirection),
+                       p.FromPointY + c.CommandDistance * SinDegrees(p.LegDirection), p.WorkPointZ});
     } else {
       // A new start on the same direction.
       InputExistingPoint(app);
@@ -302,10 +301,8 @@ void ShowExtensionHeader(App& app) {
 void StoreLineOffsetPoint(App& app) {
   const cogo::State& c = app.cogo;
   if (c.TraverseCommandHandled != 0) return;
-  points::Store& p = app.points;
-  p.WorkPointX = c.OffsetOriginX + c.CommandDistance * CosDegrees(c.BaseAzimuth);
-  p.WorkPointY = c.OffsetOriginY + c.CommandDistance * SinDegrees(c.BaseAzimuth);
-  StorePoint(app);
+  StorePoint(app, {c.OffsetOriginX + c.CommandDistance * CosDegrees(c.BaseAzimuth),
+                   c.OffsetOriginY + c.CommandDistance * SinDegrees(c.BaseAzimuth), app.points.WorkPointZ});
 }
 
 void StoreArcOffsetPoint(App& app) {
@@ -314,7 +311,6 @@ void StoreArcOffsetPoint(App& app) {
   points::Store& p = app.points;
   const double rho = c.CircleArcRadius + c.CommandDistance * Sign(-c.CircleRadius);
   const double direction = p.LegDirection + c.CircleSweptAngle;
-  p.WorkPointX = p.FromPointX + rho * CosDegrees(direction);
-  p.WorkPointY = p.FromPointY + rho * SinDegrees(direction);
-  StorePoint(app);
+  StorePoint(app, {p.FromPointX + rho * CosDegrees(direction), p.FromPointY + rho * SinDegrees(direction),
+                   p.WorkPointZ});
 }

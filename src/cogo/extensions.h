@@ -67,9 +67,10 @@ Jump CircleExtension(App& app);
 void ShowExtensionHeader(App& app);
 
 // When the answer was a value: the point CommandDistance from OffsetOriginX/Y
-// along BaseAzimuth, registered (StorePoint).
+// along BaseAzimuth, at the work point's height, registered (StorePoint).
 void StoreLineOffsetPoint(App& app);
 // When the answer was a value: the point at CircleArcRadius + CommandDistance ×
 // sgn(-CircleRadius) from the centre (the from-point) in the direction
-// LegDirection + CircleSweptAngle, registered (StorePoint).
+// LegDirection + CircleSweptAngle, at the work point's height, registered
+// (StorePoint).
 void StoreArcOffsetPoint(App& app);

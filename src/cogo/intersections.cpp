@@ -145,7 +145,7 @@ void ReportIntersectionAndStore(App& app) {
                            " -> " + c.SideSignText + rt::Digits(c.SignedDistanceCP);
   RtPrintStr(line, true);
   RtPrintToFile(core::kPrintBuffer, line);
-  StorePoint(app);
+  StorePoint(app, points::WorkPointOf(p));
 }
 
 Jump FootOfPerpendicular(App& app) {
@@ -199,7 +199,6 @@ Jump FourPointParallel(App& app) {
     p.FirstLineEndX = firstAhead.x;
     p.FirstLineEndY = firstAhead.y;
     if (!ComputeLineIntersection(app)) continue;
-    p.WorkPointZ = 0;
-    StorePoint(app);
+    StorePoint(app, {p.WorkPointX, p.WorkPointY, 0});
   }
 }

@@ -41,6 +41,6 @@ bool ComputeLineIntersection(App& app);
 void InterpolateIntersectionHeight(App& app);
 
 // The line "A -> dist C -> dist" in the main window and the report, then the
-// crossing registered (StorePoint). For kind 3 (an answer of the menu that
-// selects it) C's distance is its offset with the side sign.
+// crossing (the work point) registered (StorePoint). For kind 3 (an answer of
+// the menu that selects it) C's distance is its offset with the side sign.
 void ReportIntersectionAndStore(App& app);

@@ -101,7 +101,7 @@ void RunSingle(App& app, const Setup& s) {
     if (Abandoned(app)) return;
     const double inputMode = p.PointInputMode;
     TransformWorkPoint(app, s);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(p));
     p.PointInputMode = inputMode;
   }
 }
@@ -151,11 +151,11 @@ void RunContinuous(App& app, const Setup& s) {
   p.SelectionLast = -1;
   for (int i = 0; i <= last; ++i) {
     const int n = p.SelectionList(i);
-    p.DesignatedPointZ = p.PointZ(n);
-    p.WorkPointX = p.PointX(n);
-    p.WorkPointY = p.PointY(n);
-    app.input.Answer = p.PointName(n);
-    p.PendingPointAttribute = p.PointAttribute(n);
+    const points::Point source = p.PointAt(n);
+    p.DesignatedPointZ = source.z;
+    p.WorkPointX = source.x;
+    p.WorkPointY = source.y;
+    app.input.Answer = source.name;  // shown with the point before it is stored
     TransformWorkPoint(app, s);
     if (inPlace) p.NextPointNumber = n;
     // The table's last number does not move on: a second point there would
@@ -169,10 +169,12 @@ void RunContinuous(App& app, const Setup& s) {
     RtPrintNum(p.NextPointNumber, false);
     RtPrintStr(app.input.Answer, false);
     DrawAndPrintPointCoordinates(app);
+    // The transformed point under its own name and attribute.
+    const points::Point moved = {source.name, p.WorkPointX, p.WorkPointY, p.WorkPointZ, source.attribute};
     if (inPlace) {
-      RewriteStoredPoint(app);
+      RewriteStoredPoint(app, moved);
     } else {
-      PrintStoredPoint(app);
+      PrintStoredPoint(app, moved);
     }
   }
 }

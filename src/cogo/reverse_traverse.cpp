@@ -201,11 +201,8 @@ bool RegisterTarget(App& app) {
   const double choice = std::round(app.input.AnswerValue);
   Call(Routines().PrintObservationLineBody, app);
   if (choice == 1) {
-    p.WorkPointX = f.MeasuredTargetX;
-    p.WorkPointY = f.MeasuredTargetY;
-    p.WorkPointZ = f.TargetPointHeight;
     p.DesignatedPointZ = f.TargetPointHeight;
-    StorePoint(app);
+    StorePoint(app, {f.MeasuredTargetX, f.MeasuredTargetY, f.TargetPointHeight});
     app.input.Answer = "P";
     return true;
   }

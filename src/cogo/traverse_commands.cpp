@@ -129,7 +129,7 @@ bool RunCommand(App& app) {
     PrintLine("ｺｳｶｲ");
     Call(Routines().InputTargetHeight, app);
     Call(Routines().ObserveIntersection, app);
-    if (!app.fieldbook.IntersectionAnswer.empty()) StorePoint(app);
+    if (!app.fieldbook.IntersectionAnswer.empty()) StorePoint(app, points::WorkPointOf(app.points));
   } else if (k == "+") {
     SwitchToLocalCoordinates(app);
   } else if (k == "C") {

@@ -66,13 +66,7 @@ void WarnWeakResection(double metresPerSecond) {
 }
 
 // The computed point registered with height 0.
-void StoreComputedPoint(App& app, plane::Point point) {
-  points::Store& p = app.points;
-  p.WorkPointZ = 0;
-  p.WorkPointX = point.x;
-  p.WorkPointY = point.y;
-  StorePoint(app);
-}
+void StoreComputedPoint(App& app, plane::Point point) { StorePoint(app, {point.x, point.y, 0}); }
 
 // One answer of a value prompt: `prompt` printed, guide `guide`, read by `input`.
 double Ask(App& app, const char* prompt, double guide, void (*input)(App&)) {

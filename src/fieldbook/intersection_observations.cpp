@@ -214,6 +214,6 @@ Jump ForwardIntersectionMenu(App& app) {
   for (;;) {
     InputTargetHeight(app);
     ObserveIntersectionAskFirstRay(app);
-    if (!f.IntersectionAnswer.empty()) StorePoint(app);
+    if (!f.IntersectionAnswer.empty()) StorePoint(app, points::WorkPointOf(app.points));
   }
 }

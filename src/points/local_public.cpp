@@ -108,7 +108,7 @@ void SwitchToLocalCoordinates(App& app) {
   p.WorkPointZ = p.DesignatedPointZ;
   p.CoordinateDisplayMode = -1;
   if (p.SelectionLast < 0) {
-    StorePoint(app);  // converts the point itself, the mode being local
+    StorePoint(app, points::WorkPointOf(p));  // converts the point itself, the mode being local
   } else {
     RegisterListedPoints(app, ConvertToStationOffset, -1);
   }
@@ -124,7 +124,7 @@ void SwitchToPublicCoordinates(App& app) {
     p.CoordinateDisplayMode = 1;
     p.WorkPointZ = p.DesignatedPointZ;
     ConvertLocalPublic(app);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(p));
     return;
   }
   RegisterListedPoints(app, ConvertLocalPublic, 1);

@@ -248,7 +248,7 @@ Jump SimpleCoordinateInput(App& app) {
     InputNewPointByCoordinates(app);
     if (ui::Abandoned(app)) break;
     NextPointName(app);
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(p));
     p.WorkPointY = p.StoredPointNumber;
   }
   s.SimpleInputActive = 0;

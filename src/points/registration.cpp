@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,8 @@ enum class Step {
 
 // What the registration carries from its question to the later steps.
 struct Registration {
-  std::string proposed;  // the name the question offered
+  std::string proposed;                       // the name the question offered
+  std::optional<points::Registered> stored;  // where the point went, once it is stored
 };
 
 // The decimal text of a whole number without blanks ("9" for line type 9).
@@ -434,18 +436,24 @@ double StoreAtNextNumber(App& app, const points::Point& point) {
   return n;
 }
 
-void ReportAndStore(App& app) {
+// Prints the settled point as ZD says and, unless ZD is 1, stores it at
+// NextPointNumber; gives back where it went, or none.
+std::optional<points::Registered> ReportAndStore(App& app) {
   points::Store& p = app.points;
   const shell::Settings& s = app.settings;
   if (s.ZD == 1) RtPrintToFile(kPrintBuffer, app.input.Answer);
   PrintPointListByMode(app);
   const double command = app.shell.LastMainMenuChoice;
   if (s.ZD <= 2 && (command == 2 || command == 3)) RtPrintToFile(kPrintBuffer, "");
+  std::optional<points::Registered> where;
   if (s.ZD != 1) {
-    const double stored = StoreAtNextNumber(app, SettledPoint(app));
+    const points::Point point = SettledPoint(app);
+    const double stored = StoreAtNextNumber(app, point);
     if (app.fieldbook.ZJ == 1 && app.cogo.RadiationStarted == 1) WriteRadiationRecord(app, stored);
+    where = points::Registered{RtWhole(stored), point.name};
   }
   if (p.NextPointNumber < p.PointCapacity) p.NextPointNumber += 1;
+  return where;
 }
 
 void PutBackPendingPoint(App& app) {
@@ -460,15 +468,15 @@ void End(App& app) {
   Call(Routines().ReportStoredPointByZe, app);
 }
 
-Step Store(App& app) {
+Step Store(App& app, Registration& r) {
   points::Store& p = app.points;
   if (p.LineConnectMode == 2) JoinToPreviousPoint(app);
   p.CurrentPointNumber = p.NextPointNumber = p.StoredPointNumber;
-  ReportAndStore(app);
+  r.stored = ReportAndStore(app);
   return Step::End;
 }
 
-void RunRegistration(App& app) {
+std::optional<points::Registered> RunRegistration(App& app) {
   Registration r;
   Step step = Step::Start;
   for (;;) {
@@ -489,16 +497,16 @@ void RunRegistration(App& app) {
         step = NameForm(app, r);
         break;
       case Step::Store:
-        step = Store(app);
+        step = Store(app, r);
         break;
       case Step::End:
         End(app);
-        return;
+        return r.stored;
       case Step::Refused:
         PutBackPendingPoint(app);
-        return;
+        return std::nullopt;
       case Step::Return:
-        return;
+        return std::nullopt;
     }
   }
 }
@@ -521,43 +529,70 @@ bool MayStoreAtNextNumber(App& app) {
   return true;
 }
 
+// The point an entry without a question is given becomes the work point, its
+// name the answer and its attribute the pending one: the steps that print and
+// store it read them there, and later registrations carry the attribute on.
+void TakePoint(App& app, const points::Point& point) {
+  points::Store& p = app.points;
+  app.input.Answer = point.name;
+  p.WorkPointX = point.x;
+  p.WorkPointY = point.y;
+  p.WorkPointZ = point.z;
+  p.PendingPointAttribute = point.attribute;
+}
+
+// The point reported and stored, then the end of the registration; gives back
+// the number it was stored at, or none.
+std::optional<int> StoreAndEnd(App& app) {
+  const std::optional<points::Registered> stored = ReportAndStore(app);
+  End(app);
+  if (!stored) return std::nullopt;
+  return stored->number;
+}
+
 }  // namespace
 
-void StorePoint(App& app) {
+points::Position points::WorkPointOf(const Store& p) { return {p.WorkPointX, p.WorkPointY, p.WorkPointZ}; }
+
+std::optional<points::Registered> StorePoint(App& app, const points::Position& at) {
   points::Store& p = app.points;
+  p.WorkPointX = at.x;
+  p.WorkPointY = at.y;
+  p.WorkPointZ = at.z;
   // Kept through a restart of "+", for the radiation record's note.
   p.ProjectionOffset = 0;
   p.HeightIncrement = 0;
-  RunRegistration(app);
+  return RunRegistration(app);
 }
 
-void StorePointAt(App& app) {
+std::optional<int> StorePointAt(App& app, double number, const points::Point& point) {
   points::Store& p = app.points;
+  p.StoredPointNumber = number;
   p.CurrentPointNumber = p.NextPointNumber = p.StoredPointNumber;
-  PrintStoredPoint(app);
+  return PrintStoredPoint(app, point);
 }
 
-void PrintStoredPoint(App& app) {
+std::optional<int> PrintStoredPoint(App& app, const points::Point& point) {
+  TakePoint(app, point);
   if (!MayStoreAtNextNumber(app)) {
     PutBackPendingPoint(app);
-    return;
+    return std::nullopt;
   }
-  ReportAndStore(app);
-  End(app);
+  return StoreAndEnd(app);
 }
 
-void RewriteStoredPoint(App& app) {
+std::optional<int> RewriteStoredPoint(App& app, const points::Point& point) {
+  TakePoint(app, point);
   if (!JobFileHoldsWorkPoint(app)) {
     PutBackPendingPoint(app);
-    return;
+    return std::nullopt;
   }
   if (!IsStorableNumber(app, app.points.NextPointNumber) || app.points.NextPointNumber < 1) {
     ReportPointNumberOutOfRange(app);
     PutBackPendingPoint(app);
-    return;
+    return std::nullopt;
   }
-  ReportAndStore(app);
-  End(app);
+  return StoreAndEnd(app);
 }
 
 std::string points::RadiationReferenceOf(double number) {

@@ -32,7 +32,7 @@ void EnterRelativePoint(App& app) {
       Call(Routines().InputTargetHeight, app);
       f.FirstRayAngle = 0;
       Call(Routines().ObserveIntersection, app);
-      if (!f.IntersectionAnswer.empty()) StorePoint(app);
+      if (!f.IntersectionAnswer.empty()) StorePoint(app, points::WorkPointOf(app.points));
       return;
     }
     app.shell.CommFailureFlag = 0;  // only this sight's measurement counts
@@ -65,5 +65,5 @@ void StoreTraverseEnteredPoint(App& app) {
   p.WorkPointZ = f.TargetPointHeight;
   p.DesignatedPointZ = p.WorkPointZ;
   Call(Routines().PrintObservationLineBody, app);
-  StorePoint(app);
+  StorePoint(app, points::WorkPointOf(p));
 }

@@ -203,10 +203,9 @@ Next RegisterNewPoint(App& app) {
     InputNewPointByCoordinates(app);
     abandoned = ui::Abandoned(app);
     if (!abandoned) {
-      p.WorkPointZ = p.DesignatedPointZ;
-      height = p.WorkPointZ;
+      height = p.DesignatedPointZ;
       NextPointName(app);
-      StorePoint(app);
+      StorePoint(app, {p.WorkPointX, p.WorkPointY, height});
     }
   }
   if (abandoned) {

@@ -63,10 +63,7 @@ void ComputeClothoidPointAndStore(App& app, const Clothoid& c) {
   ClothoidCoordinates(app);
   const route::GroundPoint g =
       route::ClothoidLayoutPointOf(c.x, c.y, c.direction, c.a, r.ClothoidArcLength, r.StationOffset);
-  p.WorkPointX = g.x;
-  p.WorkPointY = g.y;
-  p.WorkPointZ = 0;
-  StorePoint(app);
+  StorePoint(app, {g.x, g.y, 0});
 }
 
 void DrawCircleOfM(App& app, double radius) {

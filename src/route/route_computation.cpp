@@ -488,12 +488,8 @@ void RegisterRoutePoint(App& app) {
       y = 0;
       z = planHeight;
     }
-    p.WorkPointX = x;
-    p.WorkPointY = y;
-    p.WorkPointZ = z;
-    app.input.Answer = lower ? RtLcase(r.RoutePointName) : r.RoutePointName;
-    p.StoredPointNumber = number;
-    StorePointAt(app);
+    const std::string name = lower ? RtLcase(r.RoutePointName) : r.RoutePointName;
+    StorePointAt(app, number, {name, x, y, z, p.PendingPointAttribute});
     p.WorkPointX = planX;
     p.WorkPointY = planY;
     if (mode == 1 || mode == 2) {

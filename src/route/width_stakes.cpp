@@ -127,7 +127,7 @@ void AskOffsets(App& app) {
     StakeAtOffset(app);
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing("&                &           TD=#######.###    W=######.###",
                                                     {r.RoutePointName, r.ProfileChainage, w}));
-    StorePoint(app);
+    StorePoint(app, points::WorkPointOf(app.points));
     RtPrintToFile(core::kPrintBuffer, "");
   }
 }
@@ -247,12 +247,11 @@ route::StakeOutcome HandOverToWidthStakes(App& app, const route::RouteWalk& walk
     r.ProfileChainage = r.StationChainage + length;
     const double height = app.points.WorkPointZ;
     PlusPointOnRoute(app, walk, span, length);
-    app.points.WorkPointZ = height;
     RtPrintToFile(core::kPrintBuffer, RtFormatUsing("&      &@+#####.###    TD=#####.###",
                                                     {r.LastRoutePointName, RtMid(typed, 9, 8), length,
                                                      r.ProfileChainage}));
     const double plusX = app.points.WorkPointX, plusY = app.points.WorkPointY;
-    StorePoint(app);
+    StorePoint(app, {plusX, plusY, height});  // at the height taken before the point was found on the route
     RtPrintToFile(core::kPrintBuffer, "");
     // Its stakes, under the station's name and the distance.
     r.RoutePointName = kept.name + " L=" + RtStr(RoundDistance(app, length));

@@ -84,9 +84,9 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
   const double observedDistance = std::hypot(ax - p.WorkPointX, ay - p.WorkPointY) + 1e-20;
   const double azimuth =
       traverse::EccentricStationAzimuthOf(orientation, referenceReading, ax, ay, p.WorkPointX, p.WorkPointY);
-  p.WorkPointX = p.FromPointX + referenceDistance * CosDegrees(azimuth);
-  p.WorkPointY = p.FromPointY + referenceDistance * SinDegrees(azimuth);
-  p.WorkPointZ = t.ObservationStationHeight;
+  const points::Position station = {p.FromPointX + referenceDistance * CosDegrees(azimuth),
+                                    p.FromPointY + referenceDistance * SinDegrees(azimuth),
+                                    t.ObservationStationHeight};
   // The check: the observed against the known distance (and height) A to B,
   // on the screen only.
   RtPrintStr(" ｻ L=", false);
@@ -96,7 +96,7 @@ bool ReduceOntoStation(App& app, double knownDistance, double backsightZ) {
     RtPrintNum(RoundHeight(app, observedBacksightZ - backsightZ), false);
   }
   RtPrintStr("", true);
-  StorePoint(app);
+  StorePoint(app, station);
   p.FromPointX = p.WorkPointX;
   p.FromPointY = p.WorkPointY;
   p.LegDirection = azimuth + 180;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/app.h"
@@ -174,8 +175,7 @@ bool Register(App& app) {
   if (IsTieRecord(app)) {
     s.ZD = 1;
     if (SimpleCalculationReport(app)) RtPrintToFile(kPrintBuffer, "     " + t.TiePointName, false);
-    StorePoint(app);
-    IndexPointName(app, p.PreviousRegisteredPoint);
+    StorePoint(app, points::WorkPointOf(p));  // printed only, ZD being 1: nothing to index
     return true;
   }
   if (s.ZD == 1) {
@@ -188,18 +188,16 @@ bool Register(App& app) {
     t.NewPointStartNumber = p.NextPointNumber;
     return true;
   }
-  if (traverse::RecordNameRefused(app, app.input.Answer)) return true;  // said; the sight goes on unregistered
+  const std::string& name = app.input.Answer;  // the record's, as its parse left it
+  if (traverse::RecordNameRefused(app, name)) return true;  // said; the sight goes on unregistered
   const double n = FirstFreePointFrom(app, t.NewPointStartNumber);
   if (n == 0) {
     traverse::StopCalculation(app, " 登録できる点番がありません。計算を終わります");
     return false;
   }
-  p.StoredPointNumber = n;
-  StorePointAt(app);
-  // Where the registration stored the point: at n, or where its questions
-  // led when n could not be taken.
-  IndexPointName(app, n);
-  IndexPointName(app, p.PreviousRegisteredPoint);
+  // The reduced sight under the record's name and attribute.
+  const points::Point sight = {name, p.WorkPointX, p.WorkPointY, p.WorkPointZ, p.PendingPointAttribute};
+  if (const std::optional<int> stored = StorePointAt(app, n, sight)) IndexPointName(app, *stored);
   // The closure undoes a refused block by these numbers only.
   if (t.ClosurePass == 3 && !IsFreePoint(app, RtWhole(n))) t.BlockPointNumbers.push_back(RtWhole(n));
   t.NewPointStartNumber = p.NextPointNumber;

@@ -62,9 +62,9 @@ void RegisterLastSightAgain(App& app) {
   InputTargetHeightIfNeeded(app);
   const double nextNumber = p.NextPointNumber;
   p.NextPointNumber = p.StoredPointNumber;
-  p.WorkPointZ = p.PointZ(static_cast<int>(p.NextPointNumber)) + oldTarget - f.ObservationTargetHeight;
+  const double height = p.PointZ(static_cast<int>(p.NextPointNumber)) + oldTarget - f.ObservationTargetHeight;
   app.shell.PointNameNumber -= 1;
-  StorePoint(app);
+  StorePoint(app, {p.WorkPointX, p.WorkPointY, height});
   app.shell.PointNameNumber += 1;
   if (p.NextPointNumber < nextNumber) p.NextPointNumber = nextNumber;
 }

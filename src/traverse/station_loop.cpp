@@ -46,14 +46,6 @@ void AppendRecord(App& app, const std::string& record) {
   f.FieldBookRecord(static_cast<int>(f.FieldBookCount)) = record;
 }
 
-// True when the name just given is now the point at the number stored.
-bool SightWasRegistered(const App& app) {
-  const points::Store& p = app.points;
-  const double n = p.StoredPointNumber;
-  if (app.traverse.TraverseInputKind != 0 || n < 1 || n > p.PointCount || n != static_cast<int>(n)) return false;
-  return p.PointName(static_cast<int>(n)) == app.input.Answer;
-}
-
 // Open traverse: the station moves to the point just sighted, the circle's
 // zero pointing back to the old station.
 void MoveStationToSight(App& app) {
@@ -149,9 +141,10 @@ Jump TraverseObservationHeader(App& app) {
     PrintObservationLine(app);
     p.DesignatedPointZ = p.WorkPointZ;
     PrintDistanceLine(app);
-    StorePoint(app);
+    const bool stored = StorePoint(app, points::WorkPointOf(p)).has_value();
     t.StoredPointName = app.input.Answer;
-    t.SightRegistered = SightWasRegistered(app) ? 1 : 0;
+    // Only a sight stored outside the traverse input can be registered again ("*").
+    t.SightRegistered = stored && t.TraverseInputKind == 0 ? 1 : 0;
     if (app.shell.HeightLabel == "h=") MoveStationToSight(app);
     if (t.TraverseInputKind != 0) RecordSight(app);
   }

@@ -241,9 +241,8 @@ TEST_F(ReverseTraverseTest, ARegistrationUnderZeOne) {
     ResetPrintBuffer(app);
     app.settings.ZE = 1;
     app.settings.ZD = zd;
-    app.points.WorkPointX = 30, app.points.WorkPointY = 40, app.points.WorkPointZ = 0;
     Answers("\n\n");
-    StorePoint(app);
+    StorePoint(app, {30, 40, 0});
     const std::vector<std::string> lines = BufferLines();
     const std::string name = app.points.PointName(static_cast<int>(app.points.StoredPointNumber));
     EXPECT_EQ(Holds(lines, "BS       ---ST       -->" + name), zd == 2);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,10 @@ class RegistrationTest : public PointQuestionTest {
     app.rt.notes.clear();
     ForgetTranscript();
   }
-  void Register(const std::string& script, double x = 1000, double y = 2000, double z = 0) {
-    points::Store& p = app.points;
-    p.WorkPointX = x;
-    p.WorkPointY = y;
-    p.WorkPointZ = z;
+  std::optional<points::Registered> Register(const std::string& script, double x = 1000, double y = 2000,
+                                             double z = 0) {
     Answers(script);
-    StorePoint(app);
+    return StorePoint(app, {x, y, z});
   }
 };
 
@@ -446,11 +444,7 @@ TEST_F(RegistrationTest, EntriesStoreWithoutAQuestion) {
   points::Store& p = app.points;
   p.PendingPointX = 1;
   p.PendingPointY = 2;
-  p.WorkPointX = 10;
-  p.WorkPointY = 20;
-  p.StoredPointNumber = 12;
-  app.input.Answer = "X";
-  StorePointAt(app);
+  StorePointAt(app, 12, {"X", 10, 20, 0, ""});
   EXPECT_EQ(p.PointName(12), "X");
   EXPECT_EQ(p.PointX(12), 10);
   EXPECT_EQ(p.CurrentPointNumber, 12);
@@ -460,8 +454,7 @@ TEST_F(RegistrationTest, EntriesStoreWithoutAQuestion) {
   // PrintStoredPoint writes at NextPointNumber and lists that number.
   p.NextPointNumber = 40;
   p.StoredPointNumber = 5;
-  app.input.Answer = "Y";
-  PrintStoredPoint(app);
+  PrintStoredPoint(app, {"Y", 1, 2, 0, ""});
   EXPECT_EQ(p.PointName(40), "Y");
   EXPECT_EQ(p.PointName(5), " 5");
   EXPECT_EQ(p.NewPointList(p.NewPointCount - 1), 40);
@@ -471,21 +464,74 @@ TEST_F(RegistrationTest, EntriesStoreWithoutAQuestion) {
 TEST_F(RegistrationTest, EntriesNeverReplaceTheLastPointOfAFullTable) {
   points::Store& p = app.points;
   p.NextPointNumber = 9999;
-  app.input.Answer = "END";
-  PrintStoredPoint(app);
+  PrintStoredPoint(app, {"END", 0, 0, 0, ""});
   EXPECT_EQ(p.PointName(9999), "END");
   EXPECT_EQ(p.NextPointNumber, 9999);
   // The next point would replace it: refused, nothing stored.
-  p.WorkPointX = 5;
-  app.input.Answer = "MORE";
-  PrintStoredPoint(app);
+  const points::Point more = {"MORE", 5, 0, 0, ""};
+  PrintStoredPoint(app, more);
   EXPECT_EQ(CountContaining(U8(u8"点番 9999 は使用中です")), 1);
   EXPECT_EQ(p.PointName(9999), "END");
-  p.StoredPointNumber = 9999;
-  StorePointAt(app);
+  StorePointAt(app, 9999, more);
   EXPECT_EQ(CountContaining(U8(u8"点番 9999 は使用中です")), 2);
   EXPECT_EQ(p.PointName(9999), "END");
   EXPECT_EQ(p.NewPointCount, 1);
+}
+
+// What each road gives back: the number (and, asked, the name) the point went
+// to, or none when nothing was stored.
+TEST_F(RegistrationTest, TheRegistrationGivesBackWhereThePointWent) {
+  const struct {
+    const char* script;
+    double zd, kind, x;
+    std::optional<int> number;
+    const char* name;
+  } asked[] = {
+      {"\n\n", 3, 0, 1000, 31, "T.5"},
+      {"A\n\n", 3, 0, 1000, 7, "A"},  // the same-named point replaced
+      {"N\n12\n", 2, 0, 1000, 12, "N"},
+      {"31\n", 3, 0, 1000, 31, " 31"},
+      {"P\n", 3, 0, 1000, std::nullopt, ""},
+      {"NAME\n", 4, 0, 1000, std::nullopt, ""},
+      {"", 1, 0, 1000, std::nullopt, ""},
+      {"K12\n", 3, 1, 1000, std::nullopt, ""},  // a traverse kind: the name only
+      {"", 3, 0, 1e8, std::nullopt, ""},         // beyond the job file
+  };
+  for (const auto& c : asked) {
+    SCOPED_TRACE(testing::Message() << "ZD " << c.zd << " " << c.script);
+    Restart();
+    app.settings.ZD = c.zd;
+    app.traverse.TraverseInputKind = c.kind;
+    const std::optional<points::Registered> stored = Register(c.script, c.x);
+    ASSERT_EQ(stored.has_value(), c.number.has_value());
+    if (!stored) continue;
+    EXPECT_EQ(stored->number, *c.number);
+    EXPECT_EQ(stored->name, c.name);
+    EXPECT_EQ(app.points.PointName(stored->number), c.name);
+  }
+
+  // The entries without a question: the number stored at, or none when the
+  // number is refused or ZD 1 only prints.
+  Restart();
+  app.traverse.TraverseInputKind = 0;
+  app.settings.ZD = 3;
+  points::Store& p = app.points;
+  SetPoint(9999, 1, 1, "LAST");
+  const points::Point point = {"E", 10, 20, 0, "91"};
+  EXPECT_EQ(StorePointAt(app, 12, point), 12);
+  EXPECT_EQ(p.PointAttribute(12), "91");
+  EXPECT_EQ(StorePointAt(app, 2.5, point), std::nullopt);
+  p.NextPointNumber = 40;
+  EXPECT_EQ(PrintStoredPoint(app, point), 40);
+  p.NextPointNumber = 9999;
+  EXPECT_EQ(PrintStoredPoint(app, point), std::nullopt);  // its last point in use
+  EXPECT_EQ(RewriteStoredPoint(app, point), 9999);
+  p.NextPointNumber = 0;
+  EXPECT_EQ(RewriteStoredPoint(app, point), std::nullopt);
+  app.settings.ZD = 1;
+  p.NextPointNumber = 41;
+  EXPECT_EQ(PrintStoredPoint(app, point), std::nullopt);
+  EXPECT_EQ(p.PointName(41), " 41");
 }
 
 // A point the job file cannot hold (beyond "########.####", or no number) is
@@ -510,13 +556,10 @@ TEST_F(RegistrationTest, APointTheJobFileCannotHoldIsNeverStored) {
     EXPECT_EQ(CountContaining(U8(u8"ﾃﾝﾒｲ=")), c.stored ? 1 : 0);
     // The entries without a question, PrintStoredPoint and RewriteStoredPoint:
     // the point `c` as number `number` named `name` by `entry`.
-    const auto storeWithout = [&](void (*entry)(App&), double number, const char* name) {
-      p.WorkPointX = c.x;
-      p.WorkPointY = c.y;
-      p.WorkPointZ = c.z;
+    const auto storeWithout = [&](std::optional<int> (*entry)(App&, const points::Point&), double number,
+                                  const char* name) {
       p.NextPointNumber = number;
-      app.input.Answer = name;
-      entry(app);
+      entry(app, {name, c.x, c.y, c.z, ""});
     };
     storeWithout(PrintStoredPoint, 40, "E");
     EXPECT_EQ(p.PointName(40), c.stored ? "E" : " 40");

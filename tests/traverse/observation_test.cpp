@@ -41,6 +41,17 @@ class ObservationTest : public KindTest {
     app.fieldbook.ObservationTargetHeight = f;
     app.traverse.UnorientedStation = false;
   }
+  // The radiation loop on ST, point 1 at (0, 0) and height 10 as the caller
+  // placed it: instrument and target height 1.5, oriented 0, horizontal
+  // distances typed.
+  void AtRadiationStation() {
+    app.shell.HeightLabel = "H=";
+    app.traverse.ObservationReturnMenu = 1;
+    app.points.FromPointName = "ST";
+    app.points.StationPointNumber = 1;
+    Station(0, 0, 10, 1.5, 1.5, 0);
+    app.traverse.DistancePromptFlag = 1;
+  }
   // Runs entries from `entry` on `script` until one leaves for `stop` (at
   // least the first).
   void RunUntil(Entry entry, const std::string& script, Entry stop) {
@@ -163,12 +174,7 @@ TEST_F(ObservationTest, TheDirectionAngleIsTypedInDegreesMinutesSeconds) {
 
 TEST_F(ObservationTest, StarRegistersTheLastPointAgainForTheNewTargetHeight) {
   Place({{"ST", 0, 0, 10}});
-  app.shell.HeightLabel = "H=";
-  app.traverse.ObservationReturnMenu = 1;
-  app.points.FromPointName = "ST";
-  app.points.StationPointNumber = 1;
-  Station(0, 0, 10, 1.5, 1.5, 0);
-  app.traverse.DistancePromptFlag = 1;
+  AtRadiationStation();
   // "*" before any registration is refused and changes nothing.
   RunUntil(TraverseObservationHeader, "*\nQ\n", ShowResultMenu);
   EXPECT_TRUE(Printed(U8(u8" 再登録する点がありません")));
@@ -181,6 +187,18 @@ TEST_F(ObservationTest, StarRegistersTheLastPointAgainForTheNewTargetHeight) {
   EXPECT_NEAR(app.points.PointZ(2), 20.3, 1e-9);
   EXPECT_NEAR(app.points.PointX(2), 5, 1e-9);
   EXPECT_EQ(app.points.NextPointNumber, 3);
+}
+
+// A sight passed with "P" registers nothing, also where a point bears the name
+// P: "*" then has no point to register again and leaves that one alone.
+TEST_F(ObservationTest, StarAfterAPassedSightIsRefused) {
+  Place({{"ST", 0, 0, 10}, {"P", 7, 7, 3}});
+  AtRadiationStation();
+  RunUntil(TraverseObservationHeader, "0\n5\n10\n\nP\n*\nQ\n", ShowResultMenu);
+  EXPECT_TRUE(Printed(U8(u8" 再登録する点がありません")));
+  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointX(2), 7);
+  EXPECT_EQ(app.points.PointZ(2), 3);
 }
 
 // The open traverse of the worked example: A at the origin, oriented 0; 90
