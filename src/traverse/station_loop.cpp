@@ -50,7 +50,7 @@ void AppendRecord(App& app, const std::string& record) {
 bool SightWasRegistered(const App& app) {
   const points::Store& p = app.points;
   const double n = p.StoredPointNumber;
-  if (app.traverse.TraverseInputKind != 0 || n < 1 || n > p.PointCount || n != static_cast<int>(n)) return false;
+  if (app.traverse.TraverseInputKind != 0 || n < 1 || n > p.PointCount() || n != static_cast<int>(n)) return false;
   return p.PointName(static_cast<int>(n)) == app.input.Answer;
 }
 
