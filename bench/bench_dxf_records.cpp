@@ -42,7 +42,7 @@ void WriteDrawing(App& app, const std::string& path) {
   WriteDxfHead(app);
   dxf::Sink out;
   const double size = 1.8, half = 0.5;
-  for (int i = 1; i <= p.PointCount; ++i) {
+  for (int i = 1; i <= p.PointCount(); ++i) {
     const dxf::PaperPoint q = dxf::GroundToPaper(frame, p.PointX(i), p.PointY(i), p.PointZ(i));
     dxf::WritePoint(out, "ポイント", q.x, q.y, q.z);
     dxf::WriteLine(out, "マ-ク", "", q.x - half, q.y, q.z, q.x + half, q.y, q.z);

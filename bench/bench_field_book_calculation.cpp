@@ -91,8 +91,8 @@ struct Book {
     p.SetName(2, "BS");
     p.SetX(2, 1100);
     p.SetY(2, 1000);
-    p.PointCount = 2;
-    p.NextPointNumber = 3;
+    p.SetPointCount(2);
+    p.SetNextPointNumber(3);
     p.NewPointCount = 0;
     app.lines.LineVertexCount = 0;
   }
@@ -112,7 +112,7 @@ void BM_ContinuousCalculationOfAFullBook(benchmark::State& state) {
     } catch (const JumpException&) {
     }
   }
-  state.counters["points"] = book.app.points.PointCount - 2;
+  state.counters["points"] = book.app.points.PointCount() - 2;
 }
 BENCHMARK(BM_ContinuousCalculationOfAFullBook)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +129,7 @@ void BM_ClosedTraverseWithSideShots(benchmark::State& state) {
     } catch (const JumpException&) {
     }
   }
-  state.counters["points"] = book.app.points.PointCount - 2;
+  state.counters["points"] = book.app.points.PointCount() - 2;
   state.counters["records"] = book.app.fieldbook.FieldBookCount;
 }
 BENCHMARK(BM_ClosedTraverseWithSideShots)->Unit(benchmark::kMillisecond);

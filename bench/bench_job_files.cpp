@@ -61,7 +61,7 @@ std::vector<std::string> JobFilePaths(const JobFolder& folder) {
 }
 
 void CountJob(benchmark::State& state, const App& app) {
-  state.counters["points"] = app.points.PointCount;
+  state.counters["points"] = app.points.PointCount();
   state.counters["vertices"] = app.lines.LineVertexCount;
 }
 

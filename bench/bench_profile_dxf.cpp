@@ -39,7 +39,7 @@ struct SectionJob {
       p.SetY(i, i);
       p.SetAttribute(i, i % 5 == 0 ? "97" : "95");
     }
-    p.PointCount = capacity;
+    p.SetPointCount(capacity);
     cad::Lines& l = app.lines;
     const int types[] = {2, 4, 5, 7};
     for (int k = 1; k <= cad::kLineCapacity; ++k) {

@@ -16,7 +16,7 @@ void FillNames(App& app, bool twice) {
   FillJob(app);
   if (!twice) return;
   points::Store& p = app.points;
-  for (int i = 2; i <= p.PointCount; i += 2) {
+  for (int i = 2; i <= p.PointCount(); i += 2) {
     p.SetName(i, p.PointName(i - 1));
     if (i % 4 == 0) {
       p.SetX(i, p.PointX(i - 1));

@@ -67,7 +67,7 @@ void BM_SimaWriteThroughMenu(benchmark::State& state) {
   JobFolder folder;
   SimaJobAt(app, folder);
   for (auto _ : state) WriteFull(app);
-  state.counters["points"] = app.points.PointCount;
+  state.counters["points"] = app.points.PointCount();
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path + "/FULL.SIM"));
 }
 BENCHMARK(BM_SimaWriteThroughMenu)->Unit(benchmark::kMillisecond);
@@ -93,7 +93,7 @@ void BM_SimaReadThroughMenu(benchmark::State& state) {
     app.job.FileMenuChoice = 3;
     benchmark::DoNotOptimize(ReadSimaFile(app));
   }
-  state.counters["points"] = app.points.PointCount;
+  state.counters["points"] = app.points.PointCount();
 }
 BENCHMARK(BM_SimaReadThroughMenu)->Unit(benchmark::kMillisecond);
 

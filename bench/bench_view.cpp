@@ -17,7 +17,7 @@ void FillFullJob(App& app) {
     p.SetY(i, 12000.0 + (i % 89) * 23.456 - i * 0.0625);
     p.SetName(i, "P" + std::to_string(i));
   }
-  p.PointCount = core::kPointCapacity;
+  p.SetPointCount(core::kPointCapacity);
   ui::ViewState& v = app.view;
   v.ViewHeight = 2000;
   v.ViewWidth = 3000;

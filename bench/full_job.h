@@ -29,7 +29,7 @@ inline void FillJob(App& app) {
     p.SetAttribute(i, std::to_string(i % 10) + std::to_string((i / 10) % 10) +
                           (i % 3 == 0 ? "境界杭" : (i % 3 == 1 ? "BL-" + std::to_string(i % 40) : "")));
   }
-  p.PointCount = capacity;
+  p.SetPointCount(capacity);
   cad::Lines& l = app.lines;
   const int vertices = cad::kLineCapacity;
   // Lines along the rows of points, then along their columns.

@@ -243,11 +243,11 @@ inline void SamePointsAgain(const std::string& what, const App& first, const App
                             int xyDecimals, int zDecimals) {
   const points::Store& a = first.points;
   const points::Store& b = again.points;
-  if (a.PointCount != b.PointCount) {
-    Violated(what + ": " + std::to_string(static_cast<int>(a.PointCount)) + " points read, " +
-             std::to_string(static_cast<int>(b.PointCount)) + " read back");
+  if (a.PointCount() != b.PointCount()) {
+    Violated(what + ": " + std::to_string(static_cast<int>(a.PointCount())) + " points read, " +
+             std::to_string(static_cast<int>(b.PointCount())) + " read back");
   }
-  for (int i = 1; i <= static_cast<int>(a.PointCount); ++i) {
+  for (int i = 1; i <= static_cast<int>(a.PointCount()); ++i) {
     const std::string name = rt::CutBytes(a.PointName(i), nameBytes);
     const bool same = b.PointName(i) == name && b.PointAttribute(i) == a.PointAttribute(i) &&
                       SameToDecimals(a.PointX(i), b.PointX(i), xyDecimals) &&

@@ -43,7 +43,7 @@ void LoadWithSamplePoints(App& app) {
     app.points.SetY(k, point.y);
     app.points.SetZ(k, point.z);
   }
-  app.points.PointCount = k;
+  app.points.SetPointCount(k);
   app.job.FileMenuChoice = 3;
   LoadConnectionLineFileUnlessAppending(app);
 }

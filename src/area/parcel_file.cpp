@@ -37,7 +37,7 @@ int WalkVertex(const App& app, const StoredVertex& v) {
   const points::Store& p = app.points;
   const std::string name = RtTrim(v.name);
   if (ValidPoint(app, v.number) && p.PointName(v.number) == name) return static_cast<int>(v.number);
-  for (int k = 1; k <= p.PointCount && p.InTable(k); ++k) {
+  for (int k = 1; k <= p.PointCount() && p.InTable(k); ++k) {
     if (p.PointName(k) == name) return k;
   }
   return ValidPoint(app, v.number) ? static_cast<int>(v.number) : -1;
@@ -47,7 +47,7 @@ int SearchVertex(const App& app, const StoredVertex& v) {
   const points::Store& p = app.points;
   std::string name = RtTrim(v.name);
   if (RtVal(name) != 0) name = " " + name;
-  for (int k = static_cast<int>(p.PointCount); k >= 0; --k) {
+  for (int k = static_cast<int>(p.PointCount()); k >= 0; --k) {
     if (p.InTable(k) && p.PointName(k) == name) return k;
   }
   return ValidPoint(app, v.number) ? static_cast<int>(v.number) : -1;

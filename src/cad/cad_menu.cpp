@@ -36,7 +36,7 @@ int ChoiceOf(double answer) {
 void SelectPointsInUse(App& app) {
   points::Store& p = app.points;
   int last = -1;
-  for (int n = 1; n <= p.PointCount; ++n) {
+  for (int n = 1; n <= p.PointCount(); ++n) {
     // Free numbers and deleted points hold no position of the job.
     if (!cad::HoldsPointInUse(app, n)) continue;
     p.SelectionList(++last) = static_cast<int16_t>(n);

@@ -33,7 +33,7 @@ bool LayerHidden(const App& app, int layer) {
 }
 
 bool IsDrawablePoint(const App& app, double number) {
-  return number >= 0 && number <= app.points.PointCount;
+  return number >= 0 && number <= app.points.PointCount();
 }
 
 // Off the view when both ends lie beyond the same edge.
@@ -169,7 +169,7 @@ static void RepairVertex(App& app, int vertex) {
   const std::string& name = l.LinePointName(vertex);
   if (cad::HoldsPointInUse(app, stored)) return;
   if (p.InTable(stored) && p.PointName(stored) == name) return;
-  for (int k = 1; k <= p.PointCount; ++k) {
+  for (int k = 1; k <= p.PointCount(); ++k) {
     if (p.PointName(k) == name && cad::HoldsPointInUse(app, k)) {
       l.LinePointNumber(vertex) = static_cast<int16_t>(k);
       return;

@@ -48,7 +48,7 @@ bool LayerHiddenOnPage(const App& app, int layer) {
 }
 
 bool IsPrintablePoint(const App& app, int number) {
-  return number >= 0 && number <= app.points.PointCount;
+  return number >= 0 && number <= app.points.PointCount();
 }
 
 // Whether the box of two page positions meets the page.

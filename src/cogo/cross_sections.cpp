@@ -83,7 +83,7 @@ double AskBatchStartNumber(App& app, double count) {
 void ConvertPoint(App& app, double n) {
   points::Store& p = app.points;
   cogo::State& c = app.cogo;
-  const double number = p.NextPointNumber;
+  const double number = p.NextPointNumber();
   p.CurrentPointNumber = n;
   p.WorkPointX = p.PointX(n);
   p.WorkPointY = p.PointY(n);
@@ -109,7 +109,7 @@ void ConvertPoint(App& app, double n) {
   }
   RtPrintStr(NameColumns("&      &@ ", name), false);
   PrintPointCoordinatesSameLabels(app);
-  p.NextPointNumber = number + 1;
+  p.SetNextPointNumber(number + 1);
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ Jump RunCrossSectionConversion(App& app) {
     DrawStationMarker(app);
     SelectPoints(app);
     if (p.SelectionLast < 0) break;
-    p.NextPointNumber = AskBatchStartNumber(app, p.SelectionLast + 1);
+    p.SetNextPointNumber(AskBatchStartNumber(app, p.SelectionLast + 1));
     RtPrintToFile(core::kPrintBuffer, "");
     for (int i = 0; i <= static_cast<int>(p.SelectionLast); ++i) ConvertPoint(app, p.SelectionList(i));
     // The labels of a profile batch are the run's own.

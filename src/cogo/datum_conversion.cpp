@@ -104,7 +104,7 @@ bool TakeOutput(App& app, const std::string& outPath) {
     Tell(app, " " + outPath + " の" + rt::Digits(badLine) + "行目が読めません。", " 座標は変更していません。");
     return false;
   }
-  const int count = static_cast<int>(p.PointCount);
+  const int count = static_cast<int>(p.PointCount());
   if (static_cast<int>(converted->size()) != count) {
     Tell(app,
          " " + outPath + " のデータ" + rt::Digits(static_cast<double>(converted->size())) + "行が点数" +
@@ -184,7 +184,7 @@ Jump DatumConversion(App& app) {
   rt::MarkOwnFiles(outPath);
 
   std::vector<cogo::ExchangePoint> points;
-  for (int k = 1; k <= p.PointCount; ++k) points.push_back({p.PointX(k), p.PointY(k), p.PointName(k)});
+  for (int k = 1; k <= p.PointCount(); ++k) points.push_back({p.PointX(k), p.PointY(k), p.PointName(k)});
   const auto lines = cogo::DatumInputLines(points);
   if (!lines) {
     Tell(app, " 座標が #######.##### の欄に収まりません。", " 座標は変更していません。");

@@ -111,7 +111,7 @@ bool AskStartNumber(App& app) {
   points::Store& p = app.points;
   std::string& remembered = app.cogo.TransformStartAnswer;
   RtPrintStr("ｼｮﾃﾝﾄｳﾛｸ[U,L,N] No. ", false);
-  RtPrintNum(p.NextPointNumber, false);
+  RtPrintNum(p.NextPointNumber(), false);
   app.input.GuideNumber = 309;
   InputPointName(app);
   const std::string answer = RtUcase(app.input.Answer);
@@ -119,7 +119,7 @@ bool AskStartNumber(App& app) {
   if (answer == "N") return false;
   if (answer == "L") {
     ShowCoordinateTableFrom(app);
-    p.NextPointNumber = p.TablePointNumber;
+    p.SetNextPointNumber(p.TablePointNumber);
   } else if (!answer.empty() && answer != "U") {
     const rt::NumberScan scan = rt::ScanNumber(answer, false);
     const double n = app.input.AnswerValue;
@@ -127,11 +127,11 @@ bool AskStartNumber(App& app) {
       Warn(app, " 点番が許容範囲を超えています");
       return false;
     }
-    if (scan.found) p.NextPointNumber = n;
+    if (scan.found) p.SetNextPointNumber(n);
   }
   // A start number of its own writes over the points stored from it on.
-  if (answer != "U" && p.NextPointNumber <= p.PointCount) {
-    Warn(app, " No." + rt::Digits(p.NextPointNumber) + " から先の登録済みの点に上書きします");
+  if (answer != "U" && p.NextPointNumber() <= p.PointCount()) {
+    Warn(app, " No." + rt::Digits(p.NextPointNumber()) + " から先の登録済みの点に上書きします");
   }
   return true;
 }
@@ -140,7 +140,7 @@ bool AskStartNumber(App& app) {
 void RunContinuous(App& app, const Setup& s) {
   points::Store& p = app.points;
   const std::string& remembered = app.cogo.TransformStartAnswer;
-  if (remembered == "U") p.NextPointNumber = p.PointCount + 1;
+  if (remembered == "U") p.SetNextPointNumber(p.PointCount() + 1);
   if (app.settings.ZD != 1 && !AskStartNumber(app)) return;
   RtPrintStr("", true);
   SelectPoints(app);
@@ -157,16 +157,16 @@ void RunContinuous(App& app, const Setup& s) {
     p.WorkPointY = source.y;
     app.input.Answer = source.name;  // shown with the point before it is stored
     TransformWorkPoint(app, s);
-    if (inPlace) p.NextPointNumber = n;
+    if (inPlace) p.SetNextPointNumber(n);
     // The table's last number does not move on: a second point there would
     // take the place of the first.
-    if (!inPlace && app.settings.ZD != 1 && p.NextPointNumber >= p.PointCapacity &&
+    if (!inPlace && app.settings.ZD != 1 && p.NextPointNumber() >= p.PointCapacity &&
         !IsFreePoint(app, static_cast<int>(p.PointCapacity))) {
       Warn(app, " No." + rt::Digits(p.PointCapacity) + " まで登録しました。残りの点は登録しません");
       return;
     }
-    p.CurrentPointNumber = p.NextPointNumber;
-    RtPrintNum(p.NextPointNumber, false);
+    p.CurrentPointNumber = p.NextPointNumber();
+    RtPrintNum(p.NextPointNumber(), false);
     RtPrintStr(app.input.Answer, false);
     DrawAndPrintPointCoordinates(app);
     // The transformed point under its own name and attribute.

@@ -61,14 +61,14 @@ Jump PolygonSection(App& app) {
   // above the points in use, or they would overwrite them.
   for (;;) {
     // With ZD 1 nothing is asked: the profile starts at the proposed number.
-    t.NewPointStartNumber = p.NextPointNumber;
+    t.NewPointStartNumber = p.NextPointNumber();
     Call(Routines().AskNewPointStartNumber, app);
-    if (t.NewPointStartNumber > p.PointCount) break;
+    if (t.NewPointStartNumber > p.PointCount()) break;
     if (app.settings.ZD == 1) {
-      t.NewPointStartNumber = p.PointCount + 1;
+      t.NewPointStartNumber = p.PointCount() + 1;
       break;
     }
-    RtPrintStr(" 使用中の点番号です。" + RtStr(p.PointCount) + " より大きい番号にしてください", true);
+    RtPrintStr(" 使用中の点番号です。" + RtStr(p.PointCount()) + " より大きい番号にしてください", true);
   }
   t.SavedZE = app.settings.ZE;
   app.settings.ZE = 3;

@@ -53,7 +53,7 @@ void WriteContourMarks(App& app, int k) {
 }  // namespace
 
 bool dxf::JoinsJobPoints(const App& app, int start, int end) {
-  const double count = app.points.PointCount;
+  const double count = app.points.PointCount();
   return start >= 1 && end >= 1 && start <= count && end <= count;
 }
 

@@ -109,7 +109,7 @@ void SetUpLevelRun(App& app) {
   InputText(app);
   f.LevelBacksightName = app.input.Answer;
   if (app.input.Answer.empty()) JumpTo(EntryOf(Routines().RepeatLastCommand));
-  for (double i = 1; i <= p.PointCount; ++i) {
+  for (double i = 1; i <= p.PointCount(); ++i) {
     if (p.PointName(i) == app.input.Answer) {
       f.LevelStartHeight = RoundTo4Decimals(p.PointZ(i));
       break;

@@ -89,7 +89,7 @@ using files::OpenJobFileToRead;
 Jump LoadJob(App& app, bool clearFirst, bool emptyParcels) {
   const std::string path = files::JobFilePath(app);
   files::JobFiles& job = app.job;
-  const double firstNumber = job.FileMenuChoice == kChoiceRead ? 1 : app.points.PointCount + 1;
+  const double firstNumber = job.FileMenuChoice == kChoiceRead ? 1 : app.points.PointCount() + 1;
   const double vertexCountBefore = clearFirst ? 0 : app.lines.LineVertexCount;
   files::PointListRead read;
   try {

@@ -193,7 +193,7 @@ std::vector<bool> MarkRepeatedSegments(App& app) {
 void WritePointAttributeRecords(App& app) {
   const points::Store& p = app.points;
   std::string records;
-  for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount; ++k) {
+  for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount(); ++k) {
     records += kAttributeRecord;
     records += p.PointAttribute(k);
     records += rt::kLineEnd;
@@ -445,7 +445,7 @@ class PointNameIndex {
 
  private:
   void Build() {
-    for (int k = 1; k <= p_.PointCount; ++k) numbers_.try_emplace(p_.PointName(k), k);
+    for (int k = 1; k <= p_.PointCount(); ++k) numbers_.try_emplace(p_.PointName(k), k);
     built_ = true;
   }
 

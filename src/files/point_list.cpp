@@ -369,7 +369,7 @@ void StorePointList(App& app, const PointListRead& read) {
     }
     job.ListPointNumber += 1;
   }
-  p.PointCount = job.ListPointNumber - 1;
+  p.SetPointCount(job.ListPointNumber - 1);
 }
 
 }  // namespace files

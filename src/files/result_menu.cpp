@@ -127,11 +127,11 @@ Jump PlotRunOnView(App& app) {
 
 void ClearNewPoints(App& app) {
   points::Store& p = app.points;
-  for (double n = p.PointCountBeforeCalc + 1; n <= p.PointCount; ++n) {
+  for (double n = p.PointCountBeforeCalc + 1; n <= p.PointCount(); ++n) {
     p.Clear(n);
     app.fieldbook.FieldBookAttribute(n) = "";
   }
-  p.PointCount = p.PointCountBeforeCalc;
+  p.SetPointCount(p.PointCountBeforeCalc);
 }
 
 void ClearNewLines(App& app) {

@@ -451,8 +451,8 @@ bool files::WriteSimaJob(App& app) {
   files::SimaParcelSection parcels;
   if (withParcels) {
     std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(std::max(0, static_cast<int>(p.PointCount))));
-    for (int n = 1; n <= static_cast<int>(p.PointCount); ++n) names.push_back(p.PointName(n));
+    names.reserve(static_cast<size_t>(std::max(0, static_cast<int>(p.PointCount()))));
+    for (int n = 1; n <= static_cast<int>(p.PointCount()); ++n) names.push_back(p.PointName(n));
     parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), names);
     if (parcels.badLine != 0) {
       files::DropRefusedSave(app);
@@ -584,7 +584,7 @@ Jump ReadSimaJob(App& app) {
   const bool fresh = choice == 3;
   const bool appending = choice == 4;
   if (fresh || appending) job.FileMenuChoice = choice;  // the connection-line read agrees
-  const double firstNumber = fresh ? 1 : appending ? app.points.PointCount + 1 : job.ListPointNumber;
+  const double firstNumber = fresh ? 1 : appending ? app.points.PointCount() + 1 : job.ListPointNumber;
 
   // The whole file first: nothing of the job, its name included, changes before
   // it is read.

@@ -117,7 +117,7 @@ Jump DeletePointBlock(App& app) {
 
 Jump CompactDeletedPoints(App& app) {
   points::Store& p = app.points;
-  const int oldCount = RtWhole(p.PointCount);
+  const int oldCount = RtWhole(p.PointCount());
   std::vector<bool> marked(static_cast<size_t>(oldCount) + 1, false);
   for (int n = 1; n <= oldCount; ++n) marked[n] = p.PointAttribute(n) == kDeletedMark;
   const std::vector<int> packed = points::PackedNumbers(marked, RtWhole(p.KeptPointCount));
@@ -128,7 +128,7 @@ Jump CompactDeletedPoints(App& app) {
   for (int n = 1; n <= oldCount; ++n) kept = std::max(kept, packed[n]);
   for (int n = kept + 1; n <= oldCount; ++n) p.Clear(n);
   p.KeptPointCount = kept;
-  p.PointCount = kept;
+  p.SetPointCount(kept);
   RenumberLineVertices(app.lines, packed);
   app.input.ViewRedrawPending = 1;
   PlaySound(app, "recycle.wav");

@@ -186,7 +186,7 @@ void StoreInputPoint(App& app, int n, int mode) {
   RedrawLabel(app, oldName, in.Answer);
   p.PointInputMode = 0;
   PlaySound(app, "ding.wav");
-  if (n > p.PointCount) p.PointCount = n;
+  p.RaisePointCount(n);
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ Jump AskCoordinateInputNumber(App& app) {
   ShowOptionLineAt(app, 39, "[ENT =ﾘｽﾄ,M,J,Q]");
   if (CurrentMode(app) == kCorrection) return {CorrectPoint};
   RtPrintStr(" ｲﾝ NO. ", false);
-  const double offered = p.PointCount + 1;
+  const double offered = p.PointCount() + 1;
   if (p.InputNumberGiven == 0) RtPrintNum(offered, false);
   // The point the coordinate table opens at on "L": the one in hand, or the
   // offered one before the first number.

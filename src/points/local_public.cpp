@@ -46,15 +46,15 @@ void AskInitialRegistration(App& app) {
   ui::InputState& in = app.input;
   const double count = p.SelectionLast + 1;
   for (;;) {
-    RtPrintStr("ｼｮﾃﾝﾄｳﾛｸ[U] No. " + RtNumText(p.NextPointNumber), false);
+    RtPrintStr("ｼｮﾃﾝﾄｳﾛｸ[U] No. " + RtNumText(p.NextPointNumber()), false);
     in.GuideNumber = 310;
     InputPointName(app);
     in.Answer = RtUcase(in.Answer);
     p.InitialRegistrationAnswer = in.Answer;
     if (in.Answer == "U") return;
-    const double first = FirstNumberOfList(app, in.Answer.empty() ? p.NextPointNumber : in.AnswerValue, count);
+    const double first = FirstNumberOfList(app, in.Answer.empty() ? p.NextPointNumber() : in.AnswerValue, count);
     if (first != 0) {
-      p.NextPointNumber = first;
+      p.SetNextPointNumber(first);
       return;
     }
   }
@@ -142,11 +142,11 @@ void RegisterInitialPoint(App& app) {
   p.WorkPointZ = p.DesignatedPointZ;
   double n = m;
   if (p.InitialRegistrationAnswer != "U") {
-    n = p.NextPointNumber;
+    n = p.NextPointNumber();
     p.SetName(n, p.PointName(m));
     p.SetZ(n, p.WorkPointZ);
     p.SetAttribute(n, p.PointAttribute(m));
-    p.NextPointNumber = n + 1;
+    p.SetNextPointNumber(n + 1);
   }
   p.SetX(n, p.WorkPointX);
   p.SetY(n, p.WorkPointY);

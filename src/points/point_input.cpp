@@ -223,7 +223,7 @@ void ShowOptionLineAt(const App& app, int column, std::string_view options) {
   RtPrintTab(column);
   RtPrintStr(options, false);
   RtColor(5);
-  RtPrintNum(std::trunc(app.points.PointCount), false);
+  RtPrintNum(std::trunc(app.points.PointCount()), false);
   RtColor(7);
   RtLocate(0, RtCsrlin());
 }
@@ -236,7 +236,7 @@ void ShowPointInputOptionLine(App& app) {
 }
 
 void ShowCoordinateTableFrom(App& app) {
-  app.points.TablePointNumber = app.points.NextPointNumber;
+  app.points.TablePointNumber = app.points.NextPointNumber();
   ShowCoordinateTable(app);
 }
 

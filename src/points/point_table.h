@@ -7,6 +7,18 @@
 // watched tables: an element is noted when it is handed out for writing, which
 // only these operations do; a read is never noted).
 //
+// The table also keeps its numbering, two numbers of its own behind the same
+// wall: PointCount, the highest number the job counts as in use (everything
+// above it is free), and NextPointNumber, the number the next registration
+// stores at. They are read as PointCount() and NextPointNumber() and written
+// only through the operations named for what their writers do: a registration
+// or a read that stores at a number raises the count to it, a recount, a
+// packing, a file read from the start or an undo sets it, the commands that
+// choose where points go set the next number, and a registration steps it on
+// up to the capacity. Both stay the doubles their writers give: nothing here
+// rounds, bounds or checks them (a count some path leaves with a fraction or
+// past the capacity is kept and read back as it was).
+//
 // The operations store a name as they are given it. A name typed by the user
 // takes its stored form through StoredPointName where the caller's contract
 // says so; other paths (a file read, a name the program made) store theirs as
@@ -125,6 +137,23 @@ class Table {
     for (int i = 1; i <= bound; ++i) names_(i) = DefaultPointName(i);
   }
 
+  // ---- The numbering
+  double PointCount() const { return pointCount_; }
+  double NextPointNumber() const { return nextPointNumber_; }
+  // The count as given: a recount, a packing, a read from the start, an undo.
+  void SetPointCount(double count) { pointCount_ = count; }
+  // The count raised to `number` when `number` lies above it (a point stored
+  // there); otherwise, and for a number that is no number (NaN), unchanged.
+  void RaisePointCount(double number) {
+    if (number > pointCount_) pointCount_ = number;
+  }
+  void SetNextPointNumber(double number) { nextPointNumber_ = number; }
+  // The next number one on after a registration, unless it has reached
+  // `capacity` (the job's point capacity), where it stays.
+  void StepNextPointNumber(double capacity) {
+    if (nextPointNumber_ < capacity) nextPointNumber_ += 1;
+  }
+
   // ---- The unsaved-changes judgement's view of the columns
   // Calls `each` with every column (read only).
   template <typename F>
@@ -164,6 +193,8 @@ class Table {
   RtWatchedTable<double> ys_{core::kPointCapacity};
   RtWatchedTable<double> zs_{core::kPointCapacity};
   RtWatchedTable<std::string> attributes_{core::kPointCapacity};
+  double pointCount_ = 0;
+  double nextPointNumber_ = 1;
 };
 
 }  // namespace points

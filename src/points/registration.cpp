@@ -133,7 +133,7 @@ Step Question(App& app, Registration& r) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
   const traverse::State& t = app.traverse;
-  p.StoredPointNumber = p.NextPointNumber;
+  p.StoredPointNumber = p.NextPointNumber();
   if (app.settings.ZE == 4 && p.CoordinateDisplayMode == 1) ShowAlongBaseLine(app);
   DrawAndPrintPointCoordinates(app);
   ShowCommandLine(app);
@@ -166,7 +166,7 @@ Step Question(App& app, Registration& r) {
 void FindSameName(App& app) {
   points::Store& p = app.points;
   const std::string& name = app.input.Answer;
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   double lowest = 0;
   for (int i = 1; i <= count; ++i) {
     if (p.PointName(i) != name) continue;
@@ -177,7 +177,7 @@ void FindSameName(App& app) {
     RtPrintStr("", true);
     if (lowest == 0) lowest = i;
   }
-  p.StoredPointNumber = lowest != 0 ? lowest : p.PointCount + 1;
+  p.StoredPointNumber = lowest != 0 ? lowest : p.PointCount() + 1;
 }
 
 // The proposed name painted over in the background colour, the answer written there.
@@ -202,7 +202,7 @@ void PickNumberFromTable(App& app) {
   const double z = p.WorkPointZ;
   p.WorkPointY = p.StoredPointNumber;
   app.input.Answer = "L";
-  p.ForcedPointNumber = p.NextPointNumber = ResolvePointFromList(app).number;
+  p.ForcedPointNumber = ResolvePointFromList(app).number, p.SetNextPointNumber(p.ForcedPointNumber);
   p.WorkPointX = p.PreviousWorkPointX;
   p.WorkPointY = p.PreviousWorkPointY;
   p.WorkPointZ = z;
@@ -253,7 +253,7 @@ void SearchNamePrefix(App& app) {
   ui::InputState& in = app.input;
   const double length = double(in.Answer.size()) - 1;
   const std::string key = RtLeft(in.Answer, length);
-  for (int i = RtWhole(p.PointCount); i >= 1; --i) {
+  for (int i = RtWhole(p.PointCount()); i >= 1; --i) {
     if (RtLeft(p.PointName(i), length) != key) continue;
     in.Answer = p.PointName(i);
     SplitPointName(app);
@@ -328,7 +328,7 @@ bool AskNumber(App& app) {
   if (!typed.empty()) p.StoredPointNumber = value;
   if (p.StoredPointNumber != 0) return true;
   in.Answer = typed;
-  p.StoredPointNumber = p.NextPointNumber;
+  p.StoredPointNumber = p.NextPointNumber();
   return false;
 }
 
@@ -376,7 +376,7 @@ void JoinToPreviousPoint(App& app) {
   p.PendingPointAttribute = v.LineTypeCode + DigitsOf(p.CurrentMark);
   SetLineStyleFromCode(app);
   if (lines.CurrentLineType == 9) return;
-  const double from = p.PreviousRegisteredPoint != 0 ? p.PreviousRegisteredPoint : p.PointCount;
+  const double from = p.PreviousRegisteredPoint != 0 ? p.PreviousRegisteredPoint : p.PointCount();
   if (from < 1 || from == p.StoredPointNumber) return;  // nothing to join
   if (lines.LineVertexCount + 2 > cad::kLineCapacity) {
     RtPrintStr("接続線が一杯です。線は追加しません", true);
@@ -423,13 +423,13 @@ points::Point SettledPoint(const App& app) {
 // Writes `point` at NextPointNumber and gives that number back.
 double StoreAtNextNumber(App& app, const points::Point& point) {
   points::Store& p = app.points;
-  const double n = p.NextPointNumber;
+  const double n = p.NextPointNumber();
   AppendToNewPointList(app, n);
   p.Put(n, point);
   p.WorkPointZ = 0;
   PlaySound(app, "ding.wav");
-  if (n > p.PointCount) {
-    p.PointCount = n;
+  if (n > p.PointCount()) {
+    p.SetPointCount(n);
     SplitPointNameTail(app);  // the next proposal follows the stored name
   }
   p.PreviousRegisteredPoint = n;
@@ -452,7 +452,7 @@ std::optional<points::Registered> ReportAndStore(App& app) {
     if (app.fieldbook.ZJ == 1 && app.cogo.RadiationStarted == 1) WriteRadiationRecord(app, stored);
     where = points::Registered{RtWhole(stored), point.name};
   }
-  if (p.NextPointNumber < p.PointCapacity) p.NextPointNumber += 1;
+  p.StepNextPointNumber(p.PointCapacity);
   return where;
 }
 
@@ -471,7 +471,7 @@ void End(App& app) {
 Step Store(App& app, Registration& r) {
   points::Store& p = app.points;
   if (p.LineConnectMode == 2) JoinToPreviousPoint(app);
-  p.CurrentPointNumber = p.NextPointNumber = p.StoredPointNumber;
+  p.SetNextPointNumber(p.StoredPointNumber), p.CurrentPointNumber = p.StoredPointNumber;
   r.stored = ReportAndStore(app);
   return Step::End;
 }
@@ -517,7 +517,7 @@ std::optional<points::Registered> RunRegistration(App& app) {
 bool MayStoreAtNextNumber(App& app) {
   if (!JobFileHoldsWorkPoint(app)) return false;
   const points::Store& p = app.points;
-  const double n = p.NextPointNumber;
+  const double n = p.NextPointNumber();
   if (n < 1 || !IsStorableNumber(app, n)) {
     ReportPointNumberOutOfRange(app);
     return false;
@@ -568,7 +568,7 @@ std::optional<points::Registered> StorePoint(App& app, const points::Position& a
 std::optional<int> StorePointAt(App& app, double number, const points::Point& point) {
   points::Store& p = app.points;
   p.StoredPointNumber = number;
-  p.CurrentPointNumber = p.NextPointNumber = p.StoredPointNumber;
+  p.SetNextPointNumber(p.StoredPointNumber), p.CurrentPointNumber = p.StoredPointNumber;
   return PrintStoredPoint(app, point);
 }
 
@@ -587,7 +587,7 @@ std::optional<int> RewriteStoredPoint(App& app, const points::Point& point) {
     PutBackPendingPoint(app);
     return std::nullopt;
   }
-  if (!IsStorableNumber(app, app.points.NextPointNumber) || app.points.NextPointNumber < 1) {
+  if (!IsStorableNumber(app, app.points.NextPointNumber()) || app.points.NextPointNumber() < 1) {
     ReportPointNumberOutOfRange(app);
     PutBackPendingPoint(app);
     return std::nullopt;

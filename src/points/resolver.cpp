@@ -62,7 +62,7 @@ void ListNamesWithPrefix(App& app) {
   points::Store& p = app.points;
   std::string& answer = app.input.Answer;
   const std::string prefix = answer.substr(0, answer.size() - 1);
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   double matches = 0;
   RtColor(3);
   for (int n = 1; n <= count; ++n) {
@@ -109,7 +109,7 @@ void PrintBlockPrompt(const App& app, double k) {
   RtPrintNum(k, false);
   RtPrintStr(")", true);
   RtPrintStr("[", false);
-  const double lastBlock = std::floor((app.points.PointCount - 1) / 100);
+  const double lastBlock = std::floor((app.points.PointCount() - 1) / 100);
   for (double block = 0; block <= lastBlock; ++block) RtPrintNum(block, false);
   RtPrintStr(" ]*100 ", false);
   RtPrintNum(std::floor(k / 100), false);
@@ -122,7 +122,7 @@ void PrintBlockPrompt(const App& app, double k) {
 bool BrowseNamesByHundreds(App& app) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
-  const double count = p.PointCount;
+  const double count = p.PointCount();
   double start = std::floor(p.CurrentPointNumber / 100) * 100;
   if (start + 1 > count) start -= 100;
   // Numbers below 1 are no points: with none in use nothing is listed.
@@ -228,7 +228,7 @@ int ClickedPoint(const App& app) {
   const ui::InputState& in = app.input;
   if (in.GuideNumber != kGuidePointClicked) return 0;
   const double n = in.PickedPointNumber;
-  if (n < 1 || n > app.points.PointCount) return 0;
+  if (n < 1 || n > app.points.PointCount()) return 0;
   return app.points.PointName(n) == in.Answer ? static_cast<int>(n) : 0;
 }
 
@@ -268,7 +268,7 @@ bool SearchName(App& app, double& taken) {
   const points::Store& p = app.points;
   const std::string& answer = app.input.Answer;
   const int clicked = ClickedPoint(app);
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   int matches = 0;
   int first = 0;
   int offered = 0;

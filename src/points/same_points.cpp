@@ -65,7 +65,7 @@ namespace points {
 
 int MarkSamePoints(App& app, bool rename, bool remove) {
   Store& p = app.points;
-  const int count = p.PointCount < 1 ? 0 : static_cast<int>(p.PointCount);
+  const int count = p.PointCount() < 1 ? 0 : static_cast<int>(p.PointCount());
   NameIndex names(p, count);
   int deleted = 0;
   std::map<int, int> keptFor;  // deleted duplicate -> the point it duplicates

@@ -87,7 +87,7 @@ int AskRangeEnd(App& app) {
   const points::Store& p = app.points;
   RtPrintTab(35);
   RtPrintStr("END=", false);
-  RtPrintNum(p.PointCount, false);
+  RtPrintNum(p.PointCount(), false);
   RtLocate(0, RtCsrlin());
   RtPrintStr("   ~ no.", false);
   app.input.GuideNumber = 129;
@@ -117,7 +117,7 @@ struct Box {
 // number order, leaving out `excluded`.
 void SelectPointsInBox(App& app, const Box& box, int excluded) {
   const points::Store& p = app.points;
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   for (int n = 1; n <= count; ++n) {
     if (n == excluded) continue;
     if (p.PointX(n) < box.lowX || p.PointX(n) > box.highX) continue;
@@ -194,7 +194,7 @@ void SelectSquare(App& app) {
 // ---- The list as a whole ----
 
 void DrawPointsNormally(App& app) {
-  const int count = RtWhole(app.points.PointCount);
+  const int count = RtWhole(app.points.PointCount());
   for (int n = 1; n <= count; ++n) {
     app.view.PointToDraw = n;
     DrawPoint(app);
@@ -213,7 +213,7 @@ void StartSelection(App& app) {
 // marks live in NewPointList from index PointCapacity on, one per point.
 void ComplementSelection(App& app) {
   points::Store& p = app.points;
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   const int marks = RtWhole(p.PointCapacity);
   for (int n = 0; n <= count; ++n) p.NewPointList(marks + n) = 0;
   for (int k = 0; k <= p.SelectionLast; ++k) {
@@ -236,7 +236,7 @@ void SelectPointsByPrefixOrMark(App& app, const std::string& t) {
   // Texts from "0" to "9" in byte order: a digit, or a longer text beginning
   // with "0" to "8", which no one-character mark equals.
   const bool isMark = t >= "0" && t <= "9";
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   for (int n = 1; n <= count; ++n) {
     const bool match = isMark ? RtMid(p.PointAttribute(n), 2, 1) == t
                               : p.PointName(n).compare(0, t.size(), t) == 0;
@@ -376,7 +376,7 @@ void SelectPoints(App& app) {
 
 void SelectAllPoints(App& app) {
   points::Store& p = app.points;
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   // Entry 0 is cleared first: loops that look at it even in an empty selection
   // find no point there.
   p.SelectionList(0) = 0;

@@ -166,7 +166,7 @@ void WriteSpreadsheetFile(App& app, const std::string& path) {
   // The new file replaces an old one only once it is whole.
   RtOpen(kJobFile, path, RtFileMode::Output);
   RtPrintToFile(kJobFile, points::SpreadsheetHeaderLine());
-  for (int i = 1; i <= p.PointCount; ++i) {
+  for (int i = 1; i <= p.PointCount(); ++i) {
     RtPrintToFile(kJobFile, points::SpreadsheetPointLine(p.PointName(i), p.PointX(i), p.PointY(i),
                                                          p.PointZ(i), p.PointAttribute(i)));
   }
@@ -220,7 +220,7 @@ void ReplacePoints(App& app, const std::vector<points::SpreadsheetPoint>& read) 
     const std::string name = point.name.empty() ? p.PointName(n) : point.name;
     p.Put(n, {name, point.x, point.y, point.z, point.attribute});
   }
-  p.PointCount = n;
+  p.SetPointCount(n);
 }
 
 // A vertex whose number no longer carries its name takes the first point that
@@ -232,7 +232,7 @@ void ReattachLineVertices(App& app) {
     const double number = lines.LinePointNumber(k);
     const std::string& name = lines.LinePointName(k);
     if (number >= 1 && number <= p.PointCapacity && p.PointName(number) == name) continue;
-    for (int i = 1; i <= p.PointCount; ++i) {
+    for (int i = 1; i <= p.PointCount(); ++i) {
       if (p.PointName(i) == name) {
         lines.LinePointNumber(k) = i;
         break;
@@ -333,7 +333,7 @@ Jump InputPointsBySpreadsheet(App& app) {
   if (!read.error.empty()) return RefuseRoundTrip(app, path, read.error);
   // Every row gone from a table that had points: taken as a file emptied by
   // mistake (points are deleted by the block deletion), not as an empty job.
-  if (read.points.empty() && app.points.PointCount > 0) {
+  if (read.points.empty() && app.points.PointCount() > 0) {
     return RefuseRoundTrip(app, path, "に点の行がありません。");
   }
   ReplacePoints(app, read.points);

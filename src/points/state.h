@@ -13,14 +13,13 @@ namespace points {
 using core::kPointCapacity;
 
 // The point table (numbers 1 to PointCapacity; index 0 is never a point) is
-// the Table this store is: its columns are read here by everyone and written
-// only through its operations (points/point_table.h).
+// the Table this store is: its columns and its numbering (PointCount(),
+// NextPointNumber()) are read here by everyone and written only through its
+// operations (points/point_table.h).
 struct Store : Table {
   double PointCapacity = kPointCapacity;
   double AreaTableCapacity = 2000;
 
-  double PointCount = 0;
-  double NextPointNumber = 1;
   double CurrentPointNumber = 1;
   double LastPointX = 0;
   double LastPointY = 0;

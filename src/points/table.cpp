@@ -10,14 +10,14 @@
 
 void FindHighestUsedPoint(App& app) {
   points::Store& p = app.points;
-  p.PointCount = 0;
+  p.SetPointCount(0);
   for (int i = RtWhole(p.PointCapacity); i >= 1; --i) {
     if (!IsFreePoint(app, i)) {
-      p.PointCount = i;
+      p.SetPointCount(i);
       break;
     }
   }
-  p.NextPointNumber = p.PointCount + 1;
+  p.SetNextPointNumber(p.PointCount() + 1);
 }
 
 void ReportPointNumberOutOfRange(App& app) {

@@ -303,7 +303,7 @@ class TableScreen {
     RtLocate(kJumpOptionColumn, row);
     RtPrintStr("[J,M,Q]", false);
     RtColor(kCountColour);
-    RtPrintNum(p_.PointCount, false);
+    RtPrintNum(p_.PointCount(), false);
     RtColor(kTextColour);
     RtLocate(0, row);
     RtPrintStr("NO.", false);

@@ -85,7 +85,7 @@ class Preview {
 
   void StationVerticals() {
     const points::Store& p = app_.points;
-    for (int i = 1; i <= p.PointCount; ++i) {
+    for (int i = 1; i <= p.PointCount(); ++i) {
       const char code = Code(p.PointAttribute(i));
       const double y = p.PointY(i);
       if ((code != '5' && code != '7') || y < s_.ProfileStartChainage || y > s_.ProfileEndChainage) continue;
@@ -139,7 +139,7 @@ class Preview {
     const points::Store& p = app_.points;
     double previous = 9999999;
     double previousText = 9999999;
-    for (int j = static_cast<int>(p.PointCount); j >= 1; --j) {
+    for (int j = static_cast<int>(p.PointCount()); j >= 1; --j) {
       const std::string& attribute = p.PointAttribute(j);
       if (Code(attribute) != '2') continue;
       const double y = p.PointY(j);

@@ -98,7 +98,7 @@ void AskTextMode(SectionPlot& plot) {
 // The band's curve as the last curve point in number order leaves it.
 void PreScanCurves(SectionPlot& plot) {
   const points::Store& p = plot.app.points;
-  for (int j = 1; j <= p.PointCount; ++j) {
+  for (int j = 1; j <= p.PointCount(); ++j) {
     if (CodeOf(p.PointAttribute(j)) != '5') continue;
     const std::string& name = p.PointName(j);
     const std::string head = name.substr(0, 2);
@@ -245,7 +245,7 @@ void ReserveForStations(SectionPlot& plot) {
   constexpr std::size_t kBytesPerRow = 320;  // a line and a text record with room to spare
   const App& app = plot.app;
   std::size_t stations = 0;
-  for (int i = 1; i <= app.points.PointCount; ++i) stations += IsSectionStation(app, i) ? 1 : 0;
+  for (int i = 1; i <= app.points.PointCount(); ++i) stations += IsSectionStation(app, i) ? 1 : 0;
   const std::size_t rows = static_cast<std::size_t>(std::max(0.0, app.profile.ProfileLastRow)) + 3;
   plot.out.Reserve(stations * rows * kBytesPerRow);
 }
@@ -255,7 +255,7 @@ void WriteStations(SectionPlot& plot) {
   ReserveForStations(plot);
   StationWalk walk;
   walk.plan = profile::PlanPointsOf(plot.app);
-  for (int i = 1; i <= p.PointCount; ++i) {
+  for (int i = 1; i <= p.PointCount(); ++i) {
     if (IsSectionStation(plot.app, i)) WriteStation(plot, i, walk);
   }
 }

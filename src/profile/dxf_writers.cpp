@@ -54,7 +54,7 @@ void WriteColumnValue(SectionPlot& plot, int row, double value, double digits) {
 // True when a plan or ground point stands exactly at `chainage`.
 bool SurveyedStationAt(const App& app, double chainage) {
   const points::Store& p = app.points;
-  for (int j = 1; j <= p.PointCount; ++j) {
+  for (int j = 1; j <= p.PointCount(); ++j) {
     const std::string& a = p.PointAttribute(j);
     if (p.PointY(j) != chainage || a.size() < 2) continue;
     if (a[1] == '5' || a[1] == '7') return true;

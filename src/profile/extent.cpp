@@ -54,7 +54,7 @@ void ComputeProfileExtent(App& app) {
   SetProfileItemNames(app);
   const points::Store& p = app.points;
   std::vector<profile::SectionPoint> plan;
-  for (int i = 1; i <= p.PointCount; ++i) {
+  for (int i = 1; i <= p.PointCount(); ++i) {
     const std::string& attribute = p.PointAttribute(i);
     if (attribute.size() >= 2 && attribute[1] == '5') plan.push_back({p.PointX(i), p.PointY(i)});
   }

@@ -140,7 +140,7 @@ class GradeLineWalk {
       if (mode != 2) marks_.push_back(SectionMark::Column(x, mode, height, z));
     }
     // The section's own points inside the curve get their ordinate too.
-    for (int i = 1; i <= points_.PointCount; ++i) {
+    for (int i = 1; i <= points_.PointCount(); ++i) {
       const double c = points_.PointY(i);
       const std::string& attribute = points_.PointAttribute(i);
       const bool sectionPoint = attribute.size() >= 2 && (attribute[1] == '5' || attribute[1] == '7');

@@ -55,7 +55,7 @@ StationSteps StationStepsOf(double c, double h, double prevC, double prevH, cons
 PlanPoints PlanPointsOf(const App& app) {
   const points::Store& p = app.points;
   std::vector<PlanPoint> plan;
-  for (int j = 1; j <= p.PointCount; ++j) {
+  for (int j = 1; j <= p.PointCount(); ++j) {
     if (CodeOf(p.PointAttribute(j)) == '5') plan.push_back({j, p.PointY(j)});
   }
   return PlanPoints(std::move(plan));

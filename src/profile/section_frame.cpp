@@ -132,7 +132,7 @@ class FrameWriter {
   void Flags() {
     const points::Store& p = plot_.app.points;
     double previousX = kNoFlag, previousTop = kNoFlag, previousLength = 0;
-    for (int j = static_cast<int>(p.PointCount); j >= 1; --j) {
+    for (int j = static_cast<int>(p.PointCount()); j >= 1; --j) {
       const std::string& attribute = p.PointAttribute(j);
       if (attribute.size() < 2 || attribute[1] != '2') continue;
       const double x = SectionPaperX(plot_, p.PointY(j));

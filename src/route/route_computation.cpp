@@ -140,7 +140,7 @@ std::string ReadRouteTable(const App& app, route::RouteInput& in, std::vector<in
   const points::Store& p = app.points;
   auto node = [&](int row, route::RouteNode& n) -> bool {
     const double number = r.RouteValue(row);
-    if (!(number >= 1 && number <= p.PointCount && number == std::floor(number))) return false;
+    if (!(number >= 1 && number <= p.PointCount() && number == std::floor(number))) return false;
     n.number = static_cast<int>(number);
     n.x = p.PointX(n.number);
     n.y = p.PointY(n.number);
@@ -173,7 +173,7 @@ std::string ReadRouteTable(const App& app, route::RouteInput& in, std::vector<in
 bool AskStartNumber(App& app) {
   route::State& r = app.route;
   points::Store& p = app.points;
-  r.NextRoutePointNumber = p.NextPointNumber;
+  r.NextRoutePointNumber = p.NextPointNumber();
   if (app.settings.ZD == 1) return true;
   RtPrintStr("始点登録 [L,N] No. " + RtStr(r.NextRoutePointNumber) + " ", false);
   app.input.GuideNumber = 21;
@@ -391,7 +391,7 @@ void CountRun(const App& app, const route::RouteWalk& walk, double& points, doub
 // Whether points other than the route's own hold numbers of the run: asked.
 bool OverwriteAllowed(App& app, double first, double count) {
   const points::Store& p = app.points;
-  const double last = std::min(first + count - 1, p.PointCount);
+  const double last = std::min(first + count - 1, p.PointCount());
   if (first > last) return true;
   return AskYesNo(app, " 点番 " + RtTrim(RtStr(first)) + "-" + RtTrim(RtStr(last)) + " の既存点を上書きしますか？[Y,N]N ",
                   17, false);
@@ -419,7 +419,7 @@ void RoutePlanHeight(App& app) {
 void GroundHeightByName(App& app) {
   points::Store& p = app.points;
   p.WorkPointZ = 0;
-  for (int k = 1; k <= p.PointCount; ++k) {
+  for (int k = 1; k <= p.PointCount(); ++k) {
     if (p.PointName(k) == app.route.RoutePointName) {
       p.WorkPointZ = p.PointZ(k);
       return;

@@ -175,7 +175,7 @@ Jump MainMenu(App& app) {
 
   // The snapshot that lets the result menu undo what the next command adds.
   app.lines.LineVertexCountBeforeCalc = app.lines.LineVertexCount;
-  app.points.PointCountBeforeCalc = app.points.PointCount;
+  app.points.PointCountBeforeCalc = app.points.PointCount();
 
   if (app.input.AnswerCopy == "ZE=") {
     CycleZE(app);
@@ -290,7 +290,7 @@ Jump NormalizeNamesThenPlot(App& app) {
   points::Store& p = app.points;
   NormalizePointNames(app);
   PlaySound(app, "chimes.wav");
-  app.input.Answer = p.PointName(p.PointCount);
+  app.input.Answer = p.PointName(p.PointCount());
   SplitPointName(app);
   return {PlotAllPoints};
 }

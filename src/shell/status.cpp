@@ -35,7 +35,7 @@ void ResetCommandModes(App& app) {
   app.fieldbook.ForwardIntersectionActive = 0;
   app.area.AreaReportStyle = 0;
   app.traverse.ZeroDirectionAngle = 0;
-  p.NextPointNumber = p.PointCount + 1;
+  p.SetNextPointNumber(p.PointCount() + 1);
   app.route.RouteIpDisplay = 0;
   app.route.VerticalOverlapSaid = false;
   app.output.ReportHeaderLine.clear();
@@ -82,7 +82,7 @@ void PrintStatusLines(App& app) {
   RtPrintNum(set.ZE, false);
   RtPrintStr("T=", false);
   RtPrintNum(set.T, false);
-  RtPrintStr("(" + rt::Digits(app.points.PointCount) + "/" + rt::Digits(app.points.PointCapacity) + ")  ",
+  RtPrintStr("(" + rt::Digits(app.points.PointCount()) + "/" + rt::Digits(app.points.PointCapacity) + ")  ",
              true);
 }
 

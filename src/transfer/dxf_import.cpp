@@ -232,7 +232,7 @@ Jump DxfImport(App& app) {
 
   points::Store& p = app.points;
   app.shell.PointNamePrefix = "D";
-  app.shell.PointNameNumber = p.PointCount;
+  app.shell.PointNameNumber = p.PointCount();
   NextPointName(app);
   const std::string proposal = in.Answer;
   do {

@@ -207,7 +207,7 @@ bool PointReceiver::Store(const ReceivedPoint& point) {
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
   p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
-  if (n > p.PointCount) p.PointCount = n;
+  p.RaisePointCount(n);
   last_ = n;
   app_.transfer.RegistrationNumber = n + 1;
   return true;
@@ -218,7 +218,7 @@ void PointReceiver::Finish() {
   points::Store& p = app_.points;
   for (int n = first_; n <= last_; ++n) p.SetName(n, transfer::ReceivedPointName(p.PointName(n)));
   PlaySound(app_, "chimes.wav");
-  app_.input.Answer = p.PointName(p.PointCount);
+  app_.input.Answer = p.PointName(p.PointCount());
   SplitPointName(app_);
   JumpTo(EntryOf(Routines().PlotAllPoints));
 }

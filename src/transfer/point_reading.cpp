@@ -44,7 +44,7 @@ int StoreReadPoint(App& app, const std::string& name) {
   DrawCrossWithName(app);
   p.Put(n, {name, p.WorkPointX, p.WorkPointY, 0, std::string(kReadPointAttribute)});
   PlaySound(app, "ding.wav");
-  if (n > p.PointCount) p.PointCount = n;
+  p.RaisePointCount(n);
   app.transfer.RegistrationNumber = n + 1;
   return n;
 }

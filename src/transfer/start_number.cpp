@@ -26,7 +26,7 @@ void AskRegistrationStartNumber(App& app) {
   points::Store& p = app.points;
   double& number = app.transfer.RegistrationNumber;
   FindHighestUsedPoint(app);
-  const double proposal = p.PointCount + 1;
+  const double proposal = p.PointCount() + 1;
   for (;;) {
     RtPrintStr("登録開始[L] No. ", false);
     RtPrintNum(proposal, false);

@@ -278,7 +278,7 @@ void DiscardBlock(App& app) {
   }
   l.LineVertexCount = std::min(l.LineVertexCount, t.BlockLineVertexCountBefore);
   p.NewPointCount = std::min(p.NewPointCount, t.BlockNewPointCountBefore);
-  p.PointCount = std::min(p.PointCount, t.BlockPointCountBefore);
+  p.SetPointCount(std::min(p.PointCount(), t.BlockPointCountBefore));
   CutPrintBufferTo(app, t.BlockReportStart);
   RtPrintStr(" 破棄しました", true);
 }
@@ -352,10 +352,10 @@ bool CloseBlock(App& app, double computedClosing, double firstNewNumber, double 
   t.CumulativeAngleCorrection = t.CorrectionSumX = t.CorrectionSumY = 0;
   if (!Heights(app)) t.MisclosureZ = 0;
   t.CorrectionSumMmX = t.CorrectionSumMmY = t.CorrectionSumMmZ = 0;
-  if (p.PointCount != t.PointCountAtStart) t.NewPointStartNumber = p.PointCount + 1;
+  if (p.PointCount() != t.PointCountAtStart) t.NewPointStartNumber = p.PointCount() + 1;
   t.BlockPointNumbers.clear();
   t.BlockFirstNumber = t.NewPointStartNumber;
-  t.BlockPointCountBefore = p.PointCount;
+  t.BlockPointCountBefore = p.PointCount();
   t.BlockNewPointCountBefore = p.NewPointCount;
   t.BlockLineVertexCountBefore = app.lines.LineVertexCount;
   // A calculation ended on the way keeps the points so far and asks nothing.
@@ -398,6 +398,6 @@ void ComputeFieldBookClosure(App& app) {
   if (t.FieldBookRecordIndex < last) t.FieldBookRecordIndex = last;
   t.ClosurePass = 0;
   s.ZD = userZD;
-  t.PointCountAtStart = app.points.PointCount;
+  t.PointCountAtStart = app.points.PointCount();
   t.RunFirstPointNumber = t.NewPointStartNumber;
 }

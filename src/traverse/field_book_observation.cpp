@@ -149,7 +149,7 @@ bool AppendVertex(App& app) {
   const points::Store& p = app.points;
   cad::Lines& l = app.lines;
   const int n = RtWhole(p.CurrentPointNumber);
-  if (n != RtWhole(p.PointCount)) return true;
+  if (n != RtWhole(p.PointCount())) return true;
   if (LowerPointBears(app, n, app.input.Answer)) return true;
   if (l.LineVertexCount + 1 > cad::kLineCapacity) return false;
   l.LineVertexCount += 1;
@@ -185,7 +185,7 @@ bool Register(App& app) {
   const bool registering = t.CalculationKind == 1 || t.CalculationKind == 2;
   if (!registering) {
     PrintLineAndDistance(app);
-    t.NewPointStartNumber = p.NextPointNumber;
+    t.NewPointStartNumber = p.NextPointNumber();
     return true;
   }
   const std::string& name = app.input.Answer;  // the record's, as its parse left it
@@ -200,7 +200,7 @@ bool Register(App& app) {
   if (const std::optional<int> stored = StorePointAt(app, n, sight)) IndexPointName(app, *stored);
   // The closure undoes a refused block by these numbers only.
   if (t.ClosurePass == 3 && !IsFreePoint(app, RtWhole(n))) t.BlockPointNumbers.push_back(RtWhole(n));
-  t.NewPointStartNumber = p.NextPointNumber;
+  t.NewPointStartNumber = p.NextPointNumber();
   if (!AppendVertex(app)) {
     traverse::StopCalculation(app, " 結線データが一杯です。計算を終わります");
     return false;

@@ -26,7 +26,7 @@ const std::string& RecordAtCursor(const App& app) {
 
 // The lowest number whose stored name is `name`, 0 for none.
 int FirstPointNamed(const App& app, const std::string& name) {
-  const int count = RtWhole(app.points.PointCount);
+  const int count = RtWhole(app.points.PointCount());
   for (int i = 1; i <= count; ++i) {
     if (app.points.PointName(i) == name) return i;
   }
@@ -85,9 +85,9 @@ bool RegisterNewPoint(App& app, const std::string& name, double height) {
   const std::string attribute =
       noVertex ? "" : columns::Columns(record, kAttributeColumn, kAttributeColumn + kAttributeLength - 1);
   p.Put(n, {name, xz ? distance : height, xz ? 0 : distance, xz ? height : 0, attribute});
-  if (n > p.PointCount) p.PointCount = n;
+  p.RaisePointCount(n);
   t.NewPointStartNumber = n + 1;
-  p.NextPointNumber = n < p.PointCapacity ? n + 1 : n;
+  p.SetNextPointNumber(n < p.PointCapacity ? n + 1 : n);
   if (noVertex) return true;
   lines.LineVertexCount += 1;
   const double k = lines.LineVertexCount;
@@ -109,7 +109,7 @@ void FindClosingPointHeight(App& app) {
   const points::Store& p = app.points;
   traverse::State& t = app.traverse;
   const std::string name = traverse::StoredNameOf(t.LevellingLookupName);
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   for (int i = 1; i <= count; ++i) {
     if (p.PointName(i) != name) continue;
     const std::string& stored = p.PointName(i);

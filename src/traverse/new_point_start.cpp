@@ -18,7 +18,7 @@ bool IsTableNumber(const App& app, double n) {
 bool AskOnce(App& app) {
   points::Store& p = app.points;
   traverse::State& t = app.traverse;
-  const double proposal = p.NextPointNumber;
+  const double proposal = p.NextPointNumber();
   RtPrintStr("始点登録[L,N] No. ", false);
   RtPrintNum(proposal, false);
   t.NewPointStartNumber = proposal;
@@ -27,7 +27,7 @@ bool AskOnce(App& app) {
   const std::string answer = RtUcase(app.input.Answer);
   if (answer == "N") JumpTo(EntryOf(Routines().RepeatLastCommand));
   if (answer == "L") {
-    p.NextPointNumber = proposal;
+    p.SetNextPointNumber(proposal);
     const double orientation = p.LegDirection;  // the table's cursor shares it
     ShowCoordinateTableFrom(app);
     p.LegDirection = orientation;
@@ -52,6 +52,6 @@ void AskNewPointStartNumber(App& app) {
     while (!AskOnce(app)) {
     }
   }
-  app.traverse.PointCountAtStart = app.points.PointCount;
+  app.traverse.PointCountAtStart = app.points.PointCount();
   app.traverse.RunFirstPointNumber = app.traverse.NewPointStartNumber;
 }

@@ -60,13 +60,13 @@ void RegisterLastSightAgain(App& app) {
   const double oldTarget = f.ObservationTargetHeight;
   app.cogo.RadiationRecordState = 2;
   InputTargetHeightIfNeeded(app);
-  const double nextNumber = p.NextPointNumber;
-  p.NextPointNumber = p.StoredPointNumber;
-  const double height = p.PointZ(static_cast<int>(p.NextPointNumber)) + oldTarget - f.ObservationTargetHeight;
+  const double nextNumber = p.NextPointNumber();
+  p.SetNextPointNumber(p.StoredPointNumber);
+  const double height = p.PointZ(static_cast<int>(p.NextPointNumber())) + oldTarget - f.ObservationTargetHeight;
   app.shell.PointNameNumber -= 1;
   StorePoint(app, {p.WorkPointX, p.WorkPointY, height});
   app.shell.PointNameNumber += 1;
-  if (p.NextPointNumber < nextNumber) p.NextPointNumber = nextNumber;
+  if (p.NextPointNumber() < nextNumber) p.SetNextPointNumber(nextNumber);
 }
 
 // The distance and vertical questions of a typed sight. False when "-" goes

@@ -49,7 +49,7 @@ void RemoveProfilePoints(App& app, double pointCountBefore) {
   for (int n = RtWhole(app.job.FirstPointToSave); n <= last; ++n) {
     p.Clear(n);
   }
-  p.PointCount = pointCountBefore;
+  p.SetPointCount(pointCountBefore);
 }
 
 // The save dialog for the profile file until a name is chosen that is not the
@@ -138,7 +138,7 @@ Jump StartOpenReverseTraverse(App& app) {
 
 Jump RunOpenReverseTraverse(App& app) {
   traverse::State& t = app.traverse;
-  const double pointCountBefore = app.points.PointCount;
+  const double pointCountBefore = app.points.PointCount();
   for (;;) {
     StartTraverse(app, "開放逆ﾄﾗﾊﾞｰｽ", 4);
     InputBaseLineAB(app);
@@ -157,7 +157,7 @@ Jump RunOpenReverseTraverse(App& app) {
       WritePageBreak();
       continue;
     }
-    app.points.PointCount = t.ProfilePointNumber;
+    app.points.SetPointCount(t.ProfilePointNumber);
     app.settings.ZE = t.SavedZE;
     return EndPolygonSection(app, pointCountBefore);
   }

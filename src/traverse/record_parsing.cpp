@@ -68,7 +68,7 @@ void FindPointByName(App& app) {
   points::Store& p = app.points;
   StripTrailingBlanks(app);
   p.CurrentPointNumber = 0;
-  const int count = RtWhole(p.PointCount);
+  const int count = RtWhole(p.PointCount());
   for (int i = 1; i <= count; ++i) {
     if (p.PointName(i) == app.traverse.LookupName) {
       p.CurrentPointNumber = i;

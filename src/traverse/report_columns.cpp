@@ -124,7 +124,7 @@ std::string traverse::HeaderFieldOf(std::string_view title, double width) {
 int traverse::ReverseNameWidthOf(const App& app) {
   const points::Store& p = app.points;
   std::size_t longest = 8;
-  const int count = std::max(RtWhole(p.PointCount), 1);
+  const int count = std::max(RtWhole(p.PointCount()), 1);
   for (int i = 1; i <= count; ++i) longest = std::max(longest, p.PointName(i).size());
   return static_cast<int>(std::min<std::size_t>(longest, 16));
 }

@@ -241,7 +241,7 @@ Box PointSearchBox(const App& app) {
 
 // A counted search over the points 1 to PointCount (point 1 even when there are
 // none); PointToDraw is the counter, left at the point found or past the end.
-int SearchEnd(const App& app) { return std::max(1, static_cast<int>(app.points.PointCount)); }
+int SearchEnd(const App& app) { return std::max(1, static_cast<int>(app.points.PointCount())); }
 
 bool PointInBox(const App& app, int i, const Box& box) {
   return box.Contains(app.points.PointX(i), app.points.PointY(i));
@@ -256,7 +256,7 @@ void DrawPointNumber(App& app, double number, void (*draw)(App&)) {
 // by name, or by number when the name is the offered one.
 void ListFurtherCandidates(App& app, int offered, const Box& box) {
   ui::InputState& in = app.input;
-  const int count = static_cast<int>(app.points.PointCount);
+  const int count = static_cast<int>(app.points.PointCount());
   for (int j = offered + 1; j <= count; ++j) {
     if (!box.StrictlyContains(app.points.PointX(j), app.points.PointY(j))) continue;
     if (RtPos() > kCandidateListEnd) continue;
@@ -400,7 +400,7 @@ void PickStationOffset(App& app) {
   const Box box = PointSearchBox(app);
   BlankAnswerField(in);
   const double previous = app.view.PointToDraw;
-  if (previous >= 1 && previous <= app.points.PointCount) DrawPointNumber(app, previous, DrawPoint);
+  if (previous >= 1 && previous <= app.points.PointCount()) DrawPointNumber(app, previous, DrawPoint);
   in.BaseStation = RelativeStation(app, in.BaseStation);
   if (in.PickOffsetMode == 0) in.BaseStation = RoundDistance(app, in.BaseStation);
   if (in.PickOffsetMode == 1) in.BaseOffset = RoundDistance(app, in.BaseOffset);

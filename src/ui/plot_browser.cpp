@@ -79,7 +79,7 @@ void DrawSegment(App& app, int vertex) {
   const cad::Lines& l = app.lines;
   const points::Store& p = app.points;
   const int a = l.LinePointNumber(vertex - 1), b = l.LinePointNumber(vertex);
-  if (a > p.PointCount || b > p.PointCount) return;
+  if (a > p.PointCount() || b > p.PointCount()) return;
   const int colour = l.LineLayer(vertex);
   if (app.shell.PlanViewFlag != 1) {
     RtLine(kView, LineViewX(app, p.PointX(a)), LineViewY(app, p.PointZ(a)),

@@ -57,7 +57,7 @@ void DrawEveryPoint(App& app) {
   do {  // point 1 is offered even when no point is in use
     DrawPoint(app);
     v.PointToDraw += 1;
-  } while (v.PointToDraw <= app.points.PointCount);
+  } while (v.PointToDraw <= app.points.PointCount());
 }
 
 // ---- Drag indicator ----

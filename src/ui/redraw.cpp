@@ -130,6 +130,6 @@ void RedrawView(App& app) {
   do {
     DrawPoint(app);
     v.PointToDraw += 1;
-  } while (v.PointToDraw <= app.points.PointCount);
+  } while (v.PointToDraw <= app.points.PointCount());
   RtSetMouseCursor(RtWindowId::Main, kPointerArrow);
 }

@@ -51,7 +51,7 @@ void TextAt(double x, double y, std::string_view text) {
 void DrawNameLine(const App& app) {
   const points::Store& p = app.points;
   Box(0, 20, kMarkRight, 50, RtWhole(app.settings.RG), RtLineShape::FilledBox);
-  const double shown = p.LineConnectMode == 2 ? p.PointCount : p.CurrentPointNumber;
+  const double shown = p.LineConnectMode == 2 ? p.PointCount() : p.CurrentPointNumber;
   RtPset(kView, 0, 24, -1);
   RtColor(kView, 2);
   RtPrintToWindow(kView, " " + p.PointName(shown), false);

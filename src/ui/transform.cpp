@@ -118,10 +118,10 @@ void ZoomOut(App& app) {
 
 void ZoomAll(App& app) {
   const points::Store& p = app.points;
-  if (p.PointCount < 1) return;  // no point in use
+  if (p.PointCount() < 1) return;  // no point in use
   double minX = kZoomAllStartMinimum, maxX = kZoomAllStartMaximum;
   double minY = kZoomAllStartMinimum, maxY = kZoomAllStartMaximum;
-  for (double i = 1; i <= p.PointCount; ++i) {
+  for (double i = 1; i <= p.PointCount(); ++i) {
     const double x = p.PointX(i), y = p.PointY(i);
     if (x > maxX) maxX = x;
     if (x < minX) minX = x;

@@ -83,7 +83,7 @@ TEST(PaperFitTest, ScaleIsNeverBelowOneAndOriginsRoundDown) {
 
 TEST_F(CadMenuTest, AJobWithoutPointsLaysThePaperAtTheOrigin) {
   for (const int n : {1, 2, 4, 5}) SetPoint(n, 0, 0, DefaultPointName(n));
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   Answers("\n");
   CadMenu(app);
   EXPECT_EQ(app.points.SelectionLast, -1);

@@ -46,7 +46,7 @@ class LineDrawingTest : public ::testing::Test {
     p.SetX(k, x);
     p.SetY(k, y);
     p.SetName(k, name);
-    if (k > p.PointCount) p.PointCount = k;
+    p.RaisePointCount(k);
   }
 
   // Ink of `colour` near the ground point (x, y).

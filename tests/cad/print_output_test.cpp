@@ -38,7 +38,7 @@ class PrintOutputTest : public ::testing::Test {
       app.points.SetX(n, 100 + 10 * n);
       app.points.SetY(n, 200 + 20 * n);
     }
-    app.points.PointCount = 3;
+    app.points.SetPointCount(3);
   }
   ~PrintOutputTest() override { rt::SetPrinterFolder(""); }
 

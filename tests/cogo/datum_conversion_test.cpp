@@ -158,7 +158,7 @@ TEST_F(DatumConversionTest, ShortOrMissingOutputChangesNothing) {
 
 // A job without points: the input file is empty, and the converter still runs.
 TEST_F(DatumConversionTest, EmptyJob) {
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   const std::string empty;
   UseStubConverter(&empty);
   EXPECT_EQ(Run(DatumConversion, "\n"), CoordinateTransformationMenu);

@@ -31,15 +31,15 @@ class KindTest : public PointQuestionTest {
   void Place(std::initializer_list<Named> points) {
     int i = 0;
     for (const Named& n : points) SetPoint(++i, n.x, n.y, n.name, n.z);
-    app.points.NextPointNumber = i + 1;
+    app.points.SetNextPointNumber(i + 1);
     first_ = i + 1;
   }
 
   // Forgets the points registered so far: the next one is registered first.
   void ForgetRegistered() {
-    for (int n = first_; n <= app.points.PointCount; ++n) SetPoint(n, 0, 0, DefaultPointName(n));
-    app.points.PointCount = first_ - 1;
-    app.points.NextPointNumber = first_;
+    for (int n = first_; n <= app.points.PointCount(); ++n) SetPoint(n, 0, 0, DefaultPointName(n));
+    app.points.SetPointCount(first_ - 1);
+    app.points.SetNextPointNumber(first_);
   }
 
   // Runs the entry on `script` and gives the entry it left for: the one it
@@ -62,7 +62,7 @@ class KindTest : public PointQuestionTest {
     EXPECT_NEAR(p.PointY(n), y, within) << "registration " << k;
     EXPECT_NEAR(p.PointZ(n), z, 1e-9) << "registration " << k;
   }
-  int RegisteredCount() const { return static_cast<int>(app.points.PointCount) - first_ + 1; }
+  int RegisteredCount() const { return static_cast<int>(app.points.PointCount()) - first_ + 1; }
 
   // The print buffer's lines (CP932), closing it.
   std::vector<std::string> BufferLines() { return LinesOf(PrintBuffer()); }

@@ -195,11 +195,11 @@ TEST_F(GuidanceTest, TrackingShowsTheTurnOffTheDesignPoint) {
 }
 
 TEST_F(GuidanceTest, ChoiceOneRegistersTheTargetAndEnterEndsRepeatedPasses) {
-  const double count = app.points.PointCount;
+  const double count = app.points.PointCount();
   Answers("11\n90\n0\n1\n\n\n");  // Iz= 90: no "f="
   ReverseTraverseToPoint(app);
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, count + 1);
+  EXPECT_EQ(p.PointCount(), count + 1);
   EXPECT_NEAR(p.PointX(static_cast<int>(p.StoredPointNumber)), 11, 1e-9);
   EXPECT_EQ(app.input.Answer, "P");
 

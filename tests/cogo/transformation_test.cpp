@@ -215,7 +215,7 @@ TEST_F(TransformationTest, ContinuousModeInPlaceThenFromTheProposal) {
   EXPECT_NEAR(p.PointX(7), 105, 5e-4);  // R (0, 5) lies 5 along the base: A1 + 5 along θ2
   EXPECT_NEAR(p.PointY(7), 100, 5e-4);
   // The second run started at PointCount + 1 = 8 with the moved S and R.
-  EXPECT_EQ(p.PointCount, 9);
+  EXPECT_EQ(p.PointCount(), 9);
   EXPECT_EQ(p.PointName(8), "S");
   EXPECT_EQ(p.PointName(9), "R");
   EXPECT_EQ(p.PointAttribute(8), "91");
@@ -241,7 +241,7 @@ TEST_F(TransformationTest, StartNumberWarningsAndTheEndOfTheTable) {
   EXPECT_EQ(app.points.PointName(9998), "S");
   EXPECT_EQ(app.points.PointName(9999), "A2");
   EXPECT_TRUE(Printed(U8(u8" No.9999 まで登録しました。残りの点は登録しません")));
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
 }
 
 // "U" over the table's last point rewrites it (it is the point itself).

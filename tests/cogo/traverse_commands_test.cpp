@@ -134,13 +134,13 @@ TEST_F(TraverseCommandTest, GradientOffsetsAndQuit) {
 // station (0, -10) is registered; Enter at "IH=" observes and registers nothing.
 TEST_F(TraverseCommandTest, KRegistersTheCrossingOfTwoSights) {
   app.cogo.InstrumentStationY = -10;
-  const double count = app.points.PointCount;
+  const double count = app.points.PointCount();
   Answers("\n");
   EXPECT_EQ(RunAnswer(app, "K"), nullptr);
-  EXPECT_EQ(app.points.PointCount, count);
+  EXPECT_EQ(app.points.PointCount(), count);
   Answers("45\n80\n\n\n");
   EXPECT_EQ(RunAnswer(app, "k"), nullptr);
-  ASSERT_EQ(app.points.PointCount, count + 1);
+  ASSERT_EQ(app.points.PointCount(), count + 1);
   const int n = static_cast<int>(app.points.StoredPointNumber);
   EXPECT_NEAR(app.points.PointX(n), 10, 5e-4);
   EXPECT_NEAR(app.points.PointY(n), 0, 5e-4);

@@ -117,20 +117,20 @@ TEST_F(TriangleTest, ThreePointsTwoAnglesBeyondTheBranchAndOnTheDangerCircle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angles);
-    app.points.PointCount = 0;
+    app.points.SetPointCount(0);
     int i = 0;
     for (const Named& n : c.points) SetPoint(++i, n.x, n.y, n.name, n.z);
-    app.points.NextPointNumber = 4;
+    app.points.SetNextPointNumber(4);
     ForgetTranscript();
     const std::string registration = c.message ? "" : "\n\n";
     EXPECT_EQ(Run(ThreePointsTwoAngles, std::string("A\nB\nC\n") + c.angles + registration + "Q\n"),
               ShowResultMenu);
     if (c.message) {
       EXPECT_TRUE(Printed(U8(c.message)));
-      EXPECT_EQ(app.points.PointCount, 3);
+      EXPECT_EQ(app.points.PointCount(), 3);
       continue;
     }
-    ASSERT_EQ(app.points.PointCount, 4);
+    ASSERT_EQ(app.points.PointCount(), 4);
     // The angles as typed to a thousandth of a second fix the point well within a millimetre.
     EXPECT_NEAR(app.points.PointX(4), c.x, 1e-3);
     EXPECT_NEAR(app.points.PointY(4), c.y, 1e-3);

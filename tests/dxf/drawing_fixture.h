@@ -57,7 +57,7 @@ class DrawingFixture : public ::testing::Test {
     p.SetY(n, y);
     p.SetZ(n, z);
     p.SetAttribute(n, std::move(attribute));
-    if (n > p.PointCount) p.PointCount = n;
+    p.RaisePointCount(n);
   }
   void Plotted(std::initializer_list<int> numbers) {
     for (int n : numbers) {

@@ -50,7 +50,7 @@ class LineFileTest : public ::testing::Test {
     a.points.SetAttribute(k, attribute);
     a.points.SetX(k, 100 + 10 * k);
     a.points.SetY(k, 200 + 5 * k);
-    if (k > a.points.PointCount) a.points.PointCount = k;
+    a.points.RaisePointCount(k);
   }
 
   static bool ConsoleShows(const char8_t* text) {
@@ -582,7 +582,7 @@ TEST_F(LineFileTest, AFileThatCouldNotBeReadIsRemembered) {
 // that cannot be read.
 TEST_F(LineFileTest, AProgramFaultDuringAReadIsNotReportedAsABadLine) {
   SetPoint(app, 1, "P1");
-  app.points.PointCount = app.points.PointCapacity + 1;
+  app.points.SetPointCount(app.points.PointCapacity + 1);
   WriteFile("'    1=Q1               0  1 \r\n\x03\r\n");  // a name to look up
   EXPECT_EQ(RaisedError([&] { LoadConnectionLineFile(app); }), kErrSubscript);
   const std::string route = folder.path() + "/JOB.RSN";
@@ -614,7 +614,7 @@ TEST_F(LineFileTest, TheSampleJobsFileIsWhatTheWriterWrites) {
   const std::string sample = ReadHostFile(repository / "data" / "SAMPLE.SEN");
   ASSERT_FALSE(sample.empty());
   WriteFile(sample);
-  app.points.PointCount = 42;  // the sample's points, one "*" record each
+  app.points.SetPointCount(42);  // the sample's points, one "*" record each
   LoadConnectionLineFile(app);
   ASSERT_EQ(app.job.ConnectionFileFound, 1);
   EXPECT_GT(app.lines.LineVertexCount, 40);

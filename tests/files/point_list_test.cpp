@@ -323,11 +323,11 @@ class PointListFileTest : public ::testing::Test {
     a.job.FileExtension = ".PRN";
     a.job.FileMenuChoice = 3;
     Put(a, 1, {"OLD", 7, 8, 9, "91"});
-    a.points.PointCount = 1;
+    a.points.SetPointCount(1);
   }
 
   void WriteAll(App& a, const std::string& path) {
-    const int count = static_cast<int>(a.points.PointCount);
+    const int count = static_cast<int>(a.points.PointCount());
     for (int i = 0; i < count; ++i) a.points.SelectionList(i) = static_cast<int16_t>(i + 1);
     a.points.SelectionLast = count - 1;
     ASSERT_TRUE(RtOpen(1, path, RtFileMode::Output));
@@ -380,13 +380,13 @@ TEST_F(PointListFileTest, WrittenAndReadBackGivesTheSameTables) {
       {"K.7", -1, 0, 3.1416, "9"},
   };
   for (size_t i = 0; i < points.size(); ++i) Put(app, static_cast<int>(i) + 1, points[i]);
-  app.points.PointCount = static_cast<double>(points.size());
+  app.points.SetPointCount(static_cast<double>(points.size()));
   WriteAll(app, JobPath());
 
   App back;
   back.job.ConnectionFileFound = 1;
   ReadInto(back, JobPath());
-  EXPECT_EQ(back.points.PointCount, points.size());
+  EXPECT_EQ(back.points.PointCount(), points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     EXPECT_EQ(Get(back, static_cast<int>(i) + 1), points[i]) << i;
   }
@@ -400,7 +400,7 @@ TEST_F(PointListFileTest, TheSampleJobIsWrittenBackByteForByte) {
   EXPECT_TRUE(sample.ends_with("\r\n\x1a\r\n"));
   app.job.ConnectionFileFound = 1;
   ReadInto(app, SamplePath());
-  EXPECT_GE(app.points.PointCount, 30);
+  EXPECT_GE(app.points.PointCount(), 30);
   WriteAll(app, folder / "COPY.PRN");
   EXPECT_EQ(ReadHostFile(folder / "COPY.PRN"), sample);
 }
@@ -410,7 +410,7 @@ TEST_F(PointListFileTest, HeadersAndOtherLinesAreSkippedAndTheFirstDataLineDecid
                 "  点名   X   Y   Z\r\n\r\nA\r\n\tTAB\r\n"
                 "P1,1,2,3,91\r\nP2\t4\t5\t6\t01\r\n\x1a\r\n");
   ReadInto(app, JobPath(), 5);
-  EXPECT_EQ(app.points.PointCount, 6);
+  EXPECT_EQ(app.points.PointCount(), 6);
   EXPECT_EQ(Get(app, 5), (PointListEntry{"P1", 1, 2, 3, "91"}));
   EXPECT_EQ(Get(app, 6), (PointListEntry{"P2", 4, 5, 6, "01"}));
 }
@@ -418,7 +418,7 @@ TEST_F(PointListFileTest, HeadersAndOtherLinesAreSkippedAndTheFirstDataLineDecid
 TEST_F(PointListFileTest, AnEmptyFileStoresNothing) {
   WriteHostFile(JobPath(), "  点名 X Y\r\n\x1a\r\n");
   ReadInto(app, JobPath(), 8);
-  EXPECT_EQ(app.points.PointCount, 7);
+  EXPECT_EQ(app.points.PointCount(), 7);
 }
 
 TEST_F(PointListFileTest, AttributesGiveLineVerticesWhileNoConnectionFileWasFound) {
@@ -438,12 +438,12 @@ TEST_F(PointListFileTest, AttributesGiveLineVerticesWhileNoConnectionFileWasFoun
 
 TEST_F(PointListFileTest, ABadLineStoresNothingAndClosesTheFiles) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
-  app.points.PointCount = 1;
+  app.points.SetPointCount(1);
   WriteHostFile(JobPath(), "P1 1 2 3\r\nP2\r\nP3 4 5 6\r\n");
   ASSERT_TRUE(RtOpen(1, JobPath(), RtFileMode::Input));
   EXPECT_EQ(RaisedError([&] { ReadPointList(app); }), 5);
   EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
-  EXPECT_EQ(app.points.PointCount, 1);
+  EXPECT_EQ(app.points.PointCount(), 1);
   EXPECT_TRUE(RtOpen(1, JobPath(), RtFileMode::Input));  // file 1 was closed
   RtClose(1);
 }
@@ -503,7 +503,7 @@ TEST_F(PointListFileTest, ANameTheFileCouldNotGiveBackStopsTheSave) {
     a.job.SubmenuChoice = 1.1;
     Put(a, 1, {"P1", 1, 2, 3, ""});
     Put(a, 2, {"A B", 4, 5, 6, ""});
-    a.points.PointCount = 2;
+    a.points.SetPointCount(2);
     RtCls();
     rt::LoadScript("\n");  // Enter after the refusal
     const bool saved = std::string(extension) == ".PRN" ? files::WriteJobPointFiles(a) : files::WriteSimaJob(a);
@@ -528,7 +528,7 @@ TEST_F(PointListFileTest, PointsBeyondTheCapacityStoreNothing) {
 
 TEST_F(PointListFileTest, LoadingABadFileKeepsTheJobAndTheParcels) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
-  app.points.PointCount = 1;
+  app.points.SetPointCount(1);
   app.lines.LineVertexCount = 1;
   app.lines.LinePointName(1) = "OLD";
   WriteHostFile(folder / "K.D", "D00, 1,\r\n");
@@ -614,7 +614,7 @@ TEST_F(PointListFileTest, ARefusedReadIsToldOnceAndKeepsTheJobsName) {
   const std::string workingFolder = RtCurDir();
   for (const Entry open : {OpenCoordinateFile, AppendCoordinateFile}) {
     Put(app, 1, {"OLD", 7, 8, 9, "91"});
-    app.points.PointCount = 1;
+    app.points.SetPointCount(1);
     app.job.FileMenuChoice = open == OpenCoordinateFile ? 3 : 4;
     RtCls();
     // The unsaved point OLD: a read in place of the job asks first (OK: read on).
@@ -649,7 +649,7 @@ TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     Put(app, 1, {"OLD", 7, 8, 9, "91"});
-    app.points.PointCount = 1;
+    app.points.SetPointCount(1);
     WriteHostFile(path, c.bytes);
     WriteHostFile(folder / "K.D", "D00, 1,\r\n");
     app.job.FileMenuChoice = 3;
@@ -662,14 +662,14 @@ TEST_F(PointListFileTest, ARefusedSimaReadIsToldOnceAndKeepsTheJobsName) {
     EXPECT_EQ(ConsoleCount(U8(u8"行でエラー")), 0);
     EXPECT_EQ(app.settings.ZA, "JOB");
     EXPECT_EQ(Get(app, 1), (PointListEntry{"OLD", 7, 8, 9, "91"}));
-    EXPECT_EQ(app.points.PointCount, 1);
+    EXPECT_EQ(app.points.PointCount(), 1);
     EXPECT_EQ(ReadHostFile(folder / "K.D"), "D00, 1,\r\n");
   }
 }
 
 TEST_F(PointListFileTest, LoadingAMissingFileKeepsTheJob) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
-  app.points.PointCount = 1;
+  app.points.SetPointCount(1);
   // Said once; after Enter the reading ends at the result menu, raising nothing.
   EXPECT_EQ(LoadEnds("\n", [&] { return LoadCoordinateFile(app); }), ShowResultMenu);
   EXPECT_TRUE(ConsoleShows(U8(u8" JOB.PRN が見つかりません。")));
@@ -678,7 +678,7 @@ TEST_F(PointListFileTest, LoadingAMissingFileKeepsTheJob) {
 
 TEST_F(PointListFileTest, LoadingStoresAfterTheLastPointAndEmptiesTheParcels) {
   Put(app, 1, {"OLD", 7, 8, 9, ""});
-  app.points.PointCount = 1;
+  app.points.SetPointCount(1);
   app.shell.ScaleFactor = 0.9999;
   WriteHostFile(folder / "K.D", "D00, 1,\r\n");
   WriteHostFile(JobPath(), "P1 1 2 3 91\r\n");
@@ -686,14 +686,14 @@ TEST_F(PointListFileTest, LoadingStoresAfterTheLastPointAndEmptiesTheParcels) {
   const Jump next = LoadCoordinateFile(app);
   EXPECT_EQ(next.next, NormalizeNamesThenPlot);
   EXPECT_EQ(Get(app, 2), (PointListEntry{"P1", 1, 2, 3, "91"}));
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_EQ(app.shell.ScaleFactor, 1);
   EXPECT_EQ(ReadHostFile(folder / "K.D"), "");
 }
 
 TEST_F(PointListFileTest, ClearAllDataGivesEveryPointItsDefaultName) {
   Put(app, 7, {"K7", 5, 6, 7, "01"});
-  app.points.PointCount = 7;
+  app.points.SetPointCount(7);
   app.lines.LineVertexCount = 3;
   app.lines.LoadedVertexCount = 3;
   app.route.RouteLabel(2) = "IP";
@@ -707,7 +707,7 @@ TEST_F(PointListFileTest, ClearAllDataGivesEveryPointItsDefaultName) {
   EXPECT_EQ(app.lines.LoadedVertexCount, 0);
   EXPECT_EQ(app.route.RouteValue(2), 0);
   EXPECT_EQ(app.route.RouteLabel(2), "IP");
-  EXPECT_EQ(app.points.PointCount, 7);
+  EXPECT_EQ(app.points.PointCount(), 7);
 }
 
 }  // namespace

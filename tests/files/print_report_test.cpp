@@ -124,7 +124,7 @@ class PlotAndPrintTest : public PrintReportTest {
       app.points.SetX(n, 100 + 10 * n);
       app.points.SetY(n, 200 + 20 * n);
     }
-    app.points.PointCount = 3;
+    app.points.SetPointCount(3);
     app.points.NewPointList(0) = 1;
     app.points.NewPointList(1) = 3;
     app.points.NewPointCount = 2;

@@ -63,7 +63,7 @@ class ResultMenuTest : public ::testing::Test {
       app.points.SetX(n, 100 + n);
       app.points.SetY(n, 200 + 2 * n);
     }
-    app.points.PointCount = count;
+    app.points.SetPointCount(count);
   }
 
   void Registered(const std::vector<int>& numbers) {
@@ -308,21 +308,21 @@ TEST_F(DeleteRunTest, TwoRemovesTheNewPointsAndLines) {
   EXPECT_FALSE(PointCleared(3));
   EXPECT_TRUE(PointCleared(4));
   EXPECT_TRUE(PointCleared(5));
-  EXPECT_EQ(app.points.PointCount, 3);
+  EXPECT_EQ(app.points.PointCount(), 3);
   EXPECT_FALSE(LineCleared(2));
   EXPECT_TRUE(LineCleared(3));
   EXPECT_TRUE(LineCleared(4));
   EXPECT_EQ(app.lines.LineVertexCount, 2);
   EXPECT_TRUE(Noted("[sound] recycle.wav"));
   // The status header proposes the next free number and forgets the heading.
-  EXPECT_EQ(app.points.NextPointNumber, 4);
+  EXPECT_EQ(app.points.NextPointNumber(), 4);
   EXPECT_EQ(app.output.ReportHeaderLine, "");
 }
 
 TEST_F(DeleteRunTest, OneRemovesOnlyTheLines) {
   EXPECT_EQ(Delete("1\n"), ShowResultMenu);
   EXPECT_FALSE(PointCleared(4));
-  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.points.PointCount(), 5);
   EXPECT_TRUE(LineCleared(3));
   EXPECT_EQ(app.lines.LineVertexCount, 2);
 }
@@ -343,7 +343,7 @@ TEST_F(DeleteRunTest, OverwrittenPointsAreNotClearedButNewLinesAre) {
   app.points.PointCountBeforeCalc = 5;  // the command changed points without adding any
   EXPECT_EQ(Delete("2\n"), ShowResultMenu);
   for (int n = 1; n <= 5; ++n) EXPECT_FALSE(PointCleared(n)) << n;
-  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.points.PointCount(), 5);
   EXPECT_TRUE(LineCleared(3));
 }
 

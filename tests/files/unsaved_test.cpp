@@ -111,7 +111,7 @@ class UnsavedTest : public ::testing::Test {
     app.points.SetName(n, name);
     app.points.SetX(n, x);
     app.points.SetY(n, 2);
-    app.points.PointCount = std::max(app.points.PointCount, static_cast<double>(n));
+    app.points.RaisePointCount(n);
   }
   void PutParcels(const std::string& bytes) { WriteHostFile(folder / "K.D", bytes); }
 
@@ -238,7 +238,7 @@ TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
 
   ClearAllData(app);
   EXPECT_EQ(app.job.SavedJobFile, "");
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   app.job.FileMenuChoice = 3;
   LoadCoordinateFile(app);
   EXPECT_EQ(app.points.PointName(1), "P1");

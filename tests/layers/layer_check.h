@@ -2,7 +2,9 @@
 // includes code headers only from folders below it; any folder may read another
 // subsystem's state through its state.h, and a state.h itself includes only the
 // runtime and core. And the checks that keep the notes a map: their table of
-// what includes what true to the sources, and no line longer than a map's.
+// what includes what true to the sources, and no line longer than a map's. And
+// the scan that keeps a class's data behind its operations (no public data
+// member), which holds the point table to being written only through its owner.
 #pragma once
 
 #include <algorithm>
@@ -201,6 +203,107 @@ inline std::vector<std::string> LinesLongerThan(const std::filesystem::path& pat
       faults.push_back("line " + std::to_string(lineNumber) + ": " + std::to_string(characters) + " characters");
     }
   }
+  return faults;
+}
+
+// A line without its `//` comment (a "//" inside a string literal is kept).
+inline std::string WithoutLineComment(const std::string& line) {
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && inString) {
+      ++i;
+    } else if (line[i] == '"') {
+      inString = !inString;
+    } else if (!inString && line.compare(i, 2, "//") == 0) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// Whether one member declaration of a class body (its text outside braces,
+// blanks folded) declares data that can be written: not a function, type,
+// alias, friend or constant. No parser: a declaration whose first parenthesis
+// comes before any "=" counts as a function.
+inline bool DeclaresWritableData(const std::string& declaration) {
+  static const std::regex notData(
+      R"(^(using|typedef|friend|static_assert|template|class|struct|enum|union)\b|^static (inline )?const(expr)? |\boperator\b)");
+  if (declaration.empty() || std::regex_search(declaration, notData)) return false;
+  const std::size_t parenthesis = declaration.find('(');
+  const std::size_t equals = declaration.find('=');
+  return parenthesis == std::string::npos || (equals != std::string::npos && equals < parenthesis);
+}
+
+// "file:line: a public data member: text" for each data member that the class
+// or struct `name` in `header` declares in a public section (a class that wants
+// its invariants kept writes its data only through its operations), or why the
+// class cannot be checked.
+inline std::vector<std::string> PublicDataMembers(const std::filesystem::path& header, const std::string& name) {
+  std::ifstream in(header);
+  if (!in) return {header.string() + " cannot be read"};
+  const std::regex opening("^\\s*(class|struct)\\s+" + name + "\\b(?!\\s*;)");  // not a declaration alone
+  std::vector<std::string> faults;
+  bool found = false;
+  bool isPublic = false;
+  int depth = 0;  // of braces, 1 inside the class body
+  std::string declaration;
+  int declarationLine = 0;
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    line = WithoutLineComment(line);
+    if (!found) {
+      std::smatch m;
+      if (!std::regex_search(line, m, opening)) continue;
+      found = true;
+      isPublic = m[1] == "struct";
+    }
+    char quote = 0;  // inside a string or character literal: its quote
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (quote != 0) {
+        if (c == '\\') ++i;
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == '"' || c == '\'') {
+        quote = c;
+        continue;
+      }
+      if (c == '{') {
+        ++depth;
+        continue;
+      }
+      if (c == '}') {
+        if (--depth == 0) return faults;
+        // The end of a function's body; a braced initializer goes on to its ";".
+        if (depth == 1 && declaration.find('(') != std::string::npos) declaration.clear();
+        continue;
+      }
+      if (depth != 1) continue;
+      if (!declaration.empty() && declaration.back() == ' ' && (c == ';' || c == ':')) declaration.pop_back();
+      if (c == ';') {
+        if (isPublic && DeclaresWritableData(declaration)) {
+          faults.push_back(header.string() + ":" + std::to_string(declarationLine) + ": a public data member: " + declaration);
+        }
+        declaration.clear();
+        continue;
+      }
+      if (c == ':' && (declaration == "public" || declaration == "private" || declaration == "protected")) {
+        isPublic = declaration == "public";
+        declaration.clear();
+        continue;
+      }
+      if (c == ' ' || c == '\t') {
+        if (!declaration.empty() && declaration.back() != ' ') declaration += ' ';
+        continue;
+      }
+      if (declaration.empty()) declarationLine = lineNumber;
+      declaration += c;
+    }
+    if (!declaration.empty() && declaration.back() != ' ') declaration += ' ';
+  }
+  faults.push_back(header.string() + (found ? ": the class " + name + " does not end" : ": no class " + name));
   return faults;
 }
 

@@ -29,6 +29,13 @@ TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
               IsEmpty());
 }
 
+// The point table is written only through its owner: its columns and its
+// numbering are private to points::Table (the compiler then refuses a direct
+// write from anywhere), and this keeps a public data member from coming back.
+TEST(LayerCheck, ThePointTableHasNoPublicDataMember) {
+  EXPECT_THAT(layers::PublicDataMembers(fs::path(KRN_SOURCE_ROOT) / "points" / "point_table.h", "Table"), IsEmpty());
+}
+
 // The notes are a map to read, not a log: a line of a table or a paragraph
 // that runs on past this is to be split or moved to a file of its own.
 constexpr std::size_t kLongestNotesLine = 700;
@@ -101,6 +108,39 @@ TEST_F(LayerFixture, LongLinesAreCountedInCharactersAndNamed) {
   EXPECT_THAT(layers::LinesLongerThan(notes, 10), ElementsAre("line 3: 11 characters", "line 4: 11 characters"));
   EXPECT_THAT(layers::LinesLongerThan(fs::path(folder_.path()) / "MISSING.md", 10),
               ElementsAre(HasSubstr("MISSING.md cannot be read")));
+}
+
+TEST_F(LayerFixture, APublicDataMemberIsNamedWithItsLine) {
+  const fs::path header = fs::path(folder_.path()) / "table.h";
+  std::ofstream(header) << R"(struct Other { int open = 0; };
+class Table {
+ public:
+  using Where = int;  // a type: double fake;
+  Table() = default;
+  static constexpr int kLimit = 3;
+  template <typename I>
+  double Read(I i, Where w = 0) const { return values_[i] + w; }
+  void Write(int i, double v);
+  const char* Text() const { return "};{ int x;"; }
+  double count = 0;
+  int Bound() const { if (x_) { return 1; } return 2; }
+  std::vector<double>
+      spread{1, 2};
+  static int shared;
+ private:
+  double values_[4]{};
+  int x_ = 0;
+ public:
+  struct Row { int a; };
+};
+struct Later { int after = 0; };
+)";
+  EXPECT_THAT(layers::PublicDataMembers(header, "Table"),
+              ElementsAre(HasSubstr("table.h:11: a public data member: double count = 0"),
+                          HasSubstr("table.h:13: a public data member: std::vector<double> spread"),
+                          HasSubstr("table.h:15: a public data member: static int shared")));
+  EXPECT_THAT(layers::PublicDataMembers(header, "Other"), ElementsAre(HasSubstr(":1: a public data member: int open = 0")));
+  EXPECT_THAT(layers::PublicDataMembers(header, "Missing"), ElementsAre(HasSubstr("no class Missing")));
 }
 
 TEST_F(LayerFixture, AFolderOutsideTheOrderIsRefused) {

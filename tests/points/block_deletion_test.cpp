@@ -110,7 +110,7 @@ TEST_F(BlockDeletionTest, DeletedPointsGoAndTheLinesStayOnTheirPoints) {
   EXPECT_EQ(Delete("3\n5\n\n"), RepeatLastCommand);
   points::Store& p = app.points;
   EXPECT_EQ(Rows(6), Packed(before, {3, 5}));
-  EXPECT_EQ(p.PointCount, 4);
+  EXPECT_EQ(p.PointCount(), 4);
   EXPECT_EQ(DrawnSegments(), expected);
   // The line from 4 to 6 joins the same two points, now numbers 3 and 4.
   EXPECT_EQ(l.LinePointNumber(1), 3);
@@ -148,7 +148,7 @@ TEST_F(BlockDeletionTest, PackingCases) {
     const std::vector<PointRow> before = Rows(6);
     EXPECT_EQ(Delete(c.script), RepeatLastCommand);
     EXPECT_EQ(Rows(6), Packed(before, c.deleted));
-    EXPECT_EQ(app.points.PointCount, c.count);
+    EXPECT_EQ(app.points.PointCount(), c.count);
   }
 }
 
@@ -157,14 +157,14 @@ TEST_F(BlockDeletionTest, PackingWithoutMarksChangesNothing) {
   app.points.KeptPointCount = 0;
   EXPECT_EQ(CompactDeletedPoints(app).next, RepeatLastCommand);
   EXPECT_EQ(Rows(6), before);
-  EXPECT_EQ(app.points.PointCount, 6);
+  EXPECT_EQ(app.points.PointCount(), 6);
 
   // An empty table stays empty.
   for (int n = 1; n <= 6; ++n) SetPoint(n, 0, 0, DefaultPointName(n));
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   app.points.KeptPointCount = 0;
   EXPECT_EQ(CompactDeletedPoints(app).next, RepeatLastCommand);
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
 }
 
 TEST_F(BlockDeletionTest, NothingChosenChangesNothing) {

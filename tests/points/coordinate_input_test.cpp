@@ -43,7 +43,7 @@ TEST_F(CoordinateInputTest, TheFirstPromptOffersTheNextNumberAndModeZeroStoresAn
   EXPECT_EQ(p.PointX(58), 10);
   EXPECT_EQ(p.PointY(58), 20);
   EXPECT_EQ(p.PointZ(58), 0);  // mode 0 takes the height away
-  EXPECT_EQ(p.PointCount, 58);
+  EXPECT_EQ(p.PointCount(), 58);
   EXPECT_EQ(TimesPlayed("ding.wav"), 1);
   // The header line with the count 57 and the offer 58; after the point, the
   // name of 59 is asked at once, and Enter there brings the prompt back
@@ -80,7 +80,7 @@ TEST_F(CoordinateInputTest, EachModeStoresWhatItAsks) {
     UseNumberedPoints(57);
     SetPoint(50, 500, 250, " 50", 3);
     SetPoint(120, 0, 0, DefaultPointName(120));
-    app.points.PointCount = 100;
+    app.points.SetPointCount(100);
     Run(c.script);
     const points::Store& p = app.points;
     EXPECT_EQ(p.PointName(c.point), c.name);
@@ -88,7 +88,7 @@ TEST_F(CoordinateInputTest, EachModeStoresWhatItAsks) {
     EXPECT_EQ(p.PointY(c.point), c.y);
     EXPECT_EQ(p.PointZ(c.point), c.z);
     // Storing point 120 raises the count; point 50 leaves it.
-    EXPECT_EQ(p.PointCount, c.point == 120 ? 120 : 100);
+    EXPECT_EQ(p.PointCount(), c.point == 120 ? 120 : 100);
   }
 }
 
@@ -152,10 +152,10 @@ TEST_F(CoordinateInputTest, EnterAfterTheFirstPointListsAndPContinuesInTheSameMo
 }
 
 TEST_F(CoordinateInputTest, TheLoopStopsAtTheLastNumberOfTheTable) {
-  app.points.PointCount = 9998;
+  app.points.SetPointCount(9998);
   Run("0\n9999\nLAST\n1\n2\n");
   EXPECT_EQ(app.points.PointName(9999), "LAST");
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
   EXPECT_EQ(CountContaining(U8(u8"点番が許容範囲を超えています")), 1);
   EXPECT_EQ(CountContaining(U8(u8"[ENT =ﾘｽﾄ,M,J,Q] 9999")), 1);
 }

@@ -81,8 +81,8 @@ TEST_F(LocalPublicTest, OnePointIsRegisteredThroughTheNameQuestion) {
   EXPECT_TRUE(Printed("X,Y-->x,y"));
   ExpectPoint(11, kX3, kY3, 4.5, " L3");
   EXPECT_EQ(app.points.CoordinateDisplayMode, 1);
-  EXPECT_EQ(app.points.PointCount, 11);
-  EXPECT_EQ(app.points.NextPointNumber, 12);
+  EXPECT_EQ(app.points.PointCount(), 11);
+  EXPECT_EQ(app.points.NextPointNumber(), 12);
 
   // "-" on the local point gives back its public coordinates.
   Answers("11\n\n\n");
@@ -95,7 +95,7 @@ TEST_F(LocalPublicTest, AnAbandonedQuestionRegistersNothing) {
   SwitchToLocalCoordinates(app);
   Answers("\n");
   SwitchToPublicCoordinates(app);
-  EXPECT_EQ(app.points.PointCount, 10);
+  EXPECT_EQ(app.points.PointCount(), 10);
   EXPECT_EQ(TimesPlayed("ding.wav"), 0);
   EXPECT_EQ(app.points.CoordinateDisplayMode, 1);
 }
@@ -113,8 +113,8 @@ TEST_F(LocalPublicTest, AListTakesNewNumbersFromTheFirstReply) {
   EXPECT_EQ(app.points.NewPointCount, 4);
   EXPECT_EQ(app.points.NewPointList(1), 11);
   EXPECT_EQ(app.points.NewPointList(3), 12);
-  EXPECT_EQ(app.points.PointCount, 12);
-  EXPECT_EQ(app.points.NextPointNumber, 13);
+  EXPECT_EQ(app.points.PointCount(), 12);
+  EXPECT_EQ(app.points.NextPointNumber(), 13);
   EXPECT_EQ(app.points.SelectionLast, -1);  // used up
 
   // Back to public coordinates under numbers typed: the same points again.
@@ -130,7 +130,7 @@ TEST_F(LocalPublicTest, UWritesOverTheListedPointsThemselves) {
   ExpectPoint(3, kX3, kY3, 4.5, "K3");
   ExpectPoint(4, kX4, kY4, 5.5, "K4");
   EXPECT_EQ(app.points.PointAttribute(3), "15");
-  EXPECT_EQ(app.points.PointCount, 10);
+  EXPECT_EQ(app.points.PointCount(), 10);
   EXPECT_EQ(app.points.NewPointList(0), 3);
 }
 

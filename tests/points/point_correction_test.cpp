@@ -144,7 +144,7 @@ TEST_F(PointCorrectionTest, TheSimpleInputRegistersPointsWithHeightZeroUntilEnte
   app.settings.ZE = 1;
   Run("10\n\n100\n200\n\n\n\n");
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 11);
+  EXPECT_EQ(p.PointCount(), 11);
   EXPECT_EQ(p.PointX(11), 100);
   EXPECT_EQ(p.PointY(11), 200);
   EXPECT_EQ(p.PointZ(11), 0);

@@ -45,7 +45,7 @@ class PointQuestionTest : public ::testing::Test {
     p.SetZ(i, z);
     p.SetName(i, name);
     p.SetAttribute(i, attribute);
-    if (i > p.PointCount) p.PointCount = i;
+    p.RaisePointCount(i);
   }
   // Points 1 to `count` in use under their default names, each at X = 10 i.
   void UseNumberedPoints(int count) {

@@ -1,11 +1,13 @@
-// The point table's owner: its columns are written only through its
-// operations, every write is noted for the unsaved-changes judgement and no read
-// is, the five columns keep one bound, and a typed name takes its stored form.
+// The point table's owner: its columns and its numbering are written only
+// through its operations, every write is noted for the unsaved-changes
+// judgement and no read is, the five columns keep one bound, and a typed name
+// takes its stored form.
 #include "points/point_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -27,6 +29,14 @@ static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().Poin
 static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointY(1)), double>);
 static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointZ(1)), double>);
 static_assert(!kWritableThroughRead<decltype(std::declval<points::Store&>().PointAttribute(1)), std::string>);
+
+// Nor can the numbering be written but through its operations: neither as a
+// field of the store nor through what its reads hand out.
+template <typename T>
+concept NumberingWritableDirectly = requires(T& t) { t.PointCount = 1.0; } || requires(T& t) { t.PointCount() = 1.0; } ||
+                                    requires(T& t) { t.NextPointNumber = 1.0; } ||
+                                    requires(T& t) { t.NextPointNumber() = 1.0; };
+static_assert(!NumberingWritableDirectly<points::Store>);
 
 // The numbers each column handed out since the round began, in column order.
 std::vector<std::vector<int>> HandedOutByColumn(const points::Table& t) {
@@ -120,6 +130,30 @@ TEST(PointTableOwner, AResetMakesEveryColumnAnewWithDefaultNames) {
   EXPECT_EQ(reshapesOf(), before + 5);
   EXPECT_EQ(t.PointAt(3).name, " 3");
   EXPECT_EQ(t.PointAt(3).x, 0);
+}
+
+// The numbering keeps the doubles it is given: no rounding, bound or check of
+// its own, a count raised only upwards and the next number held at the capacity.
+TEST(PointTableOwner, TheNumberingKeepsWhatItsWritersGive) {
+  points::Table t;
+  EXPECT_EQ(t.PointCount(), 0);
+  EXPECT_EQ(t.NextPointNumber(), 1);
+  t.RaisePointCount(12);
+  t.RaisePointCount(7);
+  t.RaisePointCount(std::nan(""));
+  EXPECT_EQ(t.PointCount(), 12);
+  t.SetPointCount(3.5);
+  EXPECT_EQ(t.PointCount(), 3.5);
+  t.SetPointCount(core::kPointCapacity + 1);
+  EXPECT_EQ(t.PointCount(), core::kPointCapacity + 1);
+  t.SetNextPointNumber(9998.5);
+  t.StepNextPointNumber(9999);
+  EXPECT_EQ(t.NextPointNumber(), 9999.5);  // below the capacity when stepped
+  t.StepNextPointNumber(9999);
+  EXPECT_EQ(t.NextPointNumber(), 9999.5);
+  t.SetNextPointNumber(9998);
+  t.StepNextPointNumber(9999), t.StepNextPointNumber(9999);
+  EXPECT_EQ(t.NextPointNumber(), 9999);
 }
 
 TEST(PointTableOwner, ATypedNameThatBeginsWithADigitTakesOneBlank) {

@@ -30,8 +30,8 @@ class RegistrationTest : public PointQuestionTest {
     UseNumberedPoints(30);
     SetPoint(7, 70, 70, "A");
     SetPoint(30, 300, 300, "A");
-    p.PointCount = 30;
-    p.NextPointNumber = 31;
+    p.SetPointCount(30);
+    p.SetNextPointNumber(31);
     p.NewPointCount = 0;
     app.settings.ZD = 3;
     app.shell.PointNamePrefix = "T.";
@@ -54,8 +54,8 @@ TEST_F(RegistrationTest, TwoEntersRegisterTheProposedNameUnderTheNextNumber) {
   EXPECT_EQ(p.PointX(31), 1000);
   EXPECT_EQ(p.PointY(31), 2000);
   EXPECT_EQ(p.PointZ(31), 4.5);
-  EXPECT_EQ(p.PointCount, 31);
-  EXPECT_EQ(p.NextPointNumber, 32);
+  EXPECT_EQ(p.PointCount(), 31);
+  EXPECT_EQ(p.NextPointNumber(), 32);
   EXPECT_EQ(p.CurrentPointNumber, 31);
   EXPECT_EQ(p.WorkPointX, 1000);
   EXPECT_EQ(p.WorkPointZ, 0);
@@ -92,7 +92,7 @@ TEST_F(RegistrationTest, ASameNameIsListedAndItsLowestNumberProposed) {
       Printed(U8(u8"   30 ﾆ A") + pad + "     300.000     300.000     0.000 " + U8(u8"ｱﾘ")));
   EXPECT_EQ(app.points.StoredPointNumber, 7);
   EXPECT_EQ(app.points.PointX(7), 5);  // replaced
-  EXPECT_EQ(app.points.PointCount, 30);
+  EXPECT_EQ(app.points.PointCount(), 30);
 }
 
 TEST_F(RegistrationTest, NumbersOutsideTheTableAreRefusedAndTextsAreNames) {
@@ -103,41 +103,41 @@ TEST_F(RegistrationTest, NumbersOutsideTheTableAreRefusedAndTextsAreNames) {
   EXPECT_EQ(TimesPlayed("chord.wav"), 3);
   EXPECT_EQ(app.points.PointName(40), "B12");
   EXPECT_EQ(app.points.StoredPointNumber, 40);
-  EXPECT_EQ(app.points.NextPointNumber, 41);
+  EXPECT_EQ(app.points.NextPointNumber(), 41);
 }
 
 TEST_F(RegistrationTest, AFullTableRefusesTheNumberAfterItsLast) {
   points::Store& p = app.points;
   SetPoint(9999, 1, 1, "LAST");
-  p.NextPointNumber = 9999;
+  p.SetNextPointNumber(9999);
   // A new name gets 10000, which is refused; a free number below is taken.
   Register("NEW\n\n\n9000\n");
   EXPECT_EQ(CountContaining(U8(u8"点番が許容範囲を超えています")), 1);
   EXPECT_EQ(p.PointName(9000), "NEW");
-  EXPECT_EQ(p.NextPointNumber, 9001);
-  EXPECT_EQ(p.PointCount, 9999);
+  EXPECT_EQ(p.NextPointNumber(), 9001);
+  EXPECT_EQ(p.PointCount(), 9999);
 
   // Stored at the last number, the next number stays there.
   Register("LAST2\n9999\n");
   EXPECT_EQ(p.PointName(9999), "LAST2");
-  EXPECT_EQ(p.NextPointNumber, 9999);
+  EXPECT_EQ(p.NextPointNumber(), 9999);
 }
 
 TEST_F(RegistrationTest, PPassesAndQLeaves) {
   Register("p\n");
-  EXPECT_EQ(app.points.PointCount, 30);
+  EXPECT_EQ(app.points.PointCount(), 30);
   EXPECT_EQ(app.points.StoredPointNumber, 31);
   EXPECT_EQ(TimesPlayed("ding.wav"), 0);
   EXPECT_EQ(JumpTarget([&] { Register("q\n"); }), ShowResultMenu);
-  EXPECT_EQ(app.points.PointCount, 30);
+  EXPECT_EQ(app.points.PointCount(), 30);
 }
 
 TEST_F(RegistrationTest, ZdFourStoresNothing) {
   app.settings.ZD = 4;
   Register("NAME\n");
   EXPECT_EQ(app.points.StoredPointNumber, 0);
-  EXPECT_EQ(app.points.PointCount, 30);
-  EXPECT_EQ(app.points.NextPointNumber, 31);
+  EXPECT_EQ(app.points.PointCount(), 30);
+  EXPECT_EQ(app.points.NextPointNumber(), 31);
 }
 
 TEST_F(RegistrationTest, NumberQuestionAnswers) {
@@ -159,20 +159,20 @@ TEST_F(RegistrationTest, NumberQuestionAnswers) {
     Register(c.script);
     points::Store& p = app.points;
     if (c.stored == 0) {
-      EXPECT_EQ(p.PointCount, 30);
+      EXPECT_EQ(p.PointCount(), 30);
       EXPECT_EQ(TimesPlayed("ding.wav"), 0);
       continue;
     }
     EXPECT_EQ(p.PointName(c.stored), c.name);
-    EXPECT_EQ(p.NextPointNumber, c.stored + 1);
+    EXPECT_EQ(p.NextPointNumber(), c.stored + 1);
   }
 }
 
 TEST_F(RegistrationTest, AStoreBelowPointCountLeavesTheCountAndTheSeriesAlone) {
   Register("N\n12\n");
   points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 30);
-  EXPECT_EQ(p.NextPointNumber, 13);
+  EXPECT_EQ(p.PointCount(), 30);
+  EXPECT_EQ(p.NextPointNumber(), 13);
   EXPECT_EQ(app.shell.PointNameNumber, 4);
   // The next question shows 13, but a new name is offered PointCount + 1.
   Register("NEW\n\n");
@@ -218,7 +218,7 @@ TEST_F(RegistrationTest, ZdOnePrintsTheListLineWithoutAQuestion) {
   app.settings.ZD = 1;
   Register("", 1000, 2000);
   EXPECT_EQ(CountContaining(U8(u8"ﾃﾝﾒｲ=")), 0);
-  EXPECT_EQ(app.points.PointCount, 30);
+  EXPECT_EQ(app.points.PointCount(), 30);
   EXPECT_EQ(app.points.NewPointCount, 0);
   EXPECT_NE(PrintBuffer().find("X=   1000.000  Y=   2000.000"), std::string::npos);
 }
@@ -228,7 +228,7 @@ TEST_F(RegistrationTest, TraverseInputAsksOnlyTheName) {
   Register("K12\n", 5, 6);
   points::Store& p = app.points;
   EXPECT_EQ(app.input.Answer, "K12");
-  EXPECT_EQ(p.PointCount, 30);
+  EXPECT_EQ(p.PointCount(), 30);
   EXPECT_EQ(TimesPlayed("chord.wav"), 1);
   EXPECT_EQ(TimesPlayed("ding.wav"), 0);
   EXPECT_EQ(app.shell.PointNamePrefix, "K");
@@ -242,14 +242,14 @@ TEST_F(RegistrationTest, TheObservationsReRegistrationSkipsSameNamesAndCommands)
   t.TraverseInputKind = 2;
   t.ObservationRunning = 1;
   t.ObservationCommand = "*";
-  app.points.NextPointNumber = 30;  // stepped back by the loop
+  app.points.SetNextPointNumber(30);  // stepped back by the loop
   // "A" is borne by 7 and 30, "P" would pass: here both are names.
   Register("A\n\n");
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘ")), 0);
   EXPECT_EQ(app.points.StoredPointNumber, 30);
   EXPECT_EQ(app.points.PointX(30), 1000);
   EXPECT_EQ(app.points.PointX(7), 70);
-  app.points.NextPointNumber = 30;
+  app.points.SetNextPointNumber(30);
   Register("P\n\n");
   EXPECT_EQ(app.points.PointName(30), "P");
 }
@@ -425,7 +425,7 @@ TEST_F(RadiationTest, TheFirstRecordCarriesTheHeadingAndTheOthersRefer) {
   EXPECT_EQ(f.FieldBookRecord(1), "");  // records between are left as they are
   // The observation loop's re-registration keeps the text of the record before.
   app.cogo.RadiationRecordState = 2;
-  app.points.NextPointNumber = 32;
+  app.points.SetNextPointNumber(32);
   Register("\n\n");
   EXPECT_EQ(f.FieldBookRecord(32), observation + "T.6       31=");
 }
@@ -448,25 +448,25 @@ TEST_F(RegistrationTest, EntriesStoreWithoutAQuestion) {
   EXPECT_EQ(p.PointName(12), "X");
   EXPECT_EQ(p.PointX(12), 10);
   EXPECT_EQ(p.CurrentPointNumber, 12);
-  EXPECT_EQ(p.NextPointNumber, 13);
+  EXPECT_EQ(p.NextPointNumber(), 13);
   EXPECT_EQ(p.WorkPointX, 1);  // the pending point back
 
   // PrintStoredPoint writes at NextPointNumber and lists that number.
-  p.NextPointNumber = 40;
+  p.SetNextPointNumber(40);
   p.StoredPointNumber = 5;
   PrintStoredPoint(app, {"Y", 1, 2, 0, ""});
   EXPECT_EQ(p.PointName(40), "Y");
   EXPECT_EQ(p.PointName(5), " 5");
   EXPECT_EQ(p.NewPointList(p.NewPointCount - 1), 40);
-  EXPECT_EQ(p.PointCount, 40);
+  EXPECT_EQ(p.PointCount(), 40);
 }
 
 TEST_F(RegistrationTest, EntriesNeverReplaceTheLastPointOfAFullTable) {
   points::Store& p = app.points;
-  p.NextPointNumber = 9999;
+  p.SetNextPointNumber(9999);
   PrintStoredPoint(app, {"END", 0, 0, 0, ""});
   EXPECT_EQ(p.PointName(9999), "END");
-  EXPECT_EQ(p.NextPointNumber, 9999);
+  EXPECT_EQ(p.NextPointNumber(), 9999);
   // The next point would replace it: refused, nothing stored.
   const points::Point more = {"MORE", 5, 0, 0, ""};
   PrintStoredPoint(app, more);
@@ -521,15 +521,15 @@ TEST_F(RegistrationTest, TheRegistrationGivesBackWhereThePointWent) {
   EXPECT_EQ(StorePointAt(app, 12, point), 12);
   EXPECT_EQ(p.PointAttribute(12), "91");
   EXPECT_EQ(StorePointAt(app, 2.5, point), std::nullopt);
-  p.NextPointNumber = 40;
+  p.SetNextPointNumber(40);
   EXPECT_EQ(PrintStoredPoint(app, point), 40);
-  p.NextPointNumber = 9999;
+  p.SetNextPointNumber(9999);
   EXPECT_EQ(PrintStoredPoint(app, point), std::nullopt);  // its last point in use
   EXPECT_EQ(RewriteStoredPoint(app, point), 9999);
-  p.NextPointNumber = 0;
+  p.SetNextPointNumber(0);
   EXPECT_EQ(RewriteStoredPoint(app, point), std::nullopt);
   app.settings.ZD = 1;
-  p.NextPointNumber = 41;
+  p.SetNextPointNumber(41);
   EXPECT_EQ(PrintStoredPoint(app, point), std::nullopt);
   EXPECT_EQ(p.PointName(41), " 41");
 }
@@ -551,14 +551,14 @@ TEST_F(RegistrationTest, APointTheJobFileCannotHoldIsNeverStored) {
     SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
     Restart();
     Register("\n\n", c.x, c.y, c.z);
-    EXPECT_EQ(p.PointCount, c.stored ? 31 : 30);
+    EXPECT_EQ(p.PointCount(), c.stored ? 31 : 30);
     EXPECT_EQ(CountContaining(U8(u8"はファイルの桁数に入らないので登録しません")), c.stored ? 0 : 1);
     EXPECT_EQ(CountContaining(U8(u8"ﾃﾝﾒｲ=")), c.stored ? 1 : 0);
     // The entries without a question, PrintStoredPoint and RewriteStoredPoint:
     // the point `c` as number `number` named `name` by `entry`.
     const auto storeWithout = [&](std::optional<int> (*entry)(App&, const points::Point&), double number,
                                   const char* name) {
-      p.NextPointNumber = number;
+      p.SetNextPointNumber(number);
       entry(app, {name, c.x, c.y, c.z, ""});
     };
     storeWithout(PrintStoredPoint, 40, "E");

@@ -21,8 +21,8 @@ class RelativeEntryTest : public PointQuestionTest {
     PointQuestionTest::SetUp();
     UseNumberedPoints(30);
     points::Store& p = app.points;
-    p.PointCount = 30;
-    p.NextPointNumber = 31;
+    p.SetPointCount(30);
+    p.SetNextPointNumber(31);
     app.settings.ZD = 3;
     cogo::State& c = app.cogo;
     c.InstrumentStationZ = 10;
@@ -37,7 +37,7 @@ TEST_F(RelativeEntryTest, PAtTheFirstDistanceEndsTheLoopWithNothingStored) {
   app.points.LegDirection = 123;
   Answers("p\n");
   RelativeEntryLoop(app);
-  EXPECT_EQ(p().PointCount, 30);
+  EXPECT_EQ(p().PointCount(), 30);
   EXPECT_EQ(p().LegDirection, 123);
 }
 
@@ -46,7 +46,7 @@ TEST_F(RelativeEntryTest, TypedSightsAreRegisteredAndTheNextReadingProposedIsZer
   // then IS 20 with Enter at IV and at IH (the reading 0), stored; then P.
   Answers("50\n90\n30\n\n\n20\n\n\n\n\nP\n");
   RelativeEntryLoop(app);
-  EXPECT_EQ(p().PointCount, 32);
+  EXPECT_EQ(p().PointCount(), 32);
   EXPECT_NEAR(p().PointX(31), 50 * std::cos(M_PI / 6), 1e-9);
   EXPECT_NEAR(p().PointY(31), 25, 1e-9);
   EXPECT_NEAR(p().PointZ(31), 10, 1e-9);  // 50 cos 90 + 10 + 1.5 - 1.5
@@ -60,7 +60,7 @@ TEST_F(RelativeEntryTest, CSwitchesToTheHorizontalDistanceWithoutObserving) {
   EnterRelativePoint(app);
   EXPECT_EQ(app.traverse.DistancePromptFlag, 1);
   EXPECT_EQ(app.fieldbook.TargetCommand, "P");
-  EXPECT_EQ(p().PointCount, 30);
+  EXPECT_EQ(p().PointCount(), 30);
   EXPECT_EQ(CountContaining("IL="), 1);
 }
 
@@ -71,7 +71,7 @@ TEST_F(RelativeEntryTest, KRegistersTheCrossingOfTwoSights) {
   app.traverse.TargetHeight = 0;
   Answers("K\n\n45\n80\n\n\n");
   EnterRelativePoint(app);
-  ASSERT_EQ(p().PointCount, 31);
+  ASSERT_EQ(p().PointCount(), 31);
   EXPECT_NEAR(p().PointX(31), 10, 5e-4);
   EXPECT_NEAR(p().PointY(31), 0, 5e-4);
   EXPECT_NEAR(p().PointZ(31), 103.994, 5e-4);

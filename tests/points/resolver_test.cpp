@@ -164,7 +164,7 @@ TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
 TEST_F(ResolverTest, EqualsAloneListsEveryPoint) {
   App& a = app;
   for (int i = 1; i <= 300; ++i) a.points.SetName(i, DefaultPointName(i));
-  a.points.PointCount = 3;
+  a.points.SetPointCount(3);
   SetPoint(2, 1, 1, "B");
   Resolve("=");
   EXPECT_TRUE(Printed(" 1,B, 3,( 3 )"));
@@ -266,7 +266,7 @@ TEST_F(ResolverTest, NamesByHundredsInALowMainWindowStandOneBlankApart) {
 
 TEST_F(ResolverTest, NamesByHundredsStartAHundredEarlierPastTheLastPoint) {
   app.points.CurrentPointNumber = 300;
-  app.points.PointCount = 299;
+  app.points.SetPointCount(299);
   Answers("K1\n");
   Resolve("J");
   EXPECT_TRUE(Printed(U8(u8"[ 0  1  2  ]*100  2 ? K1")));
@@ -274,7 +274,7 @@ TEST_F(ResolverTest, NamesByHundredsStartAHundredEarlierPastTheLastPoint) {
 
   // With no point in use nothing is listed, and "J" names no point.
   for (int i = 1; i <= 300; ++i) app.points.SetName(i, DefaultPointName(i));
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   app.points.CurrentPointNumber = 1;
   Resolve("J");
   EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
@@ -328,7 +328,7 @@ TEST_F(NewPointTest, ITypesAPointThatIsRegisteredAndAnswered) {
   EXPECT_EQ(p.PointY(301), 2000);
   EXPECT_EQ(p.PointZ(301), 7.5);
   EXPECT_EQ(p.PointName(301), "T.1");
-  EXPECT_EQ(p.PointCount, 301);
+  EXPECT_EQ(p.PointCount(), 301);
   EXPECT_EQ(p.RunningPointNumber, 1);
   EXPECT_EQ(p.NewPointCount, 1);
   EXPECT_EQ(p.NewPointList(0), 301);
@@ -340,12 +340,12 @@ TEST_F(NewPointTest, AnAbandonedOrLeftNewPointRegistersNothingAndPutsTheSettings
   Answers("\n");  // Enter alone at "X="
   Resolve("I");
   EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
-  EXPECT_EQ(app.points.PointCount, 300);
+  EXPECT_EQ(app.points.PointCount(), 300);
   ExpectSettingsBack();
 
   Answers("1000\n2000\nQ\n");  // Q at the name question
   EXPECT_EQ(JumpTarget([&] { Resolve("I"); }), ShowResultMenu);
-  EXPECT_EQ(app.points.PointCount, 300);
+  EXPECT_EQ(app.points.PointCount(), 300);
   ExpectSettingsBack();
 }
 

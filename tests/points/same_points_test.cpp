@@ -17,16 +17,16 @@ class SamePointsTest : public PointQuestionTest {
   // Points 1, 2, ... named `names`, all at (1, 2, 3) unless moved.
   void UseNames(const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) SetPoint(static_cast<int>(i) + 1, 1, 2, names[i], 3, "91");
-    app.points.PointCount = static_cast<double>(names.size());
+    app.points.SetPointCount(static_cast<double>(names.size()));
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (int i = 1; i <= app.points.PointCount; ++i) names.push_back(app.points.PointName(i));
+    for (int i = 1; i <= app.points.PointCount(); ++i) names.push_back(app.points.PointName(i));
     return names;
   }
   std::vector<std::string> Attributes() const {
     std::vector<std::string> attributes;
-    for (int i = 1; i <= app.points.PointCount; ++i) attributes.push_back(app.points.PointAttribute(i));
+    for (int i = 1; i <= app.points.PointCount(); ++i) attributes.push_back(app.points.PointAttribute(i));
     return attributes;
   }
   // The question answered with `answer`; the entry it goes to.
@@ -97,7 +97,7 @@ TEST_F(SamePointsTest, ExactDuplicatesArePackedAwayAndTheirLinesKept) {
   lines.LineType(2) = 0;
   EXPECT_EQ(Edit("1"), CompactDeletedPoints);
   CompactDeletedPoints(app);
-  EXPECT_EQ(app.points.PointCount, 3);
+  EXPECT_EQ(app.points.PointCount(), 3);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "A"}));
   EXPECT_EQ(app.points.PointX(3), 9);
   EXPECT_EQ(app.points.PointName(4), " 4");

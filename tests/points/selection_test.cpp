@@ -115,7 +115,7 @@ TEST_F(SelectionTest, StemsAndMessages) {
 
 TEST_F(SelectionTest, WithoutPointsTheWholeTableCommandsSelectNothing) {
   for (int n = 1; n <= 8; ++n) SetPoint(n, 0, 0, DefaultPointName(n));
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   EXPECT_EQ(Select("H\n=\n/\n\n\n\n\n+\n5\n*\n\n"), List{});
 }
 

@@ -30,7 +30,7 @@ class SpreadsheetTest : public PointQuestionTest {
     SetPoint(2, -98765.4321, 5, "A-B", 0, "");
     SetPoint(3, 0, 0, " 3");
     SetPoint(4, 7, 8, "007", 1, "25code");
-    app.points.PointCount = 4;
+    app.points.SetPointCount(4);
     // One connection line from point 2 to point 4.
     cad::Lines& l = app.lines;
     l.LineVertexCount = 2;
@@ -78,7 +78,7 @@ TEST_F(SpreadsheetTest, TheFileIsWrittenByteForByteAndAnUnsavedRunRoundsTheValue
   EXPECT_EQ(ReadHostFile(data_ / "seen.csv"), ExpectedFile());
   EXPECT_FALSE(std::filesystem::exists(data_ / "x.csv"));  // deleted after the read
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 4);
+  EXPECT_EQ(p.PointCount(), 4);
   EXPECT_EQ(p.PointX(1), 1234.56789);  // X and Y to 5 decimals, Z to 4
   EXPECT_EQ(p.PointY(1), -2);
   EXPECT_EQ(p.PointZ(1), 12.3457);
@@ -121,7 +121,7 @@ with open(path, 'w', newline='', encoding='cp932') as f:
                 " 3|       0.00000 |       0.00000 |     0.0000 | '\n"
                 "007|       7.00000 |       8.00000 |     1.0000 | '25code\n");
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 4);
+  EXPECT_EQ(p.PointCount(), 4);
   EXPECT_EQ(p.PointY(1), 42.5);
   EXPECT_EQ(p.PointAttribute(1), "91");
   EXPECT_EQ(p.PointName(3), "007");  // moved up one number
@@ -167,18 +167,18 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     EXPECT_EQ(CountContaining(U8(u8" 読込を中止しました。データは元のままです。")), 1);
     EXPECT_EQ(std::filesystem::exists(data_ / "x.csv"), c.fileKept);
     const points::Store& p = app.points;
-    EXPECT_EQ(p.PointCount, 4);
+    EXPECT_EQ(p.PointCount(), 4);
     EXPECT_EQ(p.PointX(1), 1234.5678912);
     EXPECT_EQ(p.PointName(2), "A-B");
   }
 }
 
 TEST_F(SpreadsheetTest, AnEmptyTableWritesOnlyTheHeader) {
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   UseSpreadsheet("cp \"$1\" seen.csv");
   RoundTrip();
   EXPECT_EQ(ReadHostFile(data_ / "seen.csv"), kHeader);
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
   EXPECT_EQ(app.points.PointName(1), " 1");
 }
 

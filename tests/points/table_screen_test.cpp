@@ -62,7 +62,7 @@ class TableScreenTest : public ::testing::Test {
     for (int n = 1; n <= 30; ++n) {
       SetPoint(n, " " + std::to_string(n), 1000 + n + 0.25, 2000 + n, 10 + n / 2.0);
     }
-    app().points.PointCount = 30;
+    app().points.SetPointCount(30);
   }
 
   App& app() { return *owned; }

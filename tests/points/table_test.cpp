@@ -39,7 +39,7 @@ TEST(PointTable, TheCountIsTheHighestNumberInUse) {
   for (const Case& c : cases) {
     App fresh;
     for (int i = 1; i <= 9999; ++i) fresh.points.SetName(i, DefaultPointName(i));
-    fresh.points.PointCount = 77;
+    fresh.points.SetPointCount(77);
     if (c.number > 0) {
       fresh.points.SetX(c.number, c.x);
       fresh.points.SetY(c.number, c.y);
@@ -47,8 +47,8 @@ TEST(PointTable, TheCountIsTheHighestNumberInUse) {
       fresh.points.SetAttribute(c.number, c.attribute);
     }
     FindHighestUsedPoint(fresh);
-    EXPECT_EQ(fresh.points.PointCount, c.count) << c.what;
-    EXPECT_EQ(fresh.points.NextPointNumber, c.count + 1) << c.what;
+    EXPECT_EQ(fresh.points.PointCount(), c.count) << c.what;
+    EXPECT_EQ(fresh.points.NextPointNumber(), c.count + 1) << c.what;
   }
 }
 
@@ -56,10 +56,10 @@ TEST_F(PointTableTest, APointGivenItsDefaultBackIsFreeAgain) {
   SetPoint(3, 10, 0, "A");
   SetPoint(8, 0, 0, "A");
   FindHighestUsedPoint(app);
-  EXPECT_EQ(app.points.PointCount, 8);
+  EXPECT_EQ(app.points.PointCount(), 8);
   app.points.SetName(8, DefaultPointName(8));
   FindHighestUsedPoint(app);
-  EXPECT_EQ(app.points.PointCount, 3);
+  EXPECT_EQ(app.points.PointCount(), 3);
   EXPECT_TRUE(IsFreePoint(app, 8));
   EXPECT_FALSE(IsFreePoint(app, 3));
 }

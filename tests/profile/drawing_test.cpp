@@ -79,7 +79,7 @@ class ProfileViewTest : public ::testing::Test {
     app.points.SetX(i, height);
     app.points.SetY(i, chainage);
     app.points.SetAttribute(i, attribute);
-    app.points.PointCount = std::max<double>(app.points.PointCount, i);
+    app.points.RaisePointCount(i);
   }
   std::vector<std::string> Draw() {
     Recorder r;

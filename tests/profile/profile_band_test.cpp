@@ -50,7 +50,7 @@ class BandTest : public ::testing::Test {
     app.points.SetName(i, name);
     app.points.SetY(i, chainage);
     app.points.SetAttribute(i, "95");
-    app.points.PointCount = std::max<double>(app.points.PointCount, i);
+    app.points.RaisePointCount(i);
   }
   // The route row of IP n as the route computation labels it.
   void Ip(int n, const char* angle, double radius, double a1 = 0, double a2 = 0) {
@@ -66,7 +66,7 @@ class BandTest : public ::testing::Test {
     profile::SectionPlot plot(app);
     plot.TextWidthFactor = factor;
     profile::SectionMarks all;
-    for (int i = 1; i <= app.points.PointCount; ++i) {
+    for (int i = 1; i <= app.points.PointCount(); ++i) {
       const double c = app.points.PointY(i);
       app.profile.BandCentreY = kCentre;
       app.profile.BandStationX = Px(c);

@@ -56,7 +56,7 @@ class ProfileDxfFixture : public PointQuestionTest {
     p.SetX(n, height);
     p.SetY(n, chainage);
     p.SetAttribute(n, attribute);
-    if (n > p.PointCount) p.PointCount = n;
+    p.RaisePointCount(n);
   }
 
   // The bottom edge of row r on paper.

@@ -40,7 +40,7 @@ class GradeLineTest : public ::testing::Test {
     app.points.SetX(i, height);
     app.points.SetY(i, chainage);
     app.points.SetAttribute(i, attribute);
-    app.points.PointCount = std::max<double>(app.points.PointCount, i);
+    app.points.RaisePointCount(i);
   }
 
   App app;

@@ -29,7 +29,7 @@ class LineTypeRowsTest : public ::testing::Test {
     app.points.SetX(i, height);
     app.points.SetY(i, chainage);
     app.points.SetAttribute(i, "95");
-    app.points.PointCount = std::max<double>(app.points.PointCount, i);
+    app.points.RaisePointCount(i);
   }
   // A polyline through `points` on `layer` of line type `type`.
   void Line(std::vector<int> points, int layer, int type) {

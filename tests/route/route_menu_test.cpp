@@ -163,7 +163,7 @@ TEST_F(ConversionReloadTest, CancelledDialogKeepsTheJob) {
   EXPECT_FALSE(route::SaveAndReloadConversion(app, next));
   EXPECT_EQ(app.settings.ZA, "JOB");
   EXPECT_EQ(app.route.ConversionMode, 0);
-  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.points.PointCount(), 5);
   EXPECT_FALSE(Exists("JOB.PRN"));
 }
 
@@ -213,7 +213,7 @@ TEST_F(ConversionReloadTest, AJobPairThatCannotBeSavedWholeLeavesBothOldFiles) {
   Jump next{nullptr};
   EXPECT_EQ(RaisedError([&] { route::SaveAndReloadConversion(app, next); }), kErrAccessDenied);
   EXPECT_EQ(ReadHostFile(base + "JOB.PRN"), "old points");
-  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.points.PointCount(), 5);
   EXPECT_EQ(app.settings.ZA, "JOB");
 }
 

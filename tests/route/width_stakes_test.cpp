@@ -50,7 +50,7 @@ class PlusPointTest : public PointQuestionTest {
     r.FirstIpNumber = 1;
     r.DistanceRounding = 1000;
     first_ = n + 1;
-    app.points.NextPointNumber = first_;
+    app.points.SetNextPointNumber(first_);
   }
   // A width-stake run from `station`: Enter at its offset, the plus point L,
   // a stake W at the plus point; Q at the next point. The plus point and its
@@ -109,12 +109,12 @@ TEST_F(PlusPointTest, PastTheEndOfAnArcOrBeforeItsStartTheStraightsGoOn) {
     SCOPED_TRACE(c.station);
     Route({{100, 0, 50, 0, 0}}, 100, 100);
     PlusPointAndStake(c.station, c.l, c.w);
-    ASSERT_EQ(app.points.PointCount, first_ + 1);
+    ASSERT_EQ(app.points.PointCount(), first_ + 1);
     EXPECT_NEAR(app.points.PointX(first_), c.x, 1e-6);
     EXPECT_NEAR(app.points.PointY(first_), c.y, 1e-6);
     EXPECT_NEAR(app.points.PointX(first_ + 1), c.stakeX, 1e-6);
     EXPECT_NEAR(app.points.PointY(first_ + 1), c.stakeY, 1e-6);
-    app.points.PointCount = 0;
+    app.points.SetPointCount(0);
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(PlusPointTest, PastTheEndOfAnEntryClothoidTheArcGoesOn) {
   ASSERT_GT(along, l1 + 20);
   const auto [x, y] = c.At(along);
   PlusPointAndStake("NO.17", 60, -3);
-  ASSERT_EQ(app.points.PointCount, first_ + 1);
+  ASSERT_EQ(app.points.PointCount(), first_ + 1);
   EXPECT_NEAR(app.points.PointX(first_), x, 1e-4);
   EXPECT_NEAR(app.points.PointY(first_), y, 1e-4);
   // The stake 3 m left of the arc: on the radius, 3 m further from the centre.

@@ -228,7 +228,7 @@ TEST_F(MainMenuTest, NormalizedNamesLoseLeadingZerosAndBlanks) {
   };
   for (size_t i = 0; i < cases.size(); ++i) app.points.SetName(i + 1, cases[i].before);
   app.points.SetName(9999, "00");
-  app.points.PointCount = 2;
+  app.points.SetPointCount(2);
   EXPECT_EQ(NormalizeNamesThenPlot(app).next, PlotAllPoints);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(app.points.PointName(i + 1), cases[i].after) << cases[i].before;
@@ -253,7 +253,7 @@ TEST_F(MainMenuTest, PlotAllPointsSelectsEveryNumberOrNoneInAnEmptyJob) {
 
   SetPoint(1, 100, 100, "A");
   SetPoint(3, 300, 500, "C");
-  app.points.PointCount = 3;
+  app.points.SetPointCount(3);
   app.shell.PlanViewFlag = 0;
   PlotAllPoints(app);
   EXPECT_EQ(app.points.SelectionLast, 2);
@@ -272,7 +272,7 @@ class SearchTest : public MainMenuTest {
     MainMenuTest::SetUp();
     SetPoint(1, 100, 200, "BM1");
     SetPoint(2, 500, 600, "K2");
-    app.points.PointCount = 2;
+    app.points.SetPointCount(2);
     app.points.CurrentPointNumber = 1;
     app.view.ViewScale = 0.5;  // a range of 300 m
     app.settings.ZD = 3;       // the point question writes no report line: no print buffer here
@@ -398,17 +398,17 @@ TEST(PointTable, HighestUsedPointCountsANameOrAnX) {
     app.points.SetName(i, " " + std::to_string(i));
   }
   FindHighestUsedPoint(app);
-  EXPECT_EQ(app.points.PointCount, 0);
-  EXPECT_EQ(app.points.NextPointNumber, 1);
+  EXPECT_EQ(app.points.PointCount(), 0);
+  EXPECT_EQ(app.points.NextPointNumber(), 1);
   app.points.SetX(17, -0.001);
   app.points.SetY(40, 12);  // a Y alone does not make a point
   FindHighestUsedPoint(app);
-  EXPECT_EQ(app.points.PointCount, 17);
-  EXPECT_EQ(app.points.NextPointNumber, 18);
+  EXPECT_EQ(app.points.PointCount(), 17);
+  EXPECT_EQ(app.points.NextPointNumber(), 18);
   app.points.SetName(9999, "Z");
   FindHighestUsedPoint(app);
-  EXPECT_EQ(app.points.PointCount, 9999);
-  EXPECT_EQ(app.points.NextPointNumber, 10000);
+  EXPECT_EQ(app.points.PointCount(), 9999);
+  EXPECT_EQ(app.points.NextPointNumber(), 10000);
   EXPECT_FALSE(IsFreePoint(app, 40 - 23));
   EXPECT_TRUE(IsFreePoint(app, 40));
   app.points.SetName(40, "40");  // without its blank it is not the default name

@@ -42,7 +42,7 @@ TEST_F(StatusTest, VerticalModeAndScaleFactorAddTwoLines) {
   app.shell.ScaleFactor = 0.9999;
   app.lines.LineVertexCount = 12;
   app.job.ConnectionFileFound = 1;
-  app.points.PointCount = 250;
+  app.points.SetPointCount(250);
   ShowStatusHeader(app);
   EXPECT_EQ(Rows(4), (std::vector<std::string>{
                          U8(u8"VV= 90 ﾃﾞｽ"), U8(u8"縮尺係数＝ .9999"),
@@ -87,7 +87,7 @@ TEST_F(StatusTest, HeaderSetsTheModesEveryCommandStartsFrom) {
   app.fieldbook.ForwardIntersectionActive = 1;
   app.area.AreaReportStyle = 2;
   app.traverse.ZeroDirectionAngle = 45;
-  app.points.PointCount = 41;
+  app.points.SetPointCount(41);
   app.route.RouteIpDisplay = 1;
   app.output.ReportHeaderLine = "NO.  X  Y";
   ShowStatusHeader(app);
@@ -106,7 +106,7 @@ TEST_F(StatusTest, HeaderSetsTheModesEveryCommandStartsFrom) {
   EXPECT_EQ(app.fieldbook.ForwardIntersectionActive, 0);
   EXPECT_EQ(app.area.AreaReportStyle, 0);
   EXPECT_EQ(app.traverse.ZeroDirectionAngle, 0);
-  EXPECT_EQ(app.points.NextPointNumber, 42);
+  EXPECT_EQ(app.points.NextPointNumber(), 42);
   EXPECT_EQ(app.route.RouteIpDisplay, 0);
   EXPECT_EQ(app.output.ReportHeaderLine, "");
 }
@@ -157,7 +157,7 @@ TEST_F(StatusTest, RedrawViewForgetsTheCrossAndOffersEveryPointOnce) {
   EXPECT_EQ(app.view.LastCrossScreenX, 0);
   EXPECT_EQ(app.view.LastCrossScreenY, 0);
   EXPECT_EQ(app.view.PointToDraw, 2);  // point 1 was offered although none is in use
-  app.points.PointCount = 30;
+  app.points.SetPointCount(30);
   RedrawView(app);
   EXPECT_EQ(app.view.PointToDraw, 31);
 }

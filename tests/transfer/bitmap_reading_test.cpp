@@ -80,7 +80,7 @@ TEST_F(BitmapReadingTest, ClicksStorePointsAtTheGroundPositionUnderThePointer) {
     EXPECT_EQ(p.PointZ(e.number), 0);
     EXPECT_EQ(p.PointAttribute(e.number), "");
   }
-  EXPECT_EQ(p.PointCount, 102);
+  EXPECT_EQ(p.PointCount(), 102);
   EXPECT_EQ(CountContaining(U8(u8"読取り自動点名[Q]= P3")), 1);
   EXPECT_EQ(TimesPlayed("ding.wav"), 2);
   // Fitted into the view's outer size less 30 x 100 units; a pixel is 1/96
@@ -115,7 +115,7 @@ TEST_F(BitmapReadingTest, AFileThatIsNoPictureIsNamedAndLosesNothing) {
   EXPECT_EQ(CountContaining(U8(u8"行でエラー")), 0);
   EXPECT_EQ(app.view.BackgroundPictureLoaded, 0);
   EXPECT_TRUE(app.view.BitmapPicture.empty());
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   ExpectJobKept();
 }
 
@@ -131,7 +131,7 @@ TEST_F(BitmapReadingTest, APictureTooLargeIsNamedAndLosesNothing) {
   EXPECT_EQ(CountContaining(U8(u8" BIG.BMP は大きすぎて読めません。")), 1);
   EXPECT_EQ(CountContaining(U8(u8"行でエラー")), 0);
   EXPECT_TRUE(app.view.BitmapPicture.empty());
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   ExpectJobKept();
 }
 
@@ -140,7 +140,7 @@ TEST_F(BitmapReadingTest, TheTableEndsAt9999) {
       "!file " + Picture() + "\nR1\n9999\n!click view 500 300\n";
   EXPECT_EQ(Run(script, BitmapPointReading), EntryOf(Routines().ShowResultMenu));
   EXPECT_EQ(app.points.PointName(9999), "R1");
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
   EXPECT_EQ(CountContaining(U8(u8"9999 を超えるので")), 1);
 }
 

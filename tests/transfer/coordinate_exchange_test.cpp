@@ -82,7 +82,7 @@ TEST_F(CoordinateExchangeTest, ReceiveStoresRecordsUpToTheDc2Line) {
   EXPECT_EQ(p.PointName(5), " 12");
   EXPECT_EQ(p.PointZ(5), 3);
   EXPECT_EQ(p.PointName(6), " 6");  // after the end line nothing is stored
-  EXPECT_EQ(p.PointCount, 5);
+  EXPECT_EQ(p.PointCount(), 5);
   EXPECT_EQ(p.PointName(1), "007");
   EXPECT_EQ(TimesPlayed("chimes.wav"), 1);
 }
@@ -98,7 +98,7 @@ TEST_F(CoordinateExchangeTest, AReceivedLineEndsAtItsFirstCommaOrColon) {
   EXPECT_EQ(p.PointX(1), 1);
   EXPECT_EQ(p.PointY(1), 2);
   EXPECT_EQ(p.PointZ(1), 3);
-  EXPECT_EQ(p.PointCount, 1);
+  EXPECT_EQ(p.PointCount(), 1);
   EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 2);
   EXPECT_EQ(CountContaining("GARBLED,"), 0);  // the console shows the field read
 }
@@ -122,7 +122,7 @@ TEST_F(CoordinateExchangeTest, RecordsTheJobCouldNotSaveArePassedOver) {
   EXPECT_EQ(p.PointName(3), "P2");
   EXPECT_EQ(p.PointX(3), 4);
   EXPECT_EQ(p.PointZ(3), 0);
-  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointCount(), 3);
   EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 3);
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません。この点は飛ばします")), 1);
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません。この点は飛ばします")), 2);
@@ -138,14 +138,14 @@ TEST_F(CoordinateExchangeTest, TheOwnSendComesBackAsItWasSent) {
   EXPECT_EQ(p.PointY(2), -567.891);
   EXPECT_EQ(p.PointZ(2), 12.346);
   EXPECT_EQ(p.PointName(3), " 3");  // the end line is no point
-  EXPECT_EQ(p.PointCount, 2);
+  EXPECT_EQ(p.PointCount(), 2);
 }
 
 TEST_F(CoordinateExchangeTest, APeerThatFallsQuietAfterItsRecordsHasEnded) {
   Peer("Q1       1 2 3\r\nQ2       4 5 6\r\n");
   EXPECT_EQ(Run("2\n\n\n\n", CoordinateCommMenu), EntryOf(Routines().PlotAllPoints));
   EXPECT_EQ(app.points.PointName(2), "Q2");
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_EQ(CountContaining(U8(u8"通信に失敗しました")), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(CoordinateExchangeTest, ASilentPeerStoresNothingAndGoesBackToTheMenu) {
   EXPECT_EQ(Run("2\n\n\n\n", CoordinateCommMenu), EntryOf(Routines().RepeatLastCommand));
   EXPECT_EQ(CountContaining(U8(u8"  通信に失敗しました")), 1);
   EXPECT_EQ(TimesPlayed("chord.wav"), 1);
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_EQ(app.points.PointName(3), " 3");
 }
 
@@ -164,7 +164,7 @@ TEST_F(CoordinateExchangeTest, TheTableEndsAt9999AndEveryPointStoredIsCounted) {
   Peer("R1       1 2 3\r\nR2       4 5 6\r\n\x12\r\n");
   EXPECT_EQ(Run("2\n9999\n\n\n", CoordinateCommMenu), EntryOf(Routines().PlotAllPoints));
   EXPECT_EQ(app.points.PointName(9999), "R1");
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
   EXPECT_EQ(CountContaining(U8(u8"9999 を超えるので")), 1);
 }
 

@@ -70,7 +70,7 @@ TEST_F(DigitizerTest, ReadingsBecomePointsAndF0GoesBackToTheNamePrompt) {
     EXPECT_EQ(p.PointAttribute(e.number), "");
   }
   EXPECT_EQ(p.PointName(103), " 103");
-  EXPECT_EQ(p.PointCount, 201);
+  EXPECT_EQ(p.PointCount(), 201);
   EXPECT_TRUE(Printed("junk"));
   EXPECT_TRUE(Printed("  101  P1        X=   1234.567  Y=   5678.901"));
   EXPECT_TRUE(Printed("  201  P3        X=     -3.000  Y=      4.000"));
@@ -90,14 +90,14 @@ TEST_F(DigitizerTest, NoAtTheFirstQuestionOpensNothing) {
   for (const char* answer : {"n\n", "N\n"}) {
     EXPECT_EQ(Run(answer, DigitizerInput), EntryOf(Routines().ShowResultMenu)) << answer;
   }
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
 }
 
 TEST_F(DigitizerTest, ASilentDigitizerIsLeftWithF2) {
   Peer();
   EXPECT_EQ(Run("\nP1\n\n{F2}{NOENTER}\n", DigitizerInput), EntryOf(Routines().ShowResultMenu));
   EXPECT_EQ(CountContaining(U8(u8"強制中止しました")), 1);
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
 }
 
 TEST_F(DigitizerTest, ASilentDigitizerAtTheEndOfTheScriptEndsTheRun) {
@@ -109,7 +109,7 @@ TEST_F(DigitizerTest, TheTableEndsAt9999AndThePointStoredIsCounted) {
   Peer("X=1\r\nY=2\r\nX=3\r\nY=4\r\n");
   EXPECT_EQ(Run("\nR1\n9999\n", DigitizerInput), EntryOf(Routines().ShowResultMenu));
   EXPECT_EQ(app.points.PointName(9999), "R1");
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
   EXPECT_EQ(CountContaining(U8(u8"9999 を超えるので")), 1);
 }
 

@@ -203,7 +203,7 @@ TEST_F(DxfImportTest, LineGivesTwoPointsWithTheAxesSwappedAndScaled) {
     EXPECT_EQ(PointAt(1).name, "D1");
     EXPECT_EQ(PointAt(2).name, "D2");
     EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
-    EXPECT_EQ(app.points.PointCount, 2);
+    EXPECT_EQ(app.points.PointCount(), 2);
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(DxfImportTest, EqualPointsOfThisImportAreStoredOnceAndJobPointsNeverReuse
   ExpectPoint(4, 10, 10, 0);
   ExpectPoint(5, 20, 20, 0);
   ExpectPoint(6, 30, 30, 0);
-  EXPECT_EQ(app.points.PointCount, 6);
+  EXPECT_EQ(app.points.PointCount(), 6);
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{2, 9, 1, ""}, {3, 0, 1, ""}, {3, 9, 1, ""}, {4, 0, 1, ""},
                                              {2, 9, 1, ""}, {3, 0, 1, ""}, {5, 9, 1, ""}, {6, 0, 1, ""}}));
 }
@@ -229,7 +229,7 @@ TEST_F(DxfImportTest, ARefusedCornerTakesNoNumberAndLeavesNoLine) {
   UseNumberedPoints(42);
   Import(ByHand(Line(0, 0, 0, 10, 0, 0) + Line(10, 0, 0, 10, 20, 0) + Line(10, 20, 0, 30, 20, 0)), 1, 1, 43,
          "\"A");
-  EXPECT_EQ(app.points.PointCount, 42);
+  EXPECT_EQ(app.points.PointCount(), 42);
   EXPECT_EQ(app.points.PointName(43), DefaultPointName(43));
   EXPECT_EQ(app.transfer.RegistrationNumber, 43);
   EXPECT_EQ(Vertices(), std::vector<Vertex>{});
@@ -361,7 +361,7 @@ TEST_F(DxfImportTest, OtherKindsArePassedOverAndNamedWithTheirCounts) {
                     "0\nLINE\n10\n1\n20\n1\n"));  // a line without its second point
   EXPECT_EQ(s.passedOver, (std::vector<std::pair<std::string, int>>{
                               {"LWPOLYLINE", 2}, {"INSERT", 1}, {"POLYLINE", 1}, {"TEXT", 1}, {"LINE", 1}}));
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
 }
 
 // An entity with a point the job's file could not hold is passed over whole:
@@ -372,7 +372,7 @@ TEST_F(DxfImportTest, EntitiesBeyondTheDigitsOfTheJobFileArePassedOver) {
   EXPECT_EQ(s.passedOver, (std::vector<std::pair<std::string, int>>{{"LINE", 1}, {"POINT", 1}}));
   ExpectPoint(1, 2, 1, 0);
   ExpectPoint(2, 4, 3, 0);
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
 }
 
@@ -383,7 +383,7 @@ TEST_F(DxfImportTest, ImportStopsWholeEntitiesAtTheTablesEnds) {
              9999);
   EXPECT_TRUE(s.pointTableFull);
   ExpectPoint(9999, 1, 1, 0);
-  EXPECT_EQ(app.points.PointCount, 9999);
+  EXPECT_EQ(app.points.PointCount(), 9999);
   EXPECT_EQ(app.lines.LineVertexCount, 0);
   // One vertex left: no segment of two fits.
   app.lines.LineVertexCount = cad::kLineCapacity - 1;
@@ -419,7 +419,7 @@ TEST_F(DxfImportCommandTest, ImportsAtTheScaleTypedAndKeepsTheJobName) {
   EXPECT_EQ(PointAt(4).name, "D4");
   ExpectPoint(4, 10, 5, 0.5);
   ExpectPoint(5, 20, 15, 0.5);
-  EXPECT_EQ(app.points.PointCount, 5);
+  EXPECT_EQ(app.points.PointCount(), 5);
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{4, 9, 1, ""}, {5, 0, 1, ""}}));
   EXPECT_EQ(PointAt(2).name, "007");
   ExpectJobKept();
@@ -438,7 +438,7 @@ TEST_F(DxfImportCommandTest, FirstNameGivesTheSeries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     for (int i = 58; i <= 70; ++i) SetPoint(i, 0, 0, DefaultPointName(i));
-    app.points.PointCount = 0;
+    app.points.SetPointCount(0);
     UseNumberedPoints(57);
     const std::string dxf = Drawing(ByHand(Line(0, 0, 0, 1, 0, 0) + Line(1, 0, 0, 2, 0, 0)));
     Run(dxf + "1\n\n" + c.answer + "\n\n", DxfImport);
@@ -460,7 +460,7 @@ TEST_F(DxfImportCommandTest, ANameTheJobCouldNotSaveIsAskedAgain) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PointAt(43 + i).name, "B" + std::to_string(i + 1));
   ExpectPoint(43, 0, 0, 0);
   ExpectPoint(46, 20, 30, 0);
-  EXPECT_EQ(app.points.PointCount, 46);
+  EXPECT_EQ(app.points.PointCount(), 46);
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{43, 9, 1, ""}, {44, 0, 1, ""}, {44, 9, 1, ""}, {45, 0, 1, ""},
                                              {45, 9, 1, ""}, {46, 0, 1, ""}}));
 }
@@ -468,7 +468,7 @@ TEST_F(DxfImportCommandTest, ANameTheJobCouldNotSaveIsAskedAgain) {
 TEST_F(DxfImportCommandTest, QAtTheNameEndsWithoutImporting) {
   const std::string dxf = Drawing(ByHand(Line(0, 0, 0, 1, 0, 0)));
   EXPECT_EQ(Run(dxf + "1\n\nq\n", DxfImport), EntryOf(Routines().ShowResultMenu));
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
   EXPECT_EQ(app.lines.LineVertexCount, 0);
 }
 
@@ -478,7 +478,7 @@ TEST_F(DxfImportCommandTest, NoValidModeAndCancelGoBack) {
     EXPECT_EQ(Run(dxf + mode + "\n", DxfImport), EntryOf(Routines().RepeatLastCommand)) << mode;
   }
   EXPECT_EQ(Run("!cancel\n", DxfImport), EntryOf(Routines().TransferMenu));
-  EXPECT_EQ(app.points.PointCount, 0);
+  EXPECT_EQ(app.points.PointCount(), 0);
   ExpectJobKept();
 }
 
@@ -519,7 +519,7 @@ TEST_F(DxfImportCommandTest, EmptyOrCutDrawingIsRefusedAndLeavesTheJob) {
   UseNumberedPoints(2);
   for (const std::string& text : {std::string(), std::string("0\nSECTION\n2\nENTITIES\n") + Line(0, 0, 0, 1, 1, 0)}) {
     EXPECT_EQ(Run(Drawing(text), DxfImport), EntryOf(Routines().RepeatLastCommand));
-    EXPECT_EQ(app.points.PointCount, 2);
+    EXPECT_EQ(app.points.PointCount(), 2);
     EXPECT_EQ(app.lines.LineVertexCount, 0);
     ExpectJobKept();
   }
@@ -547,7 +547,7 @@ TEST_F(DxfImportCommandTest, PaperSpaceEntitiesAreLeftOutAndCounted) {
                                          "0\nCIRCLE\n8\nFRAME\n10\n50\n20\n50\n40\n5\n67\n1\n" +
                                          "0\nVIEWPORT\n67\n1\n"));
   Run(dxf + "1\n\n\n\n", DxfImport);
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   ExpectPoint(1, 5, 5, 0);
   ExpectPoint(2, 6, 6, 0);
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));

@@ -133,7 +133,7 @@ TEST_F(FieldBookExchangeTest, E30ReceiveStoresRecordsAndSkipsWhatDoesNotRead) {
   EXPECT_EQ(p.PointZ(101), 3);
   EXPECT_EQ(p.PointAttribute(101), "13");
   EXPECT_EQ(p.PointName(102), " 12");
-  EXPECT_EQ(p.PointCount, 102);
+  EXPECT_EQ(p.PointCount(), 102);
   EXPECT_EQ(CountContaining(U8(u8"読めないレコード")), 1);
 }
 

@@ -101,7 +101,7 @@ TEST_F(SimaExchangeTest, ReceiveStoresFromTheStartNumberWithMark98) {
   EXPECT_EQ(p.PointName(4), " 7");
   EXPECT_EQ(p.PointName(5), "測点１");
   EXPECT_EQ(p.PointZ(5), -3);
-  EXPECT_EQ(p.PointCount, 5);
+  EXPECT_EQ(p.PointCount(), 5);
 }
 
 // What the peer hands in, the job can write out: a record whose X or Y is no
@@ -123,7 +123,7 @@ TEST_F(SimaExchangeTest, RecordsTheJobCouldNotSaveArePassedOver) {
   EXPECT_EQ(p.PointName(3), "P2");
   EXPECT_EQ(p.PointX(3), 7);
   EXPECT_EQ(p.PointZ(3), 0);
-  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointCount(), 3);
   EXPECT_EQ(CountContaining(U8(u8" 座標が数値ではありません。この点は飛ばします")), 2);
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に \" は使えません。この点は飛ばします")), 1);
   EXPECT_EQ(CountContaining(U8(u8" 点名の先頭に制御文字は使えません。この点は飛ばします")), 2);
@@ -135,7 +135,7 @@ TEST_F(SimaExchangeTest, APeerCutShortKeepsAndCountsThePointsStored) {
   EXPECT_EQ(Run("2\n\n\n\n", SimaCommMenu), EntryOf(Routines().RepeatLastCommand));
   EXPECT_EQ(CountContaining(U8(u8"  通信に失敗しました")), 1);
   EXPECT_EQ(app.points.PointName(3), "P1");
-  EXPECT_EQ(app.points.PointCount, 3);  // a save right now keeps it
+  EXPECT_EQ(app.points.PointCount(), 3);  // a save right now keeps it
 }
 
 TEST_F(SimaExchangeTest, ASilentPeerIsAFailureAndStoresNothing) {
@@ -143,7 +143,7 @@ TEST_F(SimaExchangeTest, ASilentPeerIsAFailureAndStoresNothing) {
   Peer();
   EXPECT_EQ(Run("2\n\n\n\n", SimaCommMenu), EntryOf(Routines().RepeatLastCommand));
   EXPECT_EQ(CountContaining(U8(u8"  通信に失敗しました")), 1);
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class StartNumberTest : public PointQuestionTest {
     PointQuestionTest::SetUp();
     UseNumberedPoints(3);
     SetPoint(120, 1, 2, "P120");
-    app.points.PointCount = 0;  // stale: the question counts again
+    app.points.SetPointCount(0);  // stale: the question counts again
   }
   double Ask(const std::string& script) {
     Answers(script);
@@ -42,7 +42,7 @@ TEST_F(StartNumberTest, AnswersAndTheNumberTheyGive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(Ask(c.script), c.number);
-    EXPECT_EQ(app.points.PointCount, 120);
+    EXPECT_EQ(app.points.PointCount(), 120);
   }
   EXPECT_GT(CountContaining(U8(u8"登録開始[L] No.  121 ")), 0);
 }

@@ -65,7 +65,7 @@ class ClosureTest : public KindTest {
   }
   int Numbered(const std::string& name) {
     int found = 0;
-    for (int n = 1; n <= app.points.PointCount; ++n) {
+    for (int n = 1; n <= app.points.PointCount(); ++n) {
       if (app.points.PointName(n) == name) {
         EXPECT_EQ(found, 0) << name << " registered twice";
         found = n;
@@ -212,7 +212,7 @@ TEST_F(ClosureTest, RefusedBlockLosesItsPointsAndReportOnly) {
   for (const char* gone : {"C1", "Q1", "C2"}) EXPECT_EQ(Numbered(gone), 0) << gone;
   // The points of the closed block (S1, S2, P1, S3) end the table, their
   // vertices the line table.
-  EXPECT_EQ(app.points.PointCount, Numbered("S3"));
+  EXPECT_EQ(app.points.PointCount(), Numbered("S3"));
   EXPECT_EQ(app.lines.LineVertexCount, 4);
   for (int i = 0; i < app.points.NewPointCount; ++i) EXPECT_LE(app.points.NewPointList(i), Numbered("S3")) << i;
   EXPECT_TRUE(Printed(U8(u8" 破棄しました")));

@@ -173,7 +173,7 @@ TEST_F(FieldBookCalculationTest, PointsAreFoundByTheirExactName) {
     EXPECT_EQ(app.points.CurrentPointNumber, c.number) << '"' << c.name << '"';
   }
   // An empty table finds nothing, not even a name like point 1's.
-  app.points.PointCount = 0;
+  app.points.SetPointCount(0);
   app.traverse.LookupName = "ST";
   FindPointByName(app);
   EXPECT_EQ(app.points.CurrentPointNumber, 0);
@@ -245,7 +245,7 @@ TEST_F(FieldBookCalculationTest, ASightNamedAsNoFileKeepsItRegistersNothing) {
     Calculate("1\n\n\n");
     EXPECT_EQ(RegisteredCount(), static_cast<int>(kShots.size()) - 1);
     EXPECT_EQ(CountContaining(U8(u8" 記録 4: ")), 1);
-    for (int n = 1; n <= static_cast<int>(app.points.PointCount); ++n)
+    for (int n = 1; n <= static_cast<int>(app.points.PointCount()); ++n)
       EXPECT_EQ(PointNameFault(app.points.PointName(n)), "") << n << " " << app.points.PointName(n);
   }
 }
@@ -293,7 +293,7 @@ TEST_F(FieldBookCalculationTest, NothingIsRegisteredPrintOnlyOrInTheManualKind) 
 
 TEST_F(FieldBookCalculationTest, VerticesFollowTheAttributes) {
   SetPoint(3, 0, 0, "P2");  // P2 is already named by a lower point
-  app.points.NextPointNumber = 4;
+  app.points.SetNextPointNumber(4);
   Book({"1", Station("ST", "BS", 0), Sight('\'', 10, 90, 0, 0, "P1"), Sight('\'', 10, 90, 90, 0, "P2"),
         Sight('\'', 10, 90, 180, 0, "P5")},
        {"", "", "35", "2", ""});
@@ -318,7 +318,7 @@ TEST_F(FieldBookCalculationTest, SingleKindPassesStationsOverWithTheirNotes) {
   // Enter passes the first station; "1" computes the second; start number 10.
   Calculate("2\n\n1\n\n10\n");
   EXPECT_EQ(app.points.PointName(10), "P2");
-  EXPECT_EQ(app.points.PointCount, 10);
+  EXPECT_EQ(app.points.PointCount(), 10);
   const std::vector<std::string> lines = BufferLines();
   EXPECT_TRUE(Holds(lines, "N KEPT NOTE"));
   EXPECT_FALSE(Holds(lines, "N SKIPPED NOTE"));
@@ -337,7 +337,7 @@ TEST_F(FieldBookCalculationTest, StartNumbersAreCheckedAndUsedNumbersSkipped) {
   // 0, a number past the table and a text are refused and asked again; 3 is
   // taken, and point 4 (in use) is skipped rather than overwritten.
   SetPoint(4, 55, 66, "KEEP");
-  app.points.NextPointNumber = 3;
+  app.points.SetNextPointNumber(3);
   Book({"1", Station("ST", "BS", 0), Sight('\'', 10, 90, 0, 0, "P1"), Sight('\'', 10, 90, 90, 0, "P2")});
   Calculate("1\n0\n10000\nABC\n3\n\n");
   EXPECT_EQ(CountContaining(U8(u8"点番が許容範囲を超えています")), 3);
@@ -352,7 +352,7 @@ TEST_F(FieldBookCalculationTest, StartNumbersAreCheckedAndUsedNumbersSkipped) {
 }
 
 TEST_F(FieldBookCalculationTest, TheLastPointNumberEndsTheCalculation) {
-  app.points.NextPointNumber = app.points.PointCapacity;
+  app.points.SetNextPointNumber(app.points.PointCapacity);
   Book({"1", Station("ST", "BS", 0), Sight('\'', 10, 90, 0, 0, "P1"), Sight('\'', 10, 90, 90, 0, "P2"),
         Sight('\'', 10, 90, 180, 0, "P3")});
   EXPECT_EQ(Calculate("1\n\n\n"), EntryOf(Routines().RepeatLastCommand));

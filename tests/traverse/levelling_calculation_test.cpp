@@ -355,7 +355,7 @@ TEST_F(LevellingTest, EdgeCasesOfRunsBooksAndRegistration) {
     SCOPED_TRACE(c.what);
     Place({{"Z", 1, 1, 0}, {"USED", 1, 1, 0}});
     if (std::string(c.what).find("leading blank") != std::string::npos) SetPoint(2, 1, 1, " 7", 2.3);
-    app.points.NextPointNumber = 2;
+    app.points.SetNextPointNumber(2);
     Book(c.start, c.forward, c.back);
     ResetPrintBuffer(app);
     ForgetTranscript();
@@ -400,13 +400,13 @@ TEST_F(LevellingTest, RegistrationStopsAtTheEndOfThePointTable) {
   // Only the table's last number is free: A takes it, B finds none and the
   // calculation ends with a message, A kept.
   Place({{"Z", 1, 1, 0}});
-  app.points.NextPointNumber = app.points.PointCapacity;
+  app.points.SetNextPointNumber(app.points.PointCapacity);
   Book(StartRecord("A", 4), {{'^', "A", 5, 1.0}, {'\'', "B", 5, 0.5}});
   Calculate("3");
   EXPECT_GE(CountContaining(U8(u8"登録できる点番がありません。計算を終わります")), 1);
   const int last = static_cast<int>(app.points.PointCapacity);
   EXPECT_EQ(app.points.PointName(last), "A");
-  EXPECT_EQ(app.points.PointCount, last);
+  EXPECT_EQ(app.points.PointCount(), last);
   for (int n = 1; n < last; ++n) EXPECT_NE(app.points.PointName(n), "B") << n;
 }
 }  // namespace

@@ -178,15 +178,15 @@ TEST_F(ObservationTest, StarRegistersTheLastPointAgainForTheNewTargetHeight) {
   // "*" before any registration is refused and changes nothing.
   RunUntil(TraverseObservationHeader, "*\nQ\n", ShowResultMenu);
   EXPECT_TRUE(Printed(U8(u8" 再登録する点がありません")));
-  EXPECT_EQ(app.points.PointCount, 1);
+  EXPECT_EQ(app.points.PointCount(), 1);
 
   // A sight at 10 + 10 + 1.5 - 1.5 = 20, registered as point 2; "*" with the
   // target height 1.2: point 2 again at 20.3, and the next number stays 3.
   RunUntil(TraverseObservationHeader, "0\n5\n10\n\n\n\n*\n1.2\n\n\nQ\n", ShowResultMenu);
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_NEAR(app.points.PointZ(2), 20.3, 1e-9);
   EXPECT_NEAR(app.points.PointX(2), 5, 1e-9);
-  EXPECT_EQ(app.points.NextPointNumber, 3);
+  EXPECT_EQ(app.points.NextPointNumber(), 3);
 }
 
 // A sight passed with "P" registers nothing, also where a point bears the name
@@ -196,7 +196,7 @@ TEST_F(ObservationTest, StarAfterAPassedSightIsRefused) {
   AtRadiationStation();
   RunUntil(TraverseObservationHeader, "0\n5\n10\n\nP\n*\nQ\n", ShowResultMenu);
   EXPECT_TRUE(Printed(U8(u8" 再登録する点がありません")));
-  EXPECT_EQ(app.points.PointCount, 2);
+  EXPECT_EQ(app.points.PointCount(), 2);
   EXPECT_EQ(app.points.PointX(2), 7);
   EXPECT_EQ(app.points.PointZ(2), 3);
 }
@@ -312,7 +312,7 @@ TEST_F(ObservationTest, AFieldBookTraverseInputAppendsItsRecords) {
   EXPECT_EQ(f.FieldBookRecord(2).size(), 41u);
   EXPECT_EQ(f.FieldBookRecord(3), "'  50.000  80.0000  45.0000  1.500 R1       ");
   EXPECT_EQ(f.FieldBookRecord(4), "T 100.000  90.0000  90.0000  1.500 T1        1.600");
-  EXPECT_EQ(app.points.PointCount, 2);  // named only, nothing registered
+  EXPECT_EQ(app.points.PointCount(), 2);  // named only, nothing registered
 
   // The station records of Enter at the back-sight and at the direction angle,
   // and of an instrument height of 0.

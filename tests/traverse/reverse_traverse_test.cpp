@@ -319,7 +319,7 @@ TEST_F(PolygonSectionTest, TheProfileBecomesTheJob) {
 
   LoadCoordinateFile(app);
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointCount(), 3);
   const struct {
     const char* name;
     double x, y;
@@ -357,7 +357,7 @@ TEST_F(PolygonSectionTest, ACancelledSaveLeavesTheJobAsItWas) {
   EXPECT_EQ(CountContaining(U8(u8"作業中のﾃﾞｰﾀと同じ名前です")), 1);
   EXPECT_EQ(ReadHostFile(Path("JOB.SEN")), "lines");
   const points::Store& p = app.points;
-  EXPECT_EQ(p.PointCount, 3);
+  EXPECT_EQ(p.PointCount(), 3);
   EXPECT_EQ(p.PointName(4), " 4");
   EXPECT_EQ(p.PointAttribute(4), "");
   EXPECT_EQ(p.PointX(5), 0);

@@ -178,7 +178,7 @@ TEST_F(KeyLoopTest, InsertPutsTheLastPointAtTheCentre) {
 }
 
 TEST_F(KeyLoopTest, EndFitsEveryPointCentredOnTheirExtent) {
-  app.points.PointCount = 2;
+  app.points.SetPointCount(2);
   app.points.SetX(1, 1000);
   app.points.SetY(1, 2000);
   app.points.SetX(2, 1100);

@@ -72,7 +72,7 @@ class PickTest : public ::testing::Test {
     app.points.SetName(i, name);
     app.points.SetX(i, x);
     app.points.SetY(i, y);
-    app.points.PointCount = std::max(app.points.PointCount, double(i));
+    app.points.RaisePointCount(i);
   }
 
   // Prints `prompt` at (0, 10), queues the script (UTF-8) and asks.

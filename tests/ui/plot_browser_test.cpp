@@ -29,7 +29,7 @@ class PlotBrowserTest : public ::testing::Test {
     AddPoint(1, 100.5, 200.25, 10, "K1", "15");
     AddPoint(2, 140, 260, 14.5, "K2", "12");
     AddPoint(3, 120, 300, 12, "K345678901", "13");
-    app.points.PointCount = 3;
+    app.points.SetPointCount(3);
     for (int k = 0; k < 3; ++k) app.points.SelectionList(k) = static_cast<int16_t>(k + 1);
     app.points.SelectionLast = 2;
     // Two solid segments on layer 4 (red): 1-2 and 2-3.

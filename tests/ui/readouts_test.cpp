@@ -59,7 +59,7 @@ class ReadoutsTest : public ::testing::Test {
   void SetPoint(int n, double x, double y) {
     app.points.SetX(n, x);
     app.points.SetY(n, y);
-    if (n > app.points.PointCount) app.points.PointCount = n;
+    app.points.RaisePointCount(n);
   }
 
   App app;

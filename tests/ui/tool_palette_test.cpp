@@ -33,7 +33,7 @@ class ToolPaletteTest : public ::testing::Test {
     p.SetName(3, "CUR");
     p.SetName(7, "LAST");
     p.CurrentPointNumber = 3;
-    p.PointCount = 7;
+    p.SetPointCount(7);
     for (int layer = 0; layer <= 14; ++layer) app.lines.LayerVisible(layer) = 1;
   }
 

@@ -235,7 +235,7 @@ TEST_F(TransformTest, ZoomAllOfOnePointUsesScale0_22AndCentresIt) {
   for (double ratio : ratios) {
     app.view.VerticalRatio = ratio;
     SetPoint(1, -35000.125, 12000.5);
-    app.points.PointCount = 1;
+    app.points.SetPointCount(1);
     app.input.ViewRedrawPending = 0;
     ZoomAll(app);
     EXPECT_EQ(app.view.ViewScale, kMinimumFitScale);
@@ -260,7 +260,7 @@ TEST_F(TransformTest, ZoomAllTakesTheGoverningDirectionAndCentresTheExtent) {
   for (const Case& c : cases) {
     SetPoint(1, c.x1, c.y1);
     SetPoint(2, c.x2, c.y2);
-    app.points.PointCount = 2;
+    app.points.SetPointCount(2);
     app.view.VerticalRatio = c.ratio;
     ZoomAll(app);
     EXPECT_DOUBLE_EQ(app.view.ViewScale, c.scale) << c.x2;
@@ -272,7 +272,7 @@ TEST_F(TransformTest, ZoomAllTakesTheGoverningDirectionAndCentresTheExtent) {
 TEST_F(TransformTest, ZoomAllCountsFreeSlotsAtTheGroundOrigin) {
   SetPoint(1, 1000, 2000);
   SetPoint(10, 1100, 2300);
-  app.points.PointCount = 10;  // 2 to 9 are free
+  app.points.SetPointCount(10);  // 2 to 9 are free
   ZoomAll(app);
   // The extent runs from (0, 0) to (1100, 2300): easting 2300 m / 1000 governs.
   EXPECT_DOUBLE_EQ(app.view.ViewScale, 2.3 * kMargin);
@@ -285,7 +285,7 @@ TEST_F(TransformTest, ZoomAllCountsFreeSlotsAtTheGroundOrigin) {
 TEST_F(TransformTest, ZoomAllInAViewMeasuredWithoutASizeStaysFinite) {
   SetPoint(1, 10, 20);
   SetPoint(2, 30, 60);
-  app.points.PointCount = 2;
+  app.points.SetPointCount(2);
   app.view.ViewHeight = 0;
   app.view.ViewWidth = 0;
   ZoomAll(app);
