@@ -239,9 +239,13 @@ bool IsPointSectionRecord(std::string_view code) {
 // the parcel work file's reader takes them: up to the last block's "D99", or,
 // for a block that none closes (or a line that the reader takes for no head),
 // up to the line before the next record of the points (or the file's end).
-size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
+size_t ParcelBlocksFrom(const std::vector<std::string_view>& lines, size_t first) {
   size_t end = first + 1;
-  while (end < lines.size() && !IsPointSectionRecord(rt::CommaFieldsOfLine(lines[end]).front())) ++end;
+  std::vector<std::string_view> fields;
+  for (; end < lines.size(); ++end) {
+    rt::CommaFieldViewsOfLine(lines[end], fields);
+    if (IsPointSectionRecord(fields.front())) break;
+  }
   const std::vector<area::StoredParcel> parcels =
       area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
   return !parcels.empty() && parcels.back().closed ? first + parcels.back().last.line : end - 1;
@@ -249,7 +253,7 @@ size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
 
 }  // namespace
 
-SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
+SimaRead ParseSimaLines(const std::vector<std::string_view>& lines) {
   SimaRead read;
   read.points.points.reserve(lines.size());  // at most a point a line
   read.points.lineNumbers.reserve(lines.size());
@@ -523,15 +527,14 @@ namespace {
 // changes; a file that cannot be taken is told (JobReadRefused).
 files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) {
   files::OpenJobFileToRead(app);
-  std::vector<std::string> lines;
-  std::string line;
-  while (!RtEof(kJobFile)) {
-    RtLineInputVar(kJobFile, line);
-    lines.push_back(std::move(line));
-  }
+  const std::string bytes = rt::RestOfFile(kJobFile);
   RtClose(kJobFile);
   const std::string path = files::JobFilePath(app);
-  files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaLines(lines); });
+  files::SimaRead read = rt::ParseOfFile(path, [&] {
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = bytes; !rest.empty();) lines.push_back(rt::NextLine(rest));
+    return files::ParseSimaLines(lines);
+  });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read as the job (from the menu in place of it, or at start), a file
