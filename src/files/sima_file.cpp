@@ -213,18 +213,20 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
 }
 
 std::string ParcelLineWithNormalizedNames(std::string_view line) {
-  std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
-  const bool boundary = fields.front() == "B01";
-  if (!boundary && fields.front() != "E01") return std::string(line);
-  bool changed = false;
+  std::vector<std::string_view> views;
+  rt::CommaFieldViewsOfLine(line, views);
+  const bool boundary = views.front() == "B01";
+  if (!boundary && views.front() != "E01") return std::string(line);
+  std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
-  for (size_t k = 2; k <= lastName && k < fields.size(); k += 2) {
-    std::string name = RtTrim(NormalizedPointName(fields[k]));
-    changed = changed || name != fields[k];
+  for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
+    std::string name = RtTrim(NormalizedPointName(std::string(views[k])));
+    if (fields.empty() && name == views[k]) continue;
+    if (fields.empty()) fields.assign(views.begin(), views.end());
     fields[k] = std::move(name);
   }
   // A line whose names stay is kept byte for byte.
-  return changed ? area::FieldsRecord(fields) : std::string(line);
+  return fields.empty() ? std::string(line) : area::FieldsRecord(fields);
 }
 
 namespace {
@@ -253,7 +255,7 @@ size_t ParcelBlocksFrom(const std::vector<std::string_view>& lines, size_t first
 
 }  // namespace
 
-SimaRead ParseSimaLines(const std::vector<std::string_view>& lines) {
+SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
   SimaRead read;
   read.points.points.reserve(lines.size());  // at most a point a line
   read.points.lineNumbers.reserve(lines.size());
@@ -339,6 +341,10 @@ SimaRead ParseSimaLines(const std::vector<std::string_view>& lines) {
     read.badError = kErrReadPastEnd;
   }
   return read;
+}
+
+SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
+  return ParseSimaLineViews(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 }  // namespace files
@@ -533,7 +539,7 @@ files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) 
   files::SimaRead read = rt::ParseOfFile(path, [&] {
     std::vector<std::string_view> lines;
     for (std::string_view rest = bytes; !rest.empty();) lines.push_back(rt::NextLine(rest));
-    return files::ParseSimaLines(lines);
+    return files::ParseSimaLineViews(lines);
   });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
