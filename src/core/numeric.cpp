@@ -196,6 +196,8 @@ bool PointListHolds(double value) {
   constexpr double kTooLarge = 1e8, kTooSmall = -1e7;
   // Far outside (or NaN): not rounded, whose scaling could overflow.
   if (!(value > 2 * kTooSmall && value < 2 * kTooLarge)) return false;
+  // A whole unit inside: rounding to 4 decimals cannot carry it out.
+  if (value > kTooSmall + 1 && value < kTooLarge - 1) return true;
   const double written = RoundTo4Decimals(value);
   return written > kTooSmall && written < kTooLarge;
 }

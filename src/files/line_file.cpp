@@ -316,28 +316,35 @@ void WriteProfileSettingsRecords(App& app) {
 
 // ---- Reading ----
 
-// A table of the job takes a read's values element by element, so that it
-// notes each for the unsaved-changes note (the two have the same bound).
-template <typename T>
-void MoveInto(RtWatchedTable<T>& table, RtTable<T>& values) {
-  for (int i = 0; i <= values.Bound(); ++i) table(i) = std::move(values(i));
-}
+// One "'" record as read, for the line tables.
+struct LoadedVertex {
+  int16_t number = 0;
+  std::string name;
+  int16_t type = 0;
+  int16_t layer = 0;
+  std::string arc;
+};
 
-// What a read replaces: copies of the tables, filled while the file is read and
-// put in place only when it was read to its end.
+// What a read replaces: the attributes and vertices the file holds (from
+// number 1 on), and copies of the route and section tables, filled while the
+// file is read and put in place only when it was read to its end. Entries of
+// the job's tables beyond what the file holds keep their values.
 struct LoadedTables {
   explicit LoadedTables(const App& app)
-      : PointAttribute(app.points.AttributeColumn()),
-        LinePointNumber(app.lines.LinePointNumber),
-        LinePointName(app.lines.LinePointName),
-        LineLayer(app.lines.LineLayer),
-        LineType(app.lines.LineType),
-        LineArc(app.lines.LineArc),
+      : attributeRoom(app.points.AttributeColumn().Bound()),
+        vertexRoom(app.lines.LinePointNumber.Bound()),
         RouteValue(app.route.RouteValue),
         RouteLabel(app.route.RouteLabel),
         VerticalTable(app.route.VerticalTable),
         profile(app.profile),
         VerticalRatio(app.view.VerticalRatio) {}
+
+  // Room for the records a file of `bytes` can hold (each takes two bytes or
+  // more, a vertex eight), so that the lists are never moved while they fill.
+  void ReserveFor(size_t bytes) {
+    PointAttributes.reserve(std::min(bytes / 2, static_cast<size_t>(std::max(attributeRoom, 0))));
+    vertices.reserve(std::min(bytes / 8, static_cast<size_t>(std::max(vertexRoom, 0))));
+  }
 
   void PutRouteTablesInPlace(App& app) {
     app.route.RouteValue = std::move(RouteValue);
@@ -346,35 +353,35 @@ struct LoadedTables {
   }
 
   void PutInPlace(App& app) {
-    app.points.TakeAttributes(PointAttribute);
-    MoveInto(app.lines.LinePointNumber, LinePointNumber);
-    MoveInto(app.lines.LinePointName, LinePointName);
-    MoveInto(app.lines.LineLayer, LineLayer);
-    MoveInto(app.lines.LineType, LineType);
-    MoveInto(app.lines.LineArc, LineArc);
-    app.lines.LineVertexCount = vertices;
-    app.lines.LoadedVertexCount = vertices;
-    app.route.RouteValue = std::move(RouteValue);
-    app.route.RouteLabel = std::move(RouteLabel);
-    app.route.VerticalTable = std::move(VerticalTable);
+    app.points.TakeAttributes(PointAttributes);
+    cad::Lines& l = app.lines;
+    for (size_t k = 0; k < vertices.size(); ++k) {
+      LoadedVertex& v = vertices[k];
+      const int n = static_cast<int>(k) + 1;
+      l.LinePointNumber(n) = v.number;
+      l.LinePointName(n) = std::move(v.name);
+      l.LineType(n) = v.type;
+      l.LineLayer(n) = v.layer;
+      l.LineArc(n) = std::move(v.arc);
+    }
+    l.LineVertexCount = static_cast<double>(vertices.size());
+    l.LoadedVertexCount = static_cast<double>(vertices.size());
+    PutRouteTablesInPlace(app);
     app.profile = std::move(profile);
     app.view.VerticalRatio = VerticalRatio;
   }
 
-  RtTable<std::string> PointAttribute;
-  RtTable<int16_t> LinePointNumber;
-  RtTable<std::string> LinePointName;
-  RtTable<int16_t> LineLayer;
-  RtTable<int16_t> LineType;
-  RtTable<std::string> LineArc;
+  // The highest numbers the job's tables take.
+  int attributeRoom;
+  int vertexRoom;
+  std::vector<std::string> PointAttributes;  // of points 1 on
+  std::vector<LoadedVertex> vertices;        // 1 on
   RtTable<double> RouteValue;
   RtTable<std::string> RouteLabel;
   RtTable<double> VerticalTable;
   profile::State profile;
   double VerticalRatio;
   // The counters of one read.
-  int attributes = 0;
-  int vertices = 0;
   int routeRows = 0;
   int verticalRows = 0;
 };
@@ -387,26 +394,30 @@ bool HoldsControlCharacter(std::string_view text) {
 }
 
 // The fields of file 1 (open for input) one after the other, with the line
-// each stands on: a line is read and split into its fields when its first
-// field is asked for.
+// each stands on: the file is read whole when it is first asked for, and a
+// line is split into its fields when its first field is asked for.
 class FieldStream {
  public:
-  bool AtEnd() const { return field_ >= fields_.size() && RtEof(kFile); }
+  bool AtEnd() { return field_ >= fields_.size() && Rest().empty(); }
   // True when the file holds no line at all; asked before the first field.
-  bool Empty() const { return line_ == 0 && RtEof(kFile); }
+  bool Empty() { return line_ == 0 && Rest().empty(); }
+  // The bytes of the file.
+  size_t Size() {
+    Rest();
+    return bytes_.size();
+  }
   // The line of the field read last; while a line is being read, that line.
   int LineOfLast() const { return std::max(line_, 1); }
 
   // The next field. One that holds a control character (a TAB aside) is no text
   // of ours: binary garbage is refused, never taken as a name or an attribute.
   // The end line and an end-of-file mark of an editor are passed on. The view
-  // holds until the next field is asked for.
+  // holds as long as the stream.
   std::string_view Next() {
     while (field_ >= fields_.size()) {
-      if (RtEof(kFile)) RtRaise(kErrReadPastEnd);
+      if (Rest().empty()) RtRaise(kErrReadPastEnd);
       ++line_;
-      RtLineInputVar(kFile, text_);
-      rt::CommaFieldViewsOfLine(text_, fields_);
+      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
       field_ = 0;
     }
     const std::string_view text = fields_[field_++];
@@ -425,10 +436,22 @@ class FieldStream {
   int16_t NextInteger() { return RtInt16(NextNumber()); }
 
  private:
-  int line_ = 0;                     // lines read, the one being split last
-  std::string text_;                      // that line
+  // What is left of the file, read whole when first asked for.
+  std::string_view Rest() {
+    if (!read_) {
+      bytes_ = rt::RestOfFile(kFile);
+      rest_ = bytes_;
+      read_ = true;
+    }
+    return rest_;
+  }
+
+  bool read_ = false;
+  std::string bytes_;                     // the file
+  std::string_view rest_;                 // what follows the line split last
+  int line_ = 0;                          // lines read, the one being split last
   std::vector<std::string_view> fields_;  // its fields, views of it
-  std::size_t field_ = 0;            // the next of them
+  std::size_t field_ = 0;                 // the next of them
 };
 
 // The lowest point number bearing each name, built on first use.
@@ -474,6 +497,7 @@ class ConnectionLineReader {
 
   // Interprets every field but the last one of the file.
   void Run() {
+    t_.ReserveFor(in_.Size());
     for (;;) {
       const std::string_view record = in_.Next();
       if (in_.AtEnd()) return;
@@ -512,8 +536,8 @@ class ConnectionLineReader {
   }
 
   void ReadPointAttribute(std::string_view record) {
-    CheckRoom(t_.attributes, t_.PointAttribute.Bound(), "点の属性の表");
-    t_.PointAttribute(++t_.attributes) = record.substr(kValueColumn - 1);
+    CheckRoom(static_cast<int>(t_.PointAttributes.size()), t_.attributeRoom, "点の属性の表");
+    t_.PointAttributes.emplace_back(record.substr(kValueColumn - 1));
   }
 
   // A whole number from 0 to `largest` in a column field (blanks around it, an
@@ -536,37 +560,36 @@ class ConnectionLineReader {
   // point table), the layout mark in column 7, a line type 0-9 and a layer of
   // at most two digits.
   void ReadLineVertex(std::string_view record) {
-    CheckRoom(t_.vertices, t_.LinePointNumber.Bound(), "結線の表");
-    const int n = ++t_.vertices;
+    CheckRoom(static_cast<int>(t_.vertices.size()), t_.vertexRoom, "結線の表");
+    LoadedVertex& vertex = t_.vertices.emplace_back();
     const double number = RtStrictVal(FieldOf(record, kVertexNumber));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
-    t_.LinePointNumber(n) = RtInt16(number);
+    vertex.number = RtInt16(number);
     if (number > app_.points.TableBound()) RtRaise(kErrTypeMismatch);
-    const std::string mark = RtMid(record, kLayoutMarkColumn, 1);
-    if (mark == std::string(1, kVertexLayout.mark)) {
-      ReadVertexFields(n, record, kVertexLayout);
-    } else if (mark == std::string(1, kOlderVertexLayout.mark)) {
-      ReadVertexFields(n, record, kOlderVertexLayout);
+    const char mark = record.size() >= kLayoutMarkColumn ? record[kLayoutMarkColumn - 1] : '\0';
+    if (mark == kVertexLayout.mark) {
+      ReadVertexFields(vertex, record, kVertexLayout);
+    } else if (mark == kOlderVertexLayout.mark) {
+      ReadVertexFields(vertex, record, kOlderVertexLayout);
     } else {
       RtRaise(kErrTypeMismatch);
     }
-    RepairVertexNumber(n);
+    RepairVertexNumber(vertex);
   }
 
-  void ReadVertexFields(int n, std::string_view record, const VertexLayout& layout) {
-    t_.LinePointName(n) = RtTrim(FieldOf(record, layout.name));
-    t_.LineType(n) = WholeField(FieldOf(record, layout.type), kLastLineType);
+  static void ReadVertexFields(LoadedVertex& vertex, std::string_view record, const VertexLayout& layout) {
+    vertex.name = rt::TrimmedView(FieldOf(record, layout.name));
+    vertex.type = WholeField(FieldOf(record, layout.type), kLastLineType);
     const int16_t layer = WholeField(FieldOf(record, layout.layer), kLargestLayer);
-    t_.LineLayer(n) = layer == 0 ? 1 : layer;
-    t_.LineArc(n) = FieldOf(record, layout.arc);
+    vertex.layer = layer == 0 ? 1 : layer;
+    vertex.arc = FieldOf(record, layout.arc);
   }
 
   // The name wins over the stored number: lines follow their points when the
   // point file was renumbered.
-  void RepairVertexNumber(int n) {
-    const std::string& name = t_.LinePointName(n);
-    if (name == app_.points.PointName(t_.LinePointNumber(n))) return;
-    if (const std::optional<int> number = names_.Find(name)) t_.LinePointNumber(n) = *number;
+  void RepairVertexNumber(LoadedVertex& vertex) {
+    if (vertex.name == app_.points.PointName(vertex.number)) return;
+    if (const std::optional<int> number = names_.Find(vertex.name)) vertex.number = static_cast<int16_t>(*number);
   }
 
   static double TableValue(std::string_view text) { return RoundTo4Decimals(RtVal(text)); }

@@ -1,6 +1,7 @@
 // The point-list file: the writer of both layouts and the reader.
 #include "files/point_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -41,11 +42,9 @@ constexpr std::string_view kCutNameReport = "##### の &              & は &   
 std::string WithoutLeadingBlanks(std::string_view text) { return std::string(rt::LeadingBlanksSkipped(text)); }
 
 // 0-based index of the first half-width blank of `text` that is a character of
-// its own; npos when there is none.
-size_t FirstBlank(std::string_view text) {
-  const int position = RtInstr(text, " ");
-  return position == 0 ? std::string_view::npos : static_cast<size_t>(position - 1);
-}
+// its own; npos when there is none. No double-byte character ends in a blank's
+// byte: the first such byte is one.
+size_t FirstBlank(std::string_view text) { return text.find(' '); }
 
 // The rest of `text` (a trimmed line, or a rest of one) from its blank at
 // `blank`, without leading blanks: it ends where the trimmed line ends, in no
@@ -309,10 +308,15 @@ int LineTypeOfAttribute(std::string_view attribute) {
 PointListRead ReadPointListEntries(App& app) {
   app.job.PointListDelimiterMode = 0;
   PointListRead read;
-  std::string line;
+  // The file read whole; it stays open while its lines are taken, so that
+  // memory running out over them names it.
+  const std::string bytes = rt::RestOfFile(kJobFile);
+  std::string_view rest = bytes;
+  // A point's line takes four bytes or more: the list is never moved while it fills.
+  read.points.reserve(std::min(bytes.size() / 4, static_cast<size_t>(std::max(0, RtWhole(app.points.PointCapacity)))));
   int lineNumber = 0;
-  while (!RtEof(kJobFile)) {
-    RtLineInputVar(kJobFile, line);
+  while (!rest.empty()) {
+    const std::string_view line = rt::NextLine(rest);
     ++lineNumber;
     if (IsSkippedPointListLine(line)) continue;
     if (app.job.PointListDelimiterMode == 0) {

@@ -213,18 +213,20 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
 }
 
 std::string ParcelLineWithNormalizedNames(std::string_view line) {
-  std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
-  const bool boundary = fields.front() == "B01";
-  if (!boundary && fields.front() != "E01") return std::string(line);
-  bool changed = false;
+  std::vector<std::string_view> views;
+  rt::CommaFieldViewsOfLine(line, views);
+  const bool boundary = views.front() == "B01";
+  if (!boundary && views.front() != "E01") return std::string(line);
+  std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
-  for (size_t k = 2; k <= lastName && k < fields.size(); k += 2) {
-    std::string name = RtTrim(NormalizedPointName(fields[k]));
-    changed = changed || name != fields[k];
+  for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
+    std::string name = RtTrim(NormalizedPointName(std::string(views[k])));
+    if (fields.empty() && name == views[k]) continue;
+    if (fields.empty()) fields.assign(views.begin(), views.end());
     fields[k] = std::move(name);
   }
   // A line whose names stay is kept byte for byte.
-  return changed ? area::FieldsRecord(fields) : std::string(line);
+  return fields.empty() ? std::string(line) : area::FieldsRecord(fields);
 }
 
 namespace {
@@ -239,9 +241,13 @@ bool IsPointSectionRecord(std::string_view code) {
 // the parcel work file's reader takes them: up to the last block's "D99", or,
 // for a block that none closes (or a line that the reader takes for no head),
 // up to the line before the next record of the points (or the file's end).
-size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
+size_t ParcelBlocksFrom(const std::vector<std::string_view>& lines, size_t first) {
   size_t end = first + 1;
-  while (end < lines.size() && !IsPointSectionRecord(rt::CommaFieldsOfLine(lines[end]).front())) ++end;
+  std::vector<std::string_view> fields;
+  for (; end < lines.size(); ++end) {
+    rt::CommaFieldViewsOfLine(lines[end], fields);
+    if (IsPointSectionRecord(fields.front())) break;
+  }
   const std::vector<area::StoredParcel> parcels =
       area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
   return !parcels.empty() && parcels.back().closed ? first + parcels.back().last.line : end - 1;
@@ -249,7 +255,7 @@ size_t ParcelBlocksFrom(const std::vector<std::string>& lines, size_t first) {
 
 }  // namespace
 
-SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
+SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
   SimaRead read;
   read.points.points.reserve(lines.size());  // at most a point a line
   read.points.lineNumbers.reserve(lines.size());
@@ -335,6 +341,10 @@ SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
     read.badError = kErrReadPastEnd;
   }
   return read;
+}
+
+SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
+  return ParseSimaLineViews(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 }  // namespace files
@@ -523,15 +533,14 @@ namespace {
 // changes; a file that cannot be taken is told (JobReadRefused).
 files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) {
   files::OpenJobFileToRead(app);
-  std::vector<std::string> lines;
-  std::string line;
-  while (!RtEof(kJobFile)) {
-    RtLineInputVar(kJobFile, line);
-    lines.push_back(std::move(line));
-  }
+  const std::string bytes = rt::RestOfFile(kJobFile);
   RtClose(kJobFile);
   const std::string path = files::JobFilePath(app);
-  files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaLines(lines); });
+  files::SimaRead read = rt::ParseOfFile(path, [&] {
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = bytes; !rest.empty();) lines.push_back(rt::NextLine(rest));
+    return files::ParseSimaLineViews(lines);
+  });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read as the job (from the menu in place of it, or at start), a file

@@ -119,5 +119,7 @@ struct SimaRead {
 // Every point's name must be one the job's point-list file can give back
 // (PointNameFault); the first that is not refuses the file at its line.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
+// The same of views of the lines (a file read whole).
+SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines);
 
 }  // namespace files

@@ -32,6 +32,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/constants.h"
 #include "core/point_names.h"
@@ -120,10 +121,11 @@ class Table {
   void Clear(I i, Where where = Where::current()) {
     Put(i, Point{DefaultPointName(static_cast<int>(Index(i))), 0, 0, 0, ""}, where);
   }
-  // Every attribute 0 to the bound of `values` taken from there (a read fills a
-  // copy of the column and puts it in place only once the whole file is read).
-  void TakeAttributes(RtTable<std::string>& values) {
-    for (int i = 0; i <= values.Bound(); ++i) attributes_(i) = std::move(values(i));
+  // The attributes of points 1 on taken from `values`, in order (a read holds
+  // them apart and puts them in place only once the whole file is read); the
+  // others stay.
+  void TakeAttributes(std::vector<std::string>& values) {
+    for (size_t k = 0; k < values.size(); ++k) attributes_(static_cast<int>(k) + 1) = std::move(values[k]);
   }
   // Every column made anew with indexes 0 to `bound`, every number 1 to `bound`
   // with its default name, the rest empty. At another bound the columns count

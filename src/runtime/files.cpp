@@ -106,6 +106,28 @@ class InputFile final : public RtChannel {
     }
   }
 
+  // The buffer's bytes, then the rest of the file read straight behind them.
+  void ReadRestInto(std::string& bytes) override {
+    if (pos_ < length_) bytes.append(buffer_.data() + pos_, length_ - pos_);
+    pos_ = length_;
+    if (ended_) return;
+    struct stat st {};
+    // Room for the whole file and a byte more, to find its end without growing.
+    if (fstat(fd_.get(), &st) == 0 && st.st_size > 0) bytes.reserve(bytes.size() + static_cast<std::size_t>(st.st_size) + 1);
+    for (;;) {
+      const std::size_t done = bytes.size();
+      bytes.resize(std::max(bytes.capacity(), done + 1));
+      ssize_t n;
+      do {
+        n = read(fd_.get(), bytes.data() + done, bytes.size() - done);
+      } while (n < 0 && errno == EINTR);
+      bytes.resize(done + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+      if (n < 0) RtRaise(kErrAccessDenied);
+      if (n == 0) break;
+    }
+    ended_ = true;
+  }
+
  private:
   // True when a byte is waiting at pos_.
   bool Fill() {
@@ -521,6 +543,22 @@ bool ReadText(int n, std::string& text, std::source_location where, Read read) {
 
 bool RtLineInputVar(int n, std::string& line, std::source_location where) {
   return ReadText(n, line, where, [](RtChannel& c, std::string& text) { c.ReadLineInto(text); });
+}
+
+std::string rt::RestOfFile(int n, std::source_location where) {
+  std::string bytes;
+  OnChannel(n, where, [&bytes](RtChannel& c) { c.ReadRestInto(bytes); });
+  return bytes;
+}
+
+std::string_view rt::NextLine(std::string_view& rest) {
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') ++end;
+  const std::string_view line = rest.substr(0, end);
+  std::size_t next = end;
+  if (next < rest.size()) next += rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n' ? 2 : 1;
+  rest.remove_prefix(next);
+  return line;
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {

@@ -94,6 +94,16 @@ void RtPrintToFile(int n, std::string_view text, bool newline = true,
                    std::source_location where = std::source_location::current());
 
 namespace rt {
+// Every byte left to read on number n, as it stands: a reader that takes a
+// whole file at once and splits it into lines itself (NextLine). Memory that
+// runs out is error 7 naming the file.
+std::string RestOfFile(int n, std::source_location where = std::source_location::current());
+// The first line of `rest` as RtLineInputVar reads it (the bytes up to CR,
+// which is dropped with an LF after it, or up to an LF alone); `rest` becomes
+// what follows. Asked of an empty `rest`, an empty line: the caller stops
+// when nothing is left, as a reader stops at RtEof.
+std::string_view NextLine(std::string_view& rest);
+
 // The line end RtPrintToFile writes after a line: a writer of many lines may
 // build them in one text, each ended with it, and print that text once without
 // a line end of its own.

@@ -78,6 +78,10 @@ class RtChannel {
   virtual std::string ReadLine();
   // ReadLine into `line`, whose room a file reader uses again.
   virtual void ReadLineInto(std::string& line) { line = ReadLine(); }
+  // Every byte left, appended to `bytes` as it stands.
+  virtual void ReadRestInto(std::string& bytes) {
+    for (int c = Get(); c != -1; c = Get()) bytes += static_cast<char>(c);
+  }
 
   // Print column: bytes written since the last line end.
   long column = 0;

@@ -386,10 +386,41 @@ long LeadingPower(std::string_view mantissa) {
   return 0;
 }
 
+// Digits with at most one point, times 10^power, when they make a whole number
+// of at most 15 digits scaled by a power of ten from 10^-22 to 10^22 (the
+// numbers of a job's files): both are exact in a double, so one multiplication
+// or division rounds the value once, to the double nearest to it, as from_chars
+// does. False otherwise.
+bool ReadExactlyScaled(std::string_view mantissa, long power, double& value) {
+  constexpr int kExactDigits = 15;
+  constexpr long kExactPower = 22;
+  static constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t whole = 0;
+  int digits = 0;
+  long scale = power;
+  bool point = false;
+  for (const char c : mantissa) {
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (++digits > kExactDigits) return false;
+    whole = whole * 10 + static_cast<uint64_t>(c - '0');
+    if (point) --scale;
+  }
+  if (scale < -kExactPower || scale > kExactPower) return false;
+  const auto exact = static_cast<double>(whole);
+  value = scale < 0 ? exact / kPowers[-scale] : exact * kPowers[scale];
+  return true;
+}
+
 // Reads digits with at most one point, times 10^power, into `value` as
 // from_chars does, and gives its error code; only a number with an exponent is
 // put together in a copy.
 std::errc ReadDecimal(std::string_view mantissa, long power, double& value) {
+  if (ReadExactlyScaled(mantissa, power, value)) return std::errc{};
   if (power == 0) return std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), value).ec;
   const std::string number = std::string(mantissa) + "e" + std::to_string(power);
   return std::from_chars(number.data(), number.data() + number.size(), value).ec;

@@ -281,11 +281,10 @@ std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
 
 std::string_view rt::TrimmedView(std::string_view s) {
   s = LeadingBlanksSkipped(s);
-  // Single-byte text (most of a job's files) has no trail byte to tell from a
-  // blank: it ends after its last byte that is no blank.
-  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return s.substr(0, s.find_last_not_of(' ') + 1);
-  }
+  // A half-width blank's byte is never the second of a double-byte character:
+  // text without the bytes of a full-width blank (most of a job's files) ends
+  // after its last byte that is no blank.
+  if (s.find(kFullBlank) == std::string_view::npos) return s.substr(0, s.find_last_not_of(' ') + 1);
   std::size_t end = 0;  // just past the last character that is not a blank
   for (std::size_t i = 0; i < s.size();) {
     std::size_t blank = BlankLength(s, i);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -174,6 +178,54 @@ TEST(RtStrictVal, AnythingElseIsATypeMismatchAndTooLargeAnOverflow) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RaisedError([&] { RtStrictVal(c.text); }), c.error) << '"' << c.text << '"';
+  }
+}
+
+// The double nearest to a number text of a file's field (sign, digits with at
+// most one point, an exponent with "E" or "D"), as from_chars reads it: what
+// every reading must give, bit for bit (a zero of either sign is read as 0).
+double NearestDouble(std::string text) {
+  text = text.substr(text.find_first_not_of(' '));
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  const bool negative = text[0] == '-';
+  if (text[0] == '-' || text[0] == '+') text.erase(0, 1);
+  for (char& c : text) {
+    if (c == 'D' || c == 'd') c = 'e';
+  }
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value == 0 ? 0.0 : negative ? -value : value;
+}
+
+uint64_t BitsOf(double x) { return std::bit_cast<uint64_t>(x); }
+
+// Whatever way the reader takes a number (short ones are scaled by a power of
+// ten, long ones read digit by digit), it gives the double nearest to it: the
+// hard cases of decimal reading, and many numbers of every length and scale.
+TEST(RtStrictVal, GivesTheDoubleNearestToEveryNumberText) {
+  std::vector<std::string> texts = {
+      "0.1",          "0.3",         " -2.675 ",          "1.005",           "+.5",
+      "5.",           "1e3",         "1E+03",             "1D3",             "-1.25d-2",
+      "-0",           "-0.0e5",      "123456789012345",   "1234567890123456", "12345678901234567",
+      "9007199254740993",            "0.1234567890123456789", "99999999.9999", "-35000.3700",
+      "1e22",         "1e23",        "123456789012345e7", "1e-22",           "8.5e-22",
+      "4.9e-324",     "2.2250738585072011e-308",          "1.7976931348623157e308",
+      "000000000000000000001.5",     "0.000000000000000000000000001",      "12.34567890123450",
+  };
+  std::mt19937_64 random(20240611);
+  for (int k = 0; k < 20000; ++k) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    std::string text = random() % 2 ? "-" : "";
+    const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    EXPECT_EQ(BitsOf(RtStrictVal(text)), BitsOf(NearestDouble(text))) << '"' << text << '"';
   }
 }
 
