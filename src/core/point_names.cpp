@@ -67,9 +67,25 @@ std::string FaultOfForm(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The name as NormalizedPointName keeps it, as far as FaultOfForm tells the
+// forms apart: its leading blanks and zeros skipped, "0" for a name of zeros
+// alone (the blank put before a number and the trailing blanks dropped make no
+// fault of their own). A save asks this of every point: no copy is made.
+std::string_view NormalizedNameSeenByFault(std::string_view name) {
+  size_t start = 0;
+  while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
+  const std::string_view rest = name.substr(start);
+  if (rt::TrimmedView(rest).empty() && name.find('0') != std::string_view::npos) return "0";
+  return rest;
+}
+
+}  // namespace
+
 std::string PointNameFault(std::string_view name) {
   if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
-  return FaultOfForm(NormalizedPointName(std::string(name)));
+  return FaultOfForm(NormalizedNameSeenByFault(name));
 }
 
 std::string EnteredPointName(const std::string& name) {
