@@ -1,5 +1,6 @@
 #include "core/point_names.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,9 @@ std::string_view NormalizedNameSeenByFault(std::string_view name) {
 
 std::string PointNameFault(std::string_view name) {
   if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
+  // With blanks alone before it, the normalised name shows FaultOfForm nothing new.
+  const std::string_view lead = name.substr(0, std::min(name.find_first_not_of(" 0"), name.size()));
+  if (lead.find('0') == std::string_view::npos) return "";
   return FaultOfForm(NormalizedNameSeenByFault(name));
 }
 
