@@ -39,6 +39,9 @@ namespace files {
 namespace {
 
 constexpr int kKeptParcelBytes = 50;
+// An "A01" record with a short name and its line end: what the text of the
+// points' records is made room for at once.
+constexpr size_t kTypicalPointRecordBytes = 78;
 constexpr char kEndOfData = '\x12';  // DC2
 
 // The first point, in number order, that bears each name (blanks at both ends
@@ -494,6 +497,7 @@ bool files::WriteSimaJob(App& app) {
     const int last = RtWhole(p.SelectionLast);
     // The lines of the points, each record built in place behind the last.
     std::string records = files::SimaJobRecord(app.settings.ZA);
+    records.reserve(static_cast<size_t>(last + 1) * kTypicalPointRecordBytes);
     records += rt::kLineEnd;
     records += "A00,";
     records += rt::kLineEnd;
