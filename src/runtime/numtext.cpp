@@ -154,9 +154,14 @@ constexpr uint64_t kPowersOfTen[kShortDecimals + 1] = {
 // Scaled values below this are written from one 64-bit whole number.
 constexpr uint64_t kShortScaledLimit = 1000000000000000000;
 
-// The digits of a short fixed-point number: at most 18 whole digits, the point
-// and 9 decimals.
-using ShortDigits = std::array<char, 32>;
+// The digits of a short fixed-point number, at most 18 whole digits, the point
+// and 9 decimals, written to end at End(): the bytes around them are room
+// that lets a writer move them by a fixed count (kDigitSlack) at once.
+constexpr size_t kDigitSlack = 32;
+struct ShortDigits {
+  char* End() { return bytes.data() + kDigitSlack; }
+  std::array<char, 2 * kDigitSlack> bytes;
+};
 
 // The two digits of each number 0 to 99.
 constexpr char kDigitPairs[] =
@@ -187,7 +192,7 @@ char* DigitsBefore(char* end, uint64_t v, int width) {
 // digits, at least one, then the point and the `decimals` digits. Returns where
 // they begin.
 char* FixedDigitsBefore(ShortDigits& text, uint64_t scaled, int decimals) {
-  char* first = text.data() + text.size();
+  char* first = text.End();
   if (decimals == 0) return DigitsBefore(first, scaled, 1);
   const uint64_t power = kPowersOfTen[decimals];
   first = DigitsBefore(first, scaled % power, decimals);
@@ -204,7 +209,10 @@ const char* ShortFixed(double ax, int decimals, ShortDigits& text) {
   if (decimals > kShortDecimals) return nullptr;
   const uint64_t power = kPowersOfTen[decimals];
   // A whole number below 10^9 (a count, a point number, a layer) scales exactly.
-  if (ax < 1e9 && ax == std::floor(ax)) return FixedDigitsBefore(text, static_cast<uint64_t>(ax) * power, decimals);
+  if (ax < 1e9) {
+    const auto whole = static_cast<uint64_t>(ax);
+    if (static_cast<double>(whole) == ax) return FixedDigitsBefore(text, whole * power, decimals);
+  }
   const BinaryParts parts = PartsOf(ax);
   constexpr int kLargestShift = 120;  // mantissa × 10^9 stays below 2^83
   if (parts.mantissa != 0 && (parts.exponent > 10 || parts.exponent < -kLargestShift)) {
@@ -342,7 +350,7 @@ std::string_view FixedDigits(double x, int decimals, ShortDigits& text, std::str
   const double ax = std::fabs(x);
   decimals = std::max(decimals, 0);
   if (std::isfinite(ax)) {
-    if (const char* first = ShortFixed(ax, decimals, text)) return {first, text.data() + text.size()};
+    if (const char* first = ShortFixed(ax, decimals, text)) return {first, text.End()};
   }
   longText = LongFixed(ax, decimals);
   return longText;
@@ -354,23 +362,31 @@ size_t NumberFieldRoom(const Field& f, std::string_view digits) { return std::ma
 
 // Writes the finite number x, whose digits are `digits`, in its field at p:
 // right-aligned in the field's width, or "%" and the number when it does not
-// fit. Returns the end of what it wrote (at most NumberFieldRoom bytes).
-char* PutNumberField(char* p, double x, std::string_view digits, const Field& f) {
-  const std::string_view sign = x < 0 ? "-" : (f.plus ? "+" : "");
-  const std::string_view point = f.point && f.decimals == 0 ? "." : "";
-  if (sign.size() + digits.size() + point.size() > f.width && f.decimals > 0 &&
-      digits.starts_with("0.")) {
+// fit. Returns the end of what it wrote (at most NumberFieldRoom bytes). With
+// `slack`, the digits stand in a ShortDigits and p has kDigitSlack bytes of
+// room beyond the field: blanks and digits are moved by fixed counts.
+char* PutNumberField(char* p, double x, std::string_view digits, const Field& f, bool slack = false) {
+  const bool negative = x < 0;
+  const size_t sign = negative || f.plus ? 1 : 0;
+  const size_t point = f.point && f.decimals == 0 ? 1 : 0;
+  if (sign + digits.size() + point > f.width && f.decimals > 0 && digits.starts_with("0.")) {
     digits.remove_prefix(1);
   }
-  const size_t length = sign.size() + digits.size() + point.size();
+  const size_t length = sign + digits.size() + point;
+  constexpr std::string_view kBlanks = "                ";
   if (length > f.width) {
     *p++ = '%';
+  } else if (slack && f.width - length <= kBlanks.size()) {
+    std::memcpy(p, kBlanks.data(), kBlanks.size());
+    p += f.width - length;
   } else {
     p = std::fill_n(p, f.width - length, ' ');
   }
-  p = std::copy(sign.begin(), sign.end(), p);
-  p = std::copy(digits.begin(), digits.end(), p);
-  return std::copy(point.begin(), point.end(), p);
+  if (sign != 0) *p++ = negative ? '-' : '+';
+  std::memcpy(p, digits.data(), slack ? kDigitSlack : digits.size());
+  p += digits.size();
+  if (point != 0) *p++ = '.';
+  return p;
 }
 
 // Appends the number in its field (PutNumberField); "%", the sign and "NAN" or
@@ -450,9 +466,9 @@ class ShortRecord {
       ShortDigits text;
       const char* first = ShortFixed(std::fabs(*number), f.decimals, text);
       if (first == nullptr) return false;
-      const std::string_view digits(first, static_cast<size_t>(text.data() + text.size() - first));
-      if (NumberFieldRoom(f, digits) > Room()) return false;
-      end_ = PutNumberField(end_, *number, digits, f);
+      const std::string_view digits(first, static_cast<size_t>(text.End() - first));
+      if (NumberFieldRoom(f, digits) + kDigitSlack > Room()) return false;
+      end_ = PutNumberField(end_, *number, digits, f, true);
       return true;
     }
     const auto* text = std::get_if<std::string_view>(&item);
