@@ -363,9 +363,10 @@ size_t NumberFieldRoom(const Field& f, std::string_view digits) { return std::ma
 // Writes the finite number x, whose digits are `digits`, in its field at p:
 // right-aligned in the field's width, or "%" and the number when it does not
 // fit. Returns the end of what it wrote (at most NumberFieldRoom bytes). With
-// `slack`, the digits stand in a ShortDigits and p has kDigitSlack bytes of
+// `kSlack`, the digits stand in a ShortDigits and p has kDigitSlack bytes of
 // room beyond the field: blanks and digits are moved by fixed counts.
-char* PutNumberField(char* p, double x, std::string_view digits, const Field& f, bool slack = false) {
+template <bool kSlack>
+char* PutNumberField(char* p, double x, std::string_view digits, const Field& f) {
   const bool negative = x < 0;
   const size_t sign = negative || f.plus ? 1 : 0;
   const size_t point = f.point && f.decimals == 0 ? 1 : 0;
@@ -376,14 +377,14 @@ char* PutNumberField(char* p, double x, std::string_view digits, const Field& f,
   constexpr std::string_view kBlanks = "                ";
   if (length > f.width) {
     *p++ = '%';
-  } else if (slack && f.width - length <= kBlanks.size()) {
+  } else if (kSlack && f.width - length <= kBlanks.size()) {
     std::memcpy(p, kBlanks.data(), kBlanks.size());
     p += f.width - length;
   } else {
     p = std::fill_n(p, f.width - length, ' ');
   }
   if (sign != 0) *p++ = negative ? '-' : '+';
-  std::memcpy(p, digits.data(), slack ? kDigitSlack : digits.size());
+  std::memcpy(p, digits.data(), kSlack ? kDigitSlack : digits.size());
   p += digits.size();
   if (point != 0) *p++ = '.';
   return p;
@@ -402,7 +403,7 @@ void AppendNumberField(std::string& out, double x, const Field& f) {
   const std::string_view digits = FixedDigits(x, f.decimals, shortText, longText);
   const size_t start = out.size();
   out.resize(start + NumberFieldRoom(f, digits));
-  const char* end = PutNumberField(out.data() + start, x, digits, f);
+  const char* end = PutNumberField<false>(out.data() + start, x, digits, f);
   out.resize(static_cast<size_t>(end - out.data()));
 }
 
@@ -468,7 +469,7 @@ class ShortRecord {
       if (first == nullptr) return false;
       const std::string_view digits(first, static_cast<size_t>(text.End() - first));
       if (NumberFieldRoom(f, digits) + kDigitSlack > Room()) return false;
-      end_ = PutNumberField(end_, *number, digits, f, true);
+      end_ = PutNumberField<true>(end_, *number, digits, f);
       return true;
     }
     const auto* text = std::get_if<std::string_view>(&item);
