@@ -1,5 +1,6 @@
 #include "core/point_names.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,28 @@ std::string FaultOfForm(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The name as NormalizedPointName keeps it, as far as FaultOfForm tells the
+// forms apart: its leading blanks and zeros skipped, "0" for a name of zeros
+// alone (the blank put before a number and the trailing blanks dropped make no
+// fault of their own). A save asks this of every point: no copy is made.
+std::string_view NormalizedNameSeenByFault(std::string_view name) {
+  size_t start = 0;
+  while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
+  const std::string_view rest = name.substr(start);
+  if (rt::TrimmedView(rest).empty() && name.find('0') != std::string_view::npos) return "0";
+  return rest;
+}
+
+}  // namespace
+
 std::string PointNameFault(std::string_view name) {
   if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
-  return FaultOfForm(NormalizedPointName(std::string(name)));
+  // With blanks alone before it, the normalised name shows FaultOfForm nothing new.
+  const std::string_view lead = name.substr(0, std::min(name.find_first_not_of(" 0"), name.size()));
+  if (lead.find('0') == std::string_view::npos) return "";
+  return FaultOfForm(NormalizedNameSeenByFault(name));
 }
 
 std::string EnteredPointName(const std::string& name) {

@@ -73,6 +73,12 @@ constexpr VertexLayout kOlderVertexLayout{' ', {8, 8, ""}, {16, 2, ""}, {19, 3, 
 constexpr double kLastLineType = 9;
 constexpr double kLargestLayer = 99;  // what the two-digit field holds
 
+// The bytes of a written "'" record without an arc, and its line end: what the
+// text of the records is made room for at once.
+constexpr std::size_t kTypicalVertexRecordBytes = 31;
+// The same of a "*" record with a short attribute.
+constexpr std::size_t kTypicalAttributeRecordBytes = 16;
+
 // The template of the written "'" record, arc text aside, built from the table.
 std::string VertexRecordTemplate() {
   std::string text(1, kVertexRecord);
@@ -192,8 +198,10 @@ std::vector<bool> MarkRepeatedSegments(App& app) {
 // has ten thousand points and twenty thousand vertices.
 void WritePointAttributeRecords(App& app) {
   const points::Store& p = app.points;
+  const int first = RtWhole(app.job.FirstPointToSave);
   std::string records;
-  for (int k = RtWhole(app.job.FirstPointToSave); k <= p.PointCount(); ++k) {
+  records.reserve(static_cast<std::size_t>(std::max(static_cast<int>(p.PointCount()) - first + 1, 0)) * kTypicalAttributeRecordBytes);
+  for (int k = first; k <= p.PointCount(); ++k) {
     records += kAttributeRecord;
     records += p.PointAttribute(k);
     records += rt::kLineEnd;
@@ -220,8 +228,10 @@ LeftOutVertices WriteLineVertexRecords(App& app, const std::vector<bool>& repeat
   const cad::Lines& l = app.lines;
   LeftOutVertices left;
   const int count = static_cast<int>(l.LineVertexCount);
+  const int first = RtWhole(app.job.FirstVertexToSave);
   std::string records;
-  for (int k = RtWhole(app.job.FirstVertexToSave); k <= count; ++k) {
+  records.reserve(static_cast<std::size_t>(std::max(count - first + 1, 0)) * kTypicalVertexRecordBytes);
+  for (int k = first; k <= count; ++k) {
     if (count >= 2 && !BelongsToNoSegment(l, k)) {
       files::AppendLineVertexRecord(records, app, k);
       records += rt::kLineEnd;

@@ -28,6 +28,9 @@ constexpr std::string_view kHeaderStart = "  点名";
 
 // A name field of the file layout; a longer name is written whole up to this.
 constexpr size_t kNameField = 16;
+// The name's field, the coordinates, a short attribute and the line end: what
+// the text of a file's lines is made room for at once.
+constexpr size_t kTypicalLineBytes = kNameField + 48;
 // The name length the port layout sends whole.
 constexpr size_t kPortNameLength = 8;
 
@@ -390,6 +393,7 @@ void WriteSelectedPoints(App& app) {
   } else {
     // The lines built in one text and printed at once: a full job has ten thousand.
     std::string lines;
+    lines.reserve(static_cast<size_t>(last + 1) * kTypicalLineBytes);
     for (int i = 0; i <= last; ++i) {
       const int n = p.SelectionList(i);
       files::AppendPointListFileLine(lines, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n),

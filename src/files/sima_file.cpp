@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "core/app.h"
@@ -38,25 +39,47 @@ namespace files {
 namespace {
 
 constexpr int kKeptParcelBytes = 50;
+// An "A01" record with a short name and its line end: what the text of the
+// points' records is made room for at once.
+constexpr size_t kTypicalPointRecordBytes = 78;
 constexpr char kEndOfData = '\x12';  // DC2
 
 // The first point, in number order, that bears each name (blanks at both ends
-// removed).
+// removed): a table of point numbers, open-addressed by the names, which it
+// views where they stand (a write asks it of every vertex of every parcel, and
+// builds it over every point of the job).
 class PointsByName {
  public:
-  explicit PointsByName(const std::vector<std::string>& names) {
-    for (size_t i = 0; i < names.size(); ++i) numbers_.try_emplace(RtTrim(names[i]), static_cast<int>(i + 1));
+  explicit PointsByName(const std::vector<std::string>& names) : names_(names.size()) {
+    size_t size = 16;
+    while (size < 2 * names.size()) size *= 2;
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+      names_[i] = rt::TrimmedView(names[i]);
+      int& slot = slots_[SlotOf(names_[i])];
+      if (slot == 0) slot = static_cast<int>(i + 1);
+    }
   }
   // 0 when no point bears the name, nor its normalised form (a vertex that a
   // parcel file names "007" is the point that the job's reading named " 7").
   int Find(const std::string& trimmedName) const {
-    auto found = numbers_.find(trimmedName);
-    if (found == numbers_.end()) found = numbers_.find(RtTrim(NormalizedPointName(trimmedName)));
-    return found == numbers_.end() ? 0 : found->second;
+    if (const int number = slots_[SlotOf(trimmedName)]) return number;
+    return slots_[SlotOf(rt::TrimmedView(NormalizedPointName(trimmedName)))];
   }
 
  private:
-  std::unordered_map<std::string, int> numbers_;
+  // The slot that holds the name's number, or the empty one where it goes.
+  size_t SlotOf(std::string_view name) const {
+    for (size_t i = std::hash<std::string_view>{}(name) & mask_;; i = (i + 1) & mask_) {
+      const int number = slots_[i];
+      if (number == 0 || names_[static_cast<size_t>(number - 1)] == name) return i;
+    }
+  }
+
+  std::vector<std::string_view> names_;  // trimmed, of points 1, 2, ...
+  std::vector<int> slots_;               // point numbers; 0 for an empty slot
+  size_t mask_ = 0;
 };
 
 // The rewriting of "K.D" into the parcel section, item by item as the walk of
@@ -484,6 +507,7 @@ bool files::WriteSimaJob(App& app) {
     const int last = RtWhole(p.SelectionLast);
     // The lines of the points, each record built in place behind the last.
     std::string records = files::SimaJobRecord(app.settings.ZA);
+    records.reserve(static_cast<size_t>(last + 1) * kTypicalPointRecordBytes);
     records += rt::kLineEnd;
     records += "A00,";
     records += rt::kLineEnd;

@@ -7,36 +7,45 @@
 
 namespace files {
 
+namespace {
+
+// The template of a record's coordinates, each field followed by a comma.
+std::string CoordinatesTemplate(const SimaPointLayout& layout) {
+  std::string text;
+  for (const SimaPointField field : {kSimaX, kSimaY, kSimaZ}) {
+    text += layout.formats[field];
+    text += ',';
+  }
+  return text;
+}
+
+}  // namespace
+
 SimaPointWriter::SimaPointWriter(const SimaPointLayout& layout)
-    : templates_{rt::UsingTemplate(layout.formats[kSimaNumber]), rt::UsingTemplate(layout.formats[kSimaName]),
-                 rt::UsingTemplate(layout.formats[kSimaX]), rt::UsingTemplate(layout.formats[kSimaY]),
-                 rt::UsingTemplate(layout.formats[kSimaZ])},
+    : number_(std::string(kSimaPointTag) + "," + std::string(layout.formats[kSimaNumber]) + ","),
+      name_(layout.formats[kSimaName]),
+      coordinates_(CoordinatesTemplate(layout)),
       nameField_(layout.formats[kSimaName].size()),
       nameRestBytes_(layout.nameRestBytes) {}
 
 bool SimaPointWriter::AppendTo(std::string& out, int number, std::string_view name, double x, double y,
                                double z) const {
   const std::size_t start = out.size();
-  out += kSimaPointTag;
-  out += ',';
-  templates_[kSimaNumber].AppendTo(out, {double(number)});
-  out += ',';
+  number_.AppendTo(out, {double(number)});
   const std::string_view bare = rt::LeadingBlanksSkipped(name);
   if (nameRestBytes_ > 0 && bare.size() > nameField_) {
     out += rt::CutBytes(bare, static_cast<int>(nameField_) + nameRestBytes_);
   } else {
-    templates_[kSimaName].AppendTo(out, {bare});
+    name_.AppendTo(out, {bare});
   }
   out += ',';
-  for (const auto& [index, value] : {std::pair{kSimaX, x}, std::pair{kSimaY, y}, std::pair{kSimaZ, z}}) {
-    // A number too wide for its field is written as "%" and the number.
-    const std::size_t field = out.size();
-    templates_[index].AppendTo(out, {value});
-    if (out[field] == '%') {
-      out.resize(start);
-      return false;
-    }
-    out += ',';
+  // A number too wide for its field is written as "%" and the number; nothing
+  // else of the coordinates' fields is a "%".
+  const std::size_t coordinates = out.size();
+  coordinates_.AppendTo(out, {x, y, z});
+  if (out.find('%', coordinates) != std::string::npos) {
+    out.resize(start);
+    return false;
   }
   return true;
 }

@@ -55,7 +55,9 @@ class SimaPointWriter {
   bool AppendTo(std::string& out, int number, std::string_view name, double x, double y, double z) const;
 
  private:
-  std::array<rt::UsingTemplate, kSimaPointFields> templates_;
+  rt::UsingTemplate number_;       // the tag and the number, each with its comma
+  rt::UsingTemplate name_;
+  rt::UsingTemplate coordinates_;  // X, Y and Z, each with its comma
   std::size_t nameField_;
   int nameRestBytes_;
 };

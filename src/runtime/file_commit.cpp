@@ -294,6 +294,11 @@ class OutputFile final : public RtChannel {
   int Get() override { RtRaise(kErrReadPastEnd); }
   bool AtEnd() override { return true; }
   void Write(std::string_view bytes) override {
+    // A whole file's text printed at once goes out as it stands, not copied first.
+    if (pending_.empty() && bytes.size() >= kBufferSize) {
+      WriteOut(bytes);
+      return;
+    }
     pending_.append(bytes);
     if (pending_.size() >= kBufferSize) Flush();
   }
@@ -376,10 +381,14 @@ class OutputFile final : public RtChannel {
 
   void Flush() {
     if (pending_.empty()) return;
-    if (full_) Fail(ENOSPC);
-    if (int error = WriteAll(fd_.get(), pending_)) Fail(error);
-    committed_ += static_cast<long>(pending_.size());
+    WriteOut(pending_);
     pending_.clear();
+  }
+
+  void WriteOut(std::string_view bytes) {
+    if (full_) Fail(ENOSPC);
+    if (int error = WriteAll(fd_.get(), bytes)) Fail(error);
+    committed_ += static_cast<long>(bytes.size());
   }
 
   // Undoes what cannot be completed and raises the error: a replacing writer

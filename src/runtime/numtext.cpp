@@ -154,23 +154,70 @@ constexpr uint64_t kPowersOfTen[kShortDecimals + 1] = {
 // Scaled values below this are written from one 64-bit whole number.
 constexpr uint64_t kShortScaledLimit = 1000000000000000000;
 
-// The digits of a short fixed-point number: at most 18 whole digits, the point
-// and 9 decimals.
-using ShortDigits = std::array<char, 32>;
+// The digits of a short fixed-point number, at most 18 whole digits, the point
+// and 9 decimals, written to end at End(): the bytes around them are room
+// that lets a writer move them by a fixed count (kDigitSlack) at once.
+constexpr size_t kDigitSlack = 32;
+struct ShortDigits {
+  char* End() { return bytes.data() + kDigitSlack; }
+  std::array<char, 2 * kDigitSlack> bytes;
+};
+
+// The two digits of each number 0 to 99.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of v to end just before `end`, at least `width` of
+// them (zeros in front); returns where they begin.
+char* DigitsBefore(char* end, uint64_t v, int width) {
+  char* first = end;
+  while (v >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * v, 2);
+  } else {
+    *--first = static_cast<char>('0' + v);
+  }
+  while (end - first < width) *--first = '0';
+  return first;
+}
+
+// The value scaled by 10^decimals written at the end of `text`: the whole
+// digits, at least one, then the point and the `decimals` digits. Returns where
+// they begin.
+char* FixedDigitsBefore(ShortDigits& text, uint64_t scaled, int decimals) {
+  char* first = text.End();
+  if (decimals == 0) return DigitsBefore(first, scaled, 1);
+  const uint64_t power = kPowersOfTen[decimals];
+  first = DigitsBefore(first, scaled % power, decimals);
+  *--first = '.';
+  return DigitsBefore(first, scaled / power, 1);
+}
 
 // ax (finite, ≥ 0) with `decimals` places rounded half away from zero, when
 // both are small: the exact value scaled by 10^decimals is a quotient of whole
-// numbers, whose remainder decides the rounding. Returns the end of the digits
-// written into `text`, or nullptr when ax or its decimals are beyond what that
+// numbers, whose remainder decides the rounding. Returns the digits, written at
+// the end of `text`, or nullptr when ax or its decimals are beyond what that
 // arithmetic holds.
-char* ShortFixed(double ax, int decimals, ShortDigits& text) {
+const char* ShortFixed(double ax, int decimals, ShortDigits& text) {
   if (decimals > kShortDecimals) return nullptr;
+  const uint64_t power = kPowersOfTen[decimals];
+  // A whole number below 10^9 (a count, a point number, a layer) scales exactly.
+  if (ax < 1e9) {
+    const auto whole = static_cast<uint64_t>(ax);
+    if (static_cast<double>(whole) == ax) return FixedDigitsBefore(text, whole * power, decimals);
+  }
   const BinaryParts parts = PartsOf(ax);
   constexpr int kLargestShift = 120;  // mantissa × 10^9 stays below 2^83
   if (parts.mantissa != 0 && (parts.exponent > 10 || parts.exponent < -kLargestShift)) {
     return nullptr;
   }
-  const uint64_t power = kPowersOfTen[decimals];
   unsigned __int128 scaled = static_cast<unsigned __int128>(parts.mantissa) * power;
   if (parts.mantissa == 0) {
     // zero: nothing to shift
@@ -184,17 +231,7 @@ char* ShortFixed(double ax, int decimals, ShortDigits& text) {
     if (remainder >= one << (shift - 1)) ++scaled;  // a half rounds away from zero
   }
   if (scaled >= kShortScaledLimit) return nullptr;
-  // The digits of the scaled value, at least one before the point, and the
-  // point put in before its last `decimals` digits.
-  char digits[24];
-  const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(scaled)).ptr;
-  const auto count = static_cast<int>(digitsEnd - digits);
-  char* end = std::fill_n(text.data(), std::max(decimals + 1 - count, 0), '0');
-  end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
-  if (decimals == 0) return end;
-  std::memmove(end - decimals + 1, end - decimals, static_cast<size_t>(decimals));
-  end[-decimals] = '.';
-  return end + 1;
+  return FixedDigitsBefore(text, static_cast<uint64_t>(scaled), decimals);
 }
 
 // Adds one to the last digit of a digit string that may hold a point.
@@ -313,45 +350,78 @@ std::string_view FixedDigits(double x, int decimals, ShortDigits& text, std::str
   const double ax = std::fabs(x);
   decimals = std::max(decimals, 0);
   if (std::isfinite(ax)) {
-    if (const char* end = ShortFixed(ax, decimals, text)) return {text.data(), end};
+    if (const char* first = ShortFixed(ax, decimals, text)) return {first, text.End()};
   }
   longText = LongFixed(ax, decimals);
   return longText;
 }
 
-// Appends the number in its field: right-aligned in the field's width, or "%"
-// and the number when it does not fit.
+// The most bytes a finite number's field takes with these digits: its width,
+// or "%", a sign, the digits and a point.
+size_t NumberFieldRoom(const Field& f, std::string_view digits) { return std::max(f.width, digits.size() + 3); }
+
+// Writes the finite number x, whose digits are `digits`, in its field at p:
+// right-aligned in the field's width, or "%" and the number when it does not
+// fit. Returns the end of what it wrote (at most NumberFieldRoom bytes). With
+// `kSlack`, the digits stand in a ShortDigits and p has kDigitSlack bytes of
+// room beyond the field: blanks and digits are moved by fixed counts.
+template <bool kSlack>
+char* PutNumberField(char* p, double x, std::string_view digits, const Field& f) {
+  const bool negative = x < 0;
+  const size_t sign = negative || f.plus ? 1 : 0;
+  const size_t point = f.point && f.decimals == 0 ? 1 : 0;
+  if (sign + digits.size() + point > f.width && f.decimals > 0 && digits.starts_with("0.")) {
+    digits.remove_prefix(1);
+  }
+  const size_t length = sign + digits.size() + point;
+  constexpr std::string_view kBlanks = "                ";
+  if (length > f.width) {
+    *p++ = '%';
+  } else if (kSlack && f.width - length <= kBlanks.size()) {
+    std::memcpy(p, kBlanks.data(), kBlanks.size());
+    p += f.width - length;
+  } else {
+    p = std::fill_n(p, f.width - length, ' ');
+  }
+  if (sign != 0) *p++ = negative ? '-' : '+';
+  std::memcpy(p, digits.data(), kSlack ? kDigitSlack : digits.size());
+  p += digits.size();
+  if (point != 0) *p++ = '.';
+  return p;
+}
+
+// Appends the number in its field (PutNumberField); "%", the sign and "NAN" or
+// "INF" for a number that is not finite.
 void AppendNumberField(std::string& out, double x, const Field& f) {
-  const std::string_view sign = x < 0 ? "-" : (f.plus ? "+" : "");
   if (!std::isfinite(x)) {
+    const std::string_view sign = x < 0 ? "-" : (f.plus ? "+" : "");
     out.append("%").append(sign).append(std::isnan(x) ? "NAN" : "INF");
     return;
   }
   ShortDigits shortText;
   std::string longText;
-  std::string_view digits = FixedDigits(x, f.decimals, shortText, longText);
-  const std::string_view point = f.point && f.decimals == 0 ? "." : "";
-  if (sign.size() + digits.size() + point.size() > f.width && f.decimals > 0 &&
-      digits.starts_with("0.")) {
-    digits.remove_prefix(1);
-  }
-  const size_t length = sign.size() + digits.size() + point.size();
-  if (length > f.width) {
-    out += '%';
-  } else {
-    out.append(f.width - length, ' ');
-  }
-  out.append(sign).append(digits).append(point);
+  const std::string_view digits = FixedDigits(x, f.decimals, shortText, longText);
+  const size_t start = out.size();
+  out.resize(start + NumberFieldRoom(f, digits));
+  const char* end = PutNumberField<false>(out.data() + start, x, digits, f);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
-// The text cut or padded to `width` bytes, never splitting a double-byte character.
-void AppendFixedText(std::string& out, std::string_view text, size_t width) {
+// How many bytes of `text` a field of `width` bytes takes, never splitting a
+// double-byte character.
+size_t FittingBytes(std::string_view text, size_t width) {
   size_t used = 0;
   while (used < text.size()) {
     const size_t length = CharLength(text, used);
     if (used + length > width) break;
     used += length;
   }
+  return used;
+}
+
+// The text cut or padded to `width` bytes (FittingBytes).
+void AppendFixedText(std::string& out, std::string_view text, size_t width) {
+  const size_t used = FittingBytes(text, width);
   out.append(text.substr(0, used));
   out.append(width - used, ' ');
 }
@@ -374,6 +444,51 @@ void AppendField(std::string& out, const Field& f, const Item& item, const std::
     AppendFixedText(out, *text, f.width);
   }
 }
+
+// A record of a template built in a buffer of its own and appended at once,
+// for the writers of a job's files that fill one template for every point: the
+// common record (finite numbers of short digits, texts of a few bytes) without
+// a call per piece.
+class ShortRecord {
+ public:
+  // Puts text as it stands; false when it does not fit.
+  bool PutText(std::string_view text) {
+    if (text.size() > Room()) return false;
+    end_ = std::copy(text.begin(), text.end(), end_);
+    return true;
+  }
+  // Puts the item in its field; false when it is not of the common kind or
+  // does not fit (the caller then takes the general way, which also raises the
+  // errors of a mismatched item).
+  bool PutField(const Field& f, const rt::UsingValue& item) {
+    if (f.kind == FieldKind::kNumber) {
+      const double* number = std::get_if<double>(&item);
+      if (number == nullptr || !std::isfinite(*number)) return false;
+      ShortDigits text;
+      const char* first = ShortFixed(std::fabs(*number), f.decimals, text);
+      if (first == nullptr) return false;
+      const std::string_view digits(first, static_cast<size_t>(text.End() - first));
+      if (NumberFieldRoom(f, digits) + kDigitSlack > Room()) return false;
+      end_ = PutNumberField<true>(end_, *number, digits, f);
+      return true;
+    }
+    const auto* text = std::get_if<std::string_view>(&item);
+    if (text == nullptr) return false;
+    if (f.kind == FieldKind::kWholeText) return PutText(*text);
+    if (f.width > Room()) return false;
+    const size_t used = FittingBytes(*text, f.width);
+    end_ = std::copy_n(text->data(), used, end_);
+    end_ = std::fill_n(end_, f.width - used, ' ');
+    return true;
+  }
+  void AppendTo(std::string& out) const { out.append(bytes_.data(), static_cast<size_t>(end_ - bytes_.data())); }
+
+ private:
+  size_t Room() const { return static_cast<size_t>(bytes_.data() + bytes_.size() - end_); }
+
+  std::array<char, 256> bytes_;
+  char* end_ = bytes_.data();
+};
 
 // The power of ten of the first significant digit of a mantissa (digits with at
 // most one point): 2 for "123.4", -2 for "0.05", 0 when every digit is 0.
@@ -538,9 +653,32 @@ rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl) {
   for (size_t pos = 0; FindField(text_, pos, field); pos = field.end) fields_.push_back(field);
 }
 
+// The items filling the template at most once, as a ShortRecord; false, with
+// `out` as it was, when the record is not of its kind.
+bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue> items) const {
+  if (items.size() > fields_.size()) return false;
+  const std::string_view tmpl = text_;
+  ShortRecord record;
+  size_t pos = 0;
+  for (size_t next = 0; next < fields_.size(); ++next) {
+    const Field& field = fields_[next];
+    if (!record.PutText(tmpl.substr(pos, field.begin - pos))) return false;
+    if (next == items.size()) {
+      record.AppendTo(out);
+      return true;
+    }
+    if (!record.PutField(field, items[next])) return false;
+    pos = field.end;
+  }
+  if (!record.PutText(tmpl.substr(pos))) return false;
+  record.AppendTo(out);
+  return true;
+}
+
 // As RtFormatUsing, with the fields found once.
 void rt::UsingTemplate::AppendTo(std::string& out, std::span<const UsingValue> items,
                                  std::source_location where) const {
+  if (AppendShort(out, items)) return;
   const std::string_view tmpl = text_;
   size_t next = 0;
   for (;;) {

@@ -115,6 +115,8 @@ class UsingTemplate {
   }
 
  private:
+  bool AppendShort(std::string& out, std::span<const UsingValue> items) const;
+
   std::string text_;
   std::vector<UsingField> fields_;
 };
