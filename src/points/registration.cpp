@@ -198,7 +198,7 @@ void PickNumberFromTable(App& app) {
   p.PreviousWorkPointX = p.WorkPointX;
   p.PreviousWorkPointY = p.WorkPointY;
   const double z = p.WorkPointZ;
-  p.WorkPointY = p.StoredPointNumber;
+  p.ResolvedPointNumber = p.StoredPointNumber;
   app.input.Answer = "L";
   p.ForcedPointNumber = p.NextPointNumber = ResolvePointFromList(app).number;
   p.WorkPointX = p.PreviousWorkPointX;

@@ -25,7 +25,8 @@ struct Store : Table {
   double LastPointX = 0;
   double LastPointY = 0;
 
-  // The point in hand.
+  // The point in hand: its coordinates, and nothing else (a point's number
+  // travels in ResolvedPointNumber or as a value).
   double WorkPointX = 0;
   double WorkPointY = 0;
   double WorkPointZ = 0;
@@ -94,6 +95,13 @@ struct Store : Table {
   // names no point, 0 = it returns.
   double PointReaskFlag = 1;
   std::string LastPointAnswer;  // the answer text the last point was found from
+  // The number of the point the resolver found last (the current point when an
+  // answer named none, the number a new point was stored under), or the one a
+  // command puts in hand before it asks: the coordinate table screen of the
+  // answer L opens there, the point correction suggests the number after it,
+  // and the route's IP view marks the IP whose segment starts at it. 0 at the
+  // start of a command (no point).
+  double ResolvedPointNumber = 0;
   // Registration: the number stored under, the point as passed in, and its attribute.
   double StoredPointNumber = 0;
   double PendingPointX = 0;
