@@ -25,8 +25,9 @@ struct Store : Table {
   double LastPointX = 0;
   double LastPointY = 0;
 
-  // The point in hand: its coordinates, and nothing else (a point's number
-  // travels in ResolvedPointNumber or as a value).
+  // The point in hand: its coordinates only. WorkPointY is its Y everywhere,
+  // never a point number (the number of a point resolved or picked is handed on
+  // as a value or kept in ResolvedPointNumber).
   double WorkPointX = 0;
   double WorkPointY = 0;
   double WorkPointZ = 0;
