@@ -91,7 +91,7 @@ Jump DispatchCoordinateManagement(App& app, double choice) {
   // A choice outside the menu and the table is asked again, never an error.
   if (!(choice >= 0 && choice < kLastChoice + 1)) return {CoordinateManagementMenu};
   points::Store& p = app.points;
-  p.WorkPointY = 0;
+  p.ResolvedPointNumber = 0;
   const double command = std::floor(choice);
   // The single-precision 0.1 keeps a digit such as 2.5 - 2 = 0.4999... from
   // falling below its mode.

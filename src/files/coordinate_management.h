@@ -12,7 +12,7 @@ struct App;
 // Shows the status header and the menu and reads the choice: Enter alone goes
 // to the result menu, anything else to DispatchCoordinateManagement.
 Jump CoordinateManagementMenu(App& app);
-// WorkPointY := 0, CoordinateInputMode := the decimal digit of the choice (2.5
+// ResolvedPointNumber := 0, CoordinateInputMode := the decimal digit of the choice (2.5
 // gives 5.1), then the command of floor(choice): 1 to 12 the menu's items, any
 // other whole number from 0 to 9999 the coordinate list from that point (0 from
 // point 1). A choice below 0 or from 10000 on shows the menu again.

@@ -239,7 +239,7 @@ Jump AskCoordinateInputNumber(App& app) {
   // The point the coordinate table opens at on "L": the one in hand, or the
   // offered one before the first number.
   const double current = p.InputNumberGiven == 0 ? offered : std::floor(p.InputPointNumber);
-  p.WorkPointY = std::clamp(current, 1.0, p.PointCapacity);
+  p.ResolvedPointNumber = std::clamp(current, 1.0, p.PointCapacity);
   in.GuideNumber = kGuideNumber;
   InputText(app);
   if (in.Answer.empty()) {
@@ -276,7 +276,7 @@ Jump EditCoordinateInputPoint(App& app) {
   int mode = CurrentMode(app);
   if (mode == kCorrection) {
     // The correction suggests the number after the one it corrected last.
-    p.WorkPointY = n - 1;
+    p.ResolvedPointNumber = n - 1;
     return {CorrectPoint};
   }
   // Only the keyed modes edit a point handed over by the list.

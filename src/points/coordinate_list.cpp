@@ -73,7 +73,7 @@ Jump ListCoordinatesFrom(App& app) {
     PrintCoordinateListEntry(app);
     p.ListPointNumber += 1;
     p.InputPointNumber = p.ListPointNumber - 1;
-    p.WorkPointY = p.ListPointNumber;
+    p.ResolvedPointNumber = p.ListPointNumber;
     ShowOptionLineAt(app, 34, "[ENT=ﾂｷﾞ P =ｲﾝ,J,M,Q]");
     RtPrintStr(" ﾘｽﾄ NO.", false);
     in.GuideNumber = kGuideNextPoint;

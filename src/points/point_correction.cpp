@@ -84,10 +84,10 @@ void AskKindWhileUnset(App& app) {
   if (!app.input.Answer.empty()) p.CorrectionKind = app.input.AnswerValue;
 }
 
-// The number after the one corrected last; point 1 when WorkPointY holds no
-// number of the table below its last one.
+// The number after the one corrected last; point 1 when ResolvedPointNumber
+// holds no number of the table below its last one.
 int SuggestedPoint(const App& app) {
-  const double last = app.points.WorkPointY;
+  const double last = app.points.ResolvedPointNumber;
   if (last >= 0 && last < app.points.PointCapacity && last == std::floor(last)) {
     return static_cast<int>(last) + 1;
   }
@@ -107,11 +107,11 @@ std::optional<int> AskPoint(App& app) {
   in.GuideNumber = kGuidePoint;
   InputText(app);
   if (in.Answer.empty()) in.Answer = digits;
-  const double last = p.WorkPointY;
+  const double last = p.ResolvedPointNumber;
   const PointReference point = ResolvePointNumberOrName(app);
   if (!point.NamesPoint()) {
     // The suggestion stays; the correction never falls back on another point.
-    p.WorkPointY = last;
+    p.ResolvedPointNumber = last;
     return std::nullopt;
   }
   return static_cast<int>(point.number);
@@ -206,7 +206,7 @@ void CorrectMarkAndCode(App& app, int n) {
 
 Jump Corrected(App& app, int n) {
   PlaySound(app, "ding.wav");
-  app.points.WorkPointY = n;
+  app.points.ResolvedPointNumber = n;
   return {AskCoordinateInputNumber};
 }
 
@@ -249,7 +249,7 @@ Jump SimpleCoordinateInput(App& app) {
     if (ui::Abandoned(app)) break;
     NextPointName(app);
     StorePoint(app, points::WorkPointOf(p));
-    p.WorkPointY = p.StoredPointNumber;
+    p.ResolvedPointNumber = p.StoredPointNumber;
   }
   s.SimpleInputActive = 0;
   settings.ZD = s.SimpleInputSavedZD;

@@ -54,10 +54,9 @@ void FinishDesignation(App& app) {
   }
 }
 
-Step DesignateSelectedPoint(App& app) {
+Step DesignateSelectedPoint(App& app, double n) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
-  const double n = p.WorkPointY;
   if (p.SelectionIndex == p.SelectionLast + 1) p.SelectionLast = -1;  // used up
   p.DesignatedPointZ = p.PointZ(n);
   in.Answer = p.PointName(n);
@@ -83,9 +82,9 @@ Step AskExistingPoint(App& app) {
   p.PointReaskFlag = 0;
   p.CoordinateDisplayMode = 1;
   if (p.SelectionIndex <= p.SelectionLast) {
-    p.WorkPointY = p.SelectionList(p.SelectionIndex);
+    const double n = p.SelectionList(p.SelectionIndex);
     p.SelectionIndex += 1;
-    return DesignateSelectedPoint(app);
+    return DesignateSelectedPoint(app, n);
   }
   ShowPointInputOptionLine(app);
   RtPrintStr("NO.", false);
@@ -126,7 +125,7 @@ Step TakeAnswer(App& app) {
     return Step::AskCoordinates;
   }
   if (point.kind == PointReference::Kind::NoPoint) return Step::AskExistingPoint;
-  return DesignateSelectedPoint(app);
+  return DesignateSelectedPoint(app, point.number);
 }
 
 // The height question of the three-dimensional mode (ZE 3).
@@ -217,7 +216,7 @@ void InputExistingPoint(App& app) { RunPointQuestion(app, Step::AskExistingPoint
 
 void InputNewPointByCoordinates(App& app) { RunPointQuestion(app, Step::AskCoordinates); }
 
-void ShowSelectedPoint(App& app) { DesignateSelectedPoint(app); }
+void ShowSelectedPoint(App& app, double n) { DesignateSelectedPoint(app, n); }
 
 void ShowOptionLineAt(const App& app, int column, std::string_view options) {
   RtPrintTab(column);
@@ -232,7 +231,7 @@ void ShowPointOptionLine(App& app) { ShowOptionLineAt(app, 44, "[M,L,J,I,Q]"); }
 
 void ShowPointInputOptionLine(App& app) {
   ShowOptionLineAt(app, 34, "[[=],P,M,L,J,I,O,=,Q]");
-  app.points.WorkPointY = app.points.CurrentPointNumber;
+  app.points.ResolvedPointNumber = app.points.CurrentPointNumber;
 }
 
 void ShowCoordinateTableFrom(App& app) {

@@ -33,9 +33,8 @@ void InputExistingPoint(App& app);
 // saving the work point. A text at the X question that reads as no number is
 // taken as a point reference, as at "NO.".
 void InputNewPointByCoordinates(App& app);
-// Designates and shows the point whose number the caller put into WorkPointY,
-// as when it is answered.
-void ShowSelectedPoint(App& app);
+// Designates and shows point n as when it is answered.
+void ShowSelectedPoint(App& app, double n);
 
 // An option line: `options` from `column` of the current row, then PointCount
 // (whole) in colour 5; the text colour 7 again and the cursor back to column 0,
@@ -44,7 +43,8 @@ void ShowOptionLineAt(const App& app, int column, std::string_view options);
 // The resolver's option line, "[M,L,J,I,Q]" and PointCount, at column 44.
 void ShowPointOptionLine(App& app);
 // The point question's option line, "[[=],P,M,L,J,I,O,=,Q]" and PointCount, at
-// column 34; WorkPointY := CurrentPointNumber.
+// column 34; ResolvedPointNumber := CurrentPointNumber, where the answer L opens
+// the coordinate table screen.
 void ShowPointInputOptionLine(App& app);
 
 // A typed coordinate that the point-list file cannot hold (PointListHolds) is

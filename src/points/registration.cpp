@@ -200,7 +200,7 @@ void PickNumberFromTable(App& app) {
   p.PreviousWorkPointX = p.WorkPointX;
   p.PreviousWorkPointY = p.WorkPointY;
   const double z = p.WorkPointZ;
-  p.WorkPointY = p.StoredPointNumber;
+  p.ResolvedPointNumber = p.StoredPointNumber;
   app.input.Answer = "L";
   p.ForcedPointNumber = ResolvePointFromList(app).number, p.SetNextPointNumber(p.ForcedPointNumber);
   p.WorkPointX = p.PreviousWorkPointX;

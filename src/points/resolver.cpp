@@ -26,9 +26,9 @@ namespace {
 
 // Where the resolver goes on after a step.
 enum class Next {
-  Found,       // a number is in WorkPointY: the answer-P test, then the final step
-  Registered,  // the number of a point just registered is in WorkPointY: back to the caller
-  NotFound,    // no point; WorkPointY holds the current point: back to the caller
+  Found,       // a number is in ResolvedPointNumber: the answer-P test, then the final step
+  Registered,  // the number of a point just registered is in ResolvedPointNumber: back to the caller
+  NotFound,    // no point; ResolvedPointNumber holds the current point: back to the caller
   StartOver,   // the full entry again with the answer in hand
 };
 
@@ -85,9 +85,9 @@ void ListNamesWithPrefix(App& app) {
 void PickFromCoordinateTable(App& app) {
   points::Store& p = app.points;
   const double callersNumber = p.TablePointNumber;
-  p.TablePointNumber = p.WorkPointY;
+  p.TablePointNumber = p.ResolvedPointNumber;
   ShowCoordinateTable(app);
-  p.WorkPointY = p.TablePointNumber;
+  p.ResolvedPointNumber = p.TablePointNumber;
   p.TablePointNumber = callersNumber;
 }
 
@@ -215,7 +215,7 @@ Next RegisterNewPoint(App& app) {
     return NothingFound(app);
   }
   p.WorkPointZ = height;
-  p.WorkPointY = p.StoredPointNumber;
+  p.ResolvedPointNumber = p.StoredPointNumber;
   p.RunningPointNumber += 1;
   return Next::Registered;
 }
@@ -299,7 +299,7 @@ void AskAgain(App& app, void (*ask)(App&)) {
 Next NothingFound(App& app) {
   points::Store& p = app.points;
   if (!app.input.Answer.empty()) RtPrintStr("ｱﾘﾏｾﾝ", true);
-  p.WorkPointY = p.CurrentPointNumber;
+  p.ResolvedPointNumber = p.CurrentPointNumber;
   if (p.PointReaskFlag == 0) return Next::NotFound;
   AskAgain(app, InputText);
   return Next::StartOver;
@@ -320,7 +320,7 @@ Next StepsFromTable(App& app) {
   CaretToSpaceInAnswer(app);
   double taken = 0;
   if (!SearchName(app, taken)) return NothingFound(app);
-  app.points.WorkPointY = taken;
+  app.points.ResolvedPointNumber = taken;
   return Next::Found;
 }
 
@@ -328,7 +328,7 @@ Next StepsOfNumberOrName(App& app) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
   if (IsPointNumberAnswer(app, in.Answer)) {
-    p.WorkPointY = RtVal(in.Answer);
+    p.ResolvedPointNumber = RtVal(in.Answer);
     return Next::Found;
   }
   if (EndsWithEquals(in.Answer)) {
@@ -338,10 +338,9 @@ Next StepsOfNumberOrName(App& app) {
   return StepsFromTable(app);
 }
 
-void TakeFoundPoint(App& app) {
+void TakeFoundPoint(App& app, double n) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
-  const double n = p.WorkPointY;
   p.LastPointAnswer = in.Answer;
   in.Answer = p.PointName(n);
   app.view.PointToDraw = n;
@@ -356,14 +355,15 @@ PointReference Resolve(App& app, Start start) {
   for (;;) {
     if (start == Start::Full && IsCommand(in.Answer, "P")) return {PointReference::Kind::Coordinates, 0};
     const Next next = start == Start::FromList ? StepsFromTable(app) : StepsOfNumberOrName(app);
-    if (next == Next::NotFound) return {PointReference::Kind::NoPoint, p.WorkPointY};
-    if (next == Next::Registered) return {PointReference::Kind::Point, p.WorkPointY};
+    const double number = p.ResolvedPointNumber;
+    if (next == Next::NotFound) return {PointReference::Kind::NoPoint, number};
+    if (next == Next::Registered) return {PointReference::Kind::Point, number};
     if (next == Next::Found) {
       // A point found by the answer P (a point so named) is not taken: P has its
       // meaning at the full entry only.
       if (!IsCommand(in.Answer, "P")) {
-        TakeFoundPoint(app);
-        return {PointReference::Kind::Point, p.WorkPointY};
+        TakeFoundPoint(app, number);
+        return {PointReference::Kind::Point, number};
       }
       AskAgain(app, InputPointName);
     }

@@ -3,23 +3,24 @@
 // enough (same-named points, the names by hundreds, the coordinate table screen),
 // and carries out the command letters every point question shares.
 //
-// Every entry takes the answer in Answer and leaves the number of the point found
-// in WorkPointY too, where the designation of a point (ShowSelectedPoint) and
-// the coordinate table screen ("L") take it. With the point found go Answer :=
-// its name, LastPointAnswer := the answer it was found from, PointToDraw, and
-// LastPointX/Y := its coordinates; the point is drawn highlighted (not while
-// BrowseKey holds a carriage return).
+// Every entry takes the answer in Answer and gives back the number of the point
+// found; it leaves that number in ResolvedPointNumber too, where the answer "L"
+// of a later question opens the coordinate table screen. With the point found
+// go Answer := its name, LastPointAnswer := the answer it was found from,
+// PointToDraw, and LastPointX/Y := its coordinates; the point is drawn
+// highlighted (not while BrowseKey holds a carriage return).
 //
 // An answer that names no point prints "ｱﾘﾏｾﾝ" (not for an empty answer) and
-// leaves WorkPointY := CurrentPointNumber, answered as NoPoint; with
+// leaves ResolvedPointNumber := CurrentPointNumber, answered as NoPoint; with
 // PointReaskFlag not 0 the resolver asks "NO. " again by itself until a point is
 // found. The answers Q, W and Z do not return: they jump to RepeatLastCommand,
 // SearchPointArea and PlotAllPoints. The answer I registers a new point typed by
 // its coordinates and returns its number.
 //
 // Each entry gives back what the answer named (core/point_reference.h): its
-// kind and the number it leaves in WorkPointY. The answer P (Coordinates)
-// leaves WorkPointY as it was.
+// kind and the number it leaves in ResolvedPointNumber. The answer P
+// (Coordinates) leaves ResolvedPointNumber as it was. The work point is not
+// touched, except by a new point registered at "I".
 #pragma once
 
 #include "core/point_reference.h"
@@ -36,7 +37,8 @@ PointReference ResolvePointReference(App& app);
 // question counts as unanswered), or a command, or a name compared exactly
 // ("^" standing for a leading blank).
 PointReference ResolvePointNumberOrName(App& app);
-// The caller sets Answer to "L" and WorkPointY to the number at which the
-// coordinate table screen opens; the number of the row chosen there comes back
-// in WorkPointY, with the same companions as a name found.
+// The caller sets Answer to "L" and ResolvedPointNumber to the number at which
+// the coordinate table screen opens; the number of the row chosen there comes
+// back, with the same companions as a name found. The full entries open the
+// screen at ResolvedPointNumber as well for the answer "L".
 PointReference ResolvePointFromList(App& app);

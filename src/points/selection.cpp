@@ -160,7 +160,7 @@ Corner AskCorner(App& app, std::string_view title, double guideX, double guideY)
 }
 
 void SelectWindow(App& app) {
-  app.points.WorkPointY = 0;  // no point is left out of the box
+  app.points.ResolvedPointNumber = 0;  // a window names no point
   app.points.CoordinateLabelX = "X=";
   app.points.CoordinateLabelY = "Y=";
   const Corner first = AskCorner(app, "領域１点目", 197, 199);
@@ -185,7 +185,7 @@ void SelectSquare(App& app) {
   app.input.GuideNumber = 201;
   InputPointName(app);
   const double d = app.input.AnswerValue;
-  p.WorkPointY = centre;
+  p.ResolvedPointNumber = centre;
   const Box box{p.PointX(centre) - d, p.PointX(centre) + d, p.PointY(centre) - d,
                 p.PointY(centre) + d};
   SelectPointsInBox(app, box, centre);
@@ -205,7 +205,7 @@ void DrawPointsNormally(App& app) {
 void StartSelection(App& app) {
   points::Store& p = app.points;
   p.SelectionLast = -1;
-  p.WorkPointY = p.CurrentPointNumber;
+  p.ResolvedPointNumber = p.CurrentPointNumber;
   p.PointReaskFlag = 0;
 }
 

@@ -24,7 +24,9 @@ struct Store : Table {
   double LastPointX = 0;
   double LastPointY = 0;
 
-  // The point in hand.
+  // The point in hand: its coordinates only. WorkPointY is its Y everywhere,
+  // never a point number (the number of a point resolved or picked is handed on
+  // as a value or kept in ResolvedPointNumber).
   double WorkPointX = 0;
   double WorkPointY = 0;
   double WorkPointZ = 0;
@@ -93,6 +95,13 @@ struct Store : Table {
   // names no point, 0 = it returns.
   double PointReaskFlag = 1;
   std::string LastPointAnswer;  // the answer text the last point was found from
+  // The number of the point the resolver found last (the current point when an
+  // answer named none, the number a new point was stored under), or the one a
+  // command puts in hand before it asks: the coordinate table screen of the
+  // answer L opens there, the point correction suggests the number after it,
+  // and the route's IP view marks the IP whose segment starts at it. 0 at the
+  // start of a command (no point).
+  double ResolvedPointNumber = 0;
   // Registration: the number stored under, the point as passed in, and its attribute.
   double StoredPointNumber = 0;
   double PendingPointX = 0;

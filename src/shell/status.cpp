@@ -97,6 +97,7 @@ void ResetRunState(App& app) {
   app.traverse.TargetHeight = app.cogo.SetupInstrumentHeight;
   app.points.WorkPointX = 0;
   app.points.WorkPointY = 0;
+  app.points.ResolvedPointNumber = 0;
   app.shell.HeightLabel = "h=";
   app.cogo.ToolLevelDisplay = 1;
   app.cogo.CarryGradeHeight = 0;

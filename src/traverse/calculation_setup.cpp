@@ -44,8 +44,7 @@ void TakeAsTiePoint(App& app, double x, double y, double z) {
 void TakeStationFound(App& app) {
   points::Store& p = app.points;
   traverse::State& t = app.traverse;
-  p.WorkPointY = p.CurrentPointNumber;
-  ShowSelectedPoint(app);
+  ShowSelectedPoint(app, p.CurrentPointNumber);
   LoadCurrentPoint(app);
   p.FromPointX = p.WorkPointX;
   p.FromPointY = p.WorkPointY;
@@ -94,8 +93,7 @@ void OrientOnBacksight(App& app) {
     DesignateBacksight(app);
     return;
   }
-  p.WorkPointY = p.CurrentPointNumber;
-  ShowSelectedPoint(app);
+  ShowSelectedPoint(app, p.CurrentPointNumber);
   LoadCurrentPoint(app);
   PrintInverseReport(app);
   p.WorkPointZ = 0;

@@ -234,7 +234,7 @@ void DrawRouteIpLines(App& app) {
     RtLine(kView, PointViewX(app, value(previous)), PointViewY(app, value(previous)),
            PointViewX(app, value(current)), PointViewY(app, value(current)), 7);
     // The segment's end is the graphics position: the IP's number goes there.
-    RtColor(kView, app.points.WorkPointY == value(previous) ? 2 : 4);
+    RtColor(kView, app.points.ResolvedPointNumber == value(previous) ? 2 : 4);
     const double ipNumber = std::floor((current - value(kFirstIpNumberRow)) / kRowsPerIp + 0.5);
     RtPrintToWindow(kView, RtNumText(ipNumber), false);
     const bool last = value(current + 1) == kLastIpRadius;

@@ -51,7 +51,9 @@ double RadiusOfArcText(const std::string& arc);
 // MarkSymbol := the symbol of the mark code in PointMarkText.
 void MarkCodeToSymbol(App& app);
 
-// The route's IP polyline with the IP numbers, while RouteIpDisplay is not 0.
+// The route's IP polyline with the IP numbers, while RouteIpDisplay is not 0;
+// the number of the IP whose segment starts at ResolvedPointNumber (the point
+// the IP input answered last) in colour 2, the others in colour 4.
 void DrawRouteIpLines(App& app);
 
 // Grid lines ViewGridSpacing metres apart over the whole view, in ViewGridColour

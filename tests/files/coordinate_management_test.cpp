@@ -67,10 +67,10 @@ TEST_F(CoordinateManagementTest, TheChoiceSelectsTheCommandAndItsDigitTheInputMo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    app.points.WorkPointY = 7;
+    app.points.ResolvedPointNumber = 7;
     EXPECT_EQ(Dispatch(c.choice), c.entry);
     EXPECT_NEAR(app.points.CoordinateInputMode, c.mode, 1e-6);
-    EXPECT_EQ(app.points.WorkPointY, 0);
+    EXPECT_EQ(app.points.ResolvedPointNumber, 0);
   }
   // 2 gives mode 0, 2.5 mode 5.
   Dispatch(2);

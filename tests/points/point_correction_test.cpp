@@ -17,7 +17,7 @@ class PointCorrectionTest : public PointQuestionTest {
   void SetUp() override {
     PointQuestionTest::SetUp();
     UseNumberedPoints(10);
-    app.points.WorkPointY = 0;  // as the coordinate management menu leaves it
+    app.points.ResolvedPointNumber = 0;  // as the coordinate management menu leaves it
     app.rt.notes.clear();
   }
   // The coordinate input menu with `script` typed, until the script ends.
@@ -131,7 +131,7 @@ TEST_F(PointCorrectionTest, TheMarkStepSetsEmptyAttributesAndLetterMarksThenTheA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     SetPoint(5, 50, 25, " 5", 0, c.attribute);
-    app.points.WorkPointY = 4;
+    app.points.ResolvedPointNumber = 4;
     ForgetTranscript();
     Run(std::string("6\n4\n\n") + c.script);
     EXPECT_EQ(app.points.PointAttribute(5), c.stored);
@@ -153,6 +153,16 @@ TEST_F(PointCorrectionTest, TheSimpleInputRegistersPointsWithHeightZeroUntilEnte
   EXPECT_EQ(app.settings.ZE, 1);
   EXPECT_EQ(app.shell.SimpleInputActive, 0);
   EXPECT_EQ(CountContaining(U8(u8"10:簡易入力 11:ｴｸｾﾙ入力")), 2);
+}
+
+TEST_F(PointCorrectionTest, AfterTheSimpleInputTheSuggestionIsThePointAfterTheLastStored) {
+  // Leaving the simple input puts back the work point of an earlier question;
+  // its Y (a whole 500 here) is no point number to suggest after.
+  app.points.SavedWorkPointY = 500;
+  Run("10\n\n100\n200\n\n\n\n6\n2\n");
+  EXPECT_EQ(app.points.PointCount, 11);
+  EXPECT_EQ(CountContaining(U8(u8"ｲﾝ NO. 12")), 1);
+  EXPECT_EQ(CountContaining(U8(u8"ｲﾝ NO. 501")), 0);
 }
 
 TEST_F(PointCorrectionTest, TheSimpleInputAsksTheHeightAfterN) {

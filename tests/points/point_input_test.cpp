@@ -185,6 +185,21 @@ TEST_F(PointInputTest, QLeavesForTheResultMenu) {
   }
 }
 
+TEST_F(PointInputTest, AQuestionLeftForTheResultMenuKeepsTheWorkPoint) {
+  // The work point's Y holds no point number at any time: left at "NO." or at
+  // "X=", the question leaves the point in hand as it was, and the next
+  // question saves that point, not the current point's number.
+  app.points.CurrentPointNumber = 12;
+  for (const double mode : {0, 1}) {
+    app.points.PointInputMode = mode;
+    EXPECT_EQ(JumpTarget([&] { Ask("Q\n"); }), ShowResultMenu) << mode;
+    ExpectWorkPointAsBefore();
+  }
+  Ask("\n");
+  EXPECT_EQ(app.points.InputSavedPointY, -123456.789012345);
+  ExpectWorkPointAsBefore();
+}
+
 TEST_F(PointInputTest, EqualsMeasuresFromTheStationAndPutsTheTargetHeightBack) {
   app.cogo.SetupInstrumentHeight = 1.55;
   app.traverse.TargetHeight = 2;
@@ -222,9 +237,8 @@ TEST_F(PointInputTest, TheReportLineFollowsZdAndTheInputMode) {
   }
 }
 
-TEST_F(PointInputTest, ShowSelectedPointDesignatesTheNumberInWorkPointY) {
-  app.points.WorkPointY = 15;
-  ShowSelectedPoint(app);
+TEST_F(PointInputTest, ShowSelectedPointDesignatesTheNumberGiven) {
+  ShowSelectedPoint(app, 15);
   EXPECT_EQ(app.points.WorkPointX, 300);
   EXPECT_EQ(app.points.WorkPointY, 400);
   EXPECT_EQ(app.input.Answer, "ABC");

@@ -44,7 +44,7 @@ class ResolverTest : public PointQuestionTest {
 TEST_F(ResolverTest, NumbersNamesAndAnswersThatNameNoPoint) {
   struct Case {
     std::string answer;
-    double number;     // WorkPointY
+    double number;     // ResolvedPointNumber
     std::string name;  // Answer afterwards
     bool found;
   };
@@ -64,7 +64,7 @@ TEST_F(ResolverTest, NumbersNamesAndAnswersThatNameNoPoint) {
   };
   for (const Case& c : cases) {
     Resolve(c.answer);
-    EXPECT_EQ(app.points.WorkPointY, c.number) << c.answer;
+    EXPECT_EQ(app.points.ResolvedPointNumber, c.number) << c.answer;
     EXPECT_EQ(app.input.Answer, c.name) << c.answer;
     EXPECT_EQ(last.kind, c.found ? PointReference::Kind::Point : PointReference::Kind::NoPoint) << c.answer;
     EXPECT_EQ(last.number, c.number) << c.answer;
@@ -88,7 +88,7 @@ TEST_F(ResolverTest, SameNamedPointsAreListedAndOneIsChosen) {
     ForgetTranscript();
     Answers(c.choice + "\n");
     Resolve("A1");
-    EXPECT_EQ(app.points.WorkPointY, c.number) << c.choice;
+    EXPECT_EQ(app.points.ResolvedPointNumber, c.number) << c.choice;
     EXPECT_EQ(last.kind, PointReference::Kind::Point) << c.choice;
     EXPECT_EQ(app.input.Answer, app.points.PointName(c.number)) << c.choice;
     EXPECT_EQ(app.points.LastPointAnswer, c.choice) << c.choice;  // the choice's own answer
@@ -104,14 +104,14 @@ TEST_F(ResolverTest, ChoiceOfATextTakesNoPointAndANumberOutsideTheTableIsAskedAg
   Answers("X\n");
   Resolve("A1");
   EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
-  EXPECT_EQ(app.points.WorkPointY, 250);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 250);
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 1);
 
   for (const std::string refused : {"20000", "-5", "0.4"}) {
     ForgetTranscript();
     Answers(refused + "\n60\n");
     Resolve("A1");
-    EXPECT_EQ(app.points.WorkPointY, 60) << refused;
+    EXPECT_EQ(app.points.ResolvedPointNumber, 60) << refused;
     EXPECT_TRUE(Printed(U8(u8"点番が許容範囲を超えています"))) << refused;
     EXPECT_TRUE(Printed(U8(u8" の点番に A1 あり No.5? 60"))) << refused;
   }
@@ -140,7 +140,7 @@ TEST_F(ResolverTest, AClickedNameOffersTheClickedPointAmongTheSameNamed) {
     app.input.PickedPointNumber = c.picked;
     Answers("\n");
     Resolve(c.answer);
-    EXPECT_EQ(app.points.WorkPointY, std::stod(c.offered)) << c.picked;
+    EXPECT_EQ(app.points.ResolvedPointNumber, std::stod(c.offered)) << c.picked;
     EXPECT_TRUE(Printed(U8(u8" 5 40 60 の点番に A1 あり No.") + c.offered + "?")) << c.picked;
   }
 }
@@ -149,7 +149,7 @@ TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
   Resolve("A=");
   EXPECT_TRUE(Printed("A1,A1,A1,( 3 )"));
   EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
-  EXPECT_EQ(app.points.WorkPointY, 250);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 250);
   EXPECT_EQ(app.input.Answer, "");
   EXPECT_EQ(CountContaining(U8(u8"ｱﾘﾏｾﾝ")), 0);
 
@@ -157,7 +157,7 @@ TEST_F(ResolverTest, PrefixListsTheMatchingNamesAndCountsAsUnanswered) {
   Answers("K1\n");
   Resolve("XYZ=", ResolvePointNumberOrName, 1);
   EXPECT_TRUE(Printed("( 0 )"));
-  EXPECT_EQ(app.points.WorkPointY, 70);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 70);
   EXPECT_EQ(last.kind, PointReference::Kind::Point);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ResolverTest, EqualsAloneListsEveryPoint) {
 TEST_F(ResolverTest, UnknownAnswersAreAskedAgainUntilAPointIsNamed) {
   Answers("NOPE2\n\nK1\n");
   Resolve("NOPE", ResolvePointNumberOrName, 1);
-  EXPECT_EQ(app.points.WorkPointY, 70);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 70);
   EXPECT_EQ(last.kind, PointReference::Kind::Point);
   EXPECT_EQ(app.points.LastPointAnswer, "K1");
   // "ｱﾘﾏｾﾝ" for the two names, not for Enter alone; the question each time.
@@ -185,23 +185,23 @@ TEST_F(ResolverTest, UnknownAnswersAreAskedAgainUntilAPointIsNamed) {
 }
 
 TEST_F(ResolverTest, AnswerPHasItsMeaningAtTheFullEntryOnly) {
-  // The full entry: coordinates follow; no number, and WorkPointY untouched.
-  app.points.WorkPointY = 7;
+  // The full entry: coordinates follow; no number, and ResolvedPointNumber untouched.
+  app.points.ResolvedPointNumber = 7;
   Resolve("p", ResolvePointReference);
   EXPECT_EQ(last.kind, PointReference::Kind::Coordinates);
   EXPECT_EQ(last.number, 0);
-  EXPECT_EQ(app.points.WorkPointY, 7);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 7);
 
   // The inner entry looks it up as a name: none bears it.
   Resolve("P");
   EXPECT_EQ(last.kind, PointReference::Kind::NoPoint);
-  EXPECT_EQ(app.points.WorkPointY, 250);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 250);
 
   // A point named P is not taken: the question is asked again.
   SetPoint(33, 133, 233, "P");
   Answers("12\n");
   Resolve("P");
-  EXPECT_EQ(app.points.WorkPointY, 12);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 12);
   EXPECT_EQ(app.input.GuideNumber, 206);
 
   // P at a question the resolver asks itself goes to the full entry.
@@ -234,7 +234,7 @@ TEST_F(ResolverTest, NamesByHundredsFromTheHundredOfTheCurrentPoint) {
   EXPECT_TRUE(Printed(U8(u8"[ 0  1  2  3  4  5  6  ]*100  3 ? K1")));
   EXPECT_EQ(CountContaining(U8(u8"( 201 ～ 300 )")), 1);
   EXPECT_EQ(CountContaining(U8(u8"～")), 1);
-  EXPECT_EQ(app.points.WorkPointY, 70);  // a name typed while browsing is resolved
+  EXPECT_EQ(app.points.ResolvedPointNumber, 70);  // a name typed while browsing is resolved
   EXPECT_EQ(app.input.GuideNumber, 205);
 
   // Enter goes on with the next hundred, a block number from that block, "0"
@@ -282,20 +282,30 @@ TEST_F(ResolverTest, NamesByHundredsStartAHundredEarlierPastTheLastPoint) {
 
 TEST_F(ResolverTest, LOpensTheCoordinateTableAtTheNumberGiven) {
   app.points.TablePointNumber = 77;  // the caller's own
-  app.points.WorkPointY = 12;
+  app.points.ResolvedPointNumber = 12;
   Answers("+\n");  // one row on, then Enter leaves
   Resolve("l");
-  EXPECT_EQ(app.points.WorkPointY, 13);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 13);
   EXPECT_EQ(app.input.Answer, " 13");
   EXPECT_EQ(app.points.TablePointNumber, 77);
 
-  app.points.WorkPointY = 40;
+  app.points.ResolvedPointNumber = 40;
   app.input.Answer = "L";
   Answers("\n");
   ResolvePointFromList(app);
-  EXPECT_EQ(app.points.WorkPointY, 40);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 40);
   EXPECT_EQ(app.input.Answer, "A1");
   EXPECT_EQ(app.points.LastPointX, 140);
+}
+
+TEST_F(ResolverTest, LOpensAtThePointResolvedLastWhateverTheWorkPointHolds) {
+  Resolve("70");
+  app.points.WorkPointY = 200;  // a Y, as designating point 70 or a calculation leaves it
+  Answers("\n");
+  Resolve("L");
+  EXPECT_EQ(last.number, 70);
+  EXPECT_EQ(app.input.Answer, "K1");
+  EXPECT_EQ(app.points.WorkPointY, 200);
 }
 
 class NewPointTest : public ResolverTest {
@@ -320,7 +330,7 @@ TEST_F(NewPointTest, ITypesAPointThatIsRegisteredAndAnswered) {
   Answers("1000\n2000\n7.5\n\n\n");  // X, Y, Z, the proposed name, its number
   Resolve("i");
   points::Store& p = app.points;
-  EXPECT_EQ(p.WorkPointY, 301);
+  EXPECT_EQ(p.ResolvedPointNumber, 301);
   EXPECT_EQ(last.kind, PointReference::Kind::Point);
   EXPECT_EQ(last.number, 301);
   EXPECT_EQ(p.WorkPointZ, 7.5);

@@ -120,6 +120,7 @@ TEST_F(StatusTest, ResetRunStateEmptiesTheSelectionFarBelowMinusOne) {
   app.cogo.InstrumentStationZ = 20;
   app.points.WorkPointX = 10;
   app.points.WorkPointY = 20;
+  app.points.ResolvedPointNumber = 7;
   app.shell.HeightLabel = "H=";
   app.cogo.ToolLevelDisplay = 0;
   app.cogo.CarryGradeHeight = 1;
@@ -137,6 +138,7 @@ TEST_F(StatusTest, ResetRunStateEmptiesTheSelectionFarBelowMinusOne) {
   EXPECT_EQ(app.traverse.TargetHeight, 1.5);
   EXPECT_EQ(app.points.WorkPointX, 0);
   EXPECT_EQ(app.points.WorkPointY, 0);
+  EXPECT_EQ(app.points.ResolvedPointNumber, 0);
   EXPECT_EQ(app.shell.HeightLabel, "h=");
   EXPECT_EQ(app.cogo.ToolLevelDisplay, 1);
   EXPECT_EQ(app.cogo.CarryGradeHeight, 0);

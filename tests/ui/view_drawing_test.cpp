@@ -459,7 +459,7 @@ TEST_F(RouteIpLinesTest, PolylineRunsThroughTheIpsUpToTheLast) {
 }
 
 TEST_F(RouteIpLinesTest, StartPointInHandMarksItsSegmentsNumber) {
-  app.points.WorkPointY = 1;  // the number of the start point, as the point resolver leaves it
+  app.points.ResolvedPointNumber = 1;  // the number of the start point, as the point resolver leaves it
   const std::vector<Pixel> inHand = InkAfter(2, [&] { DrawRouteIpLines(app); });
   EXPECT_EQ(inHand, Numbers(2, {{2, 1}}));
   EXPECT_EQ(InkOf(4), Numbers(4, {{3, 2}}));
