@@ -160,7 +160,7 @@ TEST_F(PointCorrectionTest, AfterTheSimpleInputTheSuggestionIsThePointAfterTheLa
   // its Y (a whole 500 here) is no point number to suggest after.
   app.points.SavedWorkPointY = 500;
   Run("10\n\n100\n200\n\n\n\n6\n2\n");
-  EXPECT_EQ(app.points.PointCount, 11);
+  EXPECT_EQ(app.points.PointCount(), 11);
   EXPECT_EQ(CountContaining(U8(u8"ｲﾝ NO. 12")), 1);
   EXPECT_EQ(CountContaining(U8(u8"ｲﾝ NO. 501")), 0);
 }
