@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "support/sanitizer_report.h"
 
 extern char** environ;
 
@@ -64,8 +66,17 @@ struct SessionResult {
   std::string File(const std::string& name) const { return ReadHostFile(*dataFolder / name); }
 };
 
-// The environment of the session: ours, with the Windows folder, the clock and
-// the cap of the port waits set.
+// The sanitizers' options of a session's program: the symbolizer off
+// (support/sanitizer_report.h says why), before the test's own options, which
+// win over it (ASAN_OPTIONS=symbolize=1 names the frames in the program itself).
+inline std::string SessionSanitizerOptions(const char* testOptions) {
+  std::string options = "ASAN_OPTIONS=symbolize=0";
+  if (testOptions && *testOptions) options += std::string(":") + testOptions;
+  return options;
+}
+
+// The environment of the session: ours, with the Windows folder, the clock,
+// the cap of the port waits and the sanitizers' options set.
 inline std::vector<std::string> SessionEnvironment(const std::string& windowsFolder,
                                                    int portWaitMs = kSessionPortWaitMs,
                                                    const std::string& fullDisk = "") {
@@ -73,11 +84,13 @@ inline std::vector<std::string> SessionEnvironment(const std::string& windowsFol
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (entry.starts_with("KRN_WINDOWS_DIR=") || entry.starts_with("KRN_CLOCK=") ||
-        entry.starts_with("KRN_COM_TIMEOUT_CAP=") || entry.starts_with("KRN_FULL_DISK=")) {
+        entry.starts_with("KRN_COM_TIMEOUT_CAP=") || entry.starts_with("KRN_FULL_DISK=") ||
+        entry.starts_with("ASAN_OPTIONS=")) {
       continue;
     }
     env.push_back(entry);
   }
+  env.push_back(SessionSanitizerOptions(getenv("ASAN_OPTIONS")));
   env.push_back("KRN_WINDOWS_DIR=" + windowsFolder);
   env.push_back(std::string("KRN_CLOCK=") + kSessionClock);
   env.push_back("KRN_COM_TIMEOUT_CAP=" + std::to_string(portWaitMs));
@@ -137,6 +150,12 @@ inline SessionOptions WithRealPortWaits() {
   SessionOptions options;
   options.portWaitMs = 0;
   return options;
+}
+
+// What a session's program wrote on standard error, a sanitizer's report in
+// it with its frames named.
+inline std::string SessionErrors(const std::string& errorsFile) {
+  return sanitizer_report::Symbolized(ReadHostFile(errorsFile));
 }
 
 // Starts the program of `launch`; its process id, or -1 when it could not be
@@ -233,7 +252,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
     result.status = WEXITSTATUS(wstatus);
   }
   if (transcriptPipe[1] < 0) result.transcript = ReadHostFile(io / "out");
-  result.errors = ReadHostFile(io / "err");
+  result.errors = SessionErrors(io / "err");
   return result;
 }
 

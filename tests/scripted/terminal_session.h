@@ -101,7 +101,7 @@ class TerminalSession {
   }
 
   std::string Output() const { return ReadHostFile(io / "out"); }
-  std::string Errors() const { return ReadHostFile(io / "err"); }
+  std::string Errors() const { return SessionErrors(io / "err"); }
 
   TempFolder data;
   TempFolder windows;

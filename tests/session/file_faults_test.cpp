@@ -6,8 +6,11 @@
 // byte and no new or half-written file, and the job keeps its name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,9 @@ struct Cell {
   Fault fault;
 };
 
+// How a failing cell is named in GoogleTest's messages.
+void PrintTo(const Cell& cell, std::ostream* out) { *out << cell.writer.name << ", " << NameOf(cell.fault); }
+
 // What a cell starts from: the sample job and the book in the job's folder,
 // an old file in place of the target for a read-only target.
 struct Start {
@@ -184,52 +190,71 @@ std::string LastJobLine(const SessionResult& session) {
   return last;
 }
 
-class FileFaults : public ::testing::TestWithParam<Fault> {};
-
-TEST_P(FileFaults, NoWriterEndsTheProgramOrLosesAFile) {
-  const Fault fault = GetParam();
-  for (const Writer& writer : Writers()) {
-    if (std::find(writer.faults.begin(), writer.faults.end(), fault) == writer.faults.end()) continue;
-    SCOPED_TRACE(std::string(writer.name) + ", " + NameOf(fault));
-    const Start s = StartOf({writer, fault});
-    const SessionResult session = Krn(s.script, {}, s.files, s.options);
-    EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
-    EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
-    EXPECT_TRUE(scripted::InOrder(session, {U8(u8"[message] 　終了してもいいですか -> OK")}))
-        << session.transcript;
-    // Told once, by the file's name (a printed document by its folder's); the
-    // save dialog refuses a read-only file in its own words.
-    std::string named = writer.file;
-    if (writer.file.ends_with(".pdf")) named = FolderOf(fault) + "/";
-    // A file of the save dialog is told with its job's other files (a SIMA
-    // file's lines go first).
-    if (writer.place == Place::Dialog) named = writer.file.substr(0, writer.file.find('.') + 1);
-    if (writer.place == Place::Dialog && fault == Fault::ReadOnlyTarget) {
-      named = U8(u8"  このファイルは読込専用です。名を変更してください");
+// Every writer with every fault it can meet, each cell a test of its own: a
+// cell is a whole session, and as cells they spread over the shards.
+std::vector<Cell> Cells() {
+  std::vector<Cell> cells;
+  for (const Fault fault : kAllFaults) {
+    for (const Writer& writer : Writers()) {
+      if (std::find(writer.faults.begin(), writer.faults.end(), fault) != writer.faults.end()) {
+        cells.push_back({writer, fault});
+      }
     }
-    EXPECT_EQ(Told(session, named), 1) << session.transcript;
-    const std::string target = *session.dataFolder / s.target;
-    if (s.old.empty()) {
-      EXPECT_FALSE(std::filesystem::exists(target)) << target;
-    } else {
-      EXPECT_EQ(ReadHostFile(target), s.old);
-    }
-    EXPECT_EQ(HalfWrittenFiles(session), std::vector<std::string>{});
-    EXPECT_TRUE(LastJobLine(session).starts_with(U8(u8"仕事名 =") + writer.job + " ")) << LastJobLine(session);
   }
+  return cells;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFault, FileFaults,
-                         ::testing::Values(Fault::ReadOnlyTarget, Fault::ReadOnlyFolder, Fault::SizeLimit,
-                                           Fault::FullDisk),
-                         [](const ::testing::TestParamInfo<Fault>& instance) {
-                           switch (instance.param) {
-                             case Fault::ReadOnlyTarget: return std::string("ReadOnlyTarget");
-                             case Fault::ReadOnlyFolder: return std::string("ReadOnlyFolder");
-                             case Fault::SizeLimit: return std::string("SizeLimit");
-                             case Fault::FullDisk: return std::string("FullDisk");
-                           }
-                           return std::string();
+// A name of words for the test's: each word capitalized, all but letters and digits left out.
+std::string TestNameOf(const std::string& words) {
+  std::string name;
+  bool wordStart = true;
+  for (const char c : words) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return name;
+}
+
+class FileFaults : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(FileFaults, NoWriterEndsTheProgramOrLosesAFile) {
+  const Writer& writer = GetParam().writer;
+  const Fault fault = GetParam().fault;
+  const Start s = StartOf(GetParam());
+  const SessionResult session = Krn(s.script, {}, s.files, s.options);
+  EXPECT_EQ(session.status, 0) << session.errors << session.transcript;
+  EXPECT_EQ(session.errors.find("run-time error"), std::string::npos) << session.errors;
+  EXPECT_TRUE(scripted::InOrder(session, {U8(u8"[message] 　終了してもいいですか -> OK")}))
+      << session.transcript;
+  // Told once, by the file's name (a printed document by its folder's); the
+  // save dialog refuses a read-only file in its own words.
+  std::string named = writer.file;
+  if (writer.file.ends_with(".pdf")) named = FolderOf(fault) + "/";
+  // A file of the save dialog is told with its job's other files (a SIMA
+  // file's lines go first).
+  if (writer.place == Place::Dialog) named = writer.file.substr(0, writer.file.find('.') + 1);
+  if (writer.place == Place::Dialog && fault == Fault::ReadOnlyTarget) {
+    named = U8(u8"  このファイルは読込専用です。名を変更してください");
+  }
+  EXPECT_EQ(Told(session, named), 1) << session.transcript;
+  const std::string target = *session.dataFolder / s.target;
+  if (s.old.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(target)) << target;
+  } else {
+    EXPECT_EQ(ReadHostFile(target), s.old);
+  }
+  EXPECT_EQ(HalfWrittenFiles(session), std::vector<std::string>{});
+  EXPECT_TRUE(LastJobLine(session).starts_with(U8(u8"仕事名 =") + writer.job + " ")) << LastJobLine(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, FileFaults, ::testing::ValuesIn(Cells()),
+                         [](const ::testing::TestParamInfo<Cell>& instance) {
+                           return TestNameOf(NameOf(instance.param.fault)) + "_" +
+                                  TestNameOf(instance.param.writer.name);
                          });
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST(ShippedGuideTexts, ClicksLandOnWhatIsDrawnInEveryLayout) {
   for (int layout = 0; layout < 3; ++layout) {
     layouts += "{F3}{NOENTER}\n{END}{NOENTER}\n!png view layout" + std::to_string(layout) + ".png\n";
   }
-  ASSERT_EQ(fixture_points::Run(start + layouts, job, data, windows, io), 0) << ReadHostFile(io / "err");
+  ASSERT_EQ(fixture_points::Run(start + layouts, job, data, windows, io), 0) << scripted::SessionErrors(io / "err");
 
   // K3 (third point) and K2 (second), away from the palette, each offered at
   // the prompt (the screen shows it; Escape then empties what the click typed);
@@ -295,7 +295,7 @@ TEST(ShippedGuideTexts, ClicksLandOnWhatIsDrawnInEveryLayout) {
     }
     clicks += "!click view 40 470\n!state main\n\n";
   }
-  ASSERT_EQ(fixture_points::Run(start + clicks, job, data, windows, io), 0) << ReadHostFile(io / "err");
+  ASSERT_EQ(fixture_points::Run(start + clicks, job, data, windows, io), 0) << scripted::SessionErrors(io / "err");
   SessionResult session;
   session.transcript = ReadHostFile(io / "out");
   int k3 = 0, k2 = 0, circle = 0;

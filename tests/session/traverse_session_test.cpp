@@ -52,7 +52,7 @@ TEST(TraverseSession, RadiationThenAnOpenTraverseAreReportedAndRegistered) {
       "5\n4\n1\n!file OUT.PRN\n\n",
       job, data, windows, io);
   const std::string transcript = ReadHostFile(io / "out");
-  ASSERT_EQ(status, 0) << ReadHostFile(io / "err") << transcript;
+  ASSERT_EQ(status, 0) << scripted::SessionErrors(io / "err") << transcript;
   const std::string report = ReadHostFile(data / "REPORT.TXT");
   for (const char* line : {
            "               A=   30-00-00  Z=     10.000  i=      1.500",
@@ -90,7 +90,7 @@ TEST(TraverseSession, AKindsInputIsRecordedAndSavedAsAYFile) {
       "7\n1\n!file OUT.Y\n\n\n",
       job, data, windows, io);
   const std::string transcript = ReadHostFile(io / "out");
-  ASSERT_EQ(status, 0) << ReadHostFile(io / "err") << transcript;
+  ASSERT_EQ(status, 0) << scripted::SessionErrors(io / "err") << transcript;
   const std::string book = ReadHostFile(data / "OUT.Y");
   EXPECT_EQ(book, golden::File("traverse/kind3.Y", book));
 }

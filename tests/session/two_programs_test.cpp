@@ -67,7 +67,7 @@ Second RunSecond(const std::string& data, const std::string& windows, const std:
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) second.status = WEXITSTATUS(wstatus);
   second.transcript = ReadHostFile(io / "out");
-  second.errors = ReadHostFile(io / "err");
+  second.errors = scripted::SessionErrors(io / "err");
   return second;
 }
 
