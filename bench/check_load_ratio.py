@@ -2,11 +2,13 @@
 """Fails when, in one run of a benchmark program, a path the user takes took
 more CPU time than its limit times that of its floor: the same bytes written
 with a sync and renamed, or read and split, by a plain loop in the same
-program. The goal is twice the floor; each limit is what the path reaches
-today with a margin wide enough for a quiet machine and a loaded one (a floor
-of a few tenths of a millisecond moves the ratio a lot: on a quiet machine the
-save and the SIMA write measured 10 and 15 times floors of 0.4 ms, under load
-4 and 6 times floors of 1.4 ms), so that only a much slower path fails here. Lower a limit when the path gets faster.
+program. The goal is twice the floor; each limit is about twice what the
+path reaches today on a quiet machine, where the ratios are highest (a floor
+of a few tenths of a millisecond moves the ratio a lot: there the save
+measured 7 and the SIMA write 10 times floors of 0.4 ms, the load and the
+SIMA read 5 times floors of 1 to 1.3 ms; under load the floors grow and the
+ratios fall), so that only a much slower path fails here. Lower a limit when
+the path gets faster.
 
 Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json)
 """
@@ -18,10 +20,10 @@ GOAL = 2.0
 # Each path through the menus, its floor, and the most CPU time it may take
 # as a multiple of its floor's.
 PAIRS = [
-    ("BM_SaveThroughMenu", "BM_SaveFloor", 30.0),
-    ("BM_LoadThroughMenu", "BM_LoadFloor", 20.0),
-    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 40.0),
-    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 20.0),
+    ("BM_SaveThroughMenu", "BM_SaveFloor", 15.0),
+    ("BM_LoadThroughMenu", "BM_LoadFloor", 10.0),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 22.0),
+    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 10.0),
 ]
 
 
