@@ -200,7 +200,8 @@ void WritePointAttributeRecords(App& app) {
   const points::Store& p = app.points;
   const int first = RtWhole(app.job.FirstPointToSave);
   std::string records;
-  records.reserve(static_cast<std::size_t>(std::max(static_cast<int>(p.PointCount()) - first + 1, 0)) * kTypicalAttributeRecordBytes);
+  const int count = std::max(static_cast<int>(p.PointCount()) - first + 1, 0);
+  records.reserve(static_cast<std::size_t>(count) * kTypicalAttributeRecordBytes);
   for (int k = first; k <= p.PointCount(); ++k) {
     records += kAttributeRecord;
     records += p.PointAttribute(k);

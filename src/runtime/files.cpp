@@ -113,7 +113,9 @@ class InputFile final : public RtChannel {
     if (ended_) return;
     struct stat st {};
     // Room for the whole file and a byte more, to find its end without growing.
-    if (fstat(fd_.get(), &st) == 0 && st.st_size > 0) bytes.reserve(bytes.size() + static_cast<std::size_t>(st.st_size) + 1);
+    if (fstat(fd_.get(), &st) == 0 && st.st_size > 0) {
+      bytes.reserve(bytes.size() + static_cast<std::size_t>(st.st_size) + 1);
+    }
     for (;;) {
       const std::size_t done = bytes.size();
       bytes.resize(std::max(bytes.capacity(), done + 1));
