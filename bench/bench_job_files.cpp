@@ -87,6 +87,19 @@ void BM_SaveFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 
+// The same bytes through the save's commit alone: the part of the save that
+// is not making its text.
+void BM_SaveCommit(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  PointJobAt(app, folder);
+  FillJob(app);
+  SaveJob(app);
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  for (auto _ : state) CommitAsAGroup(files);
+}
+BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);
+
 void BM_LoadThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;

@@ -83,6 +83,17 @@ void BM_SimaWriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
 
+// The same bytes through the write's commit alone.
+void BM_SimaWriteCommit(benchmark::State& state) {
+  App app;
+  JobFolder folder;
+  SimaJobAt(app, folder);
+  WriteFull(app);
+  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  for (auto _ : state) CommitAsAGroup(files);
+}
+BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);
+
 // The menu's choice 3 without its dialog: the job replaced by the file.
 void BM_SimaReadThroughMenu(benchmark::State& state) {
   App app;

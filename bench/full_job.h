@@ -16,6 +16,7 @@
 #include "cad/state.h"
 #include "core/app.h"
 #include "points/state.h"
+#include "runtime/files.h"
 
 // A job spread over a square kilometre of a survey zone far from its origin.
 inline void FillJob(App& app) {
@@ -100,6 +101,20 @@ inline void WriteSyncAndRename(const std::vector<std::pair<std::string, std::str
     close(fd);
     std::rename(temp.c_str(), path.c_str());
   }
+}
+
+// What a save costs beyond making its text: the same bytes committed as the
+// menus commit a job's files, as one group of temporaries written and synced,
+// named in the group's journal, renamed over their targets, the folder synced.
+inline void CommitAsAGroup(const std::vector<std::pair<std::string, std::string>>& files) {
+  RtFileGroup together;
+  int n = 0;
+  for (const auto& [path, bytes] : files) {
+    RtOpen(++n, path, RtFileMode::Output);
+    RtPrintToFile(n, bytes, false);
+    RtCommit(n);
+  }
+  together.Commit();
 }
 
 // The floor of a read: each file's bytes read and split into lines, and the
