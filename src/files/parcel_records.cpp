@@ -237,8 +237,10 @@ std::string ParcelHeadRecord(double parcelNumber, std::string_view lot, std::str
 
 namespace {
 
-// Room for a vertex's number in its print form and the commas around it.
-constexpr size_t kVertexNumberRoom = 16;
+// Room for a vertex's number in its print form, the commas behind it and its
+// name's quotes: a record is made in the room it needs at once.
+constexpr size_t kVertexRoom = 20;
+constexpr size_t kCodeRoom = 4;  // "B01," or "E01,"
 
 // A vertex's number (in its print form) and name, each followed by a comma.
 void AppendVertex(std::string& record, double pointNumber, std::string_view storedName) {
@@ -252,7 +254,7 @@ void AppendVertex(std::string& record, double pointNumber, std::string_view stor
 
 std::string BoundaryPointRecord(double pointNumber, std::string_view storedName) {
   std::string record;
-  record.reserve(kVertexNumberRoom + storedName.size() + 8);
+  record.reserve(kCodeRoom + kVertexRoom + storedName.size());
   record += "B01,";
   AppendVertex(record, pointNumber, storedName);
   return record;
@@ -260,8 +262,8 @@ std::string BoundaryPointRecord(double pointNumber, std::string_view storedName)
 
 std::string TriangleRecord(const std::array<StoredVertex, 3>& corners) {
   std::string record;
-  size_t room = 8;
-  for (const StoredVertex& v : corners) room += kVertexNumberRoom + v.name.size() + 3;
+  size_t room = kCodeRoom;
+  for (const StoredVertex& v : corners) room += kVertexRoom + v.name.size();
   record.reserve(room);
   record += "E01,";
   for (const StoredVertex& v : corners) AppendVertex(record, v.number, v.name);

@@ -565,11 +565,12 @@ bool files::WriteSimaJob(App& app) {
     }
     records += "A99,";
     records += rt::kLineEnd;
-    // Written beside the old file, which it replaces at the commit.
+    // The parcel section behind the points, in the one write.
     for (const std::string& line : parcels.lines) {
       records += line;
       records += rt::kLineEnd;
     }
+    // Written beside the old file, which it replaces at the commit.
     RtOpen(kJobFile, files::JobFilePath(app), RtFileMode::Output);
     RtPrintToFile(kJobFile, records, false);
     RtCommit(kJobFile);
