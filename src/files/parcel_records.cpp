@@ -14,20 +14,23 @@ namespace {
 
 constexpr int kStoredLotBytes = 20;
 
-// The walk's state: between the blocks or inside one.
+// The walk's state: between the blocks or inside one. The fields it hands
+// out are views of the lines (a line's fields in `fields_`, a head's between
+// the blocks in `headFields_`); the texts it joins live while `take_` has them.
 class ParcelWalk {
  public:
+  using Fields = std::vector<std::string_view>;
+
   explicit ParcelWalk(const std::function<void(const ParcelItem&)>& take) : take_(take) {}
 
   void Walk(const std::vector<std::string>& lines) {
-    std::vector<std::string> fields;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!inside_) {
         Between(lines[i], i, 0, nullptr);
         continue;
       }
-      rt::CommaFieldsOfLine(lines[i], fields);
-      Inside(lines[i], i, fields);
+      rt::CommaFieldViewsOfLine(lines[i], fields_);
+      Inside(lines[i], i, fields_);
     }
     if (inside_) Cut({lines.size(), 0});
   }
@@ -35,7 +38,7 @@ class ParcelWalk {
  private:
   // A line between the blocks, or what follows a head or a "D99" on its line
   // (`fields`, from `at` on). A head takes every field behind its tag.
-  void Between(const std::string& text, size_t line, size_t at, const std::vector<std::string>* fields) {
+  void Between(std::string_view text, size_t line, size_t at, const Fields* fields) {
     ParcelItem item;
     item.first = {line, at};
     if (!text.starts_with(kHeadTag)) {
@@ -45,9 +48,12 @@ class ParcelWalk {
       item.kind = ParcelItemKind::kBadHead;
     } else {
       item.kind = ParcelItemKind::kHead;
-      item.fields = fields == nullptr
-                        ? rt::CommaFieldsOfLine(text)
-                        : std::vector<std::string>(fields->begin() + static_cast<long>(at), fields->end());
+      if (fields == nullptr) {
+        rt::CommaFieldViewsOfLine(text, headFields_);  // `text` is the whole line
+        item.fields = headFields_;
+      } else {
+        item.fields = std::span<const std::string_view>(*fields).subspan(at);
+      }
       item.last = {line, at + item.fields.size() - 1};
       inside_ = true;
     }
@@ -55,14 +61,18 @@ class ParcelWalk {
   }
 
   // A line inside a block, record by record.
-  void Inside(const std::string& line, size_t i, const std::vector<std::string>& fields) {
+  void Inside(std::string_view line, size_t i, const Fields& fields) {
     for (size_t k = 0; k < fields.size();) {
       size_t end = k;
       while (end < fields.size() && !fields[end].empty()) ++end;
-      const std::string_view code = end > k ? std::string_view(fields[k]) : std::string_view();
+      const std::string_view code = end > k ? fields[k] : std::string_view();
       if (code == kHeadTag) {
         Cut({i, k});
-        Between(k == 0 ? line : Joined(fields, k), i, k, &fields);
+        if (k == 0) {
+          Between(line, i, k, &fields);
+        } else {
+          Between(Joined(fields, k), i, k, &fields);
+        }
         return;
       }
       ParcelItem item;
@@ -70,7 +80,7 @@ class ParcelWalk {
       const size_t closing = ClosingField(fields, k, end);
       if (closing < end) {
         item.kind = ParcelItemKind::kEnd;
-        item.fields.assign(fields.begin() + static_cast<long>(k), fields.begin() + static_cast<long>(closing) + 1);
+        item.fields = std::span<const std::string_view>(fields).subspan(k, closing + 1 - k);
         item.last = {i, closing};
         inside_ = false;
         take_(item);
@@ -78,7 +88,7 @@ class ParcelWalk {
         return;
       }
       item.kind = ParcelItemKind::kRecord;
-      item.fields.assign(fields.begin() + static_cast<long>(k), fields.begin() + static_cast<long>(end));
+      item.fields = std::span<const std::string_view>(fields).subspan(k, end - k);
       item.last = {i, std::min(end, fields.size() - 1)};  // with its closing empty field
       take_(item);
       k = end + 1;
@@ -88,7 +98,7 @@ class ParcelWalk {
   // The "D99" field that closes the block in the record of fields `k` to
   // `end`; `end` when there is none. The fields of a boundary or triangle
   // record are a number and names: a point may be named "D99".
-  static size_t ClosingField(const std::vector<std::string>& fields, size_t k, size_t end) {
+  static size_t ClosingField(const Fields& fields, size_t k, size_t end) {
     if (fields[k] == "B01" || fields[k] == "E01") return end;
     const auto record = fields.begin() + static_cast<long>(k);
     return k + static_cast<size_t>(std::find(record, record + static_cast<long>(end - k), kEndTag) - record);
@@ -104,9 +114,12 @@ class ParcelWalk {
   }
 
   // The fields from `from` on, joined by commas.
-  static std::string Joined(const std::vector<std::string>& fields, size_t from) {
+  static std::string Joined(const Fields& fields, size_t from) {
     std::string text;
-    for (size_t r = from; r < fields.size(); ++r) text += (r > from ? "," : "") + fields[r];
+    for (size_t r = from; r < fields.size(); ++r) {
+      if (r > from) text += ',';
+      text += fields[r];
+    }
     return text;
   }
 
@@ -114,16 +127,28 @@ class ParcelWalk {
   static constexpr std::string_view kEndTag = "D99";
   const std::function<void(const ParcelItem&)>& take_;
   bool inside_ = false;
+  Fields fields_;      // of the line inside a block
+  Fields headFields_;  // of a head's line between the blocks
 };
 
 // The fields of a record by count: missing ones are empty.
-const std::string& FieldOf(const std::vector<std::string>& fields, size_t k) {
-  static const std::string kNone;
-  return k < fields.size() ? fields[k] : kNone;
+std::string_view FieldOf(std::span<const std::string_view> fields, size_t k) {
+  return k < fields.size() ? fields[k] : std::string_view();
 }
 
-StoredVertex VertexOf(const std::vector<std::string>& fields, size_t k) {
-  return {RtVal(FieldOf(fields, k)), FieldOf(fields, k + 1)};
+StoredVertex VertexOf(std::span<const std::string_view> fields, size_t k) {
+  return {RtVal(FieldOf(fields, k)), std::string(FieldOf(fields, k + 1))};
+}
+
+// The fields as text fields of a record line (FieldsRecord), of strings or views.
+template <class Fields>
+std::string RecordOf(const Fields& fields, size_t from) {
+  std::string record;
+  for (size_t k = from; k < fields.size(); ++k) {
+    if (k > from) record += ',';
+    AppendTextField(record, fields[k]);
+  }
+  return record;
 }
 
 }  // namespace
@@ -151,7 +176,7 @@ std::vector<StoredParcel> ParseParcelLines(const std::vector<std::string>& lines
     if (item.kind != ParcelItemKind::kRecord && item.kind != ParcelItemKind::kEnd) return;
     StoredParcel& p = parcels.back();
     p.last = item.last;
-    const std::string& code = FieldOf(item.fields, 0);
+    const std::string_view code = FieldOf(item.fields, 0);
     if (item.kind == ParcelItemKind::kEnd) {
       p.closed = true;
     } else if (code == "B01" && !inTriangles) {
@@ -180,17 +205,23 @@ std::vector<std::string> ReadParcelFileLines(const App& app) {
 
 std::vector<StoredParcel> ReadParcels(const App& app) { return ParseParcelLines(ReadParcelFileLines(app)); }
 
-std::string ParcelTextField(std::string_view text) {
+void AppendTextField(std::string& out, std::string_view text) {
   const bool quote =
       !text.empty() && (text.find(',') != std::string_view::npos || text.front() == ' ' || text.back() == ' ');
-  return quote ? "\"" + std::string(text) + "\"" : std::string(text);
+  if (quote) out += '"';
+  out += text;
+  if (quote) out += '"';
 }
 
-std::string FieldsRecord(const std::vector<std::string>& fields, size_t from) {
-  std::string record;
-  for (size_t k = from; k < fields.size(); ++k) record += (k > from ? "," : "") + ParcelTextField(fields[k]);
-  return record;
+std::string ParcelTextField(std::string_view text) {
+  std::string field;
+  AppendTextField(field, text);
+  return field;
 }
+
+std::string FieldsRecord(const std::vector<std::string>& fields, size_t from) { return RecordOf(fields, from); }
+
+std::string FieldsRecord(std::span<const std::string_view> fields, size_t from) { return RecordOf(fields, from); }
 
 std::string StoredLotNumber(std::string_view lot) { return rt::CutBytes(lot, kStoredLotBytes); }
 
@@ -204,13 +235,38 @@ std::string ParcelHeadRecord(double parcelNumber, std::string_view lot, std::str
          ParcelTextField(kind) + ",";
 }
 
+namespace {
+
+// Room for a vertex's number in its print form, the commas behind it and its
+// name's quotes: a record is made in the room it needs at once.
+constexpr size_t kVertexRoom = 20;
+constexpr size_t kCodeRoom = 4;  // "B01," or "E01,"
+
+// A vertex's number (in its print form) and name, each followed by a comma.
+void AppendVertex(std::string& record, double pointNumber, std::string_view storedName) {
+  record += RtStr(pointNumber);
+  record += " ,";
+  AppendTextField(record, storedName);
+  record += ',';
+}
+
+}  // namespace
+
 std::string BoundaryPointRecord(double pointNumber, std::string_view storedName) {
-  return "B01," + RtNumText(pointNumber) + "," + ParcelTextField(storedName) + ",";
+  std::string record;
+  record.reserve(kCodeRoom + kVertexRoom + storedName.size());
+  record += "B01,";
+  AppendVertex(record, pointNumber, storedName);
+  return record;
 }
 
 std::string TriangleRecord(const std::array<StoredVertex, 3>& corners) {
-  std::string record = "E01,";
-  for (const StoredVertex& v : corners) record += RtNumText(v.number) + "," + ParcelTextField(v.name) + ",";
+  std::string record;
+  size_t room = kCodeRoom;
+  for (const StoredVertex& v : corners) room += kVertexRoom + v.name.size();
+  record.reserve(room);
+  record += "E01,";
+  for (const StoredVertex& v : corners) AppendVertex(record, v.number, v.name);
   return record;
 }
 
@@ -233,7 +289,14 @@ std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& line
 
 void WriteParcelFile(App& app, const std::vector<std::string>& lines, ParcelFileWrite how) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) {
+    text += line;
+    text += rt::kLineEnd;
+  }
+  WriteParcelFileText(app, text, how);
+}
+
+void WriteParcelFileText(App& app, std::string_view text, ParcelFileWrite how) {
   RtClose(core::kParcelFile);
   RtOpen(core::kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName),
          how == ParcelFileWrite::kReplace ? RtFileMode::Output : RtFileMode::Append);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +54,14 @@ enum class ParcelItemKind {
   kBadHead,  // a line that begins with "D00" but holds no comma behind its tag
 };
 
+// Its text and fields are views of the walk's own, valid while `take` has the
+// item (a walk of every line of a job's parcels copies no field).
 struct ParcelItem {
   ParcelItemKind kind = ParcelItemKind::kText;
-  std::string text;                 // kText: the line
-  std::vector<std::string> fields;  // kHead, kRecord, kEnd
-  FieldPlace first;                 // where it begins (kCut: where the block was cut)
-  FieldPlace last;                  // its last field, with a record's closing empty one
+  std::string_view text;                     // kText: the line
+  std::span<const std::string_view> fields;  // kHead, kRecord, kEnd
+  FieldPlace first;                          // where it begins (kCut: where the block was cut)
+  FieldPlace last;                           // its last field, with a record's closing empty one
 };
 
 // Walks the file's lines. Between the blocks the file is read line by line: a
@@ -112,10 +115,13 @@ std::vector<StoredParcel> ReadParcels(const App& app);
 // reader gives can be written so; one with a quote first and one with both a
 // quote and a comma cannot.
 std::string ParcelTextField(std::string_view text);
+// The same appended to `out`.
+void AppendTextField(std::string& out, std::string_view text);
 // Fields written back as a record line: each text field (ParcelTextField)
 // followed by a comma but the last (an empty last field gives the closing
 // comma).
 std::string FieldsRecord(const std::vector<std::string>& fields, size_t from = 0);
+std::string FieldsRecord(std::span<const std::string_view> fields, size_t from = 0);
 
 // The stored land number: at most 20 bytes, never splitting a double-byte
 // character.
@@ -142,5 +148,7 @@ enum class ParcelFileWrite { kReplace, kAppend };
 // written keeps what it held) or appended to it in one write (a failed append
 // cuts it back to what it held).
 void WriteParcelFile(App& app, const std::vector<std::string>& lines, ParcelFileWrite how);
+// The same of the file's whole text, its lines already ended.
+void WriteParcelFileText(App& app, std::string_view text, ParcelFileWrite how);
 
 }  // namespace area

@@ -63,9 +63,9 @@ class PointsByName {
   }
   // 0 when no point bears the name, nor its normalised form (a vertex that a
   // parcel file names "007" is the point that the job's reading named " 7").
-  int Find(const std::string& trimmedName) const {
+  int Find(std::string_view trimmedName) const {
     if (const int number = slots_[SlotOf(trimmedName)]) return number;
-    return slots_[SlotOf(rt::TrimmedView(NormalizedPointName(trimmedName)))];
+    return slots_[SlotOf(rt::TrimmedView(NormalizedPointName(std::string(trimmedName))))];
   }
 
  private:
@@ -89,6 +89,7 @@ class ParcelRewriter {
   explicit ParcelRewriter(const std::vector<std::string>& pointNames) : points_(pointNames) {}
 
   SimaParcelSection Rewrite(const std::vector<std::string>& lines) {
+    out_.lines.reserve(lines.size());
     area::WalkParcelLines(lines, [this](const area::ParcelItem& item) {
       if (out_.badLine == 0) Take(item);
     });
@@ -123,7 +124,7 @@ class ParcelRewriter {
     }
   }
 
-  void TextLine(const std::string& line) {
+  void TextLine(std::string_view line) {
     if (line.empty()) {
       // Only an empty line between two lines of text is kept.
       if (last_ == Last::Text) out_.lines.emplace_back();
@@ -132,11 +133,12 @@ class ParcelRewriter {
     }
     // As a read of the file written will take it: a line of text after a
     // parcel's "D99" on its line may be a boundary or triangle record.
-    out_.lines.push_back(ParcelLineWithNormalizedNames(line));
+    out_.lines.emplace_back();
+    AppendParcelLineWithNormalizedNames(out_.lines.back(), line, views_);
     last_ = Last::Text;
   }
 
-  void OpenParcel(const std::vector<std::string>& fields) {
+  void OpenParcel(std::span<const std::string_view> fields) {
     // The land number, the kind and what else the head holds, field by field
     // as every reader of "K.D" takes them (a quoted land number whole).
     parcelText_ = rt::CutBytes("," + area::FieldsRecord(fields, 2), kKeptParcelBytes);
@@ -149,13 +151,13 @@ class ParcelRewriter {
     last_ = Last::Text;
   }
 
-  void Warn(const std::string& name) { out_.warnings.push_back({parcelText_, name}); }
+  void Warn(std::string_view name) { out_.warnings.push_back({parcelText_, std::string(name)}); }
 
   // A record inside a parcel, by its code.
-  void Record(const std::vector<std::string>& record) {
-    const std::string code = record.empty() ? std::string() : record.front();
+  void Record(std::span<const std::string_view> record) {
+    const std::string_view code = record.empty() ? std::string_view() : record.front();
     if (code == "B01") {
-      Boundary(record.size() > 2 ? record[2] : std::string());
+      Boundary(record.size() > 2 ? record[2] : std::string_view());
     } else if (code == "E01") {
       Triangle(record);
     } else {
@@ -165,23 +167,21 @@ class ParcelRewriter {
 
   // Any other record as its fields, each followed by a comma; an empty one
   // (a line or a record of no field) gives an empty line.
-  static std::string OtherRecord(const std::vector<std::string>& record) {
+  static std::string OtherRecord(std::span<const std::string_view> record) {
     std::string line;
-    for (const std::string& field : record) line += area::ParcelTextField(field) + ",";
+    for (const std::string_view field : record) {
+      area::AppendTextField(line, field);
+      line += ',';
+    }
     return line;
   }
-
-  // A vertex's name as the read of the file written will keep it (the names of
-  // a parcel line are normalised as it is read), so that a second write
-  // writes it the same.
-  static std::string KeptName(const std::string& name) { return RtTrim(NormalizedPointName(name)); }
 
   // A boundary vertex, by the name that a read of the file written will keep.
   // One that no point bears is written nowhere and remembered nowhere, so that
   // the vertices the file written holds are dropped or kept the same way when
   // it is read and written again.
-  void Boundary(const std::string& field) {
-    const std::string name = KeptName(RtTrim(field));
+  void Boundary(std::string_view field) {
+    const std::string name = KeptVertexName(rt::TrimmedView(field));
     const int number = points_.Find(name);
     if (number == 0) {
       Warn(name);
@@ -198,17 +198,17 @@ class ParcelRewriter {
     out_.lines.push_back(area::BoundaryPointRecord(number, name));
   }
 
-  void Triangle(const std::vector<std::string>& fields) {
+  void Triangle(std::span<const std::string_view> fields) {
     std::array<area::StoredVertex, 3> corners;
     for (size_t k = 0; k < 3; ++k) {
       const size_t at = 2 + 2 * k;
-      const std::string name = at < fields.size() ? fields[at] : std::string();
-      const int number = points_.Find(RtTrim(name));
+      const std::string_view name = at < fields.size() ? fields[at] : std::string_view();
+      const int number = points_.Find(rt::TrimmedView(name));
       if (number == 0) {
-        Warn(RtTrim(name));
+        Warn(rt::TrimmedView(name));
         return;
       }
-      corners[k] = {double(number), KeptName(name)};
+      corners[k] = {double(number), KeptVertexName(name)};
     }
     out_.lines.push_back(area::TriangleRecord(corners));
   }
@@ -220,6 +220,7 @@ class ParcelRewriter {
   std::string parcelText_;
   int vertexCount_ = 0;
   std::string first_, previous_, beforePrevious_;
+  std::vector<std::string_view> views_;  // of a line of text, used again
 };
 
 }  // namespace
@@ -235,21 +236,62 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
   return ParcelRewriter(pointNames).Rewrite(parcelFileLines);
 }
 
-std::string ParcelLineWithNormalizedNames(std::string_view line) {
-  std::vector<std::string_view> views;
+std::string KeptVertexName(std::string_view name) {
+  // Most names are kept as they stand: without blanks at either end and not
+  // beginning with a zero, normalising them at most puts a blank before them
+  // (a number-like name), which the trim takes off again.
+  if ((name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size()) {
+    return std::string(name);
+  }
+  return RtTrim(NormalizedPointName(std::string(name)));
+}
+
+namespace {
+
+// Whether the line's first comma field may be `code` (blanks and a quote
+// before it): a line that cannot be a boundary or triangle record is kept
+// without being split.
+bool MayBeginWith(std::string_view line, std::string_view code) {
+  size_t at = std::min(line.find_first_not_of(' '), line.size());
+  if (at < line.size() && line[at] == '"') ++at;
+  return line.substr(at).starts_with(code);
+}
+
+}  // namespace
+
+void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line,
+                                         std::vector<std::string_view>& views) {
+  if (!MayBeginWith(line, "B01") && !MayBeginWith(line, "E01")) {
+    out += line;
+    return;
+  }
   rt::CommaFieldViewsOfLine(line, views);
   const bool boundary = views.front() == "B01";
-  if (!boundary && views.front() != "E01") return std::string(line);
+  if (!boundary && views.front() != "E01") {
+    out += line;
+    return;
+  }
   std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
   for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
-    std::string name = RtTrim(NormalizedPointName(std::string(views[k])));
+    std::string name = KeptVertexName(views[k]);
     if (fields.empty() && name == views[k]) continue;
     if (fields.empty()) fields.assign(views.begin(), views.end());
     fields[k] = std::move(name);
   }
   // A line whose names stay is kept byte for byte.
-  return fields.empty() ? std::string(line) : area::FieldsRecord(fields);
+  if (fields.empty()) {
+    out += line;
+  } else {
+    out += area::FieldsRecord(fields);
+  }
+}
+
+std::string ParcelLineWithNormalizedNames(std::string_view line) {
+  std::string normalized;
+  std::vector<std::string_view> views;
+  AppendParcelLineWithNormalizedNames(normalized, line, views);
+  return normalized;
 }
 
 namespace {
@@ -523,10 +565,14 @@ bool files::WriteSimaJob(App& app) {
     }
     records += "A99,";
     records += rt::kLineEnd;
+    // The parcel section behind the points, in the one write.
+    for (const std::string& line : parcels.lines) {
+      records += line;
+      records += rt::kLineEnd;
+    }
     // Written beside the old file, which it replaces at the commit.
     RtOpen(kJobFile, files::JobFilePath(app), RtFileMode::Output);
     RtPrintToFile(kJobFile, records, false);
-    for (const std::string& line : parcels.lines) RtPrintToFile(kJobFile, line);
     RtCommit(kJobFile);
     // The land survey table beside it, with them (a missing table is passed over).
     writing = files::JobFilePath(app, ".csv");
@@ -584,10 +630,16 @@ files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) 
 // The parcels read, written to the parcel work file "K.D" opened in `mode`.
 // The points' names are normalised after the read: the parcels name them so too.
 void WriteParcels(App& app, const files::SimaRead& read, area::ParcelFileWrite how) {
-  std::vector<std::string> lines;
-  lines.reserve(read.parcelLines.size());
-  for (const std::string& line : read.parcelLines) lines.push_back(files::ParcelLineWithNormalizedNames(line));
-  area::WriteParcelFile(app, lines, how);
+  std::string text;
+  size_t bytes = 0;
+  for (const std::string& line : read.parcelLines) bytes += line.size() + rt::kLineEnd.size();
+  text.reserve(bytes);
+  std::vector<std::string_view> views;
+  for (const std::string& line : read.parcelLines) {
+    files::AppendParcelLineWithNormalizedNames(text, line, views);
+    text += rt::kLineEnd;
+  }
+  area::WriteParcelFileText(app, text, how);
 }
 
 // The file's parcels into "K.D" and the land survey table saved beside the

@@ -101,6 +101,15 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
 // (NormalizedPointName, without its leading blank: "0ー7" becomes "ー7", "007"
 // becomes "7"); every other line, and every other field, as it is.
 std::string ParcelLineWithNormalizedNames(std::string_view line);
+// The same appended to `out`; `views` is room for the line's fields, used again
+// by a caller of many lines.
+void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line,
+                                         std::vector<std::string_view>& views);
+
+// A vertex name of a parcel line as a read of the SIMA file keeps it: the
+// name normalised (NormalizedPointName) without blanks at either end
+// ("007" becomes "7", "0ー7" "ー7"; " K4" "K4").
+std::string KeptVertexName(std::string_view name);
 
 // What a SIMA file holds, read record by record.
 struct SimaRead {

@@ -9,10 +9,10 @@ namespace files {
 
 namespace {
 
-// The template of a record's coordinates, each field followed by a comma.
-std::string CoordinatesTemplate(const SimaPointLayout& layout) {
+// The template of the fields from `first` to `last`, each followed by a comma.
+std::string FieldsTemplate(const SimaPointLayout& layout, SimaPointField first, SimaPointField last) {
   std::string text;
-  for (const SimaPointField field : {kSimaX, kSimaY, kSimaZ}) {
+  for (std::size_t field = first; field <= last; ++field) {
     text += layout.formats[field];
     text += ',';
   }
@@ -22,27 +22,31 @@ std::string CoordinatesTemplate(const SimaPointLayout& layout) {
 }  // namespace
 
 SimaPointWriter::SimaPointWriter(const SimaPointLayout& layout)
-    : number_(std::string(kSimaPointTag) + "," + std::string(layout.formats[kSimaNumber]) + ","),
-      name_(layout.formats[kSimaName]),
-      coordinates_(CoordinatesTemplate(layout)),
+    : number_(std::string(kSimaPointTag) + "," + FieldsTemplate(layout, kSimaNumber, kSimaNumber)),
+      coordinates_(FieldsTemplate(layout, kSimaX, kSimaZ)),
+      record_(std::string(kSimaPointTag) + "," + FieldsTemplate(layout, kSimaNumber, kSimaZ)),
       nameField_(layout.formats[kSimaName].size()),
       nameRestBytes_(layout.nameRestBytes) {}
 
 bool SimaPointWriter::AppendTo(std::string& out, int number, std::string_view name, double x, double y,
                                double z) const {
   const std::size_t start = out.size();
-  number_.AppendTo(out, {double(number)});
   const std::string_view bare = rt::LeadingBlanksSkipped(name);
+  std::size_t coordinates = 0;  // where the coordinates' fields begin
   if (nameRestBytes_ > 0 && bare.size() > nameField_) {
+    // Written whole, past its field: beside the templates.
+    number_.AppendTo(out, {double(number)});
     out += rt::CutBytes(bare, static_cast<int>(nameField_) + nameRestBytes_);
+    out += ',';
+    coordinates = out.size();
+    coordinates_.AppendTo(out, {x, y, z});
   } else {
-    name_.AppendTo(out, {bare});
+    record_.AppendTo(out, {double(number), bare, x, y, z});
+    // The number's field holds no comma, the name's is as wide as its template.
+    coordinates = out.find(',', start + kSimaPointTag.size() + 1) + 1 + nameField_ + 1;
   }
-  out += ',';
   // A number too wide for its field is written as "%" and the number; nothing
   // else of the coordinates' fields is a "%".
-  const std::size_t coordinates = out.size();
-  coordinates_.AppendTo(out, {x, y, z});
   if (out.find('%', coordinates) != std::string::npos) {
     out.resize(start);
     return false;

@@ -56,8 +56,8 @@ class SimaPointWriter {
 
  private:
   rt::UsingTemplate number_;       // the tag and the number, each with its comma
-  rt::UsingTemplate name_;
   rt::UsingTemplate coordinates_;  // X, Y and Z, each with its comma
+  rt::UsingTemplate record_;       // the tag and every field, each with its comma
   std::size_t nameField_;
   int nameRestBytes_;
 };

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/point_names.h"
 #include "files/parcel_records.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/text.h"
 #include "support/sima_records.h"
 
 namespace {
@@ -398,6 +402,60 @@ TEST(ParcelLineWithNormalizedNames, NamesOfBoundaryAndTriangleRecordsOnly) {
       {"B01, 7 ", "B01, 7 "},
   };
   for (const Case& c : cases) EXPECT_EQ(files::ParcelLineWithNormalizedNames(c.line), c.expected) << c.line;
+}
+
+// Texts made of the pieces that decide how a parcel line's names are kept:
+// blanks of both widths, zeros, quotes, commas, number-like and double-byte
+// names, and the record codes with what may stand around them.
+std::string SimaPiecesText(std::mt19937& random, const std::vector<std::string>& pieces, size_t most) {
+  std::string text;
+  for (size_t n = random() % (most + 1); n > 0; --n) text += pieces[random() % pieces.size()];
+  return text;
+}
+
+const std::vector<std::string> kSimaNamePieces = {" ", "\x81\x40", "0", "00", "7", "A", "-", ".", "E3", "\x81\x5b",
+                                                  "\x8c\x8a", "D99", "+", "1"};
+
+// The name a read keeps, by the one normalisation of every name.
+std::string KeptByNormalizing(std::string_view name) { return RtTrim(NormalizedPointName(std::string(name))); }
+
+// The shortcut for names that stand as they are gives what the normalisation
+// gives, on the hard cases and on many names made of their pieces.
+TEST(KeptVertexName, AgreesWithTheNormalisedTrimmedName) {
+  const std::vector<std::string> hard = {"", " ", "0", "00", "007", "0A", "A0", "7", " 7", "7 ", "\x81\x40" "007",
+                                         "007\x81\x40", "\x81\x40", "0\x81\x5b" "7", "-0", "1E3", "K4"};
+  for (const std::string& name : hard) EXPECT_EQ(files::KeptVertexName(name), KeptByNormalizing(name)) << name;
+  std::mt19937 random(76);
+  for (int n = 0; n < 20000; ++n) {
+    const std::string name = SimaPiecesText(random, kSimaNamePieces, 5);
+    ASSERT_EQ(files::KeptVertexName(name), KeptByNormalizing(name)) << name;
+  }
+}
+
+// A line passed over without being split is one whose split would keep it:
+// random lines against the split of every line.
+TEST(ParcelLineWithNormalizedNames, AgreesWithTheSplitOfEveryLine) {
+  const auto bySplitting = [](const std::string& line) {
+    std::vector<std::string> fields = rt::CommaFieldsOfLine(line);
+    const bool boundary = fields.front() == "B01";
+    if (!boundary && fields.front() != "E01") return line;
+    bool changed = false;
+    for (size_t k = 2; k <= (boundary ? 2 : 6) && k < fields.size(); k += 2) {
+      std::string name = KeptByNormalizing(fields[k]);
+      changed = changed || name != fields[k];
+      fields[k] = std::move(name);
+    }
+    return changed ? area::FieldsRecord(fields) : line;
+  };
+  std::vector<std::string> pieces = kSimaNamePieces;
+  for (const char* piece : {"B01", "E01", "B0", "B01 ", "\"", ",", ", ", " ,", "\"B01\"", "E01x", "\r"}) {
+    for (int weight = 0; weight < 3; ++weight) pieces.emplace_back(piece);
+  }
+  std::mt19937 random(2026);
+  for (int n = 0; n < 20000; ++n) {
+    const std::string line = SimaPiecesText(random, pieces, 12);
+    ASSERT_EQ(files::ParcelLineWithNormalizedNames(line), bySplitting(line)) << line;
+  }
 }
 
 TEST(ParseSimaLines, ThePointsWrittenReadBackAndPassTheIndependentReader) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/numtext.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -60,6 +64,51 @@ TEST(SimaPointRecordTable, AValueOneDigitWiderThanItsFieldWritesNoRecord) {
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", -99999999, 0, 0), "");
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", 0, 123456789, 0), "");
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", 0, 0, -9999999), "");
+  }
+}
+
+// Each field by its own template (RtFormatUsing), as the layout states it: the
+// record a writer of many points must give, and no record when a coordinate's
+// field holds the "%" of a number too wide for it.
+std::string SimaRecordFieldByField(const SimaPointLayout& layout, int number, std::string_view name, double x,
+                                   double y, double z) {
+  const auto field = [&layout](files::SimaPointField f, RtUsingItem item) {
+    return RtFormatUsing(layout.formats[f], {std::move(item)}) + ",";
+  };
+  const std::string_view bare = rt::LeadingBlanksSkipped(name);
+  const size_t nameField = layout.formats[files::kSimaName].size();
+  const std::string nameText = layout.nameRestBytes > 0 && bare.size() > nameField
+                                   ? rt::CutBytes(bare, static_cast<int>(nameField) + layout.nameRestBytes) + ","
+                                   : field(files::kSimaName, std::string(bare));
+  const std::string coordinates = field(files::kSimaX, x) + field(files::kSimaY, y) + field(files::kSimaZ, z);
+  if (coordinates.find('%') != std::string::npos) return "";
+  return "A01," + field(files::kSimaNumber, double(number)) + nameText + coordinates;
+}
+
+// Names of every length around their field, with "%", commas, blanks and
+// double-byte characters; numbers wider than their field; coordinates about
+// their fields' limits: the writer against the record written field by field.
+TEST(SimaPointRecordTable, TheWriterGivesTheRecordOfEachFieldsOwnTemplate) {
+  const std::vector<std::string> pieces = {"A", "%", ",", " ", "\x81\x40", "\x8c\x8a", "7", "-", "ABCDEFGH"};
+  const std::vector<double> limits = {0, 0.5, 999999.99995, 1e6, 9999999.9999995, 1e7, 99999999.9999995, 1e8};
+  std::mt19937 random(76);
+  for (const SimaPointLayout* layout : {&kSimaFilePoint, &kSimaPortPoint}) {
+    const files::SimaPointWriter writer(*layout);
+    for (int n = 0; n < 5000; ++n) {
+      std::string name;
+      for (size_t k = random() % 9; k > 0; --k) name += pieces[random() % pieces.size()];
+      const int number = static_cast<int>(random() % 200000);
+      const auto coordinate = [&] {
+        const double limit = limits[random() % limits.size()];
+        return (random() % 2 ? -1 : 1) * (random() % 3 ? limit : limit * (random() % 1000) / 1000.0);
+      };
+      const double x = coordinate(), y = coordinate(), z = coordinate();
+      std::string out = "before";
+      const bool written = writer.AppendTo(out, number, name, x, y, z);
+      const std::string expected = SimaRecordFieldByField(*layout, number, name, x, y, z);
+      ASSERT_EQ(out, "before" + expected) << name << " " << number << " " << x << " " << y << " " << z;
+      ASSERT_EQ(written, !expected.empty());
+    }
   }
 }
 
