@@ -2,7 +2,9 @@
 #include "files/point_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,27 +46,38 @@ constexpr std::string_view kCutNameReport = "##### の &              & は &   
 
 std::string WithoutLeadingBlanks(std::string_view text) { return std::string(rt::LeadingBlanksSkipped(text)); }
 
-// 0-based index of the first half-width blank of `text` that is a character of
-// its own; npos when there is none. No double-byte character ends in a blank's
-// byte: the first such byte is one.
-size_t FirstBlank(std::string_view text) { return text.find(' '); }
-
-// The rest of `text` (a trimmed line, or a rest of one) from its blank at
-// `blank`, without leading blanks: it ends where the trimmed line ends, in no
-// blank. The whole rest is kept: a field far to the right is still read.
-std::string_view RestFrom(std::string_view text, size_t blank) {
-  return rt::LeadingBlanksSkipped(text.substr(blank));
+// `text` without its leading blanks, as rt::LeadingBlanksSkipped takes them: a
+// run of half-width blanks, the commonest by far between the fields of a line,
+// is passed over here, and the rest left to it only where a full-width blank
+// (its first byte 0x81) may follow.
+std::string_view BlanksSkipped(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && text[i] == '\x81') return rt::LeadingBlanksSkipped(text.substr(i));
+  return text.substr(i);
 }
 
-// The text of `rest` up to its first blank (all of it when it has none); `rest`
-// becomes what follows that blank, without its leading blanks.
+// `line` without blanks at either end, as rt::TrimmedView takes them. A line
+// whose last byte after its half-width blanks is not 0x40 ends in no full-width
+// blank, and so ends there; only another is left to the walk by characters.
+std::string_view TrimmedLine(std::string_view line) {
+  const std::string_view text = BlanksSkipped(line);
+  const size_t end = text.find_last_not_of(' ') + 1;
+  if (end > 0 && text[end - 1] == '\x40') return rt::TrimmedView(text);
+  return text.substr(0, end);
+}
+
+// The text of `rest` (a trimmed line, or a rest of one) up to its first blank
+// (all of it when it has none); `rest` becomes what follows that blank, without
+// its leading blanks: it ends where the trimmed line ends, in no blank. The
+// whole rest is kept: a field far to the right is still read. No double-byte
+// character ends in a blank's byte: the first such byte is a blank.
 std::string_view TakeField(std::string_view& rest) {
-  const size_t blank = FirstBlank(rest);
+  const size_t blank = std::min(rest.find(' '), rest.size());
   const std::string_view field = rest.substr(0, blank);
-  rest = blank == std::string_view::npos ? std::string_view() : RestFrom(rest, blank);
+  rest = BlanksSkipped(rest.substr(blank));
   return field;
 }
-
 
 std::string AttributeOfText(std::string_view text) {
   if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
@@ -84,6 +97,19 @@ files::PointListEntry EntryOfPoint(const App& app, int number) {
   const points::Store& p = app.points;
   return {p.PointName(number), p.PointX(number), p.PointY(number), p.PointZ(number),
           p.PointAttribute(number)};
+}
+
+// Hands `store` the table index `number` stands for: a whole number as an int,
+// which spares the tables the rounding of a number with a fraction; any other
+// (a fraction, no number, beyond an int) as the double it is, for the tables
+// to round or refuse as ever.
+template <typename Store>
+void AtIndex(double number, Store&& store) {
+  if (number == std::trunc(number) && std::fabs(number) <= std::numeric_limits<int>::max()) {
+    store(static_cast<int>(number));
+  } else {
+    store(number);
+  }
 }
 
 // ---- Reporting a file that cannot be read ----
@@ -239,7 +265,7 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
   // line holds before its attribute. A comma or a TAB among them makes a
   // delimited list; one in the attribute alone belongs to it (the file layout
   // writes an attribute as it stands).
-  const std::string_view text = rt::TrimmedView(line);
+  const std::string_view text = TrimmedLine(line);
   std::string_view rest = text;
   for (int field = 0; field < 4 && !rest.empty(); ++field) TakeField(rest);
   return text.substr(0, text.size() - rest.size()).find_first_of(",\t") != std::string_view::npos
@@ -257,21 +283,18 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
     }
     line = blanked;
   }
-  const std::string_view text = rt::TrimmedView(line);
-  const size_t nameEnd = FirstBlank(text);
+  const std::string_view text = TrimmedLine(line);
+  const size_t nameEnd = text.find(' ');
   if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
 
-  PointListEntry entry;
-  entry.name = text.substr(0, nameEnd);
-  std::string_view rest = RestFrom(text, nameEnd);
+  const std::string_view name = text.substr(0, nameEnd);
+  std::string_view rest = BlanksSkipped(text.substr(nameEnd));
   const std::string_view x = TakeField(rest);
   const std::string_view y = TakeField(rest);
   const std::string_view z = TakeField(rest);
-  entry.x = files::JobFileCoordinate(x);
-  entry.y = files::JobFileCoordinate(y);
-  entry.z = files::JobFileCoordinate(z);
-  entry.attribute = AttributeOfText(rest);
-  return entry;
+  // Made in place, in this order: a bad X is told before a bad Y.
+  return {std::string(name), files::JobFileCoordinate(x), files::JobFileCoordinate(y),
+          files::JobFileCoordinate(z), AttributeOfText(rest)};
 }
 
 void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,
@@ -365,14 +388,15 @@ void StorePointList(App& app, const PointListRead& read) {
   cad::Lines& lines = app.lines;
   for (const PointListEntry& point : read.points) {
     const double n = job.ListPointNumber;
-    p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
+    AtIndex(n, [&](auto i) { p.Put(i, point); });
     if (withVertices && !point.attribute.empty()) {
       lines.LineVertexCount += 1;
-      const double k = lines.LineVertexCount;
-      lines.LinePointNumber(k) = static_cast<int16_t>(n);
-      lines.LinePointName(k) = point.name;
-      lines.LineType(k) = static_cast<int16_t>(LineTypeOfAttribute(point.attribute));
-      lines.LineLayer(k) = 1;
+      AtIndex(lines.LineVertexCount, [&](auto k) {
+        lines.LinePointNumber(k) = static_cast<int16_t>(n);
+        lines.LinePointName(k) = point.name;
+        lines.LineType(k) = static_cast<int16_t>(LineTypeOfAttribute(point.attribute));
+        lines.LineLayer(k) = 1;
+      });
     }
     job.ListPointNumber += 1;
   }
