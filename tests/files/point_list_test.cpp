@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app.h"
@@ -129,6 +133,88 @@ TEST(ParsePointListLine, ACoordinateThatIsNoNumberIsABadLine) {
 TEST(ParsePointListLine, ALineWithoutCoordinatesIsAnIllegalArgument) {
   EXPECT_EQ(RaisedError([] { files::ParsePointListLine("P1", PointListDelimiter::Blanks); }), 5);
   EXPECT_EQ(RaisedError([] { files::ParsePointListLine("P1,2", PointListDelimiter::Blanks); }), 5);
+}
+
+// The reader as the runtime's general routines give it, a step for each rule:
+// the separators of a delimited list made blanks in a copy, the line trimmed by
+// characters, each field cut at its first blank and the blanks after it
+// skipped, half- and full-width alike. The reader's own walk must agree.
+PointListEntry ParsedByTheGeneralRoutines(std::string line, PointListDelimiter mode) {
+  if (mode == PointListDelimiter::CommasAndTabs) {
+    for (char& c : line) {
+      if (c == ',' || c == '\t') c = ' ';
+    }
+  }
+  const std::string_view text = rt::TrimmedView(line);
+  const size_t nameEnd = text.find(' ');
+  if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
+  std::string_view rest = rt::LeadingBlanksSkipped(text.substr(nameEnd));
+  const auto field = [&rest] {
+    const size_t blank = rest.find(' ');
+    const std::string_view taken = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view() : rt::LeadingBlanksSkipped(rest.substr(blank));
+    return taken;
+  };
+  PointListEntry entry{std::string(text.substr(0, nameEnd)), 0, 0, 0, ""};
+  entry.x = files::JobFileCoordinate(field());
+  entry.y = files::JobFileCoordinate(field());
+  entry.z = files::JobFileCoordinate(field());
+  entry.attribute = rest.starts_with('\'') ? rt::CutBytes(rest.substr(1), kQuotedAttributeLength) : std::string(rest);
+  return entry;
+}
+
+// The entry a reading gives, or the error it raises, for comparing two readers.
+std::string ReadingOf(const std::function<PointListEntry()>& read) {
+  try {
+    const PointListEntry e = read();
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "|%a|%a|%a|", e.x, e.y, e.z);
+    return e.name + numbers + e.attribute;
+  } catch (const RtError& error) {
+    return "error " + std::to_string(error.number());
+  }
+}
+
+// Lines with full-width blanks (0x81 0x40) and their look-alikes ("＝@" is 0x81
+// 0x81 0x40) at the ends and between the fields, stray lead bytes, separators
+// of both modes, and random lines made of such pieces.
+TEST(ParsePointListLine, AgreesWithTheGeneralRoutinesOnHardAndRandomLines) {
+  const std::string fullBlank = "\x81\x40";
+  std::vector<std::string> lines = {
+      "P1 1 2 3" + fullBlank,
+      "P1 1 2 3 91" + fullBlank + " ",
+      fullBlank + " P1" + fullBlank + "1 2 3",
+      "P1 1" + fullBlank + " 2 3 4",
+      "P1 " + fullBlank + "1 2 3 A" + fullBlank + "B" + fullBlank,
+      "P1 1 2 3 \x81\x81\x40",
+      "P1 1 2 3 A\x81\x40\x40",
+      "P1 1 2 \x82\x81\x40",
+      "P1" + fullBlank,
+      "P1 " + fullBlank,
+      "P1 1 2 3 '" + fullBlank + "x",
+      "\x81 P1 1 2 3 \x81",
+      "P1,1,2,3,9,A" + fullBlank + ",",
+      "P1\t1\t2\t" + fullBlank + "3",
+      " , P1 ,1,2 ,3, ",
+      "P1 @ 2 3",
+      "P1 1 2 3 @",
+  };
+  const std::vector<std::string> pieces = {" ",  "  ", fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
+                                           "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", "."};
+  std::mt19937 random(76);
+  for (int n = 0; n < 3000; ++n) {
+    std::string line;
+    const int count = 1 + static_cast<int>(random() % 14);
+    for (int k = 0; k < count; ++k) line += pieces[random() % pieces.size()];
+    lines.push_back(line);
+  }
+  for (const std::string& line : lines) {
+    for (const PointListDelimiter mode : {PointListDelimiter::Blanks, PointListDelimiter::CommasAndTabs}) {
+      EXPECT_EQ(ReadingOf([&] { return files::ParsePointListLine(line, mode); }),
+                ReadingOf([&] { return ParsedByTheGeneralRoutines(line, mode); }))
+          << '"' << line << "\" mode " << static_cast<int>(mode);
+    }
+  }
 }
 
 TEST(PointListLines, SkippedLinesAndTheSeparatorMode) {
@@ -280,6 +366,27 @@ TEST(PointNameFault, JudgesTheNameAsTheJobWillKeepIt) {
   }
   EXPECT_EQ(PointNameFault("0\"A"), "点名の先頭に \" は使えません");
   EXPECT_EQ(PointNameFault("00\x1b" "A"), "点名の先頭に制御文字は使えません");
+}
+
+// Plain ASCII names are judged byte by byte, the others by characters: random
+// names of ASCII and other bytes, around the longest length, agree with what
+// the files give back.
+TEST(PointNameFault, AgreesWithTheFilesOnRandomNames) {
+  std::vector<std::string> names = {std::string(115, '~'), std::string(116, '!'), "0" + std::string(115, 'N'),
+                                    "!\"", "P\x7f", "~0", "1,"};
+  const std::vector<std::string> pieces = {"P", "0", "7", " ", ",", "\t", "\"", "'", "\x01", "\x7f",
+                                           "\x81\x40", "\xa0", "-", "~", "点", "\r"};
+  std::mt19937 random(76);
+  for (int n = 0; n < 3000; ++n) {
+    std::string name;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < count; ++k) name += pieces[random() % pieces.size()];
+    names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    const bool back = FilesGiveTheNameBack(name) && FilesGiveTheNameBack(NormalizedPointName(name));
+    EXPECT_EQ(PointNameFault(name).empty(), back) << '"' << name << '"';
+  }
 }
 
 TEST(LineTypeOfAttribute, TakesTheFirstDigit) {
@@ -434,6 +541,24 @@ TEST_F(PointListFileTest, AttributesGiveLineVerticesWhileNoConnectionFileWasFoun
   EXPECT_EQ(l.LinePointNumber(3), 4);
   EXPECT_EQ(l.LineType(3), 3);
   EXPECT_EQ(l.LineLayer(3), 1);
+}
+
+// Whole numbers reach the tables as they are; a number with a fraction left by
+// some path is rounded half away from zero, as every subscript is.
+TEST_F(PointListFileTest, NumbersWithAFractionStoreWhereTheirSubscriptsRound) {
+  WriteHostFile(JobPath(), "A 1 2 3 9\r\nB 4 5 6 1\r\n");
+  app.job.ConnectionFileFound = 0;
+  app.lines.LineVertexCount = 0.5;
+  ReadInto(app, JobPath(), 2.5);
+  EXPECT_EQ(Get(app, 3), (PointListEntry{"A", 1, 2, 3, "9"}));
+  EXPECT_EQ(Get(app, 4), (PointListEntry{"B", 4, 5, 6, "1"}));
+  EXPECT_EQ(app.points.PointCount(), 3.5);
+  const cad::Lines& l = app.lines;
+  EXPECT_EQ(l.LineVertexCount, 2.5);
+  EXPECT_EQ(l.LinePointName(2), "A");
+  EXPECT_EQ(l.LinePointNumber(2), 2);  // the number's whole part, as ever
+  EXPECT_EQ(l.LinePointName(3), "B");
+  EXPECT_EQ(l.LineType(3), 1);
 }
 
 TEST_F(PointListFileTest, ABadLineStoresNothingAndClosesTheFiles) {
