@@ -235,6 +235,9 @@ void NextPointName(App& app) {
 }
 
 bool AttributeNeedsApostrophe(std::string_view attribute) {
+  // A save asks this of every attribute: one that begins with no blank (" ", or
+  // "　" whose first byte is 0x81) and no apostrophe is told at its first byte.
+  if (attribute.empty() || (attribute[0] != ' ' && attribute[0] != '\x81' && attribute[0] != '\'')) return false;
   return rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'');
 }
 

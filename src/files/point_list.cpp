@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -171,33 +172,59 @@ namespace {
 
 // ---- Writing ----
 
-// Refuses, before anything is written, a selection with a coordinate that the
-// layout's fields cannot hold (it would be written as "%" and the number, which
-// no reader takes back): the point and the value are named, and the write is
-// error 6.
+// Whether the layout's field holds `value`: one it cannot would be written as
+// "%" and the number, which no reader takes back.
 bool LayoutHolds(const App& app, bool port, double value) {
   if (!port) return PointListHolds(value);
   return RtFormatUsing(kPortCoordinate, {RoundCoordinate(app, value)}).find('%') == std::string::npos;
 }
 
+// A coordinate of a point that its layout's field cannot hold.
+struct Misfit {
+  int number = 0;
+  const char* axis = "";
+  double value = 0;
+};
+
+// The first coordinate of point `n` that the layout cannot hold, if any.
+std::optional<Misfit> MisfitOf(const App& app, int n, bool port) {
+  const points::Store& p = app.points;
+  const std::pair<const char*, double> coordinates[] = {{"X", p.PointX(n)}, {"Y", p.PointY(n)}, {"Z", p.PointZ(n)}};
+  for (const auto& [axis, value] : coordinates) {
+    if (!LayoutHolds(app, port, value)) return Misfit{n, axis, value};
+  }
+  return std::nullopt;
+}
+
+// Names the point and the value in the main window, and raises error 6.
+[[noreturn]] void RefuseMisfit(const App& app, const Misfit& misfit) {
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" 点 " + WithoutLeadingBlanks(app.points.PointName(misfit.number)) + " の " + misfit.axis + "=" +
+                 RtStr(misfit.value) + " はファイルの桁数に入りません。",
+             true);
+  RtColor(7);
+  RtRaise(kErrOverflow);
+}
+
+// Refuses, before anything is written, a selection with a coordinate that the
+// layout's fields cannot hold.
 void CheckSelectedPointsFitLayout(const App& app, bool port) {
   const int last = RtWhole(app.points.SelectionLast);
-  const points::Store& p = app.points;
   for (int i = 0; i <= last; ++i) {
-    const int n = p.SelectionList(i);
-    const std::pair<const char*, double> coordinates[] = {
-        {"X", p.PointX(n)}, {"Y", p.PointY(n)}, {"Z", p.PointZ(n)}};
-    for (const auto& [axis, value] : coordinates) {
-      if (LayoutHolds(app, port, value)) continue;
-      RtPrintStr("", true);
-      RtColor(10);
-      RtPrintStr(" 点 " + WithoutLeadingBlanks(p.PointName(n)) + " の " + axis + "=" + RtStr(value) +
-                     " はファイルの桁数に入りません。",
-                 true);
-      RtColor(7);
-      RtRaise(kErrOverflow);
-    }
+    if (const auto misfit = MisfitOf(app, app.points.SelectionList(i), port)) RefuseMisfit(app, *misfit);
   }
+}
+
+// Tells why point `n`'s name cannot be written, and raises error 6.
+[[noreturn]] void RefuseNameToWrite(const App& app, int n, const std::string& fault) {
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" 点 NO." + RtTrim(RtStr(n)) + " (" + WithoutLeadingBlanks(app.points.PointName(n)) + "): " + fault,
+             true);
+  RtPrintStr(" この点名はファイルから読み戻せません。点名を直してから保存してください。", true);
+  RtColor(7);
+  RtRaise(kErrOverflow);
 }
 
 }  // namespace
@@ -208,15 +235,9 @@ void CheckPointNamesToWrite(const App& app) {
   const int last = RtWhole(app.points.SelectionLast);
   for (int i = 0; i <= last; ++i) {
     const int n = app.points.SelectionList(i);
-    const std::string& name = app.points.PointName(n);
-    const std::string fault = PointNameFault(name);
-    if (fault.empty()) continue;
-    RtPrintStr("", true);
-    RtColor(10);
-    RtPrintStr(" 点 NO." + RtTrim(RtStr(n)) + " (" + WithoutLeadingBlanks(name) + "): " + fault, true);
-    RtPrintStr(" この点名はファイルから読み戻せません。点名を直してから保存してください。", true);
-    RtColor(7);
-    RtRaise(kErrOverflow);
+    if (const std::string fault = PointNameFault(app.points.PointName(n)); !fault.empty()) {
+      RefuseNameToWrite(app, n, fault);
+    }
   }
 }
 
@@ -301,7 +322,7 @@ void AppendPointListFileLine(std::string& out, std::string_view name, double x, 
                              std::string_view attribute) {
   static const rt::UsingTemplate numbers(kFileNumbers);
   const size_t start = out.size();
-  const std::string_view bare = rt::LeadingBlanksSkipped(name);
+  const std::string_view bare = BlanksSkipped(name);
   if (bare.size() <= static_cast<size_t>(kLongestPointName)) {
     out += bare;
   } else {
@@ -405,26 +426,50 @@ void StorePointList(App& app, const PointListRead& read) {
 
 }  // namespace files
 
+namespace {
+
+// The lines of the file layout in one text (a full job has ten thousand), with
+// the checks of CheckPointNamesToWrite and CheckSelectedPointsFitLayout made on
+// the way, each point read once: a name the file could not give back is told
+// at once (names come first), the first coordinate too wide for its field once
+// every name has passed (no line is made from there on). Nothing is written.
+std::string FileLayoutLines(const App& app) {
+  const int last = RtWhole(app.points.SelectionLast);
+  const points::Store& p = app.points;
+  std::string lines;
+  lines.reserve(static_cast<size_t>(last + 1) * kTypicalLineBytes);
+  std::optional<Misfit> misfit;
+  for (int i = 0; i <= last; ++i) {
+    const int n = p.SelectionList(i);
+    const std::string& name = p.PointName(n);
+    if (const std::string fault = PointNameFault(name); !fault.empty()) RefuseNameToWrite(app, n, fault);
+    if (misfit) continue;
+    const double x = p.PointX(n);
+    const double y = p.PointY(n);
+    const double z = p.PointZ(n);
+    if (!PointListHolds(x) || !PointListHolds(y) || !PointListHolds(z)) {
+      misfit = MisfitOf(app, n, false);
+      continue;
+    }
+    files::AppendPointListFileLine(lines, name, x, y, z, p.PointAttribute(n));
+    lines += rt::kLineEnd;
+  }
+  if (misfit) RefuseMisfit(app, *misfit);
+  return lines;
+}
+
+}  // namespace
+
 void WriteSelectedPoints(App& app) {
   app.job.TruncatedNameCount = 0;
   const bool port = app.output.InstrumentListFormat == 1;
-  files::CheckPointNamesToWrite(app);
-  CheckSelectedPointsFitLayout(app, port);
-  const int last = RtWhole(app.points.SelectionLast);
-  const points::Store& p = app.points;
   if (port) {
-    for (int i = 0; i <= last; ++i) WritePortRecord(app, i, EntryOfPoint(app, p.SelectionList(i)));
+    files::CheckPointNamesToWrite(app);
+    CheckSelectedPointsFitLayout(app, port);
+    const int last = RtWhole(app.points.SelectionLast);
+    for (int i = 0; i <= last; ++i) WritePortRecord(app, i, EntryOfPoint(app, app.points.SelectionList(i)));
   } else {
-    // The lines built in one text and printed at once: a full job has ten thousand.
-    std::string lines;
-    lines.reserve(static_cast<size_t>(last + 1) * kTypicalLineBytes);
-    for (int i = 0; i <= last; ++i) {
-      const int n = p.SelectionList(i);
-      files::AppendPointListFileLine(lines, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n),
-                                     p.PointAttribute(n));
-      lines += rt::kLineEnd;
-    }
-    RtPrintToFile(kJobFile, lines, false);
+    RtPrintToFile(kJobFile, FileLayoutLines(app), false);
   }
   RtPrintToFile(kJobFile, std::string(1, kEndOfList));
   if (port && app.job.TruncatedNameCount > 0) files::AnnounceCutPortNames(app);

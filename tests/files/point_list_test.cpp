@@ -611,6 +611,40 @@ TEST_F(PointListFileTest, ACoordinateTooWideForItsFieldIsRefusedBeforeTheFirstLi
   }
 }
 
+// Names are judged first, all of them: a bad name is told even after a point
+// whose coordinate is too wide, and of several such coordinates the first.
+TEST_F(PointListFileTest, ABadNameIsToldBeforeACoordinateTooWideAndTheFirstCoordinateBeforeTheNext) {
+  struct Case {
+    const char* thirdName;
+    double port;
+    const char8_t* told;
+    const char8_t* notTold;
+  };
+  const Case cases[] = {
+      {"A,B", 0, u8" 点 NO.3 (A,B): 点名にカンマ・タブは使えません", u8"桁数"},
+      {"A,B", 1, u8" 点 NO.3 (A,B): 点名にカンマ・タブは使えません", u8"桁数"},
+      {"P3", 0, u8" 点 K1 の Y=-10000000 はファイルの桁数に入りません。", u8"K2"},
+      {"P3", 1, u8" 点 K1 の Y=-10000000 はファイルの桁数に入りません。", u8"K2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.thirdName) + (c.port != 0 ? " port" : " file"));
+    App a;
+    Put(a, 1, {" K1", 1, -10000000, 3, ""});
+    Put(a, 2, {"K2", 1, 2, 1e9, ""});
+    Put(a, 3, {c.thirdName, 1, 2, 3, ""});
+    for (int i = 0; i < 3; ++i) a.points.SelectionList(i) = static_cast<int16_t>(i + 1);
+    a.points.SelectionLast = 2;
+    a.output.InstrumentListFormat = c.port;
+    ASSERT_TRUE(RtOpen(1, JobPath(), RtFileMode::Output));
+    EXPECT_EQ(RaisedError([&] { WriteSelectedPoints(a); }), kErrOverflow);
+    EXPECT_EQ(RtLof(1), 0);
+    rt::AbandonWrite(1);
+    EXPECT_TRUE(ConsoleShows(U8(c.told)));
+    EXPECT_FALSE(ConsoleShows(U8(c.notTold)));
+    RtCls();
+  }
+}
+
 // A save whose points include a name the file could not give back is refused
 // before anything is written, the point and the reason said: the point list
 // and the SIMA file alike, the old files kept.
