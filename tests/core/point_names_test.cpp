@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "runtime/numtext.h"
 #include "runtime/text.h"
 #include "shell/program.h"
+#include "support/random_texts.h"
 #include "ui/input.h"
 
 namespace {
@@ -173,13 +173,7 @@ TEST(PointNames, NormalizingAgreesWithTheRuleOnHardAndRandomNames) {
                                     " -.5 ", "0005A", "\x81\x40" "5", "5\x82\x40"};
   const std::vector<std::string> pieces = {" ", "0", "00", "1", "9", "+", "-", ".", "E", "A",
                                            "\x81\x40", "\x81", "\x40", "\x82", "点", "\t"};
-  std::mt19937 random(76);
-  for (int n = 0; n < 3000; ++n) {
-    std::string name;
-    const int count = static_cast<int>(random() % 7);
-    for (int k = 0; k < count; ++k) name += pieces[random() % pieces.size()];
-    names.push_back(name);
-  }
+  for (const std::string& name : RandomTexts(pieces, 3000, 0, 6)) names.push_back(name);
   App app;
   const int capacity = static_cast<int>(app.points.PointCapacity);
   for (size_t k = 0; k < names.size(); ++k) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <filesystem>
 #include <ostream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "shell/program.h"
+#include "support/random_texts.h"
 #include "support/raised_error.h"
 #include "support/u8.h"
 
@@ -164,7 +164,7 @@ PointListEntry ParsedByTheGeneralRoutines(std::string line, PointListDelimiter m
 }
 
 // The entry a reading gives, or the error it raises, for comparing two readers.
-std::string ReadingOf(const std::function<PointListEntry()>& read) {
+std::string ParseOutcome(const std::function<PointListEntry()>& read) {
   try {
     const PointListEntry e = read();
     char numbers[96];
@@ -201,17 +201,11 @@ TEST(ParsePointListLine, AgreesWithTheGeneralRoutinesOnHardAndRandomLines) {
   };
   const std::vector<std::string> pieces = {" ",  "  ", fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
                                            "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", "."};
-  std::mt19937 random(76);
-  for (int n = 0; n < 3000; ++n) {
-    std::string line;
-    const int count = 1 + static_cast<int>(random() % 14);
-    for (int k = 0; k < count; ++k) line += pieces[random() % pieces.size()];
-    lines.push_back(line);
-  }
+  for (const std::string& line : RandomTexts(pieces, 3000, 1, 14)) lines.push_back(line);
   for (const std::string& line : lines) {
     for (const PointListDelimiter mode : {PointListDelimiter::Blanks, PointListDelimiter::CommasAndTabs}) {
-      EXPECT_EQ(ReadingOf([&] { return files::ParsePointListLine(line, mode); }),
-                ReadingOf([&] { return ParsedByTheGeneralRoutines(line, mode); }))
+      EXPECT_EQ(ParseOutcome([&] { return files::ParsePointListLine(line, mode); }),
+                ParseOutcome([&] { return ParsedByTheGeneralRoutines(line, mode); }))
           << '"' << line << "\" mode " << static_cast<int>(mode);
     }
   }
@@ -376,13 +370,7 @@ TEST(PointNameFault, AgreesWithTheFilesOnRandomNames) {
                                     "!\"", "P\x7f", "~0", "1,"};
   const std::vector<std::string> pieces = {"P", "0", "7", " ", ",", "\t", "\"", "'", "\x01", "\x7f",
                                            "\x81\x40", "\xa0", "-", "~", "点", "\r"};
-  std::mt19937 random(76);
-  for (int n = 0; n < 3000; ++n) {
-    std::string name;
-    const int count = 1 + static_cast<int>(random() % 6);
-    for (int k = 0; k < count; ++k) name += pieces[random() % pieces.size()];
-    names.push_back(name);
-  }
+  for (const std::string& name : RandomTexts(pieces, 3000, 1, 6)) names.push_back(name);
   for (const std::string& name : names) {
     const bool back = FilesGiveTheNameBack(name) && FilesGiveTheNameBack(NormalizedPointName(name));
     EXPECT_EQ(PointNameFault(name).empty(), back) << '"' << name << '"';
