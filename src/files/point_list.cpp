@@ -51,7 +51,7 @@ std::string WithoutLeadingBlanks(std::string_view text) { return std::string(rt:
 // run of half-width blanks, the commonest by far between the fields of a line,
 // is passed over here, and the rest left to it only where a full-width blank
 // (its first byte 0x81) may follow.
-std::string_view BlanksSkipped(std::string_view text) {
+inline std::string_view BlanksSkipped(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && text[i] == '\x81') return rt::LeadingBlanksSkipped(text.substr(i));
