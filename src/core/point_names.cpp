@@ -26,14 +26,65 @@ bool IsFreePoint(const App& app, int number) {
   return app.points.PointX(number) == 0 && app.points.PointName(number) == DefaultPointName(number);
 }
 
-std::string NormalizedPointName(const std::string& name) {
+namespace {
+
+// Where `text` ends without its trailing blanks, half- and full-width. The
+// characters are walked from the start, so that a trail byte is never taken for
+// a blank; text whose last byte ends no blank (neither " " nor the 0x40 that
+// ends "　") has none to lose, and most names are such.
+size_t EndWithoutTrailingBlanks(std::string_view text) {
+  if (text.empty() || (text.back() != ' ' && text.back() != kFullWidthBlank.back())) return text.size();
+  size_t end = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    const size_t width = doubleByte ? 2 : 1;
+    const std::string_view character = text.substr(i, width);
+    i += width;
+    if (character != " " && character != kFullWidthBlank) end = i;
+  }
+  return end;
+}
+
+// A name's normalised form: `text`, after one blank when `blank`.
+struct NormalForm {
+  bool blank = false;
+  std::string_view text;
+};
+
+// Whether the normalised text reads as a number other than 0. Its first
+// character is no blank and no 0: one that cannot begin a number gives 0 at once.
+bool ReadsAsNonZeroNumber(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text[0];
+  if (first != '+' && first != '-' && first != '.' && !rt::IsDigit(first)) return false;
+  return RtVal(text) != 0;
+}
+
+NormalForm NormalFormOf(std::string_view name) {
   size_t start = 0;
   while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
-  std::string result = TrimTrailingBlanks(std::string_view(name).substr(start));
+  std::string_view text = name.substr(start);
+  text = text.substr(0, EndWithoutTrailingBlanks(text));
   // A name of zeros alone keeps one: taking them all would leave a point
   // without a name, which no file of the job can give back.
-  if (result.empty() && name.find('0') != std::string::npos) return "0";
-  if (RtVal(result) != 0) result.insert(0, " ");
+  if (text.empty() && name.find('0') != std::string_view::npos) return {false, "0"};
+  return {ReadsAsNonZeroNumber(text), text};
+}
+
+bool IsNormalForm(std::string_view name, const NormalForm& form) {
+  if (!form.blank) return name == form.text;
+  return name.size() == form.text.size() + 1 && name[0] == ' ' && name.substr(1) == form.text;
+}
+
+}  // namespace
+
+std::string NormalizedPointName(const std::string& name) {
+  const NormalForm form = NormalFormOf(name);
+  std::string result;
+  result.reserve(form.text.size() + 1);
+  if (form.blank) result += ' ';
+  result += form.text;
   return result;
 }
 
@@ -66,10 +117,6 @@ std::string FaultOfForm(std::string_view name) {
   return "";
 }
 
-}  // namespace
-
-namespace {
-
 // The name as NormalizedPointName keeps it, as far as FaultOfForm tells the
 // forms apart: its leading blanks and zeros skipped, "0" for a name of zeros
 // alone (the blank put before a number and the trailing blanks dropped make no
@@ -82,9 +129,24 @@ std::string_view NormalizedNameSeenByFault(std::string_view name) {
   return rest;
 }
 
+// A name of printable ASCII alone, with no blank, comma or TAB, whose first
+// character is neither a quote nor a 0 (so that the normalisation keeps it as it
+// is, but for a blank before a number) and no longer than the file writes: the
+// files give it back whatever it holds. Most names are such; they are told apart
+// byte by byte without the walk by characters.
+bool IsPlainSavableName(std::string_view name) {
+  if (name.empty() || name.size() > static_cast<size_t>(kLongestPointName)) return false;
+  if (name[0] == '"' || name[0] == '0') return false;
+  for (const char c : name) {
+    if (c <= ' ' || c > '~' || c == ',') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PointNameFault(std::string_view name) {
+  if (IsPlainSavableName(name)) return "";
   if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
   // With blanks alone before it, the normalised name shows FaultOfForm nothing new.
   const std::string_view lead = name.substr(0, std::min(name.find_first_not_of(" 0"), name.size()));
@@ -113,7 +175,13 @@ bool RefusePointName(std::string& name) {
 void NormalizePointNames(App& app) {
   points::Store& p = app.points;
   const int capacity = RtWhole(p.PointCapacity);
-  for (int i = 1; i <= capacity; ++i) p.SetName(i, NormalizedPointName(p.PointName(i)));
+  // Most names are normal already (a read of a saved job normalises its names
+  // twice): those are left untouched, which changes nothing a write of the same
+  // name would, and costs no copy.
+  for (int i = 1; i <= capacity; ++i) {
+    const std::string& name = p.PointName(i);
+    if (!IsNormalForm(name, NormalFormOf(name))) p.SetName(i, NormalizedPointName(name));
+  }
 }
 
 void CaretToSpaceInAnswer(App& app) {
@@ -129,19 +197,7 @@ void StripLastCharOfAnswer(App& app) {
 }
 
 std::string TrimTrailingBlanks(std::string_view text) {
-  // Walk the characters from the start, so that a trail byte is never taken for
-  // a blank; remember where the last character that is not a blank ends.
-  size_t end = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const bool doubleByte =
-        rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-    const size_t width = doubleByte ? 2 : 1;
-    const std::string_view character = text.substr(i, width);
-    i += width;
-    if (character != " " && character != kFullWidthBlank) end = i;
-  }
-  return std::string(text.substr(0, end));
+  return std::string(text.substr(0, EndWithoutTrailingBlanks(text)));
 }
 
 void SplitPointName(App& app) {
@@ -179,6 +235,9 @@ void NextPointName(App& app) {
 }
 
 bool AttributeNeedsApostrophe(std::string_view attribute) {
+  // A save asks this of every attribute: one that begins with no blank (" ", or
+  // "　" whose first byte is 0x81) and no apostrophe is told at its first byte.
+  if (attribute.empty() || (attribute[0] != ' ' && attribute[0] != '\x81' && attribute[0] != '\'')) return false;
   return rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'');
 }
 

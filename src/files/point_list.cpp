@@ -2,7 +2,10 @@
 #include "files/point_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,27 +47,38 @@ constexpr std::string_view kCutNameReport = "##### の &              & は &   
 
 std::string WithoutLeadingBlanks(std::string_view text) { return std::string(rt::LeadingBlanksSkipped(text)); }
 
-// 0-based index of the first half-width blank of `text` that is a character of
-// its own; npos when there is none. No double-byte character ends in a blank's
-// byte: the first such byte is one.
-size_t FirstBlank(std::string_view text) { return text.find(' '); }
-
-// The rest of `text` (a trimmed line, or a rest of one) from its blank at
-// `blank`, without leading blanks: it ends where the trimmed line ends, in no
-// blank. The whole rest is kept: a field far to the right is still read.
-std::string_view RestFrom(std::string_view text, size_t blank) {
-  return rt::LeadingBlanksSkipped(text.substr(blank));
+// `text` without its leading blanks, as rt::LeadingBlanksSkipped takes them: a
+// run of half-width blanks, the commonest by far between the fields of a line,
+// is passed over here, and the rest left to it only where a full-width blank
+// (its first byte 0x81) may follow.
+inline std::string_view BlanksSkipped(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && text[i] == '\x81') return rt::LeadingBlanksSkipped(text.substr(i));
+  return text.substr(i);
 }
 
-// The text of `rest` up to its first blank (all of it when it has none); `rest`
-// becomes what follows that blank, without its leading blanks.
+// `line` without blanks at either end, as rt::TrimmedView takes them. A line
+// whose last byte after its half-width blanks is not 0x40 ends in no full-width
+// blank, and so ends there; only another is left to the walk by characters.
+std::string_view TrimmedLine(std::string_view line) {
+  const std::string_view text = BlanksSkipped(line);
+  const size_t end = text.find_last_not_of(' ') + 1;
+  if (end > 0 && text[end - 1] == '\x40') return rt::TrimmedView(text);
+  return text.substr(0, end);
+}
+
+// The text of `rest` (a trimmed line, or a rest of one) up to its first blank
+// (all of it when it has none); `rest` becomes what follows that blank, without
+// its leading blanks: it ends where the trimmed line ends, in no blank. The
+// whole rest is kept: a field far to the right is still read. No double-byte
+// character ends in a blank's byte: the first such byte is a blank.
 std::string_view TakeField(std::string_view& rest) {
-  const size_t blank = FirstBlank(rest);
+  const size_t blank = std::min(rest.find(' '), rest.size());
   const std::string_view field = rest.substr(0, blank);
-  rest = blank == std::string_view::npos ? std::string_view() : RestFrom(rest, blank);
+  rest = BlanksSkipped(rest.substr(blank));
   return field;
 }
-
 
 std::string AttributeOfText(std::string_view text) {
   if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
@@ -84,6 +98,19 @@ files::PointListEntry EntryOfPoint(const App& app, int number) {
   const points::Store& p = app.points;
   return {p.PointName(number), p.PointX(number), p.PointY(number), p.PointZ(number),
           p.PointAttribute(number)};
+}
+
+// Hands `store` the table index `number` stands for: a whole number as an int,
+// which spares the tables the rounding of a number with a fraction; any other
+// (a fraction, no number, beyond an int) as the double it is, for the tables
+// to round or refuse as ever.
+template <typename Store>
+void AtIndex(double number, Store&& store) {
+  if (number == std::trunc(number) && std::fabs(number) <= std::numeric_limits<int>::max()) {
+    store(static_cast<int>(number));
+  } else {
+    store(number);
+  }
 }
 
 // ---- Reporting a file that cannot be read ----
@@ -145,33 +172,59 @@ namespace {
 
 // ---- Writing ----
 
-// Refuses, before anything is written, a selection with a coordinate that the
-// layout's fields cannot hold (it would be written as "%" and the number, which
-// no reader takes back): the point and the value are named, and the write is
-// error 6.
+// Whether the layout's field holds `value`: one it cannot would be written as
+// "%" and the number, which no reader takes back.
 bool LayoutHolds(const App& app, bool port, double value) {
   if (!port) return PointListHolds(value);
   return RtFormatUsing(kPortCoordinate, {RoundCoordinate(app, value)}).find('%') == std::string::npos;
 }
 
+// A coordinate of a point that its layout's field cannot hold.
+struct Misfit {
+  int number = 0;
+  const char* axis = "";
+  double value = 0;
+};
+
+// The first coordinate of point `n` that the layout cannot hold, if any.
+std::optional<Misfit> MisfitOf(const App& app, int n, bool port) {
+  const points::Store& p = app.points;
+  const std::pair<const char*, double> coordinates[] = {{"X", p.PointX(n)}, {"Y", p.PointY(n)}, {"Z", p.PointZ(n)}};
+  for (const auto& [axis, value] : coordinates) {
+    if (!LayoutHolds(app, port, value)) return Misfit{n, axis, value};
+  }
+  return std::nullopt;
+}
+
+// Names the point and the value in the main window, and raises error 6.
+[[noreturn]] void RefuseMisfit(const App& app, const Misfit& misfit) {
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" 点 " + WithoutLeadingBlanks(app.points.PointName(misfit.number)) + " の " + misfit.axis + "=" +
+                 RtStr(misfit.value) + " はファイルの桁数に入りません。",
+             true);
+  RtColor(7);
+  RtRaise(kErrOverflow);
+}
+
+// Refuses, before anything is written, a selection with a coordinate that the
+// layout's fields cannot hold.
 void CheckSelectedPointsFitLayout(const App& app, bool port) {
   const int last = RtWhole(app.points.SelectionLast);
-  const points::Store& p = app.points;
   for (int i = 0; i <= last; ++i) {
-    const int n = p.SelectionList(i);
-    const std::pair<const char*, double> coordinates[] = {
-        {"X", p.PointX(n)}, {"Y", p.PointY(n)}, {"Z", p.PointZ(n)}};
-    for (const auto& [axis, value] : coordinates) {
-      if (LayoutHolds(app, port, value)) continue;
-      RtPrintStr("", true);
-      RtColor(10);
-      RtPrintStr(" 点 " + WithoutLeadingBlanks(p.PointName(n)) + " の " + axis + "=" + RtStr(value) +
-                     " はファイルの桁数に入りません。",
-                 true);
-      RtColor(7);
-      RtRaise(kErrOverflow);
-    }
+    if (const auto misfit = MisfitOf(app, app.points.SelectionList(i), port)) RefuseMisfit(app, *misfit);
   }
+}
+
+// Tells why point `n`'s name cannot be written, and raises error 6.
+[[noreturn]] void RefuseNameToWrite(const App& app, int n, const std::string& fault) {
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" 点 NO." + RtTrim(RtStr(n)) + " (" + WithoutLeadingBlanks(app.points.PointName(n)) + "): " + fault,
+             true);
+  RtPrintStr(" この点名はファイルから読み戻せません。点名を直してから保存してください。", true);
+  RtColor(7);
+  RtRaise(kErrOverflow);
 }
 
 }  // namespace
@@ -182,15 +235,9 @@ void CheckPointNamesToWrite(const App& app) {
   const int last = RtWhole(app.points.SelectionLast);
   for (int i = 0; i <= last; ++i) {
     const int n = app.points.SelectionList(i);
-    const std::string& name = app.points.PointName(n);
-    const std::string fault = PointNameFault(name);
-    if (fault.empty()) continue;
-    RtPrintStr("", true);
-    RtColor(10);
-    RtPrintStr(" 点 NO." + RtTrim(RtStr(n)) + " (" + WithoutLeadingBlanks(name) + "): " + fault, true);
-    RtPrintStr(" この点名はファイルから読み戻せません。点名を直してから保存してください。", true);
-    RtColor(7);
-    RtRaise(kErrOverflow);
+    if (const std::string fault = PointNameFault(app.points.PointName(n)); !fault.empty()) {
+      RefuseNameToWrite(app, n, fault);
+    }
   }
 }
 
@@ -239,7 +286,7 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
   // line holds before its attribute. A comma or a TAB among them makes a
   // delimited list; one in the attribute alone belongs to it (the file layout
   // writes an attribute as it stands).
-  const std::string_view text = rt::TrimmedView(line);
+  const std::string_view text = TrimmedLine(line);
   std::string_view rest = text;
   for (int field = 0; field < 4 && !rest.empty(); ++field) TakeField(rest);
   return text.substr(0, text.size() - rest.size()).find_first_of(",\t") != std::string_view::npos
@@ -257,28 +304,25 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
     }
     line = blanked;
   }
-  const std::string_view text = rt::TrimmedView(line);
-  const size_t nameEnd = FirstBlank(text);
+  const std::string_view text = TrimmedLine(line);
+  const size_t nameEnd = text.find(' ');
   if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
 
-  PointListEntry entry;
-  entry.name = text.substr(0, nameEnd);
-  std::string_view rest = RestFrom(text, nameEnd);
+  const std::string_view name = text.substr(0, nameEnd);
+  std::string_view rest = BlanksSkipped(text.substr(nameEnd));
   const std::string_view x = TakeField(rest);
   const std::string_view y = TakeField(rest);
   const std::string_view z = TakeField(rest);
-  entry.x = files::JobFileCoordinate(x);
-  entry.y = files::JobFileCoordinate(y);
-  entry.z = files::JobFileCoordinate(z);
-  entry.attribute = AttributeOfText(rest);
-  return entry;
+  // Made in place, in this order: a bad X is told before a bad Y.
+  return {std::string(name), files::JobFileCoordinate(x), files::JobFileCoordinate(y),
+          files::JobFileCoordinate(z), AttributeOfText(rest)};
 }
 
 void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,
                              std::string_view attribute) {
   static const rt::UsingTemplate numbers(kFileNumbers);
   const size_t start = out.size();
-  const std::string_view bare = rt::LeadingBlanksSkipped(name);
+  const std::string_view bare = BlanksSkipped(name);
   if (bare.size() <= static_cast<size_t>(kLongestPointName)) {
     out += bare;
   } else {
@@ -365,14 +409,15 @@ void StorePointList(App& app, const PointListRead& read) {
   cad::Lines& lines = app.lines;
   for (const PointListEntry& point : read.points) {
     const double n = job.ListPointNumber;
-    p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
+    AtIndex(n, [&](auto i) { p.Put(i, point); });
     if (withVertices && !point.attribute.empty()) {
       lines.LineVertexCount += 1;
-      const double k = lines.LineVertexCount;
-      lines.LinePointNumber(k) = static_cast<int16_t>(n);
-      lines.LinePointName(k) = point.name;
-      lines.LineType(k) = static_cast<int16_t>(LineTypeOfAttribute(point.attribute));
-      lines.LineLayer(k) = 1;
+      AtIndex(lines.LineVertexCount, [&](auto k) {
+        lines.LinePointNumber(k) = static_cast<int16_t>(n);
+        lines.LinePointName(k) = point.name;
+        lines.LineType(k) = static_cast<int16_t>(LineTypeOfAttribute(point.attribute));
+        lines.LineLayer(k) = 1;
+      });
     }
     job.ListPointNumber += 1;
   }
@@ -381,26 +426,50 @@ void StorePointList(App& app, const PointListRead& read) {
 
 }  // namespace files
 
+namespace {
+
+// The lines of the file layout in one text (a full job has ten thousand), with
+// the checks of CheckPointNamesToWrite and CheckSelectedPointsFitLayout made on
+// the way, each point read once: a name the file could not give back is told
+// at once (names come first), the first coordinate too wide for its field once
+// every name has passed (no line is made from there on). Nothing is written.
+std::string FileLayoutLines(const App& app) {
+  const int last = RtWhole(app.points.SelectionLast);
+  const points::Store& p = app.points;
+  std::string lines;
+  lines.reserve(static_cast<size_t>(last + 1) * kTypicalLineBytes);
+  std::optional<Misfit> misfit;
+  for (int i = 0; i <= last; ++i) {
+    const int n = p.SelectionList(i);
+    const std::string& name = p.PointName(n);
+    if (const std::string fault = PointNameFault(name); !fault.empty()) RefuseNameToWrite(app, n, fault);
+    if (misfit) continue;
+    const double x = p.PointX(n);
+    const double y = p.PointY(n);
+    const double z = p.PointZ(n);
+    if (!PointListHolds(x) || !PointListHolds(y) || !PointListHolds(z)) {
+      misfit = MisfitOf(app, n, false);
+      continue;
+    }
+    files::AppendPointListFileLine(lines, name, x, y, z, p.PointAttribute(n));
+    lines += rt::kLineEnd;
+  }
+  if (misfit) RefuseMisfit(app, *misfit);
+  return lines;
+}
+
+}  // namespace
+
 void WriteSelectedPoints(App& app) {
   app.job.TruncatedNameCount = 0;
   const bool port = app.output.InstrumentListFormat == 1;
-  files::CheckPointNamesToWrite(app);
-  CheckSelectedPointsFitLayout(app, port);
-  const int last = RtWhole(app.points.SelectionLast);
-  const points::Store& p = app.points;
   if (port) {
-    for (int i = 0; i <= last; ++i) WritePortRecord(app, i, EntryOfPoint(app, p.SelectionList(i)));
+    files::CheckPointNamesToWrite(app);
+    CheckSelectedPointsFitLayout(app, port);
+    const int last = RtWhole(app.points.SelectionLast);
+    for (int i = 0; i <= last; ++i) WritePortRecord(app, i, EntryOfPoint(app, app.points.SelectionList(i)));
   } else {
-    // The lines built in one text and printed at once: a full job has ten thousand.
-    std::string lines;
-    lines.reserve(static_cast<size_t>(last + 1) * kTypicalLineBytes);
-    for (int i = 0; i <= last; ++i) {
-      const int n = p.SelectionList(i);
-      files::AppendPointListFileLine(lines, p.PointName(n), p.PointX(n), p.PointY(n), p.PointZ(n),
-                                     p.PointAttribute(n));
-      lines += rt::kLineEnd;
-    }
-    RtPrintToFile(kJobFile, lines, false);
+    RtPrintToFile(kJobFile, FileLayoutLines(app), false);
   }
   RtPrintToFile(kJobFile, std::string(1, kEndOfList));
   if (port && app.job.TruncatedNameCount > 0) files::AnnounceCutPortNames(app);

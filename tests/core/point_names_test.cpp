@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app.h"
 #include "core/point_names.h"
 #include "runtime/console.h"
 #include "runtime/events.h"
+#include "runtime/numtext.h"
+#include "runtime/text.h"
 #include "shell/program.h"
+#include "support/random_texts.h"
 #include "ui/input.h"
 
 namespace {
@@ -134,6 +139,54 @@ TEST(PointNames, AnEnteredNameIsOneAReopenGivesBack) {
     // leading blank more.
     const std::string reopened = NormalizedPointName(entered);
     EXPECT_TRUE(reopened == entered || reopened == " " + entered) << c.typed;
+  }
+}
+
+// The name cleaning by its rule, step by step: leading blanks and zeros off,
+// the characters walked from the start to find the last that is no blank (half-
+// or full-width), "0" for zeros alone, a blank before a number other than 0.
+std::string TrimmedByWalkingCharacters(std::string_view text) {
+  size_t end = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    const std::string_view character = text.substr(i, doubleByte ? 2 : 1);
+    i += character.size();
+    if (character != " " && character != "\x81\x40") end = i;
+  }
+  return std::string(text.substr(0, end));
+}
+
+std::string NormalizedByTheRule(const std::string& name) {
+  const size_t start = std::min(name.find_first_not_of(" 0"), name.size());
+  std::string result = TrimmedByWalkingCharacters(std::string_view(name).substr(start));
+  if (result.empty() && name.find('0') != std::string::npos) return "0";
+  if (RtVal(result) != 0) result.insert(0, " ");
+  return result;
+}
+
+// Names made of blanks, zeros, signs, points, digits, full-width blanks and
+// their look-alikes: the cleaning, its trailing trim and the cleaning of the
+// whole table agree with the rule.
+TEST(PointNames, NormalizingAgreesWithTheRuleOnHardAndRandomNames) {
+  std::vector<std::string> names = {"", " ", "0", "00 ", " 0 0", "+0", "-0", ".0", "0.", "1e5", "0+1",
+                                    "\x81\x40", "0\x81\x40", "1\x81\x40 ", "＝@", "A\x81", "7\x81",
+                                    " -.5 ", "0005A", "\x81\x40" "5", "5\x82\x40"};
+  const std::vector<std::string> pieces = {" ", "0", "00", "1", "9", "+", "-", ".", "E", "A",
+                                           "\x81\x40", "\x81", "\x40", "\x82", "点", "\t"};
+  for (const std::string& name : RandomTexts(pieces, 3000, 0, 6)) names.push_back(name);
+  App app;
+  const int capacity = static_cast<int>(app.points.PointCapacity);
+  for (size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    EXPECT_EQ(NormalizedPointName(name), NormalizedByTheRule(name)) << '"' << name << '"';
+    EXPECT_EQ(TrimTrailingBlanks(name), TrimmedByWalkingCharacters(name)) << '"' << name << '"';
+    if (static_cast<int>(k) < capacity) app.points.SetName(static_cast<int>(k) + 1, name);
+  }
+  std::vector<std::string> before;
+  for (int i = 1; i <= capacity; ++i) before.push_back(app.points.PointName(i));
+  NormalizePointNames(app);
+  for (int i = 1; i <= capacity; ++i) {
+    ASSERT_EQ(app.points.PointName(i), NormalizedByTheRule(before[i - 1])) << '"' << before[i - 1] << '"';
   }
 }
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app.h"
@@ -26,6 +29,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "shell/program.h"
+#include "support/random_texts.h"
 #include "support/raised_error.h"
 #include "support/u8.h"
 
@@ -129,6 +133,82 @@ TEST(ParsePointListLine, ACoordinateThatIsNoNumberIsABadLine) {
 TEST(ParsePointListLine, ALineWithoutCoordinatesIsAnIllegalArgument) {
   EXPECT_EQ(RaisedError([] { files::ParsePointListLine("P1", PointListDelimiter::Blanks); }), 5);
   EXPECT_EQ(RaisedError([] { files::ParsePointListLine("P1,2", PointListDelimiter::Blanks); }), 5);
+}
+
+// The reader as the runtime's general routines give it, a step for each rule:
+// the separators of a delimited list made blanks in a copy, the line trimmed by
+// characters, each field cut at its first blank and the blanks after it
+// skipped, half- and full-width alike. The reader's own walk must agree.
+PointListEntry ParsedByTheGeneralRoutines(std::string line, PointListDelimiter mode) {
+  if (mode == PointListDelimiter::CommasAndTabs) {
+    for (char& c : line) {
+      if (c == ',' || c == '\t') c = ' ';
+    }
+  }
+  const std::string_view text = rt::TrimmedView(line);
+  const size_t nameEnd = text.find(' ');
+  if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
+  std::string_view rest = rt::LeadingBlanksSkipped(text.substr(nameEnd));
+  const auto field = [&rest] {
+    const size_t blank = rest.find(' ');
+    const std::string_view taken = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view() : rt::LeadingBlanksSkipped(rest.substr(blank));
+    return taken;
+  };
+  PointListEntry entry{std::string(text.substr(0, nameEnd)), 0, 0, 0, ""};
+  entry.x = files::JobFileCoordinate(field());
+  entry.y = files::JobFileCoordinate(field());
+  entry.z = files::JobFileCoordinate(field());
+  entry.attribute = rest.starts_with('\'') ? rt::CutBytes(rest.substr(1), kQuotedAttributeLength) : std::string(rest);
+  return entry;
+}
+
+// The entry a reading gives, or the error it raises, for comparing two readers.
+std::string ParseOutcome(const std::function<PointListEntry()>& read) {
+  try {
+    const PointListEntry e = read();
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "|%a|%a|%a|", e.x, e.y, e.z);
+    return e.name + numbers + e.attribute;
+  } catch (const RtError& error) {
+    return "error " + std::to_string(error.number());
+  }
+}
+
+// Lines with full-width blanks (0x81 0x40) and their look-alikes ("＝@" is 0x81
+// 0x81 0x40) at the ends and between the fields, stray lead bytes, separators
+// of both modes, and random lines made of such pieces.
+TEST(ParsePointListLine, AgreesWithTheGeneralRoutinesOnHardAndRandomLines) {
+  const std::string fullBlank = "\x81\x40";
+  std::vector<std::string> lines = {
+      "P1 1 2 3" + fullBlank,
+      "P1 1 2 3 91" + fullBlank + " ",
+      fullBlank + " P1" + fullBlank + "1 2 3",
+      "P1 1" + fullBlank + " 2 3 4",
+      "P1 " + fullBlank + "1 2 3 A" + fullBlank + "B" + fullBlank,
+      "P1 1 2 3 \x81\x81\x40",
+      "P1 1 2 3 A\x81\x40\x40",
+      "P1 1 2 \x82\x81\x40",
+      "P1" + fullBlank,
+      "P1 " + fullBlank,
+      "P1 1 2 3 '" + fullBlank + "x",
+      "\x81 P1 1 2 3 \x81",
+      "P1,1,2,3,9,A" + fullBlank + ",",
+      "P1\t1\t2\t" + fullBlank + "3",
+      " , P1 ,1,2 ,3, ",
+      "P1 @ 2 3",
+      "P1 1 2 3 @",
+  };
+  const std::vector<std::string> pieces = {" ",  "  ", fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
+                                           "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", "."};
+  for (const std::string& line : RandomTexts(pieces, 3000, 1, 14)) lines.push_back(line);
+  for (const std::string& line : lines) {
+    for (const PointListDelimiter mode : {PointListDelimiter::Blanks, PointListDelimiter::CommasAndTabs}) {
+      EXPECT_EQ(ParseOutcome([&] { return files::ParsePointListLine(line, mode); }),
+                ParseOutcome([&] { return ParsedByTheGeneralRoutines(line, mode); }))
+          << '"' << line << "\" mode " << static_cast<int>(mode);
+    }
+  }
 }
 
 TEST(PointListLines, SkippedLinesAndTheSeparatorMode) {
@@ -280,6 +360,21 @@ TEST(PointNameFault, JudgesTheNameAsTheJobWillKeepIt) {
   }
   EXPECT_EQ(PointNameFault("0\"A"), "点名の先頭に \" は使えません");
   EXPECT_EQ(PointNameFault("00\x1b" "A"), "点名の先頭に制御文字は使えません");
+}
+
+// Plain ASCII names are judged byte by byte, the others by characters: random
+// names of ASCII and other bytes, around the longest length, agree with what
+// the files give back.
+TEST(PointNameFault, AgreesWithTheFilesOnRandomNames) {
+  std::vector<std::string> names = {std::string(115, '~'), std::string(116, '!'), "0" + std::string(115, 'N'),
+                                    "!\"", "P\x7f", "~0", "1,"};
+  const std::vector<std::string> pieces = {"P", "0", "7", " ", ",", "\t", "\"", "'", "\x01", "\x7f",
+                                           "\x81\x40", "\xa0", "-", "~", "点", "\r"};
+  for (const std::string& name : RandomTexts(pieces, 3000, 1, 6)) names.push_back(name);
+  for (const std::string& name : names) {
+    const bool back = FilesGiveTheNameBack(name) && FilesGiveTheNameBack(NormalizedPointName(name));
+    EXPECT_EQ(PointNameFault(name).empty(), back) << '"' << name << '"';
+  }
 }
 
 TEST(LineTypeOfAttribute, TakesTheFirstDigit) {
@@ -436,6 +531,24 @@ TEST_F(PointListFileTest, AttributesGiveLineVerticesWhileNoConnectionFileWasFoun
   EXPECT_EQ(l.LineLayer(3), 1);
 }
 
+// Whole numbers reach the tables as they are; a number with a fraction left by
+// some path is rounded half away from zero, as every subscript is.
+TEST_F(PointListFileTest, NumbersWithAFractionStoreWhereTheirSubscriptsRound) {
+  WriteHostFile(JobPath(), "A 1 2 3 9\r\nB 4 5 6 1\r\n");
+  app.job.ConnectionFileFound = 0;
+  app.lines.LineVertexCount = 0.5;
+  ReadInto(app, JobPath(), 2.5);
+  EXPECT_EQ(Get(app, 3), (PointListEntry{"A", 1, 2, 3, "9"}));
+  EXPECT_EQ(Get(app, 4), (PointListEntry{"B", 4, 5, 6, "1"}));
+  EXPECT_EQ(app.points.PointCount(), 3.5);
+  const cad::Lines& l = app.lines;
+  EXPECT_EQ(l.LineVertexCount, 2.5);
+  EXPECT_EQ(l.LinePointName(2), "A");
+  EXPECT_EQ(l.LinePointNumber(2), 2);  // the number's whole part, as ever
+  EXPECT_EQ(l.LinePointName(3), "B");
+  EXPECT_EQ(l.LineType(3), 1);
+}
+
 TEST_F(PointListFileTest, ABadLineStoresNothingAndClosesTheFiles) {
   Put(app, 1, {"OLD", 7, 8, 9, "91"});
   app.points.SetPointCount(1);
@@ -482,6 +595,40 @@ TEST_F(PointListFileTest, ACoordinateTooWideForItsFieldIsRefusedBeforeTheFirstLi
     if (!refusal.empty()) {
       EXPECT_TRUE(ConsoleShows(refusal));
     }
+    RtCls();
+  }
+}
+
+// Names are judged first, all of them: a bad name is told even after a point
+// whose coordinate is too wide, and of several such coordinates the first.
+TEST_F(PointListFileTest, ABadNameIsToldBeforeACoordinateTooWideAndTheFirstCoordinateBeforeTheNext) {
+  struct Case {
+    const char* thirdName;
+    double port;
+    const char8_t* told;
+    const char8_t* notTold;
+  };
+  const Case cases[] = {
+      {"A,B", 0, u8" 点 NO.3 (A,B): 点名にカンマ・タブは使えません", u8"桁数"},
+      {"A,B", 1, u8" 点 NO.3 (A,B): 点名にカンマ・タブは使えません", u8"桁数"},
+      {"P3", 0, u8" 点 K1 の Y=-10000000 はファイルの桁数に入りません。", u8"K2"},
+      {"P3", 1, u8" 点 K1 の Y=-10000000 はファイルの桁数に入りません。", u8"K2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.thirdName) + (c.port != 0 ? " port" : " file"));
+    App a;
+    Put(a, 1, {" K1", 1, -10000000, 3, ""});
+    Put(a, 2, {"K2", 1, 2, 1e9, ""});
+    Put(a, 3, {c.thirdName, 1, 2, 3, ""});
+    for (int i = 0; i < 3; ++i) a.points.SelectionList(i) = static_cast<int16_t>(i + 1);
+    a.points.SelectionLast = 2;
+    a.output.InstrumentListFormat = c.port;
+    ASSERT_TRUE(RtOpen(1, JobPath(), RtFileMode::Output));
+    EXPECT_EQ(RaisedError([&] { WriteSelectedPoints(a); }), kErrOverflow);
+    EXPECT_EQ(RtLof(1), 0);
+    rt::AbandonWrite(1);
+    EXPECT_TRUE(ConsoleShows(U8(c.told)));
+    EXPECT_FALSE(ConsoleShows(U8(c.notTold)));
     RtCls();
   }
 }
