@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,6 +94,66 @@ std::string VertexRecordTemplate() {
   put(kVertexLayout.layer.column, kVertexLayout.layer.format);
   text.resize(static_cast<std::size_t>(kVertexLayout.arc.column - 1), ' ');
   return text;
+}
+
+// The written "'" record before its values: its template with blanks in its
+// fields, which a record whose values fit their fields overwrites in place.
+const std::string& BlankVertexRecord() {
+  static const std::string blank = [] {
+    std::string text = VertexRecordTemplate();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '#' || c == '&'; }, ' ');
+    return text;
+  }();
+  return blank;
+}
+
+// Where a number field's digits stand in the written record: the "#" run of
+// its template, as the offset of its first byte and its width.
+struct DigitColumns {
+  std::size_t at;
+  std::size_t width;
+};
+
+constexpr DigitColumns DigitsOf(const VertexField& field) {
+  const std::string_view format = field.format;
+  const std::size_t first = format.find('#');
+  return {static_cast<std::size_t>(field.column - 1) + first, format.find_last_of('#') - first + 1};
+}
+
+// Puts a whole number from 0 up right-aligned in its columns of `record`, as
+// the template does when it fits; false for a negative number or one too wide
+// (the template writes a sign or "%" before them, which moves the columns
+// after them).
+bool PutWholeNumber(char* record, DigitColumns columns, int value) {
+  if (value < 0) return false;
+  char* digit = record + columns.at + columns.width;
+  for (std::size_t n = 0; n < columns.width; ++n) {
+    *--digit = static_cast<char>('0' + value % 10);
+    value /= 10;
+    if (value == 0) return true;
+  }
+  return false;
+}
+
+// The "'" record of a vertex whose values fit their fields (every number in
+// its digits, the name in its bytes), written column by column into the blank
+// record: what the template writes for them, at a fraction of its cost over
+// the twenty thousand vertices of a full job. False, with `out` as it was,
+// for any other vertex.
+bool AppendFittingVertexRecord(std::string& out, int number, std::string_view name, int type, int layer) {
+  const auto nameWidth = static_cast<std::size_t>(kVertexLayout.name.width);
+  if (name.size() > nameWidth) return false;
+  const std::size_t start = out.size();
+  out += BlankVertexRecord();
+  char* const record = out.data() + start;
+  if (!PutWholeNumber(record, DigitsOf(kVertexNumber), number) ||
+      !PutWholeNumber(record, DigitsOf(kVertexLayout.type), type) ||
+      !PutWholeNumber(record, DigitsOf(kVertexLayout.layer), layer)) {
+    out.resize(start);
+    return false;
+  }
+  std::memcpy(record + kVertexLayout.name.column - 1, name.data(), name.size());
+  return true;
 }
 
 // The "/" route row: the value's text in a field of 16 columns, then the label.
@@ -729,10 +790,15 @@ bool SavesConnectionLineFile(const App& app) {
 }
 
 void AppendLineVertexRecord(std::string& out, const App& app, int k) {
-  static const rt::UsingTemplate format(VertexRecordTemplate());
   const cad::Lines& l = app.lines;
-  format.AppendTo(out, {double(l.LinePointNumber(k)), l.LinePointName(k), double(l.LineType(k)),
-                        double(l.LineLayer(k))});
+  const int number = l.LinePointNumber(k);
+  const std::string& name = l.LinePointName(k);
+  const int type = l.LineType(k);
+  const int layer = l.LineLayer(k);
+  if (!AppendFittingVertexRecord(out, number, name, type, layer)) {
+    static const rt::UsingTemplate format(VertexRecordTemplate());
+    format.AppendTo(out, {double(number), name, double(type), double(layer)});
+  }
   out += l.LineArc(k);
 }
 

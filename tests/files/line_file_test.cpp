@@ -16,6 +16,7 @@
 #include "files/file_dialogs.h"
 #include "runtime/console.h"
 #include "runtime/folders.h"
+#include "runtime/numtext.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/line_table.h"
@@ -285,6 +286,56 @@ TEST_F(LineFileTest, CutsLongNamesAtACharacterBoundary) {
   AddVertex(app, 2, 0, 1);
   EXPECT_EQ(files::LineVertexRecord(app, 1), "'    1=ABCDEFGHIJKLMNOP 9  1 ");
   EXPECT_EQ(files::LineVertexRecord(app, 2), "'    2=ABCDEFGHIJKLMNO  0  1 ");
+}
+
+// The record is what the general template writes for the vertex's values, for
+// every value the line table holds: numbers of either sign and of any width,
+// names up to and past their 16 bytes (double-byte characters cut whole or not
+// at all), and the arc text after them.
+TEST_F(LineFileTest, AVertexRecordIsWhatItsTemplateWritesForEveryValue) {
+  struct Vertex {
+    int number;
+    std::string name;
+    int type;
+    int layer;
+    std::string arc;
+  };
+  std::vector<Vertex> vertices = {
+      {1, "P1", 9, 1, ""},          {9999, "ABCDEFGHIJKLMNOP", 0, 99, " 10 0"},
+      {0, "", 0, 0, ""},            {32767, "ABCDEFGHIJKLMNOPQ", 10, 100, "-5 1"},
+      {-32768, "境界杭", -1, -10, ""}, {-9999, "ABCDEFGHIJKLMNO\x81", 9, -9, ""},
+      {1000, "ABCDEFGHIJKLMNO\x81\x40", 12345, -32768, ""},
+      {-1, "   ", 32767, 32767, "x"}, {12, "\xe0", 1, 1, ""},
+  };
+  uint32_t state = 2024;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const std::string bytes = "A1 .,-\x81\x40\x9f\xe0\xfc\x82\xa0";
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly values that fit, some of any width.
+    auto value = [&](int fitting) {
+      return static_cast<int>(next() % 4 == 0 ? static_cast<int16_t>(next()) : static_cast<int>(next() % fitting));
+    };
+    std::string name(next() % 20, ' ');
+    for (char& c : name) c = bytes[next() % bytes.size()];
+    vertices.push_back({value(100000), name, value(10), value(100), next() % 3 == 0 ? " 3 1" : ""});
+  }
+  for (const Vertex& v : vertices) {
+    app.lines.LineVertexCount = 0;
+    line_table::AddVertex(app, 1, 0, 0, v.arc);
+    cad::Lines& l = app.lines;
+    l.LinePointNumber(1) = static_cast<int16_t>(v.number);
+    l.LinePointName(1) = v.name;
+    l.LineType(1) = static_cast<int16_t>(v.type);
+    l.LineLayer(1) = static_cast<int16_t>(v.layer);
+    const std::string expected =
+        RtFormatUsing("'#####=&              & # ## ", {double(l.LinePointNumber(1)), v.name,
+                                                         double(l.LineType(1)), double(l.LineLayer(1))}) +
+        v.arc;
+    ASSERT_EQ(files::LineVertexRecord(app, 1), expected) << v.number << " " << v.type << " " << v.layer;
+  }
 }
 
 TEST_F(LineFileTest, ANewSegmentRepeatingALoadedOneGetsType9) {
