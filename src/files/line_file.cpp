@@ -486,14 +486,11 @@ class FieldStream {
   // The end line and an end-of-file mark of an editor are passed on. The view
   // holds as long as the stream.
   std::string_view Next() {
-    while (field_ >= fields_.size()) {
-      if (Rest().empty()) RtRaise(kErrReadPastEnd);
-      ++line_;
-      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
-      field_ = 0;
-    }
+    if (field_ >= fields_.size()) SplitNextLine();
     const std::string_view text = fields_[field_++];
-    if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
+    if (!plainLine_ && text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) {
+      RtRaise(kErrTypeMismatch);
+    }
     return text;
   }
 
@@ -518,12 +515,28 @@ class FieldStream {
     return rest_;
   }
 
+  // Splits the next line of the file into its fields. Most lines are one
+  // record of one field without a control character, taken in one pass.
+  void SplitNextLine() {
+    if (Rest().empty()) RtRaise(kErrReadPastEnd);
+    ++line_;
+    field_ = 0;
+    const std::optional<std::string_view> plain = rt::NextPlainLineField(rest_);
+    plainLine_ = plain.has_value();
+    if (plainLine_) {
+      fields_.assign(1, *plain);
+    } else {
+      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
+    }
+  }
+
   bool read_ = false;
   std::string bytes_;                     // the file
   std::string_view rest_;                 // what follows the line split last
   int line_ = 0;                          // lines read, the one being split last
   std::vector<std::string_view> fields_;  // its fields, views of it
   std::size_t field_ = 0;                 // the next of them
+  bool plainLine_ = false;                // it holds no control character
 };
 
 // The lowest point number bearing each name, built on first use.
