@@ -625,10 +625,29 @@ class ConnectionLineReader {
     t_.PointAttributes.emplace_back(record.substr(kValueColumn - 1));
   }
 
+  // The number in a column field as RtStrictVal reads it. A field of digits
+  // alone between blanks (or of blanks alone: 0), as every field of a vertex
+  // record is written, is read here digit by digit, to the same value; any
+  // other text goes to RtStrictVal, which reads it or refuses it.
+  static double ColumnFieldValue(std::string_view text) {
+    constexpr std::size_t kMostDigits = 9;  // an int holds them
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    std::size_t end = text.size();
+    while (end > first && text[end - 1] == ' ') --end;
+    if (end - first > kMostDigits) return RtStrictVal(text);
+    int value = 0;
+    for (std::size_t k = first; k < end; ++k) {
+      if (!rt::IsDigit(text[k])) return RtStrictVal(text);
+      value = value * 10 + (text[k] - '0');
+    }
+    return value;
+  }
+
   // A whole number from 0 to `largest` in a column field (blanks around it, an
   // empty field 0); anything else makes the record one that does not parse.
   static int16_t WholeField(std::string_view text, double largest) {
-    const double value = RtStrictVal(text);
+    const double value = ColumnFieldValue(text);
     if (value < 0 || value != std::floor(value) || value > largest) RtRaise(kErrTypeMismatch);
     return static_cast<int16_t>(value);
   }
@@ -647,7 +666,7 @@ class ConnectionLineReader {
   void ReadLineVertex(std::string_view record) {
     CheckRoom(static_cast<int>(t_.vertices.size()), t_.vertexRoom, "結線の表");
     LoadedVertex& vertex = t_.vertices.emplace_back();
-    const double number = RtStrictVal(FieldOf(record, kVertexNumber));
+    const double number = ColumnFieldValue(FieldOf(record, kVertexNumber));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
     vertex.number = RtInt16(number);
     if (number > app_.points.TableBound()) RtRaise(kErrTypeMismatch);

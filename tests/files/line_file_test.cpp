@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -568,6 +570,54 @@ TEST_F(LineFileTest, AVertexRecordThatDoesNotParseRefusesTheFile) {
     EXPECT_EQ(app.points.PointAttribute(1), "");
     EXPECT_EQ(app.lines.LineLayer(2), 2);
     RtCls();
+  }
+}
+
+// The number, type and layer columns of a vertex record hold what RtStrictVal
+// reads from them, whatever they hold: digits between blanks as written, and
+// signs, points, exponents, letters and blanks anywhere.
+TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
+  SetPoint(app, 1, "P1");
+  uint32_t state = 76;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  // One column of each record takes any text; the others are as written.
+  auto column = [&](std::size_t width, bool any) {
+    std::string text(width, ' ');
+    if (!any) {
+      const std::string digits = std::to_string(next() % 100000).substr(0, next() % width + 1);
+      return text.replace(width - digits.size(), digits.size(), digits);
+    }
+    const std::string alphabet = "  0123456789-+.eEx";
+    for (char& c : text) c = alphabet[next() % alphabet.size()];
+    return text;
+  };
+  auto strict = [](const std::string& text) -> std::optional<double> {
+    try {
+      return RtStrictVal(text);
+    } catch (const RtError&) {
+      return std::nullopt;
+    }
+  };
+  auto whole = [](std::optional<double> value, double largest) {
+    return value && *value >= 0 && *value == std::floor(*value) && *value <= largest;
+  };
+  for (int i = 0; i < 200; ++i) {
+    const std::string number = column(5, i % 3 == 0);
+    const std::string type = column(2, i % 3 == 1);
+    const std::string layer = column(3, i % 3 == 2);
+    SCOPED_TRACE("[" + number + "][" + type + "][" + layer + "]");
+    WriteFile("'" + number + "=ZZ              " + type + " " + layer + "\r\n\x03\r\n");
+    LoadConnectionLineFile(app);
+    const bool read = whole(strict(number), app.points.TableBound()) && whole(strict(type), 9) &&
+                      whole(strict(layer), 99);
+    ASSERT_EQ(app.job.ConnectionFileFound, read ? 1 : 0);
+    if (!read) continue;
+    EXPECT_EQ(app.lines.LinePointNumber(1), *strict(number));
+    EXPECT_EQ(app.lines.LineType(1), *strict(type));
+    EXPECT_EQ(app.lines.LineLayer(1), std::max(*strict(layer), 1.0));
   }
 }
 
