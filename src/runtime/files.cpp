@@ -352,7 +352,7 @@ constexpr uint64_t NotPlain(uint64_t word) {
 // The offset of the first byte of `text` that `flags` flags; text.size() when
 // there is none.
 template <uint64_t (*flags)(uint64_t)>
-size_t FirstFlagged(std::string_view text) {
+[[gnu::always_inline]] inline size_t FirstFlagged(std::string_view text) {
   constexpr size_t kWord = sizeof(uint64_t);
   size_t at = 0;
   uint64_t word = 0;
