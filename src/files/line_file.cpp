@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,6 +94,66 @@ std::string VertexRecordTemplate() {
   put(kVertexLayout.layer.column, kVertexLayout.layer.format);
   text.resize(static_cast<std::size_t>(kVertexLayout.arc.column - 1), ' ');
   return text;
+}
+
+// The written "'" record before its values: its template with blanks in its
+// fields, which a record whose values fit their fields overwrites in place.
+const std::string& BlankVertexRecord() {
+  static const std::string blank = [] {
+    std::string text = VertexRecordTemplate();
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '#' || c == '&'; }, ' ');
+    return text;
+  }();
+  return blank;
+}
+
+// Where a number field's digits stand in the written record: the "#" run of
+// its template, as the offset of its first byte and its width.
+struct DigitColumns {
+  std::size_t at;
+  std::size_t width;
+};
+
+constexpr DigitColumns DigitsOf(const VertexField& field) {
+  const std::string_view format = field.format;
+  const std::size_t first = format.find('#');
+  return {static_cast<std::size_t>(field.column - 1) + first, format.find_last_of('#') - first + 1};
+}
+
+// Puts a whole number from 0 up right-aligned in its columns of `record`, as
+// the template does when it fits; false for a negative number or one too wide
+// (the template writes a sign or "%" before them, which moves the columns
+// after them).
+bool PutWholeNumber(char* record, DigitColumns columns, int value) {
+  if (value < 0) return false;
+  char* digit = record + columns.at + columns.width;
+  for (std::size_t n = 0; n < columns.width; ++n) {
+    *--digit = static_cast<char>('0' + value % 10);
+    value /= 10;
+    if (value == 0) return true;
+  }
+  return false;
+}
+
+// The "'" record of a vertex whose values fit their fields (every number in
+// its digits, the name in its bytes), written column by column into the blank
+// record: what the template writes for them, at a fraction of its cost over
+// the twenty thousand vertices of a full job. False, with `out` as it was,
+// for any other vertex.
+bool AppendFittingVertexRecord(std::string& out, int number, std::string_view name, int type, int layer) {
+  const auto nameWidth = static_cast<std::size_t>(kVertexLayout.name.width);
+  if (name.size() > nameWidth) return false;
+  const std::size_t start = out.size();
+  out += BlankVertexRecord();
+  char* const record = out.data() + start;
+  if (!PutWholeNumber(record, DigitsOf(kVertexNumber), number) ||
+      !PutWholeNumber(record, DigitsOf(kVertexLayout.type), type) ||
+      !PutWholeNumber(record, DigitsOf(kVertexLayout.layer), layer)) {
+    out.resize(start);
+    return false;
+  }
+  std::memcpy(record + kVertexLayout.name.column - 1, name.data(), name.size());
+  return true;
 }
 
 // The "/" route row: the value's text in a field of 16 columns, then the label.
@@ -425,14 +486,11 @@ class FieldStream {
   // The end line and an end-of-file mark of an editor are passed on. The view
   // holds as long as the stream.
   std::string_view Next() {
-    while (field_ >= fields_.size()) {
-      if (Rest().empty()) RtRaise(kErrReadPastEnd);
-      ++line_;
-      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
-      field_ = 0;
-    }
+    if (field_ >= fields_.size()) SplitNextLine();
     const std::string_view text = fields_[field_++];
-    if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
+    if (!plainLine_ && text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) {
+      RtRaise(kErrTypeMismatch);
+    }
     return text;
   }
 
@@ -457,12 +515,28 @@ class FieldStream {
     return rest_;
   }
 
+  // Splits the next line of the file into its fields. Most lines are one
+  // record of one field without a control character, taken in one pass.
+  void SplitNextLine() {
+    if (Rest().empty()) RtRaise(kErrReadPastEnd);
+    ++line_;
+    field_ = 0;
+    const std::optional<std::string_view> plain = rt::NextPlainLineField(rest_);
+    plainLine_ = plain.has_value();
+    if (plainLine_) {
+      fields_.assign(1, *plain);
+    } else {
+      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
+    }
+  }
+
   bool read_ = false;
   std::string bytes_;                     // the file
   std::string_view rest_;                 // what follows the line split last
   int line_ = 0;                          // lines read, the one being split last
   std::vector<std::string_view> fields_;  // its fields, views of it
   std::size_t field_ = 0;                 // the next of them
+  bool plainLine_ = false;                // it holds no control character
 };
 
 // The lowest point number bearing each name, built on first use.
@@ -551,10 +625,29 @@ class ConnectionLineReader {
     t_.PointAttributes.emplace_back(record.substr(kValueColumn - 1));
   }
 
+  // The number in a column field as RtStrictVal reads it. A field of digits
+  // alone between blanks (or of blanks alone: 0), as every field of a vertex
+  // record is written, is read here digit by digit, to the same value; any
+  // other text goes to RtStrictVal, which reads it or refuses it.
+  static double ColumnFieldValue(std::string_view text) {
+    constexpr std::size_t kMostDigits = 9;  // an int holds them
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    std::size_t end = text.size();
+    while (end > first && text[end - 1] == ' ') --end;
+    if (end - first > kMostDigits) return RtStrictVal(text);
+    int value = 0;
+    for (std::size_t k = first; k < end; ++k) {
+      if (!rt::IsDigit(text[k])) return RtStrictVal(text);
+      value = value * 10 + (text[k] - '0');
+    }
+    return value;
+  }
+
   // A whole number from 0 to `largest` in a column field (blanks around it, an
   // empty field 0); anything else makes the record one that does not parse.
   static int16_t WholeField(std::string_view text, double largest) {
-    const double value = RtStrictVal(text);
+    const double value = ColumnFieldValue(text);
     if (value < 0 || value != std::floor(value) || value > largest) RtRaise(kErrTypeMismatch);
     return static_cast<int16_t>(value);
   }
@@ -573,7 +666,7 @@ class ConnectionLineReader {
   void ReadLineVertex(std::string_view record) {
     CheckRoom(static_cast<int>(t_.vertices.size()), t_.vertexRoom, "結線の表");
     LoadedVertex& vertex = t_.vertices.emplace_back();
-    const double number = RtStrictVal(FieldOf(record, kVertexNumber));
+    const double number = ColumnFieldValue(FieldOf(record, kVertexNumber));
     if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
     vertex.number = RtInt16(number);
     if (number > app_.points.TableBound()) RtRaise(kErrTypeMismatch);
@@ -729,10 +822,15 @@ bool SavesConnectionLineFile(const App& app) {
 }
 
 void AppendLineVertexRecord(std::string& out, const App& app, int k) {
-  static const rt::UsingTemplate format(VertexRecordTemplate());
   const cad::Lines& l = app.lines;
-  format.AppendTo(out, {double(l.LinePointNumber(k)), l.LinePointName(k), double(l.LineType(k)),
-                        double(l.LineLayer(k))});
+  const int number = l.LinePointNumber(k);
+  const std::string& name = l.LinePointName(k);
+  const int type = l.LineType(k);
+  const int layer = l.LineLayer(k);
+  if (!AppendFittingVertexRecord(out, number, name, type, layer)) {
+    static const rt::UsingTemplate format(VertexRecordTemplate());
+    format.AppendTo(out, {double(number), name, double(type), double(layer)});
+  }
   out += l.LineArc(k);
 }
 

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <new>
@@ -287,38 +290,11 @@ struct ChannelBytes {
   }
 };
 
-// The bytes of one line in memory, taken a run at a time: a reader of many
-// lines (a SIMA job, some 60,000) takes each field as a view of its line.
-struct LineBytes {
-  std::string_view line;
-  size_t pos = 0;
-  int At(size_t at) const { return at < line.size() ? static_cast<unsigned char>(line[at]) : -1; }
-  int Peek() const { return At(pos); }
-  int Get() { return pos < line.size() ? At(pos++) : -1; }
-  // The line's end stops every field as -1 would.
-  template <class Stop>
-  void TakeUntil(std::string_view& field, Stop stops) {
-    const char* const first = line.data() + pos;
-    const char* const last = line.data() + line.size();
-    const char* end = first;
-    while (end != last && !stops(static_cast<unsigned char>(*end))) ++end;
-    field = std::string_view(first, static_cast<size_t>(end - first));
-    pos += field.size();
-  }
-  template <class Stop>
-  void TakeUntil(std::string& field, Stop stops) {
-    std::string_view run;
-    TakeUntil(run, stops);
-    field.append(run);
-  }
-};
-
 void DropTrailingBlanks(std::string& field) { field.erase(field.find_last_not_of(' ') + 1); }
-void DropTrailingBlanks(std::string_view& field) { field = field.substr(0, field.find_last_not_of(' ') + 1); }
 
-// One comma field from `bytes`, as RtInputVars reads it, into `field` (a
-// string, its room used again, or a view of the line); true when a comma ended
-// it.
+// One comma field from `bytes`, as RtInputVars reads it, into `field`; true
+// when a comma ended it. (A line in memory is split by SplitCommaFields, to
+// the same rule.)
 template <class Bytes, class Field>
 bool ReadCommaFieldFrom(Bytes& bytes, Field& field) {
   while (bytes.Peek() == ' ') bytes.Get();
@@ -349,23 +325,111 @@ std::string RtChannel::ReadField() {
   return field;
 }
 
+namespace {
+
+// Tests of eight bytes at once, for the scans over the lines of a file read
+// whole: each sets the high bit of every byte of `word` that it flags. The
+// lowest byte flagged always holds what is tested (a byte above it may be
+// flagged wrongly, through a borrow), so the first byte of a text that any
+// of them flags is found exactly.
+static_assert(std::endian::native == std::endian::little, "the scans take the first byte as the lowest");
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = kEveryByte * 0x80;
+constexpr uint64_t BytesBelow(uint64_t word, unsigned char limit) {  // limit at most 0x80
+  return (word - kEveryByte * limit) & ~word & kHighBits;
+}
+constexpr uint64_t BytesEqual(uint64_t word, unsigned char c) { return BytesBelow(word ^ (kEveryByte * c), 1); }
+
+constexpr uint64_t LineEnds(uint64_t word) { return BytesEqual(word, '\r') | BytesEqual(word, '\n'); }
+constexpr uint64_t CommasAndLineEnds(uint64_t word) { return BytesEqual(word, ',') | LineEnds(word); }
+constexpr uint64_t QuotesAndLineEnds(uint64_t word) { return BytesEqual(word, '"') | LineEnds(word); }
+// What keeps a line from being plain: a control byte (the line ends among
+// them), a comma or a double quote.
+constexpr uint64_t NotPlain(uint64_t word) {
+  return BytesBelow(word, 0x20) | BytesEqual(word, 0x7F) | BytesEqual(word, ',') | BytesEqual(word, '"');
+}
+
+// The offset of the first byte of `text` that `flags` flags; text.size() when
+// there is none.
+template <uint64_t (*flags)(uint64_t)>
+[[gnu::always_inline]] inline size_t FirstFlagged(std::string_view text) {
+  constexpr size_t kWord = sizeof(uint64_t);
+  size_t at = 0;
+  uint64_t word = 0;
+  for (; at + kWord <= text.size(); at += kWord) {
+    std::memcpy(&word, text.data() + at, kWord);
+    if (const uint64_t hits = flags(word)) return at + static_cast<size_t>(std::countr_zero(hits)) / 8;
+  }
+  if (at == text.size()) return at;
+  // The last bytes, in a word filled up with a letter, which no test flags.
+  word = kEveryByte * 'A';
+  std::memcpy(&word, text.data() + at, text.size() - at);
+  const uint64_t hits = flags(word);
+  return hits != 0 ? at + static_cast<size_t>(std::countr_zero(hits)) / 8 : text.size();
+}
+
+// The first line of `rest`, whose line end (a CR, an LF, or none) is at
+// `end`; `rest` loses the line and its line end (a CR with an LF after it is one).
+std::string_view TakeLine(std::string_view& rest, size_t end) {
+  const std::string_view line = rest.substr(0, end);
+  size_t next = end;
+  if (next < rest.size()) next += rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n' ? 2 : 1;
+  rest.remove_prefix(next);
+  return line;
+}
+
+std::string_view LeadingBlanksDropped(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return text.substr(first);
+}
+
+std::string_view TrailingBlanksDropped(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
+// Gives `take` every comma field of `line` in turn, as views of it, to the
+// rule of ReadCommaFieldFrom (a CR or an LF ends the line as its end does); a
+// run of bytes is searched eight at a time.
+template <class Take>
+void SplitCommaFields(std::string_view line, Take take) {
+  for (std::string_view rest = line;;) {
+    rest = LeadingBlanksDropped(rest);
+    size_t end = 0;
+    if (!rest.empty() && rest[0] == '"') {
+      rest.remove_prefix(1);
+      const size_t close = FirstFlagged<QuotesAndLineEnds>(rest);
+      take(rest.substr(0, close));
+      // The closing quote and what follows it up to the comma are dropped.
+      end = close + FirstFlagged<CommasAndLineEnds>(rest.substr(close));
+    } else {
+      end = FirstFlagged<CommasAndLineEnds>(rest);
+      take(TrailingBlanksDropped(rest.substr(0, end)));
+    }
+    if (end >= rest.size() || rest[end] != ',') return;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
 namespace rt {
 
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields) {
-  LineBytes bytes{line};
   fields.clear();
-  for (bool comma = true; comma;) comma = ReadCommaFieldFrom(bytes, fields.emplace_back());
+  SplitCommaFields(line, [&fields](std::string_view field) { fields.push_back(field); });
 }
 
 // The fields into the strings of the previous line where there are some, so
 // that a reader of many lines allocates for few of them.
 void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields) {
-  LineBytes bytes{line};
   size_t count = 0;
-  for (bool comma = true; comma; ++count) {
+  SplitCommaFields(line, [&](std::string_view field) {
     if (count == fields.size()) fields.emplace_back();
-    comma = ReadCommaFieldFrom(bytes, fields[count]);
-  }
+    fields[count++].assign(field);
+  });
   fields.resize(count);
 }
 
@@ -553,14 +617,12 @@ std::string rt::RestOfFile(int n, std::source_location where) {
   return bytes;
 }
 
-std::string_view rt::NextLine(std::string_view& rest) {
-  std::size_t end = 0;
-  while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') ++end;
-  const std::string_view line = rest.substr(0, end);
-  std::size_t next = end;
-  if (next < rest.size()) next += rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n' ? 2 : 1;
-  rest.remove_prefix(next);
-  return line;
+std::string_view rt::NextLine(std::string_view& rest) { return TakeLine(rest, FirstFlagged<LineEnds>(rest)); }
+
+std::optional<std::string_view> rt::NextPlainLineField(std::string_view& rest) {
+  const size_t end = FirstFlagged<NotPlain>(rest);
+  if (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') return std::nullopt;
+  return TrailingBlanksDropped(LeadingBlanksDropped(TakeLine(rest, end)));
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "files/file_dialogs.h"
 #include "runtime/console.h"
 #include "runtime/folders.h"
+#include "runtime/numtext.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/line_table.h"
@@ -287,6 +290,56 @@ TEST_F(LineFileTest, CutsLongNamesAtACharacterBoundary) {
   EXPECT_EQ(files::LineVertexRecord(app, 2), "'    2=ABCDEFGHIJKLMNO  0  1 ");
 }
 
+// The record is what the general template writes for the vertex's values, for
+// every value the line table holds: numbers of either sign and of any width,
+// names up to and past their 16 bytes (double-byte characters cut whole or not
+// at all), and the arc text after them.
+TEST_F(LineFileTest, AVertexRecordIsWhatItsTemplateWritesForEveryValue) {
+  struct Vertex {
+    int number;
+    std::string name;
+    int type;
+    int layer;
+    std::string arc;
+  };
+  std::vector<Vertex> vertices = {
+      {1, "P1", 9, 1, ""},          {9999, "ABCDEFGHIJKLMNOP", 0, 99, " 10 0"},
+      {0, "", 0, 0, ""},            {32767, "ABCDEFGHIJKLMNOPQ", 10, 100, "-5 1"},
+      {-32768, "境界杭", -1, -10, ""}, {-9999, "ABCDEFGHIJKLMNO\x81", 9, -9, ""},
+      {1000, "ABCDEFGHIJKLMNO\x81\x40", 12345, -32768, ""},
+      {-1, "   ", 32767, 32767, "x"}, {12, "\xe0", 1, 1, ""},
+  };
+  uint32_t state = 2024;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const std::string bytes = "A1 .,-\x81\x40\x9f\xe0\xfc\x82\xa0";
+  for (int i = 0; i < 3000; ++i) {
+    // Mostly values that fit, some of any width.
+    auto value = [&](int fitting) {
+      return static_cast<int>(next() % 4 == 0 ? static_cast<int16_t>(next()) : static_cast<int>(next() % fitting));
+    };
+    std::string name(next() % 20, ' ');
+    for (char& c : name) c = bytes[next() % bytes.size()];
+    vertices.push_back({value(100000), name, value(10), value(100), next() % 3 == 0 ? " 3 1" : ""});
+  }
+  for (const Vertex& v : vertices) {
+    app.lines.LineVertexCount = 0;
+    line_table::AddVertex(app, 1, 0, 0, v.arc);
+    cad::Lines& l = app.lines;
+    l.LinePointNumber(1) = static_cast<int16_t>(v.number);
+    l.LinePointName(1) = v.name;
+    l.LineType(1) = static_cast<int16_t>(v.type);
+    l.LineLayer(1) = static_cast<int16_t>(v.layer);
+    const std::string expected =
+        RtFormatUsing("'#####=&              & # ## ", {double(l.LinePointNumber(1)), v.name,
+                                                         double(l.LineType(1)), double(l.LineLayer(1))}) +
+        v.arc;
+    ASSERT_EQ(files::LineVertexRecord(app, 1), expected) << v.number << " " << v.type << " " << v.layer;
+  }
+}
+
 TEST_F(LineFileTest, ANewSegmentRepeatingALoadedOneGetsType9) {
   for (int k = 1; k <= 3; ++k) SetPoint(app, k, "P" + std::to_string(k));
   AddVertex(app, 1, 9, 3);
@@ -517,6 +570,54 @@ TEST_F(LineFileTest, AVertexRecordThatDoesNotParseRefusesTheFile) {
     EXPECT_EQ(app.points.PointAttribute(1), "");
     EXPECT_EQ(app.lines.LineLayer(2), 2);
     RtCls();
+  }
+}
+
+// The number, type and layer columns of a vertex record hold what RtStrictVal
+// reads from them, whatever they hold: digits between blanks as written, and
+// signs, points, exponents, letters and blanks anywhere.
+TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
+  SetPoint(app, 1, "P1");
+  uint32_t state = 76;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  // One column of each record takes any text; the others are as written.
+  auto column = [&](std::size_t width, bool any) {
+    std::string text(width, ' ');
+    if (!any) {
+      const std::string digits = std::to_string(next() % 100000).substr(0, next() % width + 1);
+      return text.replace(width - digits.size(), digits.size(), digits);
+    }
+    const std::string alphabet = "  0123456789-+.eEx";
+    for (char& c : text) c = alphabet[next() % alphabet.size()];
+    return text;
+  };
+  auto strict = [](const std::string& text) -> std::optional<double> {
+    try {
+      return RtStrictVal(text);
+    } catch (const RtError&) {
+      return std::nullopt;
+    }
+  };
+  auto whole = [](std::optional<double> value, double largest) {
+    return value && *value >= 0 && *value == std::floor(*value) && *value <= largest;
+  };
+  for (int i = 0; i < 200; ++i) {
+    const std::string number = column(5, i % 3 == 0);
+    const std::string type = column(2, i % 3 == 1);
+    const std::string layer = column(3, i % 3 == 2);
+    SCOPED_TRACE("[" + number + "][" + type + "][" + layer + "]");
+    WriteFile("'" + number + "=ZZ              " + type + " " + layer + "\r\n\x03\r\n");
+    LoadConnectionLineFile(app);
+    const bool read = whole(strict(number), app.points.TableBound()) && whole(strict(type), 9) &&
+                      whole(strict(layer), 99);
+    ASSERT_EQ(app.job.ConnectionFileFound, read ? 1 : 0);
+    if (!read) continue;
+    EXPECT_EQ(app.lines.LinePointNumber(1), *strict(number));
+    EXPECT_EQ(app.lines.LineType(1), *strict(type));
+    EXPECT_EQ(app.lines.LineLayer(1), std::max(*strict(layer), 1.0));
   }
 }
 

@@ -618,6 +618,64 @@ TEST_F(FilesTest, CommaFieldsOfALineAreThoseReadFromAFile) {
   }
 }
 
+// A text read whole and split in memory gives the lines and the fields that
+// the file reader reads from the same bytes, for lines of any bytes (blanks,
+// commas, quotes, control bytes, double-byte characters) and line ends of
+// every kind; a line taken as plain is one whose only field that is.
+TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
+  // The bytes the scans look for, their neighbours, and double-byte characters.
+  const std::string alphabet = std::string(" ,\"a1\t\x01\x03\x1a\x7f\x81@\xe0\x0c\x0e\x1f!#+-~\x80\xff") + '\0';
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  uint32_t state = 76;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) {
+    // Long runs of letters too, so that the scans go over whole words of them.
+    const std::string letters(next() % 3 == 0 ? next() % 20 : 0, 'x');
+    std::string line(next() % 24, ' ');
+    for (char& c : line) c = alphabet[next() % alphabet.size()];
+    bytes += letters + line + ends[next() % 3];
+  }
+  bytes += "last\r\n";  // a comma at the very end of a file ends no field
+  const std::string path = dir / "lines.csv";
+  WriteHostFile(path, bytes);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(RtOpen(2, path, RtFileMode::Input));
+  for (std::string line; !RtEof(2);) {
+    RtLineInputVar(2, line);
+    lines.push_back(line);
+  }
+  RtClose(2);
+
+  std::vector<std::string> splitLines;
+  std::vector<std::string> fields;
+  std::vector<std::string_view> views;
+  for (std::string_view rest = bytes; !rest.empty();) {
+    std::string_view plainRest = rest;
+    const std::optional<std::string_view> plain = rt::NextPlainLineField(plainRest);
+    const std::string_view line = rt::NextLine(rest);
+    splitLines.emplace_back(line);
+    rt::CommaFieldViewsOfLine(line, views);
+    fields.insert(fields.end(), views.begin(), views.end());
+    const bool plainBytes = std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ',' || c == '"';
+    });
+    ASSERT_EQ(plain.has_value(), plainBytes) << line;
+    if (plain) {
+      EXPECT_EQ(std::vector<std::string_view>{*plain}, views);
+      EXPECT_EQ(plainRest.data(), rest.data());  // the same line taken
+    } else {
+      EXPECT_EQ(plainRest.data(), line.data());  // nothing taken
+    }
+    EXPECT_EQ(rt::CommaFieldsOfLine(line), std::vector<std::string>(views.begin(), views.end()));
+  }
+  EXPECT_EQ(splitLines, lines);
+  EXPECT_EQ(fields, ReadFields(path));
+}
+
 TEST_F(FilesTest, FieldInputEndsAtLineEndsOfEveryKind) {
   const std::string path = dir / "ends.txt";
   WriteHostFile(path, "a\rb\nc\r\nd,");
