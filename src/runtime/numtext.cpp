@@ -233,10 +233,11 @@ bool ScaledExactly(double ax, int decimals, uint64_t& units) {
 }
 
 // What ScaledExactly gives, from one multiplication in doubles, for the
-// common values (a file's coordinates and counts): the product lies within
-// half a unit in its last place of the exact value, so a fraction farther
-// than that from one half rounds the exact value the same way. False when
-// the product is 2^52 or more (or NaN) or too near a half to tell.
+// common values (a file's coordinates and counts). Below 2^52 every half
+// n + 0.5 is a double, and rounding the exact product to a double never
+// carries it past one: the rounded product is on the same side of each half
+// as the exact one, or on the half itself. Only there (or from 2^52 on, or
+// for NaN) is it no guide: false.
 bool ScaledQuickly(double ax, int decimals, uint64_t& units) {
   static constexpr double kScales[kShortDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   if (decimals > kShortDecimals) return false;
@@ -244,8 +245,7 @@ bool ScaledQuickly(double ax, int decimals, uint64_t& units) {
   if (!(scaled < 0x1p52)) return false;
   const auto whole = static_cast<uint64_t>(scaled);
   const double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
-  const double error = scaled * 0x1p-52;                        // twice the product's at most
-  if (std::fabs(fraction - 0.5) <= error) return false;
+  if (fraction == 0.5) return false;
   units = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
@@ -384,12 +384,6 @@ std::string_view FixedDigits(double x, int decimals, ShortDigits& text, std::str
 // or "%", a sign, the digits and a point.
 size_t NumberFieldRoom(const Field& f, std::string_view digits) { return std::max(f.width, digits.size() + 3); }
 
-// Whether a number whose digits are "0.…" leaves out the "0": when the field
-// has no room for it.
-bool DropsLeadingZero(const Field& f, size_t length, std::string_view digits) {
-  return length > f.width && f.decimals > 0 && digits.starts_with("0.");
-}
-
 // Writes the finite number x, whose digits are `digits`, in its field at p:
 // right-aligned in the field's width, or "%" and the number when it does not
 // fit. Returns the end of what it wrote (at most NumberFieldRoom bytes).
@@ -397,7 +391,9 @@ char* PutNumberField(char* p, double x, std::string_view digits, const Field& f)
   const bool negative = x < 0;
   const size_t sign = negative || f.plus ? 1 : 0;
   const size_t point = f.point && f.decimals == 0 ? 1 : 0;
-  if (DropsLeadingZero(f, sign + digits.size() + point, digits)) digits.remove_prefix(1);
+  if (sign + digits.size() + point > f.width && f.decimals > 0 && digits.starts_with("0.")) {
+    digits.remove_prefix(1);
+  }
   const size_t length = sign + digits.size() + point;
   if (length > f.width) {
     *p++ = '%';
@@ -523,7 +519,8 @@ class ShortRecord {
   // The number right-aligned in its field (as PutNumberField writes it): the
   // blanks first, then its digits written backwards from the field's end.
   // Digits that run over the start of the field (the room in front of the
-  // record takes them) mean the "%" form, left to the general way.
+  // record takes them) are left to the general way, which writes the "%" form
+  // or leaves out the "0" of "0.…".
   bool PutNumber(const Field& f, double x) {
     const double ax = std::fabs(x);
     uint64_t units = 0;
@@ -537,8 +534,6 @@ class ShortRecord {
     if (pointAlone) fieldEnd[-1] = '.';
     char* first = FixedDigitsBefore(fieldEnd - (pointAlone ? 1 : 0), units, f.decimals);
     const size_t sign = x < 0 || f.plus ? 1 : 0;
-    const std::string_view digits(first, static_cast<size_t>(fieldEnd - first));
-    if (DropsLeadingZero(f, sign + digits.size(), digits)) ++first;
     if (sign + static_cast<size_t>(fieldEnd - first) > f.width) return false;
     if (sign != 0) *--first = x < 0 ? '-' : '+';
     end_ = fieldEnd;

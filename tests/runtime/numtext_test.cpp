@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -571,6 +572,97 @@ TEST(UsingTemplate, WritesWhatRtFormatUsingWrites) {
   record.clear();
   rt::UsingTemplate("&&@|").AppendTo(record, {std::string_view("Xabc")});
   EXPECT_EQ(record, RtFormatUsing("&&@|", {std::string("Xabc")}));
+}
+
+// Values whose product with the power of ten of their places, rounded to a
+// double, lands on a half (or within an error of one) while the exact value
+// lies below or above it; values that gain a digit when rounded; signs of
+// zeros and of numbers rounded to zero; fields too narrow. Each text is the
+// exact value rounded half away from zero by hand.
+TEST(UsingTemplate, RoundsTheExactValueOfEveryRecordField) {
+  const struct {
+    const char* tmpl;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"#.###", 1.2345, "1.234"},          {"#.###", 9.9995, "9.999"},
+      {"#####.####", 99999.99995, "99999.9999"},                       {"#.##", 2.675, "2.67"},
+      {"#.#", 0.15, "0.1"},                {"#.#", 0.35, "0.3"},         {"#.##", 0.015, "0.01"},
+      {"#.####", 0.00035, "0.0003"},       {"#.###", 0.0015, "0.002"},
+      {"########.###", 37036080.7735, "37036080.774"},                 {"#######.####", 8907818.60895, "8907818.6090"},
+      {"##.###", 0.0005, " 0.001"},        {"##.###", -0.0004, "-0.000"}, {"#.###", -0.0004, "-.000"},
+      {"##.###", -0.0, " 0.000"},          {"###.###", 999.9995, "%1000.000"},
+      {"##.###", 9.9995000001, "10.000"},  {"#####", 99999.5, "%100000"}, {"#####", -9999.5, "%-10000"},
+      {"##.###", -9.9995, "-9.999"},       {"#.#########", 0.0000000005, "0.000000001"},
+  };
+  for (const auto& c : cases) {
+    std::string record;
+    rt::UsingTemplate(c.tmpl).AppendTo(record, {c.value});
+    EXPECT_EQ(record, c.text) << '"' << c.tmpl << "\" " << c.value;
+    EXPECT_EQ(RtFormatUsing(c.tmpl, {c.value}), c.text) << '"' << c.tmpl << "\" " << c.value;
+  }
+}
+
+// A random value for a record field: of any size up to 10^9, with `places`
+// decimals or about half a unit of its last place off them.
+double RandomFieldValue(std::mt19937_64& random, int places) {
+  const double unit = std::pow(10.0, -places);
+  const double scale = std::pow(10.0, static_cast<double>(random() % 10));
+  double value = std::round(std::ldexp(static_cast<double>(random() >> 11), -53) * scale / unit) * unit;
+  switch (random() % 4) {
+    case 0: value += unit / 2; break;                         // a half, as near as a double comes
+    case 1: value = std::nextafter(value + unit / 2, 0.0); break;
+    case 2: value = std::ldexp(static_cast<double>(random() >> 11), -53) * scale; break;
+    default: break;
+  }
+  return random() % 2 ? -value : value;
+}
+
+// The record writer's quick rounding against the general one, which rounds
+// the exact value in whole numbers, over many values of every size near the
+// halves of the places the job's files show.
+TEST(UsingTemplate, WritesWhatRtFormatUsingWritesForRandomValues) {
+  const char* numberTemplates[] = {"#####", "########.####", "#######.###", "####.######", "+##.#", "#.#########"};
+  std::mt19937_64 random(76);
+  for (const char* tmpl : numberTemplates) {
+    const rt::UsingTemplate once(tmpl);
+    const std::string_view t(tmpl);
+    const int places = t.find('.') == std::string_view::npos ? 0 : static_cast<int>(t.size() - t.find('.') - 1);
+    for (int k = 0; k < 5000; ++k) {
+      const double value = RandomFieldValue(random, places);
+      std::string record;
+      once.AppendTo(record, {value});
+      ASSERT_EQ(record, RtFormatUsing(tmpl, {value})) << '"' << tmpl << "\" " << std::hexfloat << value;
+    }
+  }
+}
+
+// The general rounding against the exact decimal expansion that snprintf
+// writes (with as many places as the double has), rounded half up by hand.
+TEST(RoundedFixed, RoundsTheExactExpansionThatPrintfWrites) {
+  std::mt19937_64 random(2026);
+  for (int k = 0; k < 3000; ++k) {
+    const int places = static_cast<int>(random() % 10);
+    const double value = std::fabs(RandomFieldValue(random, places));
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int exact = std::max(places + 1, 53 - exponent);
+    std::vector<char> text(static_cast<size_t>(exact) + 400);
+    std::snprintf(text.data(), text.size(), "%.*f", exact, value);
+    std::string expected(text.data());
+    const bool up = expected[expected.find('.') + static_cast<size_t>(places) + 1] >= '5';
+    expected.resize(expected.find('.') + static_cast<size_t>(places) + (places > 0 ? 1 : 0));
+    for (size_t i = expected.size(); up && i-- > 0;) {
+      if (expected[i] == '.') continue;
+      if (expected[i] != '9') {
+        ++expected[i];
+        break;
+      }
+      expected[i] = '0';
+      if (i == 0) expected.insert(expected.begin(), '1');
+    }
+    EXPECT_EQ(rt::RoundedFixed(value, places), expected) << std::hexfloat << value << " " << places;
+  }
 }
 
 TEST(UsingTemplate, RaisesWhatRtFormatUsingRaises) {
