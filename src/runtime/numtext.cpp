@@ -169,7 +169,7 @@ constexpr char kDigitPairs[] =
 
 // Writes the decimal digits of v to end just before `end`, at least `width` of
 // them (zeros in front); returns where they begin.
-char* DigitsBefore(char* end, uint64_t v, int width) {
+[[gnu::always_inline]] inline char* DigitsBefore(char* end, uint64_t v, int width) {
   char* first = end;
   while (v >= 100) {
     first -= 2;
