@@ -541,7 +541,7 @@ class ShortRecord {
   }
 
   // The room in front of the record takes the digits of a number too wide for
-  // its field (at most 18 whole digits, the point, 9 decimals and a sign).
+  // its field (below 10^18 scaled: at most 18 digits and two points).
   static constexpr size_t kFront = kPiece;
   static constexpr size_t kRecord = 256;
 
@@ -649,11 +649,8 @@ std::string RtStr(double x) {
 
 std::string RtNumText(double x) { return RtStr(x) + ' '; }
 
-namespace {
-
-// rt::ScanNumber, in reach of the inliner for RtStrictVal.
-inline rt::NumberScan ScanNumberAt(std::string_view s, bool exponent, const std::source_location& where) {
-  rt::NumberScan scan;
+rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_location where) {
+  NumberScan scan;
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   const bool negative = i < s.size() && s[i] == '-';
@@ -684,18 +681,12 @@ inline rt::NumberScan ScanNumberAt(std::string_view s, bool exponent, const std:
   return scan;
 }
 
-}  // namespace
-
-rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_location where) {
-  return ScanNumberAt(s, exponent, where);
-}
-
 double RtVal(std::string_view s, std::source_location where) {
   return rt::ScanNumber(s, false, where).value;
 }
 
 double RtStrictVal(std::string_view s, std::source_location where) {
-  const rt::NumberScan scan = ScanNumberAt(s, true, where);
+  const rt::NumberScan scan = rt::ScanNumber(s, true, where);
   size_t end = scan.end;
   while (end < s.size() && s[end] == ' ') ++end;
   if (scan.found && end == s.size()) return scan.value;
