@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "runtime/errors.h"
@@ -280,44 +279,12 @@ std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
   return s.substr(begin);
 }
 
-namespace {
-
-// Where the half-width blanks at the end of s begin, eight at a time while
-// there are as many.
-std::size_t TrailingSpacesStart(std::string_view s) {
-  constexpr uint64_t kEightSpaces = 0x2020202020202020;
-  std::size_t end = s.size();
-  for (uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
-    std::memcpy(&word, s.data() + end - sizeof word, sizeof word);
-    if (word != kEightSpaces) break;
-  }
-  while (end > 0 && s[end - 1] == ' ') --end;
-  return end;
-}
-
-bool HoldsFullBlankBytes(std::string_view s) {
-  const char* p = s.data();
-  const char* const last = s.data() + s.size();
-  while (last - p >= 2) {
-    p = static_cast<const char*>(std::memchr(p, kFullBlank[0], static_cast<std::size_t>(last - p - 1)));
-    if (p == nullptr) return false;
-    if (p[1] == kFullBlank[1]) return true;
-    ++p;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::string_view rt::TrimmedView(std::string_view s) {
   s = LeadingBlanksSkipped(s);
-  // No byte of a double-byte character is a half-width blank's: the half-width
-  // blanks at the end are blanks whatever comes before them.
-  s = s.substr(0, TrailingSpacesStart(s));
-  // A full-width blank's two bytes can also be the end of one character and
-  // the start of the next: only a text holding them is walked character by
-  // character (most of a job's files hold none).
-  if (!HoldsFullBlankBytes(s)) return s;
+  // A half-width blank's byte is never the second of a double-byte character:
+  // text without the bytes of a full-width blank (most of a job's files) ends
+  // after its last byte that is no blank.
+  if (s.find(kFullBlank) == std::string_view::npos) return s.substr(0, s.find_last_not_of(' ') + 1);
   std::size_t end = 0;  // just past the last character that is not a blank
   for (std::size_t i = 0; i < s.size();) {
     std::size_t blank = BlankLength(s, i);
