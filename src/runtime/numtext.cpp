@@ -155,12 +155,10 @@ constexpr uint64_t kPowersOfTen[kShortDecimals + 1] = {
 constexpr uint64_t kShortScaledLimit = 1000000000000000000;
 
 // The digits of a short fixed-point number, at most 18 whole digits, the point
-// and 9 decimals, written to end at End(): the bytes around them are room
-// that lets a writer move them by a fixed count (kDigitSlack) at once.
-constexpr size_t kDigitSlack = 32;
+// and 9 decimals, written to end at End().
 struct ShortDigits {
-  char* End() { return bytes.data() + kDigitSlack; }
-  std::array<char, 2 * kDigitSlack> bytes;
+  char* End() { return bytes.data() + bytes.size(); }
+  std::array<char, 32> bytes;
 };
 
 // The two digits of each number 0 to 99.
@@ -171,7 +169,7 @@ constexpr char kDigitPairs[] =
 
 // Writes the decimal digits of v to end just before `end`, at least `width` of
 // them (zeros in front); returns where they begin.
-char* DigitsBefore(char* end, uint64_t v, int width) {
+[[gnu::always_inline]] inline char* DigitsBefore(char* end, uint64_t v, int width) {
   char* first = end;
   while (v >= 100) {
     first -= 2;
@@ -188,36 +186,35 @@ char* DigitsBefore(char* end, uint64_t v, int width) {
   return first;
 }
 
-// The value scaled by 10^decimals written at the end of `text`: the whole
-// digits, at least one, then the point and the `decimals` digits. Returns where
-// they begin.
-char* FixedDigitsBefore(ShortDigits& text, uint64_t scaled, int decimals) {
-  char* first = text.End();
-  if (decimals == 0) return DigitsBefore(first, scaled, 1);
+// The value scaled by 10^decimals (at most 10^18) written to end just before
+// `end`: the whole digits, at least one, then the point and the `decimals`
+// digits. Returns where they begin.
+char* FixedDigitsBefore(char* end, uint64_t scaled, int decimals) {
+  if (decimals == 0) return DigitsBefore(end, scaled, 1);
   const uint64_t power = kPowersOfTen[decimals];
-  first = DigitsBefore(first, scaled % power, decimals);
+  char* first = DigitsBefore(end, scaled % power, decimals);
   *--first = '.';
   return DigitsBefore(first, scaled / power, 1);
 }
 
-// ax (finite, ≥ 0) with `decimals` places rounded half away from zero, when
-// both are small: the exact value scaled by 10^decimals is a quotient of whole
-// numbers, whose remainder decides the rounding. Returns the digits, written at
-// the end of `text`, or nullptr when ax or its decimals are beyond what that
-// arithmetic holds.
-const char* ShortFixed(double ax, int decimals, ShortDigits& text) {
-  if (decimals > kShortDecimals) return nullptr;
+// ax (finite, ≥ 0) times 10^decimals rounded half away from zero, when both
+// are small: the exact value scaled by 10^decimals is a quotient of whole
+// numbers, whose remainder decides the rounding. False when ax or its
+// decimals are beyond what that arithmetic holds.
+bool ScaledExactly(double ax, int decimals, uint64_t& units) {
+  if (decimals > kShortDecimals) return false;
   const uint64_t power = kPowersOfTen[decimals];
   // A whole number below 10^9 (a count, a point number, a layer) scales exactly.
   if (ax < 1e9) {
     const auto whole = static_cast<uint64_t>(ax);
-    if (static_cast<double>(whole) == ax) return FixedDigitsBefore(text, whole * power, decimals);
+    if (static_cast<double>(whole) == ax) {
+      units = whole * power;
+      return true;
+    }
   }
   const BinaryParts parts = PartsOf(ax);
   constexpr int kLargestShift = 120;  // mantissa × 10^9 stays below 2^83
-  if (parts.mantissa != 0 && (parts.exponent > 10 || parts.exponent < -kLargestShift)) {
-    return nullptr;
-  }
+  if (parts.mantissa != 0 && (parts.exponent > 10 || parts.exponent < -kLargestShift)) return false;
   unsigned __int128 scaled = static_cast<unsigned __int128>(parts.mantissa) * power;
   if (parts.mantissa == 0) {
     // zero: nothing to shift
@@ -230,8 +227,35 @@ const char* ShortFixed(double ax, int decimals, ShortDigits& text) {
     scaled >>= shift;
     if (remainder >= one << (shift - 1)) ++scaled;  // a half rounds away from zero
   }
-  if (scaled >= kShortScaledLimit) return nullptr;
-  return FixedDigitsBefore(text, static_cast<uint64_t>(scaled), decimals);
+  if (scaled >= kShortScaledLimit) return false;
+  units = static_cast<uint64_t>(scaled);
+  return true;
+}
+
+// What ScaledExactly gives, from one multiplication in doubles, for the
+// common values (a file's coordinates and counts). Below 2^52 every half
+// n + 0.5 is a double, and rounding the exact product to a double never
+// carries it past one: the rounded product is on the same side of each half
+// as the exact one, or on the half itself. Only there (or from 2^52 on, or
+// for NaN) is it no guide: false.
+bool ScaledQuickly(double ax, int decimals, uint64_t& units) {
+  static constexpr double kScales[kShortDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals > kShortDecimals) return false;
+  const double scaled = ax * kScales[decimals];
+  if (!(scaled < 0x1p52)) return false;
+  const auto whole = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);  // exact below 2^52
+  if (fraction == 0.5) return false;
+  units = whole + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// ax (finite, ≥ 0) with `decimals` places rounded half away from zero
+// (ScaledExactly), written at the end of `text`; nullptr when they are not short.
+const char* ShortFixed(double ax, int decimals, ShortDigits& text) {
+  uint64_t units = 0;
+  if (!ScaledExactly(ax, decimals, units)) return nullptr;
+  return FixedDigitsBefore(text.End(), units, decimals);
 }
 
 // Adds one to the last digit of a digit string that may hold a point.
@@ -362,10 +386,7 @@ size_t NumberFieldRoom(const Field& f, std::string_view digits) { return std::ma
 
 // Writes the finite number x, whose digits are `digits`, in its field at p:
 // right-aligned in the field's width, or "%" and the number when it does not
-// fit. Returns the end of what it wrote (at most NumberFieldRoom bytes). With
-// `kSlack`, the digits stand in a ShortDigits and p has kDigitSlack bytes of
-// room beyond the field: blanks and digits are moved by fixed counts.
-template <bool kSlack>
+// fit. Returns the end of what it wrote (at most NumberFieldRoom bytes).
 char* PutNumberField(char* p, double x, std::string_view digits, const Field& f) {
   const bool negative = x < 0;
   const size_t sign = negative || f.plus ? 1 : 0;
@@ -374,18 +395,13 @@ char* PutNumberField(char* p, double x, std::string_view digits, const Field& f)
     digits.remove_prefix(1);
   }
   const size_t length = sign + digits.size() + point;
-  constexpr std::string_view kBlanks = "                ";
   if (length > f.width) {
     *p++ = '%';
-  } else if (kSlack && f.width - length <= kBlanks.size()) {
-    std::memcpy(p, kBlanks.data(), kBlanks.size());
-    p += f.width - length;
   } else {
     p = std::fill_n(p, f.width - length, ' ');
   }
   if (sign != 0) *p++ = negative ? '-' : '+';
-  std::memcpy(p, digits.data(), kSlack ? kDigitSlack : digits.size());
-  p += digits.size();
+  p = std::copy(digits.begin(), digits.end(), p);
   if (point != 0) *p++ = '.';
   return p;
 }
@@ -403,7 +419,7 @@ void AppendNumberField(std::string& out, double x, const Field& f) {
   const std::string_view digits = FixedDigits(x, f.decimals, shortText, longText);
   const size_t start = out.size();
   out.resize(start + NumberFieldRoom(f, digits));
-  const char* end = PutNumberField<false>(out.data() + start, x, digits, f);
+  const char* end = PutNumberField(out.data() + start, x, digits, f);
   out.resize(static_cast<size_t>(end - out.data()));
 }
 
@@ -447,47 +463,93 @@ void AppendField(std::string& out, const Field& f, const Item& item, const std::
 
 // A record of a template built in a buffer of its own and appended at once,
 // for the writers of a job's files that fill one template for every point: the
-// common record (finite numbers of short digits, texts of a few bytes) without
-// a call per piece.
+// common record (finite numbers of at most 18 digits that fit their fields,
+// texts of a few bytes) written piece by piece in copies of kPiece bytes, with
+// room in front of the record and after it for what such a copy writes beyond
+// its piece.
+constexpr size_t kPiece = 32;
+constexpr std::string_view kPieceOfBlanks = "                                ";
+static_assert(kPieceOfBlanks.size() == kPiece);
+
 class ShortRecord {
  public:
-  // Puts text as it stands; false when it does not fit.
-  bool PutText(std::string_view text) {
-    if (text.size() > Room()) return false;
-    end_ = std::copy(text.begin(), text.end(), end_);
+  // Puts `size` bytes of a template's text, readable kPiece bytes beyond them
+  // (rt::UsingTemplate keeps blanks after its text); false when they do not fit.
+  bool PutTemplateText(const char* text, size_t size) {
+    if (size > Room()) return false;
+    for (size_t done = 0; done < size; done += kPiece) std::memcpy(end_ + done, text + done, kPiece);
+    end_ += size;
     return true;
   }
   // Puts the item in its field; false when it is not of the common kind or
-  // does not fit (the caller then takes the general way, which also raises the
-  // errors of a mismatched item).
+  // does not fit (the caller then takes the general way, which also writes the
+  // "%" of a number too wide for its field and raises the errors of a
+  // mismatched item).
   bool PutField(const Field& f, const rt::UsingValue& item) {
+    if (f.width > Room()) return false;
     if (f.kind == FieldKind::kNumber) {
       const double* number = std::get_if<double>(&item);
-      if (number == nullptr || !std::isfinite(*number)) return false;
-      ShortDigits text;
-      const char* first = ShortFixed(std::fabs(*number), f.decimals, text);
-      if (first == nullptr) return false;
-      const std::string_view digits(first, static_cast<size_t>(text.End() - first));
-      if (NumberFieldRoom(f, digits) + kDigitSlack > Room()) return false;
-      end_ = PutNumberField<true>(end_, *number, digits, f);
-      return true;
+      return number != nullptr && PutNumber(f, *number);
     }
     const auto* text = std::get_if<std::string_view>(&item);
     if (text == nullptr) return false;
     if (f.kind == FieldKind::kWholeText) return PutText(*text);
-    if (f.width > Room()) return false;
-    const size_t used = FittingBytes(*text, f.width);
-    end_ = std::copy_n(text->data(), used, end_);
-    end_ = std::fill_n(end_, f.width - used, ' ');
+    // A text no longer than its field fits whole.
+    const size_t used = text->size() <= f.width ? text->size() : FittingBytes(*text, f.width);
+    PutBlanks(end_, f.width);
+    std::memcpy(end_, text->data(), used);
+    end_ += f.width;
     return true;
   }
-  void AppendTo(std::string& out) const { out.append(bytes_.data(), static_cast<size_t>(end_ - bytes_.data())); }
+  void AppendTo(std::string& out) const { out.append(Begin(), static_cast<size_t>(end_ - Begin())); }
 
  private:
-  size_t Room() const { return static_cast<size_t>(bytes_.data() + bytes_.size() - end_); }
+  // Blanks over [p, p + n), and over what follows up to the next whole piece.
+  static void PutBlanks(char* p, size_t n) {
+    for (size_t done = 0; done < n; done += kPiece) std::memcpy(p + done, kPieceOfBlanks.data(), kPiece);
+  }
 
-  std::array<char, 256> bytes_;
-  char* end_ = bytes_.data();
+  bool PutText(std::string_view text) {
+    if (text.size() > Room()) return false;
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+    return true;
+  }
+
+  // The number right-aligned in its field (as PutNumberField writes it): the
+  // blanks first, then its digits written backwards from the field's end.
+  // Digits that run over the start of the field (the room in front of the
+  // record takes them) are left to the general way, which writes the "%" form
+  // or leaves out the "0" of "0.…".
+  bool PutNumber(const Field& f, double x) {
+    const double ax = std::fabs(x);
+    uint64_t units = 0;
+    // NaN and the infinities are neither quick nor exact.
+    if (!ScaledQuickly(ax, f.decimals, units) && !(std::isfinite(ax) && ScaledExactly(ax, f.decimals, units))) {
+      return false;
+    }
+    PutBlanks(end_, f.width);
+    char* const fieldEnd = end_ + f.width;
+    const bool pointAlone = f.point && f.decimals == 0;
+    if (pointAlone) fieldEnd[-1] = '.';
+    char* first = FixedDigitsBefore(fieldEnd - (pointAlone ? 1 : 0), units, f.decimals);
+    const size_t sign = x < 0 || f.plus ? 1 : 0;
+    if (sign + static_cast<size_t>(fieldEnd - first) > f.width) return false;
+    if (sign != 0) *--first = x < 0 ? '-' : '+';
+    end_ = fieldEnd;
+    return true;
+  }
+
+  // The room in front of the record takes the digits of a number too wide for
+  // its field (below 10^18 scaled: at most 18 digits and two points).
+  static constexpr size_t kFront = kPiece;
+  static constexpr size_t kRecord = 256;
+
+  const char* Begin() const { return bytes_.data() + kFront; }
+  size_t Room() const { return static_cast<size_t>(Begin() + kRecord - end_); }
+
+  std::array<char, kFront + kRecord + kPiece> bytes_;
+  char* end_ = bytes_.data() + kFront;
 };
 
 // The power of ten of the first significant digit of a mantissa (digits with at
@@ -501,44 +563,71 @@ long LeadingPower(std::string_view mantissa) {
   return 0;
 }
 
-// Digits with at most one point, times 10^power, when they make a whole number
-// of at most 15 digits scaled by a power of ten from 10^-22 to 10^22 (the
-// numbers of a job's files): both are exact in a double, so one multiplication
-// or division rounds the value once, to the double nearest to it, as from_chars
-// does. False otherwise.
-bool ReadExactlyScaled(std::string_view mantissa, long power, double& value) {
-  constexpr int kExactDigits = 15;
+// The mantissa's digits read as one whole number while scanning them: exact
+// when there are at most 19 of them.
+struct MantissaDigits {
+  static constexpr size_t kLongestExact = 19;
+  uint64_t whole = 0;
+  size_t count = 0;     // digits
+  size_t decimals = 0;  // digits after the point
+};
+
+// The digits times 10^power, when they make a whole number of at most 2^53
+// scaled by a power of ten from 10^-22 to 10^22 (the numbers of a job's files):
+// both are exact in a double, so one multiplication or division rounds the
+// value once, to the double nearest to it, as from_chars does. Zero is 0
+// whatever its power. False otherwise.
+bool ReadExactly(const MantissaDigits& digits, long power, double& value) {
+  constexpr uint64_t kExactWhole = uint64_t{1} << 53;
   constexpr long kExactPower = 22;
   static constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  uint64_t whole = 0;
-  int digits = 0;
-  long scale = power;
-  bool point = false;
-  for (const char c : mantissa) {
-    if (c == '.') {
-      point = true;
-      continue;
-    }
-    if (++digits > kExactDigits) return false;
-    whole = whole * 10 + static_cast<uint64_t>(c - '0');
-    if (point) --scale;
+  if (digits.count > MantissaDigits::kLongestExact || digits.whole > kExactWhole) return false;
+  if (digits.whole == 0) {
+    value = 0;
+    return true;
   }
+  const long scale = power - static_cast<long>(digits.decimals);
   if (scale < -kExactPower || scale > kExactPower) return false;
-  const auto exact = static_cast<double>(whole);
+  const auto exact = static_cast<double>(digits.whole);
   value = scale < 0 ? exact / kPowers[-scale] : exact * kPowers[scale];
   return true;
 }
 
-// Reads digits with at most one point, times 10^power, into `value` as
-// from_chars does, and gives its error code; only a number with an exponent is
-// put together in a copy.
-std::errc ReadDecimal(std::string_view mantissa, long power, double& value) {
-  if (ReadExactlyScaled(mantissa, power, value)) return std::errc{};
-  if (power == 0) return std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), value).ec;
-  const std::string number = std::string(mantissa) + "e" + std::to_string(power);
-  return std::from_chars(number.data(), number.data() + number.size(), value).ec;
+// Digits with at most one point, times 10^power, read as from_chars reads
+// them: the numbers ReadExactly cannot read, kept out of the scanner's way.
+[[gnu::noinline]] double ReadLongDecimal(std::string_view mantissa, long power, const std::source_location& where) {
+  double value = 0;
+  std::errc error{};
+  if (power == 0) {
+    error = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), value).ec;
+  } else {
+    const std::string number = std::string(mantissa) + "e" + std::to_string(power);
+    error = std::from_chars(number.data(), number.data() + number.size(), value).ec;
+  }
+  if (error != std::errc::result_out_of_range) return value;
+  // Too large for a double, or so small that it is 0.
+  if (LeadingPower(mantissa) + power > 0) RtRaise(kErrOverflow, where);
+  return 0;
+}
+
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// The exponent at s[i] (a letter, an optional sign and digits) when there is
+// one: its value, and i moved past it. Without a digit nothing is read.
+long ReadExponent(std::string_view s, size_t& i) {
+  if (i >= s.size() || !IsExponentLetter(s[i])) return 0;
+  size_t j = i + 1;
+  const bool negative = j < s.size() && s[j] == '-';
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+  if (j >= s.size() || !rt::IsDigit(s[j])) return 0;
+  long power = 0;
+  for (; j < s.size() && rt::IsDigit(s[j]); ++j) {
+    if (power < 100000) power = power * 10 + (s[j] - '0');
+  }
+  i = j;
+  return negative ? -power : power;
 }
 
 }  // namespace
@@ -562,39 +651,32 @@ std::string RtNumText(double x) { return RtStr(x) + ' '; }
 
 rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_location where) {
   NumberScan scan;
-  size_t i = std::min(s.find_first_not_of(' '), s.size());
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
   const bool negative = i < s.size() && s[i] == '-';
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   const size_t start = i;
-  bool point = false;
-  bool digits = false;
-  for (; i < s.size() && (rt::IsDigit(s[i]) || (s[i] == '.' && !point)); ++i) {
-    point = point || s[i] == '.';
-    digits = digits || rt::IsDigit(s[i]);
-  }
-  scan.end = i;
-  if (!digits) return scan;
-  scan.found = true;
-  const std::string_view mantissa = s.substr(start, i - start);
-  long power = 0;
-  if (exponent && i < s.size() && std::string_view("EeDd").find(s[i]) != std::string_view::npos) {
-    size_t j = i + 1;
-    const bool negativePower = j < s.size() && s[j] == '-';
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && rt::IsDigit(s[j])) {
-      for (; j < s.size() && rt::IsDigit(s[j]); ++j) {
-        if (power < 100000) power = power * 10 + (s[j] - '0');
-      }
-      if (negativePower) power = -power;
-      scan.end = j;
+  size_t point = std::string_view::npos;
+  MantissaDigits digits;
+  for (; i < s.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+    if (digit < 10) {
+      digits.whole = digits.whole * 10 + digit;  // wraps harmlessly past 19 digits
+    } else if (s[i] == '.' && point == std::string_view::npos) {
+      point = i;
+    } else {
+      break;
     }
   }
+  scan.end = i;
+  const bool pointRead = point != std::string_view::npos;
+  digits.count = i - start - (pointRead ? 1 : 0);
+  digits.decimals = pointRead ? i - point - 1 : 0;
+  if (digits.count == 0) return scan;
+  scan.found = true;
+  const long power = exponent ? ReadExponent(s, scan.end) : 0;
   double value = 0;
-  if (ReadDecimal(mantissa, power, value) == std::errc::result_out_of_range) {
-    // Too large for a double, or so small that it is 0.
-    if (LeadingPower(mantissa) + power > 0) RtRaise(kErrOverflow, where);
-    value = 0;
-  }
+  if (!ReadExactly(digits, power, value)) value = ReadLongDecimal(s.substr(start, i - start), power, where);
   if (value != 0) scan.value = negative ? -value : value;
   return scan;
 }
@@ -604,12 +686,12 @@ double RtVal(std::string_view s, std::source_location where) {
 }
 
 double RtStrictVal(std::string_view s, std::source_location where) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  s = s.substr(first, s.find_last_not_of(' ') - first + 1);
   const rt::NumberScan scan = rt::ScanNumber(s, true, where);
-  if (!scan.found || scan.end != s.size()) RtRaise(kErrTypeMismatch, where);
-  return scan.value;
+  size_t end = scan.end;
+  while (end < s.size() && s[end] == ' ') ++end;
+  if (scan.found && end == s.size()) return scan.value;
+  if (!scan.found && s.find_first_not_of(' ') == std::string_view::npos) return 0;  // blanks alone
+  RtRaise(kErrTypeMismatch, where);
 }
 
 int RtWhole(double x, std::source_location where) {
@@ -648,21 +730,21 @@ std::string RtFormatUsing(std::string_view tmpl, std::initializer_list<RtUsingIt
   return RtFormatUsing(tmpl, std::span<const RtUsingItem>(items.begin(), items.size()), where);
 }
 
-rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl) {
+rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl), size_(tmpl.size()) {
   Field field;
-  for (size_t pos = 0; FindField(text_, pos, field); pos = field.end) fields_.push_back(field);
+  for (size_t pos = 0; FindField(tmpl, pos, field); pos = field.end) fields_.push_back(field);
+  text_.append(kPieceOfBlanks);  // ShortRecord copies the text in whole pieces
 }
 
 // The items filling the template at most once, as a ShortRecord; false, with
 // `out` as it was, when the record is not of its kind.
 bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue> items) const {
   if (items.size() > fields_.size()) return false;
-  const std::string_view tmpl = text_;
   ShortRecord record;
   size_t pos = 0;
   for (size_t next = 0; next < fields_.size(); ++next) {
     const Field& field = fields_[next];
-    if (!record.PutText(tmpl.substr(pos, field.begin - pos))) return false;
+    if (!record.PutTemplateText(text_.data() + pos, field.begin - pos)) return false;
     if (next == items.size()) {
       record.AppendTo(out);
       return true;
@@ -670,7 +752,7 @@ bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue
     if (!record.PutField(field, items[next])) return false;
     pos = field.end;
   }
-  if (!record.PutText(tmpl.substr(pos))) return false;
+  if (!record.PutTemplateText(text_.data() + pos, size_ - pos)) return false;
   record.AppendTo(out);
   return true;
 }
@@ -679,7 +761,7 @@ bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue
 void rt::UsingTemplate::AppendTo(std::string& out, std::span<const UsingValue> items,
                                  std::source_location where) const {
   if (AppendShort(out, items)) return;
-  const std::string_view tmpl = text_;
+  const std::string_view tmpl = std::string_view(text_).substr(0, size_);
   size_t next = 0;
   for (;;) {
     size_t pos = 0;

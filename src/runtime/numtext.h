@@ -117,7 +117,8 @@ class UsingTemplate {
  private:
   bool AppendShort(std::string& out, std::span<const UsingValue> items) const;
 
-  std::string text_;
+  std::string text_;  // the template, then blanks
+  size_t size_;       // the template's bytes
   std::vector<UsingField> fields_;
 };
 

@@ -4,10 +4,14 @@
 
 #include <bit>
 #include <charconv>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,9 +203,31 @@ double NearestDouble(std::string text) {
 
 uint64_t BitsOf(double x) { return std::bit_cast<uint64_t>(x); }
 
-// Whatever way the reader takes a number (short ones are scaled by a power of
-// ten, long ones read digit by digit), it gives the double nearest to it: the
-// hard cases of decimal reading, and many numbers of every length and scale.
+// A number text of a file's field: blanks, an optional sign, `digits` digits
+// with a point somewhere or none, and sometimes an exponent (E, e, D or d).
+std::string RandomNumberText(std::mt19937_64& random, int digits) {
+  const char* signs[] = {"", "+", "-"};
+  std::string text(random() % 3, ' ');
+  if (random() % 2) text += signs[random() % 3];
+  const int point = static_cast<int>(random() % static_cast<uint64_t>(2 * digits + 2));
+  for (int d = 0; d < digits; ++d) {
+    if (d == point) text += '.';
+    text += static_cast<char>('0' + random() % 10);
+  }
+  if (point == digits) text += '.';
+  if (random() % 4 == 0) {
+    text += "EeDd"[random() % 4];
+    text += signs[random() % 3] + std::to_string(random() % 31);
+  }
+  return text + std::string(random() % 3, ' ');
+}
+
+// Whatever way the reader takes a number (short ones as one whole number scaled
+// by a power of ten, long ones by from_chars), it gives the double nearest to
+// it: the hard cases of decimal reading, whole numbers between blanks as the
+// connection-line file holds them, the edges of the short way (15, 16 and 17
+// digits, 2^53 and its neighbours, 19 and 20 digits, powers of ten 10^22 and
+// 10^23), and many numbers of every length and scale.
 TEST(RtStrictVal, GivesTheDoubleNearestToEveryNumberText) {
   std::vector<std::string> texts = {
       "0.1",          "0.3",         " -2.675 ",          "1.005",           "+.5",
@@ -211,21 +237,95 @@ TEST(RtStrictVal, GivesTheDoubleNearestToEveryNumberText) {
       "1e22",         "1e23",        "123456789012345e7", "1e-22",           "8.5e-22",
       "4.9e-324",     "2.2250738585072011e-308",          "1.7976931348623157e308",
       "000000000000000000001.5",     "0.000000000000000000000000001",      "12.34567890123450",
+      "    5",        "   12 ",      "7",                 " 99",             "  -3  ",
+      "+0",           "00000",       "9007199254740992",  "9007199254740994", "9007199254740995",
+      "900719925474099.3",           "9999999999999999999",               "18446744073709551615",
+      "18446744073709551617",        "99999999999999999999",              "1844674407370955161.7",
+      "1e-23",        "9007199254740993e-22",             "4.5035996273704965e15",
+      ".5",           "1.",          "0e-400",            "0.000e400",       "-0.00",
   };
   std::mt19937_64 random(20240611);
-  for (int k = 0; k < 20000; ++k) {
-    const int digits = 1 + static_cast<int>(random() % 17);
-    std::string text = random() % 2 ? "-" : "";
-    const int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
-    for (int d = 0; d < digits; ++d) {
-      if (d == point) text += '.';
-      text += static_cast<char>('0' + random() % 10);
+  for (int k = 0; k < 20000; ++k) texts.push_back(RandomNumberText(random, 1 + static_cast<int>(random() % 22)));
+  for (const std::string& text : texts) {
+    EXPECT_EQ(BitsOf(RtStrictVal(text)), BitsOf(NearestDouble(text))) << '"' << text << '"';
+  }
+}
+
+// The reader as it was before it took short numbers in one pass, kept as the
+// reference for where a scan ends and which texts it refuses: blanks, a sign,
+// digits with at most one point, an exponent read only with a digit after it.
+struct ReferenceScan {
+  bool found = false;
+  size_t end = 0;
+  int error = 0;  // kErrOverflow for a number beyond a double
+};
+
+ReferenceScan ReferenceScanOf(std::string_view s, bool exponent) {
+  ReferenceScan scan;
+  size_t i = std::min(s.find_first_not_of(' '), s.size());
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const size_t start = i;
+  bool point = false;
+  bool digits = false;
+  for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !point)); ++i) {
+    point = point || s[i] == '.';
+    digits = digits || s[i] != '.';
+  }
+  scan.end = i;
+  if (!digits) return scan;
+  scan.found = true;
+  std::string number(s.substr(start, i - start));
+  if (exponent && i < s.size() && std::string_view("EeDd").find(s[i]) != std::string_view::npos) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+      number += "e" + std::string(s.substr(i + 1, j - i - 1));
+      scan.end = j;
     }
-    if (random() % 4 == 0) text += "E" + std::to_string(static_cast<int>(random() % 61) - 30);
+  }
+  if (std::isinf(std::strtod(number.c_str(), nullptr))) scan.error = kErrOverflow;
+  return scan;
+}
+
+// Texts of the characters a number is made of, and a few others, in every
+// order: each scan ends where the reference ends, finds a number where it
+// does, and each strict read refuses what the reference refuses, with its
+// error, or gives the double nearest to the text.
+TEST(ScanNumber, EndsWhereTheReferenceEndsOnEveryText) {
+  std::mt19937_64 random(7);
+  constexpr std::string_view kAlphabet = "   0123456789..+-EeDdx";
+  std::vector<std::string> texts = {"", " ", "-", "+", ".", "-.", "+.e5", "1e", "1e+", "1E+x", "1 2", "1.2.3",
+                                    "--1", "1d-", "9e99999", "1e-99999", " 1e400 ", "1e400x", "0e99999"};
+  for (int k = 0; k < 20000; ++k) {
+    std::string text;
+    const int length = static_cast<int>(random() % 10);
+    for (int c = 0; c < length; ++c) text += kAlphabet[random() % kAlphabet.size()];
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
-    EXPECT_EQ(BitsOf(RtStrictVal(text)), BitsOf(NearestDouble(text))) << '"' << text << '"';
+    for (const bool exponent : {false, true}) {
+      const ReferenceScan expected = ReferenceScanOf(text, exponent);
+      if (expected.error != 0) {
+        EXPECT_EQ(RaisedError([&] { rt::ScanNumber(text, exponent); }), expected.error) << '"' << text << '"';
+        continue;
+      }
+      const rt::NumberScan scan = rt::ScanNumber(text, exponent);
+      EXPECT_EQ(scan.found, expected.found) << '"' << text << '"';
+      EXPECT_EQ(scan.end, expected.end) << '"' << text << '"';
+    }
+    const ReferenceScan strict = ReferenceScanOf(text, true);
+    const size_t last = text.find_last_not_of(' ');
+    int error = strict.error;
+    if (error == 0 && last != std::string::npos && (!strict.found || strict.end != last + 1)) {
+      error = kErrTypeMismatch;
+    }
+    if (error != 0) {
+      EXPECT_EQ(RaisedError([&] { RtStrictVal(text); }), error) << '"' << text << '"';
+    } else {
+      EXPECT_EQ(BitsOf(RtStrictVal(text)), BitsOf(last == std::string::npos ? 0.0 : NearestDouble(text)))
+          << '"' << text << '"';
+    }
   }
 }
 
@@ -472,6 +572,97 @@ TEST(UsingTemplate, WritesWhatRtFormatUsingWrites) {
   record.clear();
   rt::UsingTemplate("&&@|").AppendTo(record, {std::string_view("Xabc")});
   EXPECT_EQ(record, RtFormatUsing("&&@|", {std::string("Xabc")}));
+}
+
+// Values whose product with the power of ten of their places, rounded to a
+// double, lands on a half (or within an error of one) while the exact value
+// lies below or above it; values that gain a digit when rounded; signs of
+// zeros and of numbers rounded to zero; fields too narrow. Each text is the
+// exact value rounded half away from zero by hand.
+TEST(UsingTemplate, RoundsTheExactValueOfEveryRecordField) {
+  const struct {
+    const char* tmpl;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"#.###", 1.2345, "1.234"},          {"#.###", 9.9995, "9.999"},
+      {"#####.####", 99999.99995, "99999.9999"},                       {"#.##", 2.675, "2.67"},
+      {"#.#", 0.15, "0.1"},                {"#.#", 0.35, "0.3"},         {"#.##", 0.015, "0.01"},
+      {"#.####", 0.00035, "0.0003"},       {"#.###", 0.0015, "0.002"},
+      {"########.###", 37036080.7735, "37036080.774"},                 {"#######.####", 8907818.60895, "8907818.6090"},
+      {"##.###", 0.0005, " 0.001"},        {"##.###", -0.0004, "-0.000"}, {"#.###", -0.0004, "-.000"},
+      {"##.###", -0.0, " 0.000"},          {"###.###", 999.9995, "%1000.000"},
+      {"##.###", 9.9995000001, "10.000"},  {"#####", 99999.5, "%100000"}, {"#####", -9999.5, "%-10000"},
+      {"##.###", -9.9995, "-9.999"},       {"#.#########", 0.0000000005, "0.000000001"},
+  };
+  for (const auto& c : cases) {
+    std::string record;
+    rt::UsingTemplate(c.tmpl).AppendTo(record, {c.value});
+    EXPECT_EQ(record, c.text) << '"' << c.tmpl << "\" " << c.value;
+    EXPECT_EQ(RtFormatUsing(c.tmpl, {c.value}), c.text) << '"' << c.tmpl << "\" " << c.value;
+  }
+}
+
+// A random value for a record field: of any size up to 10^9, with `places`
+// decimals or about half a unit of its last place off them.
+double RandomFieldValue(std::mt19937_64& random, int places) {
+  const double unit = std::pow(10.0, -places);
+  const double scale = std::pow(10.0, static_cast<double>(random() % 10));
+  double value = std::round(std::ldexp(static_cast<double>(random() >> 11), -53) * scale / unit) * unit;
+  switch (random() % 4) {
+    case 0: value += unit / 2; break;                         // a half, as near as a double comes
+    case 1: value = std::nextafter(value + unit / 2, 0.0); break;
+    case 2: value = std::ldexp(static_cast<double>(random() >> 11), -53) * scale; break;
+    default: break;
+  }
+  return random() % 2 ? -value : value;
+}
+
+// The record writer's quick rounding against the general one, which rounds
+// the exact value in whole numbers, over many values of every size near the
+// halves of the places the job's files show.
+TEST(UsingTemplate, WritesWhatRtFormatUsingWritesForRandomValues) {
+  const char* numberTemplates[] = {"#####", "########.####", "#######.###", "####.######", "+##.#", "#.#########"};
+  std::mt19937_64 random(76);
+  for (const char* tmpl : numberTemplates) {
+    const rt::UsingTemplate once(tmpl);
+    const std::string_view t(tmpl);
+    const int places = t.find('.') == std::string_view::npos ? 0 : static_cast<int>(t.size() - t.find('.') - 1);
+    for (int k = 0; k < 5000; ++k) {
+      const double value = RandomFieldValue(random, places);
+      std::string record;
+      once.AppendTo(record, {value});
+      ASSERT_EQ(record, RtFormatUsing(tmpl, {value})) << '"' << tmpl << "\" " << std::hexfloat << value;
+    }
+  }
+}
+
+// The general rounding against the exact decimal expansion that snprintf
+// writes (with as many places as the double has), rounded half up by hand.
+TEST(RoundedFixed, RoundsTheExactExpansionThatPrintfWrites) {
+  std::mt19937_64 random(2026);
+  for (int k = 0; k < 3000; ++k) {
+    const int places = static_cast<int>(random() % 10);
+    const double value = std::fabs(RandomFieldValue(random, places));
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    const int exact = std::max(places + 1, 53 - exponent);
+    std::vector<char> text(static_cast<size_t>(exact) + 400);
+    std::snprintf(text.data(), text.size(), "%.*f", exact, value);
+    std::string expected(text.data());
+    const bool up = expected[expected.find('.') + static_cast<size_t>(places) + 1] >= '5';
+    expected.resize(expected.find('.') + static_cast<size_t>(places) + (places > 0 ? 1 : 0));
+    for (size_t i = expected.size(); up && i-- > 0;) {
+      if (expected[i] == '.') continue;
+      if (expected[i] != '9') {
+        ++expected[i];
+        break;
+      }
+      expected[i] = '0';
+      if (i == 0) expected.insert(expected.begin(), '1');
+    }
+    EXPECT_EQ(rt::RoundedFixed(value, places), expected) << std::hexfloat << value << " " << places;
+  }
 }
 
 TEST(UsingTemplate, RaisesWhatRtFormatUsingRaises) {
