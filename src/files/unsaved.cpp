@@ -91,7 +91,9 @@ uint64_t WorkFileFingerprint(const App& app, std::string_view name, files::WorkF
 class Visited {
  public:
   void NextTake() {
-    if (++take_ == 0) std::fill(marks_.begin(), marks_.end(), take_++);
+    if (++take_ != 0) return;
+    std::fill(marks_.begin(), marks_.end(), 0);  // the count went round
+    take_ = 1;
   }
   bool First(int i) {
     const size_t k = static_cast<size_t>(i);
