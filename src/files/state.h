@@ -107,6 +107,9 @@ struct ChangesSinceSave {
   double savedRecordCount = 0;
   WorkFileSeen parcels;
   WorkFileSeen surveyTable;
+  // How many handed-out elements the takes went over, all told: the work the
+  // judgement does, which the tests hold to what changed.
+  size_t elementsTaken = 0;
 };
 
 // The file in hand: every file of the job is JobFolder + ZA + an extension.

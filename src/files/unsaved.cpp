@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -84,11 +85,45 @@ uint64_t WorkFileFingerprint(const App& app, std::string_view name, files::WorkF
 
 // ---- The job's and the field book's changes, from what their tables handed out ----
 
-template <typename F, typename... Tables>
-void ForEachHandedOut(F each, const Tables&... tables) {
-  (..., [&] {
-    for (const int i : tables.HandedOut()) each(i);
-  }());
+// Which elements a take handed out already: each table of a kind (the point
+// columns, the line tables, the field book's) hands out the same element, to be
+// judged once.
+class Visited {
+ public:
+  void NextTake() {
+    if (++take_ != 0) return;
+    std::fill(marks_.begin(), marks_.end(), 0);  // the count went round
+    take_ = 1;
+  }
+  bool First(int i) {
+    const size_t k = static_cast<size_t>(i);
+    if (k >= marks_.size()) marks_.resize(k + 1, 0);
+    if (marks_[k] == take_) return false;
+    marks_[k] = take_;
+    return true;
+  }
+
+ private:
+  std::vector<uint32_t> marks_;
+  uint32_t take_ = 0;
+};
+
+// A take of what the tables handed out: the whole round, or only what came
+// since the last take.
+enum class Take { Round, New };
+
+// Takes what `table` handed out (as `take` says) and, when it is `judged`,
+// calls `each` with each element not yet visited in this take; counts what it
+// went over.
+template <typename Table, typename F>
+void TakeFrom(const Table& table, Take take, bool judged, Visited& visited, files::ChangesSinceSave& c, F each) {
+  std::span<const int> list = table.TakeNewlyHandedOut();
+  if (!judged) return;
+  if (take == Take::Round) list = table.HandedOut();
+  c.elementsTaken += list.size();
+  for (const int i : list) {
+    if (visited.First(i)) each(i);
+  }
 }
 
 // Each of the connection lines' tables (of `app`, const or not). The point
@@ -100,8 +135,8 @@ void ForEachLineTable(A& app, F each) {
   each(l.LinePointNumber), each(l.LinePointName), each(l.LineLayer), each(l.LineType), each(l.LineArc);
 }
 
-template <typename F>
-void ForEachBookTable(App& app, F each) {
+template <typename A, typename F>
+void ForEachBookTable(A& app, F each) {
   each(app.fieldbook.FieldBookRecord), each(app.fieldbook.FieldBookAttribute);
 }
 
@@ -149,16 +184,19 @@ void NotePointInUse(const App& app, files::ChangesSinceSave& c, int i) {
   was = inUse ? 1 : 0;
 }
 
-// Which points are in use, made anew for tables of another shape.
-void CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
+// Which points are in use, made anew for tables of another shape or cleared
+// whole; true when it was made anew.
+bool CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
   const points::Store& p = app.points;
-  const unsigned shape = p.NameColumn().Reshapes() + p.XColumn().Reshapes();
+  unsigned shape = 0;
+  p.ForEachColumn([&](const auto& column) { shape += column.Reshapes() + column.Clears(); });
   const size_t size = static_cast<size_t>(PointLimit(app)) + 1;
-  if (c.pointShape == shape && c.pointInUse.size() == size) return;
+  if (c.pointShape == shape && c.pointInUse.size() == size) return false;
   c.pointShape = shape;
   c.pointInUse.assign(size, 0);
   c.pointsInUse = 0;
   for (int i = 1; i < static_cast<int>(size); ++i) NotePointInUse(app, c, i);
+  return true;
 }
 
 // A point differs from the save when one of its values does and it is in use
@@ -177,32 +215,38 @@ bool VertexChanged(const cad::Lines& l, int v) {
          (v != 1 && l.LineType.Changed(v)) || l.LineArc.Changed(v);
 }
 
-// Takes in what the tables handed out in this round (again and again until the
-// round ends: an element handed out may be written later in the round).
-void TakeHandedOut(const App& app) {
+// Takes in what the tables handed out. At a question only what came since the
+// last take: no reference to an element is held across a question, so every
+// write since came through a hand-out since. The round's whole list again where
+// the judgement decides (the end's and the read's questions) and where the
+// round ends, so that even a reference held across a question is seen there.
+void TakeHandedOut(const App& app, Take take) {
+  // Scratch of one take each, kept for its room.
+  static Visited points, vertices, records;
   files::ChangesSinceSave& c = app.job.Changes;
-  const points::Store& p = app.points;
   const cad::Lines& l = app.lines;
   const fieldbook::State& f = app.fieldbook;
-  CountPointsInUse(app, c);
+  // A count made anew knows which points are in use: the elements are needed
+  // only to compare with a save.
+  const bool recounted = CountPointsInUse(app, c);
   const int limit = PointLimit(app);
   const auto takePoint = [&](int i) {
     if (i < 1 || i > limit) return;
-    NotePointInUse(app, c, i);
+    if (!recounted) NotePointInUse(app, c, i);
     if (c.jobSaved) Keep(c.pointsChanged, i, PointChanged(app, i, c.pointInUse[static_cast<size_t>(i)] != 0));
   };
-  p.ForEachColumn([&](const auto& column) { ForEachHandedOut(takePoint, column); });
-  if (c.jobSaved) {
-    ForEachHandedOut([&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(l, v)); }, l.LinePointNumber,
-                     l.LinePointName, l.LineLayer, l.LineType, l.LineArc);
-  }
-  if (c.bookSaved) {
-    ForEachHandedOut(
-        [&](int i) {
-          Keep(c.recordsChanged, i, i >= 1 && (f.FieldBookRecord.Changed(i) || f.FieldBookAttribute.Changed(i)));
-        },
-        f.FieldBookRecord, f.FieldBookAttribute);
-  }
+  points.NextTake();
+  app.points.ForEachColumn([&](const auto& column) {
+    TakeFrom(column, take, !recounted || c.jobSaved, points, c, takePoint);
+  });
+  const auto takeVertex = [&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(l, v)); };
+  vertices.NextTake();
+  ForEachLineTable(app, [&](const auto& table) { TakeFrom(table, take, c.jobSaved, vertices, c, takeVertex); });
+  const auto takeRecord = [&](int i) {
+    Keep(c.recordsChanged, i, i >= 1 && (f.FieldBookRecord.Changed(i) || f.FieldBookAttribute.Changed(i)));
+  };
+  records.NextTake();
+  ForEachBookTable(app, [&](const auto& table) { TakeFrom(table, take, c.bookSaved, records, c, takeRecord); });
 }
 
 // Something of a table up to `count` differs from the save, or the count does.
@@ -261,8 +305,11 @@ uint64_t SurveyTableFingerprint(const App& app) {
   return WorkFileFingerprint(app, core::kSurveyCsvName, app.job.Changes.surveyTable);
 }
 
-UnsavedChanges FindUnsavedChanges(const App& app) {
-  TakeHandedOut(app);
+namespace {
+
+// The judgement after a take of what the tables handed out.
+UnsavedChanges JudgeAfter(const App& app, Take take) {
+  TakeHandedOut(app, take);
   const JobFiles& job = app.job;
   const ChangesSinceSave& c = job.Changes;
   UnsavedChanges unsaved;
@@ -284,15 +331,19 @@ UnsavedChanges FindUnsavedChanges(const App& app) {
   return unsaved;
 }
 
+}  // namespace
+
+UnsavedChanges FindUnsavedChanges(const App& app) { return JudgeAfter(app, Take::Round); }
+
 void SettleChanges(App& app) {
-  TakeHandedOut(app);
+  TakeHandedOut(app, Take::Round);
   app.points.NextRound();
   ForEachLineTable(app, [](auto& table) { table.NextRound(); });
   ForEachBookTable(app, [](auto& table) { table.NextRound(); });
 }
 
 void MarkJobSaved(App& app, const std::string& jobFile) {
-  TakeHandedOut(app);  // which points are in use
+  TakeHandedOut(app, Take::Round);  // which points are in use
   ChangesSinceSave& c = app.job.Changes;
   app.points.NewBaseline();
   ForEachLineTable(app, [](auto& table) { table.NewBaseline(); });
@@ -405,7 +456,8 @@ std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
 }
 
 void UpdateTerminationNote(const App& app) {
-  const std::string note = DroppedChangesNote(FindUnsavedChanges(app));
+  // At every question: what changed since the last one is all it goes over.
+  const std::string note = DroppedChangesNote(JudgeAfter(app, Take::New));
   rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
 }
 

@@ -47,6 +47,8 @@ UnsavedChanges FindUnsavedChanges(const App& app);
 // Ends a round of the job's and the field book's tables (RtWatchedTable): at a
 // moment no reference to an element can be held (between two steps of the
 // program), so that what a later round hands out is all that is compared.
+// It and FindUnsavedChanges go over the round's whole list once more, so that
+// a write through a reference held across a question is seen there too.
 void SettleChanges(App& app);
 
 // Which file a path names and how it stands (device, inode, size, times of its
@@ -108,7 +110,10 @@ std::string UnsavedChangesLine(const UnsavedChanges& unsaved);
 std::string DroppedChangesNote(const UnsavedChanges& unsaved);
 // Gives the termination-signal handler the line that names what a signal
 // would drop now. Kept current where what is unsaved changes its standing:
-// after every mark below, and before every question (the input routine).
+// after every mark below, and before every question (the input routine). It
+// goes over what the tables handed out since the last question or mark alone:
+// no command holds a reference to a table's element across a question, so
+// every write since came through a hand-out since.
 void UpdateTerminationNote(const App& app);
 
 // The job file is a SIMA file (".SIM" in any case).

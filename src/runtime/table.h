@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 #include <source_location>
+#include <span>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -69,14 +70,26 @@ class RtTable {
 // is never noted. Elements are noted by rounds: the caller takes the round's
 // list of handed-out elements, and starts the next round at a moment when no
 // reference to an element can be held any more.
+//
+// Within a round a taker may also take only what was handed out since its last
+// take (TakeNewlyHandedOut): an element handed out again after a take is noted
+// again. That sees every write as long as no reference to an element is held
+// across a take (a question of the program); the round's whole list is there
+// for the moments that must not rely on it.
+//
+// A table without a baseline that is cleared at its size notes the clear once
+// (Clears) instead of each element: with nothing to compare with, only what
+// follows the table's values as they are (not what they were) needs to know.
 template <typename T>
 class RtWatchedTable {
  public:
   RtWatchedTable() = default;
   explicit RtWatchedTable(int bound) { Dimension(bound); }
 
-  // Every element cleared, and noted as handed out. At another size nothing is
-  // compared with what the table held before: its shape counts as changed.
+  // Every element cleared, and noted as handed out; at its size and without a
+  // baseline the clear is noted once (Clears), not element by element. At
+  // another size nothing is compared with what the table held before: its
+  // shape counts as changed.
   void Dimension(int bound) {
     const size_t size = bound < 0 ? 0 : static_cast<size_t>(bound) + 1;
     if (size != static_cast<size_t>(cells_.Bound() + 1)) {
@@ -85,7 +98,12 @@ class RtWatchedTable {
       slotOf_.assign(size, 0);
       roundOf_.assign(size, 0);
       ++reshapes_;
-      handedOut_.clear();
+      ClearHandedOut();
+    } else if (!keepsBaseline_) {
+      cells_.Dimension(bound);
+      ++clears_;
+      ClearHandedOut();
+      return;
     }
     for (size_t i = 0; i < size; ++i) Cell(static_cast<long long>(i), std::source_location::current()) = T{};
   }
@@ -110,12 +128,19 @@ class RtWatchedTable {
     return cells_(i, where);
   }
 
-  // The elements handed out since the round began (each once).
+  // The elements handed out since the round began: each once, or once more
+  // for each take after which it was handed out again.
   const std::vector<int>& HandedOut() const { return handedOut_; }
-  void NextRound() {
-    ++round_;
-    handedOut_.clear();
+  // The elements handed out since the last take of this round (or since the
+  // round began), each once; from now on an element handed out is noted again.
+  // The cursor belongs to the table's one taker, the unsaved-changes judgement.
+  std::span<const int> TakeNewlyHandedOut() const {
+    const size_t from = taken_;
+    taken_ = handedOut_.size();
+    ++tick_;
+    return std::span<const int>(handedOut_).subspan(from);
   }
+  void NextRound() { ClearHandedOut(); }
   // From now on each element is compared with the value it has now.
   void NewBaseline() {
     ForgetBaselineValues();
@@ -144,21 +169,29 @@ class RtWatchedTable {
   }
   // How many times the table took another size.
   unsigned Reshapes() const { return reshapes_; }
+  // How many times it was cleared at its size without noting its elements.
+  unsigned Clears() const { return clears_; }
 
  private:
   T& Cell(long long i, const std::source_location& where) {
     T& cell = cells_.Cell(i, where);
     const size_t k = static_cast<size_t>(i);
-    if (roundOf_[k] != round_) Note(k, cell);
+    if (roundOf_[k] != tick_) Note(k, cell);
     return cell;
   }
   void Note(size_t k, const T& cell) {
-    roundOf_[k] = round_;
+    roundOf_[k] = tick_;
     handedOut_.push_back(static_cast<int>(k));
     if (keepsBaseline_ && slotOf_[k] == 0) {
       baseline_.emplace_back(static_cast<int>(k), cell);
       slotOf_[k] = static_cast<uint32_t>(baseline_.size());
     }
+  }
+  // A new round: every element is noted again when it is handed out.
+  void ClearHandedOut() {
+    ++tick_;
+    handedOut_.clear();
+    taken_ = 0;
   }
   void ForgetBaselineValues() {
     for (const auto& kept : baseline_) slotOf_[static_cast<size_t>(kept.first)] = 0;
@@ -170,9 +203,13 @@ class RtWatchedTable {
   // index, and where each element's value lies there (1 on; 0 for none).
   std::vector<std::pair<int, T>> baseline_;
   std::vector<uint32_t> slotOf_;
-  std::vector<uint32_t> roundOf_;  // the round element k was last handed out in
+  // The tick element k was last noted in; the tick moves on with each round,
+  // take and clear, so that the element is noted at its next hand-out.
+  std::vector<uint32_t> roundOf_;
   std::vector<int> handedOut_;
-  uint32_t round_ = 1;
+  mutable size_t taken_ = 0;  // how much of handedOut_ was taken
+  mutable uint32_t tick_ = 1;
   bool keepsBaseline_ = false;
   unsigned reshapes_ = 0;
+  unsigned clears_ = 0;
 };

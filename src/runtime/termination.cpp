@@ -204,6 +204,8 @@ void SetTerminationNote(std::string_view text) {
   gNoteIndex = next;
 }
 
+std::string TerminationNote() { return gNotes[gNoteIndex]; }
+
 namespace {
 
 // The path made absolute from the current folder; "" when it cannot be or is too long.

@@ -33,6 +33,8 @@ void InstallTerminationHandlers();
 // the program (the program's note of what is lost with it, ending in a line
 // end); "" for none. Kept in fixed memory: a longer text is cut.
 void SetTerminationNote(std::string_view text);
+// The note a signal would write now.
+std::string TerminationNote();
 
 // Registers a temporary file by its host path (a relative path is taken from the
 // current folder now). Returns its slot, or -1 when the path is too long or every

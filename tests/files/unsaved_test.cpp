@@ -190,6 +190,132 @@ TEST_F(UnsavedTest, AnElementWrittenAfterAQuestionInTheSameStepCounts) {
   EXPECT_TRUE(files::FindUnsavedChanges(app).job);
 }
 
+// A job saved with two points, two vertices and one field-book record, its
+// step ended.
+void SaveSmallJob(App& app) {
+  for (const int n : {3, 4}) {
+    app.points.SetName(n, n == 3 ? "A" : "B");
+    app.points.SetX(n, 10.0 * (n - 2));
+    app.points.RaisePointCount(n);
+  }
+  app.lines.LineVertexCount = 2;
+  app.lines.LinePointName(1) = "A";
+  app.lines.LinePointName(2) = "B";
+  app.fieldbook.FieldBookCount = 1;
+  app.fieldbook.FieldBookRecord(1) = "'  123.456  90.0000  45.0000 S1";
+  files::MarkJobSaved(app, "");
+  files::MarkFieldBookSaved(app);
+  files::SettleChanges(app);
+}
+
+// What a signal would say it drops, as the question before it left it.
+std::string NoteAtAQuestion(const App& app) {
+  files::UpdateTerminationNote(app);
+  return rt::TerminationNote();
+}
+
+// Each question takes in only what was handed out since the one before, and
+// its note still follows every change, undone or written as it was.
+TEST_F(UnsavedTest, TheNoteAtEachQuestionFollowsWhatChangedSinceTheQuestionBefore) {
+  const std::string job = "krn: unsaved changes dropped: the job's points and lines\n";
+  const std::string book = "krn: unsaved changes dropped: the field book\n";
+  const struct {
+    const char* what;
+    void (*first)(App&);
+    std::string firstNote;
+    void (*second)(App&);
+    std::string secondNote;
+  } cases[] = {
+      {"a coordinate, then back", [](App& a) { a.points.SetX(3, 11); }, job, [](App& a) { a.points.SetX(3, 10); }, ""},
+      {"a coordinate written as it was", [](App& a) { a.points.SetX(3, 10); }, "", [](App&) {}, ""},
+      {"nothing, then a coordinate", [](App&) {}, "", [](App& a) { a.points.SetY(4, 1); }, job},
+      {"new points, then the result menu's undo",
+       [](App& a) {
+         a.points.Put(7, {"N7", 7, 7, 0, "1"});
+         a.points.RaisePointCount(7);
+       },
+       job, [](App& a) { a.points.Clear(7), a.points.SetPointCount(4); }, ""},
+      {"a vertex's layer, then back", [](App& a) { a.lines.LineLayer(2) = 3; }, job,
+       [](App& a) { a.lines.LineLayer(2) = 0; }, ""},
+      {"a vertex's name written as it was", [](App& a) { a.lines.LinePointName(2) = "B"; }, "",
+       [](App& a) { a.lines.LinePointName(1) = "C"; }, job},
+      {"a record, then back", [](App& a) { a.fieldbook.FieldBookRecord(1) += "0"; }, book,
+       [](App& a) { a.fieldbook.FieldBookRecord(1).pop_back(); }, ""},
+      {"an attribute written as it was, then another", [](App& a) { a.fieldbook.FieldBookAttribute(1) = ""; }, "",
+       [](App& a) { a.fieldbook.FieldBookAttribute(1) = "98"; }, book},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAllData(app);
+    app.fieldbook.FieldBookRecord.Dimension(app.fieldbook.FieldBookRecord.Bound());
+    SaveSmallJob(app);
+    EXPECT_EQ(NoteAtAQuestion(app), "");
+    c.first(app);
+    EXPECT_EQ(NoteAtAQuestion(app), c.firstNote);
+    const size_t taken = app.job.Changes.elementsTaken;
+    c.second(app);
+    EXPECT_EQ(NoteAtAQuestion(app), c.secondNote);
+    // What the second step handed out, each element of each table once.
+    EXPECT_LE(app.job.Changes.elementsTaken - taken, 5u);
+  }
+}
+
+// A step that hands out the whole job and then asks question after question
+// (a walk through a table with Enter): each question goes over what changed
+// since the one before, not over all the step handed out.
+TEST_F(UnsavedTest, AQuestionCostsNoWorkInProportionToWhatTheStepHandedOutBefore) {
+  constexpr int kCount = 2000;
+  for (int n = 1; n <= kCount; ++n) AddPoint(n, "P" + std::to_string(n), n);
+  for (int v = 1; v <= kCount; ++v) app.lines.LinePointNumber(v) = static_cast<int16_t>(v);
+  app.lines.LineVertexCount = kCount;
+  files::MarkJobSaved(app, "");
+  for (int n = 1; n <= kCount; ++n) app.points.SetY(n, 5);
+  for (int v = 1; v <= kCount; ++v) app.lines.LineLayer(v) = 1;
+  const size_t& taken = app.job.Changes.elementsTaken;
+  EXPECT_EQ(NoteAtAQuestion(app), "krn: unsaved changes dropped: the job's points and lines\n");
+  const size_t before = taken;
+  for (int question = 0; question < 10; ++question) NoteAtAQuestion(app);
+  EXPECT_EQ(taken, before);
+  for (int n = 1; n <= kCount; ++n) app.points.SetY(n, 2);  // back as saved
+  for (int v = 1; v <= kCount; ++v) app.lines.LineLayer(v) = 0;
+  EXPECT_EQ(NoteAtAQuestion(app), "");
+  EXPECT_EQ(taken, before + 2u * kCount);
+}
+
+// A new job clears its tables whole: a clear is noted once, not element by
+// element, and the judgement after it goes over nothing of the old job.
+TEST_F(UnsavedTest, ANewJobIsNotedOnceNotElementByElement) {
+  AddPoint(3, "A", 10);
+  app.lines.LineVertexCount = 1;
+  files::MarkJobSaved(app, "");
+  ClearAllData(app);
+  EXPECT_TRUE(app.lines.LineType.HandedOut().empty());
+  EXPECT_TRUE(app.points.XColumn().HandedOut().empty());
+  const size_t before = app.job.Changes.elementsTaken;
+  files::MarkJobSaved(app, "");  // as a read does when it took its file
+  EXPECT_EQ(app.job.Changes.elementsTaken, before);
+  EXPECT_FALSE(files::FindUnsavedChanges(app).job);
+  AddPoint(5, "E", 1);
+  EXPECT_TRUE(files::FindUnsavedChanges(app).job);
+}
+
+// No command holds a reference to an element across a question; one that did
+// would still be seen where the judgement decides (the end's question) and by
+// every question after its step ended.
+TEST_F(UnsavedTest, AWriteThroughAReferenceHeldAcrossAQuestionIsSeenByTheEndAndTheNextStep) {
+  SaveSmallJob(app);
+  std::string& record = app.fieldbook.FieldBookRecord(1);
+  int16_t& layer = app.lines.LineLayer(2);
+  EXPECT_EQ(NoteAtAQuestion(app), "");
+  record = "changed";
+  layer = 4;
+  const UnsavedChanges atTheEnd = files::FindUnsavedChanges(app);
+  EXPECT_TRUE(atTheEnd.fieldBook);
+  EXPECT_TRUE(atTheEnd.job);
+  files::SettleChanges(app);
+  EXPECT_EQ(NoteAtAQuestion(app), "krn: unsaved changes dropped: the job's points and lines, the field book\n");
+}
+
 TEST_F(UnsavedTest, TheFieldBookIsComparedByItsRecordsAndAttributesUpToItsCount) {
   fieldbook::State& f = app.fieldbook;
   EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -141,6 +143,40 @@ TEST(RtWatchedTable, NotesWhatItHandsOutForWritingAndComparesWithItsBaseline) {
   x.Dimension(6);
   EXPECT_EQ(x.Reshapes(), shapes + 1);
   EXPECT_EQ(x.HandedOut().size(), 7u);
+}
+
+// A take gives what was handed out since the take before; an element handed
+// out again after it is noted again. A clear at the table's size is noted once
+// when nothing is compared, element by element when a baseline is kept.
+TEST(RtWatchedTable, ATakeGivesWhatCameSinceTheLastAndAClearWithoutABaselineIsNotedOnce) {
+  Runtime rt;
+  RuntimeScope scope(rt);
+  RtWatchedTable<int> x(9);
+  x.NextRound();
+  x(2) = 1, x(5) = 1;
+  const auto taken = [&] {
+    const std::span<const int> span = x.TakeNewlyHandedOut();
+    return std::vector<int>(span.begin(), span.end());
+  };
+  EXPECT_EQ(taken(), (std::vector<int>{2, 5}));
+  EXPECT_TRUE(taken().empty());
+  x(5) = 2, x(5) = 3, x(7) = 1;
+  EXPECT_EQ(taken(), (std::vector<int>{5, 7}));
+  EXPECT_EQ(x.HandedOut(), (std::vector<int>{2, 5, 5, 7}));  // the round's whole list
+
+  const unsigned clears = x.Clears();
+  x.Dimension(9);
+  EXPECT_EQ(std::as_const(x)(5), 0);
+  EXPECT_EQ(x.Clears(), clears + 1);
+  EXPECT_TRUE(x.HandedOut().empty());
+  x(5) = 4;
+  EXPECT_EQ(taken(), std::vector<int>{5});
+
+  x.NewBaseline();
+  x.Dimension(9);
+  EXPECT_EQ(x.Clears(), clears + 1);
+  EXPECT_EQ(x.HandedOut().size(), 10u);
+  EXPECT_TRUE(x.Changed(5));
 }
 
 }  // namespace
