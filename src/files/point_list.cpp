@@ -80,6 +80,20 @@ std::string_view TakeField(std::string_view& rest) {
   return field;
 }
 
+// The next field of `rest` (as TakeField takes it) read as a coordinate (as
+// JobFileCoordinate reads it). A number that ends at a blank or at the rest's
+// end, as a saved file holds it, is that field whole: the number's scan finds
+// the field's end, and the field is not looked over a second time.
+double TakeCoordinate(std::string_view& rest) {
+  const rt::NumberScan scan = rt::ScanNumber(rest, true);
+  if (!scan.found || (scan.end < rest.size() && rest[scan.end] != ' ')) {
+    return files::JobFileCoordinate(TakeField(rest));
+  }
+  rest = BlanksSkipped(rest.substr(scan.end));
+  if (!PointListHolds(scan.value)) RtRaise(kErrOverflow);
+  return scan.value;
+}
+
 std::string AttributeOfText(std::string_view text) {
   if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
   return std::string(text);
@@ -310,12 +324,9 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
 
   const std::string_view name = text.substr(0, nameEnd);
   std::string_view rest = BlanksSkipped(text.substr(nameEnd));
-  const std::string_view x = TakeField(rest);
-  const std::string_view y = TakeField(rest);
-  const std::string_view z = TakeField(rest);
   // Made in place, in this order: a bad X is told before a bad Y.
-  return {std::string(name), files::JobFileCoordinate(x), files::JobFileCoordinate(y),
-          files::JobFileCoordinate(z), AttributeOfText(rest)};
+  return {std::string(name), TakeCoordinate(rest), TakeCoordinate(rest), TakeCoordinate(rest),
+          AttributeOfText(rest)};
 }
 
 void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,

@@ -349,6 +349,25 @@ constexpr uint64_t NotPlain(uint64_t word) {
   return BytesBelow(word, 0x20) | BytesEqual(word, 0x7F) | BytesEqual(word, ',') | BytesEqual(word, '"');
 }
 
+// The last `count` bytes of `text` (1 to 7 of them) as the low bytes of a word
+// whose other bytes hold a letter, which no test flags. A text of a word or
+// more gives its last word, shifted: most fields and lines end so, and the
+// copy of a few bytes would cost a call of its own.
+[[gnu::always_inline]] inline uint64_t LastBytesWord(std::string_view text, size_t count) {
+  constexpr size_t kWord = sizeof(uint64_t);
+  const uint64_t letters = kEveryByte * 'A';
+  uint64_t word = letters;
+  if (text.size() >= kWord) {
+    std::memcpy(&word, text.data() + text.size() - kWord, kWord);
+    return (word >> (8 * (kWord - count))) | (letters << (8 * count));
+  }
+  for (size_t k = 0; k < count; ++k) {
+    const auto byte = static_cast<unsigned char>(text[text.size() - count + k]);
+    word = (word & ~(uint64_t{0xFF} << (8 * k))) | (uint64_t{byte} << (8 * k));
+  }
+  return word;
+}
+
 // The offset of the first byte of `text` that `flags` flags; text.size() when
 // there is none.
 template <uint64_t (*flags)(uint64_t)>
@@ -361,10 +380,7 @@ template <uint64_t (*flags)(uint64_t)>
     if (const uint64_t hits = flags(word)) return at + static_cast<size_t>(std::countr_zero(hits)) / 8;
   }
   if (at == text.size()) return at;
-  // The last bytes, in a word filled up with a letter, which no test flags.
-  word = kEveryByte * 'A';
-  std::memcpy(&word, text.data() + at, text.size() - at);
-  const uint64_t hits = flags(word);
+  const uint64_t hits = flags(LastBytesWord(text, text.size() - at));
   return hits != 0 ? at + static_cast<size_t>(std::countr_zero(hits)) / 8 : text.size();
 }
 

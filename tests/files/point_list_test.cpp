@@ -200,7 +200,8 @@ TEST(ParsePointListLine, AgreesWithTheGeneralRoutinesOnHardAndRandomLines) {
       "P1 1 2 3 @",
   };
   const std::vector<std::string> pieces = {" ",  "  ", fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
-                                           "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", "."};
+                                           "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", ".",
+                                           "1e400", "9D", "e", "-", "1234567890"};
   for (const std::string& line : RandomTexts(pieces, 3000, 1, 14)) lines.push_back(line);
   for (const std::string& line : lines) {
     for (const PointListDelimiter mode : {PointListDelimiter::Blanks, PointListDelimiter::CommasAndTabs}) {
