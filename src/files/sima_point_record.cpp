@@ -38,9 +38,11 @@ bool SimaPointWriter::AppendTo(std::string& out, int number, std::string_view na
     number_.AppendTo(out, {double(number)});
     out += rt::CutBytes(bare, static_cast<int>(nameField_) + nameRestBytes_);
     out += ',';
+    if (coordinates_.AppendFitting(out, {x, y, z})) return true;
     coordinates = out.size();
     coordinates_.AppendTo(out, {x, y, z});
   } else {
+    if (record_.AppendFitting(out, {double(number), bare, x, y, z})) return true;
     record_.AppendTo(out, {double(number), bare, x, y, z});
     // The number's field holds no comma, the name's is as wide as its template.
     coordinates = out.find(',', start + kSimaPointTag.size() + 1) + 1 + nameField_ + 1;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "runtime/errors.h"
 #include "runtime/text.h"
@@ -186,15 +187,35 @@ constexpr char kDigitPairs[] =
   return first;
 }
 
-// The value scaled by 10^decimals (at most 10^18) written to end just before
-// `end`: the whole digits, at least one, then the point and the `decimals`
-// digits. Returns where they begin.
+// The value scaled by 10^kDecimals (at most 10^18) written to end just before
+// `end`: the whole digits, at least one, then the point and the decimals.
+// Returns where they begin. The power of ten is a constant here, so the split
+// at the point is a multiplication, not a division, for every field written.
+template <int kDecimals>
+char* FixedDigitsWith(char* end, uint64_t scaled) {
+  if constexpr (kDecimals == 0) {
+    return DigitsBefore(end, scaled, 1);
+  } else {
+    constexpr uint64_t kPower = kPowersOfTen[kDecimals];
+    char* first = DigitsBefore(end, scaled % kPower, kDecimals);
+    *--first = '.';
+    return DigitsBefore(first, scaled / kPower, 1);
+  }
+}
+
+using FixedDigitsWriter = char* (*)(char*, uint64_t);
+
+template <size_t... kDecimals>
+constexpr std::array<FixedDigitsWriter, sizeof...(kDecimals)> FixedDigitsWriters(std::index_sequence<kDecimals...>) {
+  return {&FixedDigitsWith<static_cast<int>(kDecimals)>...};
+}
+
+// FixedDigitsWith for decimals 0 to kShortDecimals.
+constexpr auto kFixedDigitsWriters = FixedDigitsWriters(std::make_index_sequence<kShortDecimals + 1>());
+
+// FixedDigitsWith for `decimals` (0 to kShortDecimals) known only when running.
 char* FixedDigitsBefore(char* end, uint64_t scaled, int decimals) {
-  if (decimals == 0) return DigitsBefore(end, scaled, 1);
-  const uint64_t power = kPowersOfTen[decimals];
-  char* first = DigitsBefore(end, scaled % power, decimals);
-  *--first = '.';
-  return DigitsBefore(first, scaled / power, 1);
+  return kFixedDigitsWriters[static_cast<size_t>(decimals)](end, scaled);
 }
 
 // ax (finite, ≥ 0) times 10^decimals rounded half away from zero, when both
@@ -738,7 +759,7 @@ rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl), size_(tmp
 
 // The items filling the template at most once, as a ShortRecord; false, with
 // `out` as it was, when the record is not of its kind.
-bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue> items) const {
+bool rt::UsingTemplate::AppendFitting(std::string& out, std::span<const UsingValue> items) const {
   if (items.size() > fields_.size()) return false;
   ShortRecord record;
   size_t pos = 0;
@@ -760,7 +781,7 @@ bool rt::UsingTemplate::AppendShort(std::string& out, std::span<const UsingValue
 // As RtFormatUsing, with the fields found once.
 void rt::UsingTemplate::AppendTo(std::string& out, std::span<const UsingValue> items,
                                  std::source_location where) const {
-  if (AppendShort(out, items)) return;
+  if (AppendFitting(out, items)) return;
   const std::string_view tmpl = std::string_view(text_).substr(0, size_);
   size_t next = 0;
   for (;;) {

@@ -114,8 +114,15 @@ class UsingTemplate {
     AppendTo(out, std::span<const UsingValue>(items.begin(), items.size()), where);
   }
 
+  // What AppendTo writes, when every item is of its field's kind, every number
+  // fits its field (no "%" form) and the items fill the template at most once;
+  // false, with `out` as it was, otherwise (AppendTo then writes the record).
+  bool AppendFitting(std::string& out, std::span<const UsingValue> items) const;
+  bool AppendFitting(std::string& out, std::initializer_list<UsingValue> items) const {
+    return AppendFitting(out, std::span<const UsingValue>(items.begin(), items.size()));
+  }
+
  private:
-  bool AppendShort(std::string& out, std::span<const UsingValue> items) const;
 
   std::string text_;  // the template, then blanks
   size_t size_;       // the template's bytes

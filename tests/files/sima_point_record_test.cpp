@@ -64,6 +64,8 @@ TEST(SimaPointRecordTable, AValueOneDigitWiderThanItsFieldWritesNoRecord) {
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", -99999999, 0, 0), "");
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", 0, 123456789, 0), "");
     EXPECT_EQ(SimaPointRecordOf(*layout, 1, "P", 0, 0, -9999999), "");
+    // A name longer than its field, written beside the templates.
+    EXPECT_EQ(SimaPointRecordOf(*layout, 1, "A NAME LONGER THAN ITS FIELD", 0, 123456789, 0), "");
   }
 }
 

@@ -665,6 +665,41 @@ TEST(RoundedFixed, RoundsTheExactExpansionThatPrintfWrites) {
   }
 }
 
+// The writer of the common record declines, leaving the text as it was, every
+// record that needs the general way: a number too wide for its field (which
+// that way writes as "%" and the number), NaN, an item of the wrong kind, more
+// items than fields; what it takes it writes as AppendTo does.
+TEST(UsingTemplate, AppendFittingTakesOnlyRecordsWithinTheirFields) {
+  const rt::UsingTemplate record("A01,##### ,&    &,###.## ,");
+  const struct {
+    std::vector<rt::UsingValue> items;
+    bool fits;
+  } cases[] = {
+      {{1.0, std::string_view("P"), 999.994}, true},
+      {{1.0, std::string_view("P"), -99.99}, true},
+      {{1.0, std::string_view("LONGER NAME"), 0.0}, true},
+      {{1.0, std::string_view("P")}, true},
+      {{1.0, std::string_view("P"), 999.999}, false},
+      {{1.0, std::string_view("P"), -999.99}, false},
+      {{99999.5, std::string_view("P"), 0.0}, false},
+      {{1.0, std::string_view("P"), std::nan("")}, false},
+      {{1.0, 2.0, 0.0}, false},
+      {{1.0, std::string_view("P"), 0.0, 1.0}, false},
+  };
+  for (const auto& c : cases) {
+    std::string fitting = "before|";
+    EXPECT_EQ(record.AppendFitting(fitting, c.items), c.fits) << c.items.size();
+    if (!c.fits) {
+      EXPECT_EQ(fitting, "before|");
+      continue;
+    }
+    std::string general = "before|";
+    record.AppendTo(general, c.items);
+    EXPECT_EQ(fitting, general);
+    EXPECT_EQ(fitting.find('%'), std::string::npos);
+  }
+}
+
 TEST(UsingTemplate, RaisesWhatRtFormatUsingRaises) {
   std::string out;
   EXPECT_EQ(RaisedError([&] { rt::UsingTemplate("###").AppendTo(out, {std::string_view("1")}); }),
