@@ -1,6 +1,8 @@
 #include "core/point_names.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,17 @@ bool CountsAsDigit(char c) { return c >= 48 && c <= 59; }
 
 }  // namespace
 
-std::string DefaultPointName(int number) { return " " + std::to_string(number); }
+void AssignDefaultPointName(std::string& name, int number) {
+  char text[1 + std::numeric_limits<int>::digits10 + 2] = {' '};
+  const char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
+  name.assign(text, static_cast<size_t>(end - text));
+}
+
+std::string DefaultPointName(int number) {
+  std::string name;
+  AssignDefaultPointName(name, number);
+  return name;
+}
 
 bool IsFreePoint(const App& app, int number) {
   return app.points.PointX(number) == 0 && app.points.PointName(number) == DefaultPointName(number);

@@ -427,14 +427,19 @@ struct LoadedTables {
   void PutInPlace(App& app) {
     app.points.TakeAttributes(PointAttributes);
     cad::Lines& l = app.lines;
+    const auto last = static_cast<long long>(vertices.size());
+    const std::span<int16_t> numbers = l.LinePointNumber.Run(1, last);
+    const std::span<std::string> names = l.LinePointName.Run(1, last);
+    const std::span<int16_t> types = l.LineType.Run(1, last);
+    const std::span<int16_t> layers = l.LineLayer.Run(1, last);
+    const std::span<std::string> arcs = l.LineArc.Run(1, last);
     for (size_t k = 0; k < vertices.size(); ++k) {
       LoadedVertex& v = vertices[k];
-      const int n = static_cast<int>(k) + 1;
-      l.LinePointNumber(n) = v.number;
-      l.LinePointName(n) = std::move(v.name);
-      l.LineType(n) = v.type;
-      l.LineLayer(n) = v.layer;
-      l.LineArc(n) = std::move(v.arc);
+      numbers[k] = v.number;
+      names[k] = std::move(v.name);
+      types[k] = v.type;
+      layers[k] = v.layer;
+      arcs[k] = std::move(v.arc);
     }
     l.LineVertexCount = static_cast<double>(vertices.size());
     l.LoadedVertexCount = static_cast<double>(vertices.size());

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,14 +115,20 @@ files::PointListEntry EntryOfPoint(const App& app, int number) {
           p.PointAttribute(number)};
 }
 
+// `number` as an int when it is a whole number an int holds.
+std::optional<int> WholeInt(double number) {
+  if (number != std::trunc(number) || std::fabs(number) > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(number);
+}
+
 // Hands `store` the table index `number` stands for: a whole number as an int,
 // which spares the tables the rounding of a number with a fraction; any other
 // (a fraction, no number, beyond an int) as the double it is, for the tables
 // to round or refuse as ever.
 template <typename Store>
 void AtIndex(double number, Store&& store) {
-  if (number == std::trunc(number) && std::fabs(number) <= std::numeric_limits<int>::max()) {
-    store(static_cast<int>(number));
+  if (const std::optional<int> whole = WholeInt(number)) {
+    store(*whole);
   } else {
     store(number);
   }
@@ -412,12 +419,56 @@ void CheckPointListFits(App& app, const PointListRead& read, double firstNumber,
   }
 }
 
+namespace {
+
+// The read stored as one run of points from `first` on and one of vertices
+// after `vertexBefore`, when both lie wholly in their tables (else false, and
+// nothing is stored): the same values and the same elements noted as the store
+// point by point, without its check and note of each element.
+bool StoreAsRuns(App& app, const PointListRead& read, int first, int vertexBefore, bool withVertices) {
+  points::Store& p = app.points;
+  cad::Lines& lines = app.lines;
+  const auto count = static_cast<long long>(read.points.size());
+  const long long vertices = withVertices ? std::count_if(read.points.begin(), read.points.end(),
+                                                          [](const PointListEntry& e) { return !e.attribute.empty(); })
+                                          : 0;
+  const long long lastVertex = static_cast<long long>(vertexBefore) + vertices;
+  if (count == 0 || first < 0 || !p.InTable(first + count - 1)) return false;
+  if (vertices > 0 && (vertexBefore < 0 || !lines.LinePointNumber.Contains(lastVertex))) return false;
+  p.PutRun(first, read.points);
+  const std::span<int16_t> numbers = lines.LinePointNumber.Run(vertexBefore + 1, lastVertex);
+  const std::span<std::string> names = lines.LinePointName.Run(vertexBefore + 1, lastVertex);
+  const std::span<int16_t> types = lines.LineType.Run(vertexBefore + 1, lastVertex);
+  const std::span<int16_t> layers = lines.LineLayer.Run(vertexBefore + 1, lastVertex);
+  size_t v = 0;
+  for (long long k = 0; k < count && v < numbers.size(); ++k) {
+    const PointListEntry& point = read.points[static_cast<size_t>(k)];
+    if (point.attribute.empty()) continue;
+    numbers[v] = static_cast<int16_t>(first + k);
+    names[v] = point.name;
+    types[v] = static_cast<int16_t>(LineTypeOfAttribute(point.attribute));
+    layers[v] = 1;
+    ++v;
+  }
+  lines.LineVertexCount += static_cast<double>(vertices);
+  app.job.ListPointNumber += static_cast<double>(count);
+  return true;
+}
+
+}  // namespace
+
 void StorePointList(App& app, const PointListRead& read) {
   files::JobFiles& job = app.job;
   const bool withVertices = job.ConnectionFileFound == 0;
   CheckPointListFits(app, read, job.ListPointNumber, app.lines.LineVertexCount, withVertices);
   points::Store& p = app.points;
   cad::Lines& lines = app.lines;
+  const std::optional<int> first = WholeInt(job.ListPointNumber);
+  const std::optional<int> vertexBefore = WholeInt(lines.LineVertexCount);
+  if (first && vertexBefore && StoreAsRuns(app, read, *first, *vertexBefore, withVertices)) {
+    p.SetPointCount(job.ListPointNumber - 1);
+    return;
+  }
   for (const PointListEntry& point : read.points) {
     const double n = job.ListPointNumber;
     AtIndex(n, [&](auto i) { p.Put(i, point); });

@@ -27,8 +27,10 @@
 // Header only: the base (core) reads and normalises the table as well.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <source_location>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -125,7 +127,28 @@ class Table {
   // them apart and puts them in place only once the whole file is read); the
   // others stay.
   void TakeAttributes(std::vector<std::string>& values) {
-    for (size_t k = 0; k < values.size(); ++k) attributes_(static_cast<int>(k) + 1) = std::move(values[k]);
+    std::span<std::string> cells = attributes_.Run(1, static_cast<long long>(values.size()));
+    std::move(values.begin(), values.end(), cells.begin());
+  }
+  // The points of `run` stored at `first` on, in order, as Put stores each
+  // (their names and attributes copied); an index outside the table is
+  // run-time error 9 at the caller's place before any point is stored.
+  void PutRun(int first, std::span<const Point> run, Where where = Where::current()) {
+    const long long last = static_cast<long long>(first) + static_cast<long long>(run.size()) - 1;
+    if (run.empty()) return;
+    if (!InTable(first) || !InTable(last)) RtRaise(kErrSubscript, where);
+    std::span<std::string> names = names_.Run(first, last);
+    std::span<double> xs = xs_.Run(first, last);
+    std::span<double> ys = ys_.Run(first, last);
+    std::span<double> zs = zs_.Run(first, last);
+    std::span<std::string> attributes = attributes_.Run(first, last);
+    for (size_t k = 0; k < run.size(); ++k) {
+      names[k] = run[k].name;
+      xs[k] = run[k].x;
+      ys[k] = run[k].y;
+      zs[k] = run[k].z;
+      attributes[k] = run[k].attribute;
+    }
   }
   // Every column made anew with indexes 0 to `bound`, every number 1 to `bound`
   // with its default name, the rest empty. At another bound the columns count
@@ -136,7 +159,8 @@ class Table {
     ys_.Dimension(bound);
     zs_.Dimension(bound);
     attributes_.Dimension(bound);
-    for (int i = 1; i <= bound; ++i) names_(i) = DefaultPointName(i);
+    std::span<std::string> names = names_.Run(1, bound);
+    for (size_t k = 0; k < names.size(); ++k) AssignDefaultPointName(names[k], static_cast<int>(k) + 1);
   }
 
   // ---- The numbering

@@ -105,7 +105,7 @@ class RtWatchedTable {
       ClearHandedOut();
       return;
     }
-    for (size_t i = 0; i < size; ++i) Cell(static_cast<long long>(i), std::source_location::current()) = T{};
+    for (T& cell : Run(0, static_cast<long long>(size) - 1)) cell = T{};
   }
 
   int Bound() const { return cells_.Bound(); }
@@ -126,6 +126,24 @@ class RtWatchedTable {
   }
   const T& operator()(double i, std::source_location where = std::source_location::current()) const {
     return cells_(i, where);
+  }
+
+  // Elements `first` to `last` handed out for writing at once, noted as if
+  // each were handed out in turn, with one check of the bounds: an index
+  // outside the table is run-time error 9 before any element is handed out.
+  // Empty when `last` lies below `first`. For a store of consecutive entries
+  // (a file's records), which would otherwise pay the check and the note's
+  // test once per element.
+  std::span<T> Run(long long first, long long last, std::source_location where = std::source_location::current()) {
+    if (last < first) return {};
+    if (!Contains(first) || !Contains(last)) RtRaise(kErrSubscript, where);
+    const auto from = static_cast<size_t>(first);
+    const auto to = static_cast<size_t>(last);
+    T* cells = cells_.cells_.data();
+    for (size_t k = from; k <= to; ++k) {
+      if (roundOf_[k] != tick_) Note(k, cells[k]);
+    }
+    return std::span<T>(cells + from, to - from + 1);
   }
 
   // The elements handed out since the round began: each once, or once more

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -67,6 +68,14 @@ TEST(PointTableOwner, EveryWriteIsNotedInItsColumnsAndNoReadIs) {
       {"height and attribute", [](points::Table& t) { t.SetZ(7, 3), t.SetAttribute(7, "91"); }, {{}, {}, {}, {7}, {7}}},
       {"a whole point", [](points::Table& t) { t.Put(8, {"B", 1, 2, 3, "9"}); }, {{8}, {8}, {8}, {8}, {8}}},
       {"a point freed", [](points::Table& t) { t.Clear(9); }, {{9}, {9}, {9}, {9}, {9}}},
+      {"a run of points",
+       [](points::Table& t) {
+         t.SetName(5, "A");  // noted already: not again
+         const std::vector<points::Point> run = {{"B", 1, 2, 3, "9"}, {"C", 4, 5, 6, ""}};
+         t.PutRun(4, run);
+       },
+       {{4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}}},
+      {"an empty run", [](points::Table& t) { t.PutRun(4, {}); }, {{}, {}, {}, {}, {}}},
   };
   for (const Case& c : cases) {
     App app;
@@ -94,6 +103,20 @@ TEST(PointTableOwner, APointIsPutReadBackAndFreedToItsDefault) {
   EXPECT_EQ(t.PointAttribute(12), "");
 }
 
+TEST(PointTableOwner, ARunStoresWhatPutStoresPointByPoint) {
+  App byRun, byPut;
+  const std::vector<points::Point> run = {{"A0", 0.5, -0.0, 1e300, ""}, {"A1", 1.5, -2.25, 3, "05x"}, {"", 0, 0, 0, "9"}};
+  byRun.points.PutRun(11, run);
+  for (size_t k = 0; k < run.size(); ++k) byPut.points.Put(11 + static_cast<int>(k), run[k]);
+  EXPECT_EQ(HandedOutByColumn(byRun.points), HandedOutByColumn(byPut.points));
+  for (int i = 10; i <= 14; ++i) {
+    const points::Point a = byRun.points.PointAt(i), b = byPut.points.PointAt(i);
+    EXPECT_EQ(a.name, b.name) << i;
+    EXPECT_EQ(std::signbit(a.y), std::signbit(b.y)) << i;
+    EXPECT_EQ(std::make_tuple(a.x, a.y, a.z, a.attribute), std::make_tuple(b.x, b.y, b.z, b.attribute)) << i;
+  }
+}
+
 TEST(PointTableOwner, AWriteOutsideTheTableIsErrorNineAndWritesNothing) {
   App app;
   points::Table& t = app.points;
@@ -101,6 +124,12 @@ TEST(PointTableOwner, AWriteOutsideTheTableIsErrorNineAndWritesNothing) {
   EXPECT_EQ(RaisedError([&] { t.Put(past, {"A", 1, 1, 1, "9"}); }), kErrSubscript);
   EXPECT_EQ(RaisedError([&] { t.SetX(-1, 1); }), kErrSubscript);
   EXPECT_EQ(RaisedError([&] { t.Clear(1e300); }), kErrSubscript);
+  const std::vector<points::Point> run = {{"A", 1, 1, 1, "9"}, {"B", 2, 2, 2, "9"}};
+  t.NextRound();
+  EXPECT_EQ(RaisedError([&] { t.PutRun(past - 1, run); }), kErrSubscript);
+  EXPECT_EQ(RaisedError([&] { t.PutRun(-1, run); }), kErrSubscript);
+  EXPECT_EQ(t.PointName(past - 1), "");  // the run's first point is not stored either
+  t.ForEachColumn([&](const auto& column) { EXPECT_TRUE(column.HandedOut().empty()); });
   EXPECT_FALSE(t.InTable(past));
   EXPECT_FALSE(t.InTable(-1));
   EXPECT_TRUE(t.InTable(0));
