@@ -60,6 +60,14 @@ std::vector<std::string> JobFilePaths(const JobFolder& folder) {
   return {folder.path + "/FULL.PRN", folder.path + "/FULL.SEN"};
 }
 
+// The full job saved by the menu into `folder`, and its files as they lie.
+std::vector<std::pair<std::string, std::string>> SavedJobFiles(App& app, const JobFolder& folder) {
+  PointJobAt(app, folder);
+  FillJob(app);
+  SaveJob(app);
+  return FilesAsTheyLie(JobFilePaths(folder));
+}
+
 void CountJob(benchmark::State& state, const App& app) {
   state.counters["points"] = app.points.PointCount();
   state.counters["vertices"] = app.lines.LineVertexCount;
@@ -79,10 +87,7 @@ BENCHMARK(BM_SaveThroughMenu)->Unit(benchmark::kMillisecond);
 void BM_SaveFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
-  PointJobAt(app, folder);
-  FillJob(app);
-  SaveJob(app);
-  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  const auto files = SavedJobFiles(app, folder);
   for (auto _ : state) WriteSyncAndRename(files);
 }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
@@ -92,10 +97,7 @@ BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 void BM_SaveCommit(benchmark::State& state) {
   App app;
   JobFolder folder;
-  PointJobAt(app, folder);
-  FillJob(app);
-  SaveJob(app);
-  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  const auto files = SavedJobFiles(app, folder);
   for (auto _ : state) CommitAsAGroup(files);
 }
 BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);

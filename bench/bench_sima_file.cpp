@@ -62,6 +62,13 @@ std::vector<std::string> JobFilePaths(const JobFolder& folder) {
   return {folder.path + "/FULL.SIM", folder.path + "/FULL.SEN"};
 }
 
+// The full job written by the menu into `folder`, and its files as they lie.
+std::vector<std::pair<std::string, std::string>> WrittenJobFiles(App& app, const JobFolder& folder) {
+  SimaJobAt(app, folder);
+  WriteFull(app);
+  return FilesAsTheyLie(JobFilePaths(folder));
+}
+
 void BM_SimaWriteThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
@@ -76,9 +83,7 @@ BENCHMARK(BM_SimaWriteThroughMenu)->Unit(benchmark::kMillisecond);
 void BM_SimaWriteFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
-  SimaJobAt(app, folder);
-  WriteFull(app);
-  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  const auto files = WrittenJobFiles(app, folder);
   for (auto _ : state) WriteSyncAndRename(files);
 }
 BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
@@ -87,9 +92,7 @@ BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
 void BM_SimaWriteCommit(benchmark::State& state) {
   App app;
   JobFolder folder;
-  SimaJobAt(app, folder);
-  WriteFull(app);
-  const auto files = FilesAsTheyLie(JobFilePaths(folder));
+  const auto files = WrittenJobFiles(app, folder);
   for (auto _ : state) CommitAsAGroup(files);
 }
 BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);

@@ -5,9 +5,12 @@ with a sync and renamed, or read and split, by a plain loop in the same
 program. The goal is twice the floor; each limit is about twice what the
 path reaches today on a quiet machine, where the ratios are highest (a floor
 of a few tenths of a millisecond moves the ratio a lot: there the save
-measured 7 and the SIMA write 10 times floors of 0.4 ms, the load and the
-SIMA read 5 times floors of 1 to 1.3 ms; under load the floors grow and the
-ratios fall), so that only a much slower path fails here. Lower a limit when
+measured 4.7 and the SIMA write 6.5 times floors of 0.45 ms, the load 2.9 and
+the SIMA read 3.1 times floors of 1 to 1.2 ms; under load the floors grow and
+the ratios fall), so that only a much slower path fails here. The writes
+cannot come near the goal: their commit alone (the same bytes committed as
+one group, BM_SaveCommit and BM_SimaWriteCommit) takes about twice the floor,
+for the journal and the folder syncs that keep a cut-off save whole. Lower a limit when
 the path gets faster.
 
 Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json)
@@ -20,10 +23,10 @@ GOAL = 2.0
 # Each path through the menus, its floor, and the most CPU time it may take
 # as a multiple of its floor's.
 PAIRS = [
-    ("BM_SaveThroughMenu", "BM_SaveFloor", 15.0),
-    ("BM_LoadThroughMenu", "BM_LoadFloor", 10.0),
-    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 22.0),
-    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 10.0),
+    ("BM_SaveThroughMenu", "BM_SaveFloor", 10.0),
+    ("BM_LoadThroughMenu", "BM_LoadFloor", 6.0),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteFloor", 13.0),
+    ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 7.0),
 ]
 
 
