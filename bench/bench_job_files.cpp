@@ -68,6 +68,16 @@ std::vector<std::pair<std::string, std::string>> SavedJobFiles(App& app, const J
   return FilesAsTheyLie(JobFilePaths(folder));
 }
 
+// The full job's files, as the menu's save left them, written again and
+// again by `write`.
+void WriteJobFilesAgain(benchmark::State& state,
+                        void (*write)(const std::vector<std::pair<std::string, std::string>>&)) {
+  App app;
+  JobFolder folder;
+  const auto files = SavedJobFiles(app, folder);
+  for (auto _ : state) write(files);
+}
+
 void CountJob(benchmark::State& state, const App& app) {
   state.counters["points"] = app.points.PointCount();
   state.counters["vertices"] = app.lines.LineVertexCount;
@@ -84,22 +94,12 @@ void BM_SaveThroughMenu(benchmark::State& state) {
 BENCHMARK(BM_SaveThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's save writes, by a plain loop.
-void BM_SaveFloor(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  const auto files = SavedJobFiles(app, folder);
-  for (auto _ : state) WriteSyncAndRename(files);
-}
+void BM_SaveFloor(benchmark::State& state) { WriteJobFilesAgain(state, WriteSyncAndRename); }
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 
 // The same bytes through the save's commit alone: the part of the save that
 // is not making its text.
-void BM_SaveCommit(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  const auto files = SavedJobFiles(app, folder);
-  for (auto _ : state) CommitAsAGroup(files);
-}
+void BM_SaveCommit(benchmark::State& state) { WriteJobFilesAgain(state, CommitAsAGroup); }
 BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);
 
 void BM_LoadThroughMenu(benchmark::State& state) {

@@ -69,6 +69,16 @@ std::vector<std::pair<std::string, std::string>> WrittenJobFiles(App& app, const
   return FilesAsTheyLie(JobFilePaths(folder));
 }
 
+// The full job's files, as the menu's write left them, written again and
+// again by `write`.
+void WriteJobFilesAgain(benchmark::State& state,
+                        void (*write)(const std::vector<std::pair<std::string, std::string>>&)) {
+  App app;
+  JobFolder folder;
+  const auto files = WrittenJobFiles(app, folder);
+  for (auto _ : state) write(files);
+}
+
 void BM_SimaWriteThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
@@ -80,21 +90,11 @@ void BM_SimaWriteThroughMenu(benchmark::State& state) {
 BENCHMARK(BM_SimaWriteThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's write, by a plain loop.
-void BM_SimaWriteFloor(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  const auto files = WrittenJobFiles(app, folder);
-  for (auto _ : state) WriteSyncAndRename(files);
-}
+void BM_SimaWriteFloor(benchmark::State& state) { WriteJobFilesAgain(state, WriteSyncAndRename); }
 BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
 
 // The same bytes through the write's commit alone.
-void BM_SimaWriteCommit(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  const auto files = WrittenJobFiles(app, folder);
-  for (auto _ : state) CommitAsAGroup(files);
-}
+void BM_SimaWriteCommit(benchmark::State& state) { WriteJobFilesAgain(state, CommitAsAGroup); }
 BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);
 
 // The menu's choice 3 without its dialog: the job replaced by the file.
