@@ -48,27 +48,6 @@ constexpr std::string_view kCutNameReport = "##### の &              & は &   
 
 std::string WithoutLeadingBlanks(std::string_view text) { return std::string(rt::LeadingBlanksSkipped(text)); }
 
-// `text` without its leading blanks, as rt::LeadingBlanksSkipped takes them: a
-// run of half-width blanks, the commonest by far between the fields of a line,
-// is passed over here, and the rest left to it only where a full-width blank
-// (its first byte 0x81) may follow.
-inline std::string_view BlanksSkipped(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size() && text[i] == '\x81') return rt::LeadingBlanksSkipped(text.substr(i));
-  return text.substr(i);
-}
-
-// `line` without blanks at either end, as rt::TrimmedView takes them. A line
-// whose last byte after its half-width blanks is not 0x40 ends in no full-width
-// blank, and so ends there; only another is left to the walk by characters.
-std::string_view TrimmedLine(std::string_view line) {
-  const std::string_view text = BlanksSkipped(line);
-  const size_t end = text.find_last_not_of(' ') + 1;
-  if (end > 0 && text[end - 1] == '\x40') return rt::TrimmedView(text);
-  return text.substr(0, end);
-}
-
 // The text of `rest` (a trimmed line, or a rest of one) up to its first blank
 // (all of it when it has none); `rest` becomes what follows that blank, without
 // its leading blanks: it ends where the trimmed line ends, in no blank. The
@@ -77,7 +56,7 @@ std::string_view TrimmedLine(std::string_view line) {
 std::string_view TakeField(std::string_view& rest) {
   const size_t blank = std::min(rest.find(' '), rest.size());
   const std::string_view field = rest.substr(0, blank);
-  rest = BlanksSkipped(rest.substr(blank));
+  rest = rt::LeadingBlanksSkipped(rest.substr(blank));
   return field;
 }
 
@@ -90,7 +69,7 @@ double TakeCoordinate(std::string_view& rest) {
   if (!scan.found || (scan.end < rest.size() && rest[scan.end] != ' ')) {
     return files::JobFileCoordinate(TakeField(rest));
   }
-  rest = BlanksSkipped(rest.substr(scan.end));
+  rest = rt::LeadingBlanksSkipped(rest.substr(scan.end));
   if (!PointListHolds(scan.value)) RtRaise(kErrOverflow);
   return scan.value;
 }
@@ -307,7 +286,7 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
   // line holds before its attribute. A comma or a TAB among them makes a
   // delimited list; one in the attribute alone belongs to it (the file layout
   // writes an attribute as it stands).
-  const std::string_view text = TrimmedLine(line);
+  const std::string_view text = rt::TrimmedView(line);
   std::string_view rest = text;
   for (int field = 0; field < 4 && !rest.empty(); ++field) TakeField(rest);
   return text.substr(0, text.size() - rest.size()).find_first_of(",\t") != std::string_view::npos
@@ -325,12 +304,12 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
     }
     line = blanked;
   }
-  const std::string_view text = TrimmedLine(line);
+  const std::string_view text = rt::TrimmedView(line);
   const size_t nameEnd = text.find(' ');
   if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
 
   const std::string_view name = text.substr(0, nameEnd);
-  std::string_view rest = BlanksSkipped(text.substr(nameEnd));
+  std::string_view rest = rt::LeadingBlanksSkipped(text.substr(nameEnd));
   // Made in place, in this order: a bad X is told before a bad Y.
   return {std::string(name), TakeCoordinate(rest), TakeCoordinate(rest), TakeCoordinate(rest),
           AttributeOfText(rest)};
@@ -340,7 +319,7 @@ void AppendPointListFileLine(std::string& out, std::string_view name, double x, 
                              std::string_view attribute) {
   static const rt::UsingTemplate numbers(kFileNumbers);
   const size_t start = out.size();
-  const std::string_view bare = BlanksSkipped(name);
+  const std::string_view bare = rt::LeadingBlanksSkipped(name);
   if (bare.size() <= static_cast<size_t>(kLongestPointName)) {
     out += bare;
   } else {

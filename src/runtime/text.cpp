@@ -271,10 +271,12 @@ std::string RtTrim(std::string_view s) { return std::string(rt::TrimmedView(s));
 
 std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
   std::size_t begin = 0;
-  while (begin < s.size()) {
-    std::size_t blank = BlankLength(s, begin);
-    if (blank == 0) break;
-    begin += blank;
+  for (;;) {
+    // Half-width blanks, the commonest by far between the fields of a line,
+    // in a plain run; a full-width blank only where its first byte stands.
+    while (begin < s.size() && s[begin] == ' ') ++begin;
+    if (begin == s.size() || BlankLength(s, begin) == 0) break;
+    begin += 2;
   }
   return s.substr(begin);
 }
@@ -282,9 +284,10 @@ std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
 std::string_view rt::TrimmedView(std::string_view s) {
   s = LeadingBlanksSkipped(s);
   // A half-width blank's byte is never the second of a double-byte character:
-  // text without the bytes of a full-width blank (most of a job's files) ends
-  // after its last byte that is no blank.
-  if (s.find(kFullBlank) == std::string_view::npos) return s.substr(0, s.find_last_not_of(' ') + 1);
+  // text whose last byte before its half-width blanks is not the 0x40 that
+  // ends a full-width blank (most of a job's files) ends after that byte.
+  const std::size_t byteEnd = s.find_last_not_of(' ') + 1;
+  if (byteEnd == 0 || s[byteEnd - 1] != kFullBlank.back()) return s.substr(0, byteEnd);
   std::size_t end = 0;  // just past the last character that is not a blank
   for (std::size_t i = 0; i < s.size();) {
     std::size_t blank = BlankLength(s, i);
