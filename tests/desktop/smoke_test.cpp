@@ -37,6 +37,7 @@
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
 #include "runtime/temp_folder.h"
+#include "support/fork_alone.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
 #include "test_display.h"
@@ -669,8 +670,7 @@ void DriveTheProgram(const fs::path& shots) {
   WriteHostFile(data / "krn2000.svg", ShippedFile("krn2000.svg"));
   WriteHostFile(data / "SAMPLE.PRN", ShippedFile("SAMPLE.PRN"));
   WriteHostFile(data / "SAMPLE.SEN", ShippedFile("SAMPLE.SEN"));
-  std::fflush(nullptr);
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   ASSERT_GE(pid, 0);
   if (pid == 0) RunKrnInChild("./SAMPLE.PRN", data.path(), windowsFolder.path());
   Child child(pid);
@@ -801,8 +801,7 @@ void DriveTheDialogs(const fs::path& shots) {
   TempFolder data;
   TempFolder windowsFolder;
   WriteHostFile(data / "JOB.PRN", "1,A1,300.000,250.000,0.000\r\n");
-  std::fflush(nullptr);
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   ASSERT_GE(pid, 0);
   if (pid == 0) RunInChild(AskThroughDialogs, data.path(), windowsFolder.path());
   Child child(pid);
@@ -904,8 +903,7 @@ struct SampleJobRun {
     for (const char* name : {"KRN2000.lst", "krn2000.svg", "SAMPLE.PRN", "SAMPLE.SEN"}) {
       WriteHostFile(data / name, ShippedFile(name));
     }
-    std::fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = ForkAlone();
     ASSERT_GE(pid, 0);
     if (pid == 0) RunKrnWithErrorsInChild("./SAMPLE.PRN", data.path(), windowsFolder.path());
     child.emplace(pid);
@@ -956,8 +954,7 @@ class SoundService {
   }
 
   pid_t StartServer() {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = ForkAlone();
     if (pid != 0) return pid;
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "support/fork_alone.h"
+
 namespace testing_support {
 
 // The exit status of a desktop test program in which every test that ran was
@@ -69,7 +71,7 @@ class TestDisplay {
   std::string StartXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    server_ = fork();
+    server_ = ForkAlone();
     if (server_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test program killed on time-out
       close(fds[0]);
@@ -101,8 +103,7 @@ class TestDisplay {
 // D-Bus keep allocations for the life of a process that the leak checker would
 // report as the test's; a child that ends with _exit is not checked.
 inline void InChildProcess(const std::function<void()>& body) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
+  const pid_t child = ForkAlone();
   ASSERT_GE(child, 0);
   if (child == 0) {
     body();

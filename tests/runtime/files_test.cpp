@@ -25,6 +25,7 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "support/fork_alone.h"
 #include "support/other_user.h"
 #include "temp_folder.h"
 
@@ -72,7 +73,7 @@ class FilesTest : public ::testing::Test {
 // Runs `body` in a child process and returns its exit status (-1 when it did not
 // exit normally). The child never returns into the test program.
 int RunInChild(const std::function<int()>& body) {
-  pid_t pid = fork();
+  pid_t pid = ForkAlone();
   if (pid == 0) {
     int status = 1;
     try {

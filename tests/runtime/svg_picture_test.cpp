@@ -17,6 +17,7 @@
 #include "runtime/graphics_target.h"
 #include "runtime/picture_cache.h"
 #include "runtime/runtime.h"
+#include "support/fork_alone.h"
 #include "support/raised_error.h"
 #include "temp_folder.h"
 
@@ -172,7 +173,7 @@ TEST_F(SvgPictureTest, APipeInPlaceOfTheCacheFileIsPassedOverAtOnce) {
   const std::string kept = rt::PictureCachePath(kRedCorner);
   std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
   ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid == 0) {
     alarm(20);
     Runtime child;

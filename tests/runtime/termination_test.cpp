@@ -18,6 +18,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "support/fork_alone.h"
 #include "temp_folder.h"
 
 namespace {
@@ -36,7 +37,7 @@ Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<
   int ready[2];
   EXPECT_EQ(pipe(ready), 0);
   const std::string errors = dir / "stderr.txt";
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid == 0) {
     close(ready[0]);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -130,7 +131,7 @@ TEST(Termination, TheProgramsNoteOfUnsavedChangesFollowsTheSignalsLine) {
 TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {
   TempFolder dir;
   WriteHostFile(dir / "JOB.PRN", "old points");
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid == 0) {
     rt::InstallTerminationHandlers();
     rlimit limit{};

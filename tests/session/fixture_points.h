@@ -28,6 +28,7 @@
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
 #include "shell/program.h"
+#include "support/fork_alone.h"
 
 namespace fixture_points {
 
@@ -72,7 +73,7 @@ inline int Run(const std::string& script, const std::vector<FixturePoint>& point
                const TempFolder& data, const TempFolder& windows, const TempFolder& io) {
   Points() = points;
   WriteHostFile(io / "script", script);
-  const pid_t pid = fork();
+  const pid_t pid = ForkAlone();
   if (pid == 0) {
     const int in = open((io / "script").c_str(), O_RDONLY);
     const int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

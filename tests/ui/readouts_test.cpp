@@ -249,16 +249,22 @@ TEST_F(ReadoutsTest, PointerMovementsAreTimedPerWindow) {
   RefreshPointerPosition(app);
   UpdateLiveReadouts(app);
   EXPECT_EQ(in.ViewPointerMovedTime, first);  // not moved
+  // The clock may tick during a call, so a time is checked against the
+  // clock read just before and just after it.
   Move("main", 40, 40);
   RefreshPointerPosition(app);
+  int32_t before = RtTimerMs();
   UpdateLiveReadouts(app);
   EXPECT_EQ(in.ViewPointerMovedTime, first);
-  EXPECT_EQ(in.ConsolePointerMovedTime, RtTimerMs());
+  EXPECT_GE(in.ConsolePointerMovedTime, before);
+  EXPECT_LE(in.ConsolePointerMovedTime, RtTimerMs());
   RtWait(5);
   Move("view", 120, 100);
   RefreshPointerPosition(app);
+  before = RtTimerMs();
   UpdateLiveReadouts(app);
-  EXPECT_EQ(in.ViewPointerMovedTime, RtTimerMs());
+  EXPECT_GE(in.ViewPointerMovedTime, before);
+  EXPECT_LE(in.ViewPointerMovedTime, RtTimerMs());
   EXPECT_GT(in.ViewPointerMovedTime, in.ConsolePointerMovedTime);
 }
 
