@@ -77,6 +77,15 @@ double TakeCoordinate(std::string_view& rest) {
   return scan.value;
 }
 
+// The commas and TABs of a line of a delimited list made blanks, which is how
+// such a line is read. A comma or a TAB is never the second byte of a
+// double-byte character.
+void BlankSeparators(std::span<char> line) {
+  for (char& c : line) {
+    if (c == ',' || c == '\t') c = ' ';
+  }
+}
+
 std::string AttributeOfText(std::string_view text) {
   if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
   return std::string(text);
@@ -299,12 +308,9 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
 
 PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode) {
   std::string blanked;
-  // A comma or a TAB is never the second byte of a double-byte character.
   if (mode == PointListDelimiter::CommasAndTabs) {
     blanked = line;
-    for (char& c : blanked) {
-      if (c == ',' || c == '\t') c = ' ';
-    }
+    BlankSeparators(blanked);
     line = blanked;
   }
   const std::string_view text = rt::TrimmedView(line);
@@ -357,8 +363,9 @@ PointListRead ReadPointListEntries(App& app) {
   app.job.PointListDelimiterMode = 0;
   PointListRead read;
   // The file read whole; it stays open while its lines are taken, so that
-  // memory running out over them names it.
-  const std::string bytes = rt::RestOfFile(kJobFile);
+  // memory running out over them names it. The lines of a delimited list have
+  // their separators made blanks where they lie, not in a copy of each.
+  std::string bytes = rt::RestOfFile(kJobFile);
   std::string_view rest = bytes;
   // A point's line takes four bytes or more: the list is never moved while it fills.
   const size_t room = std::min(bytes.size() / 4, static_cast<size_t>(std::max(0, RtWhole(app.points.PointCapacity))));
@@ -372,9 +379,11 @@ PointListRead ReadPointListEntries(App& app) {
     if (app.job.PointListDelimiterMode == 0) {
       app.job.PointListDelimiterMode = static_cast<double>(DelimiterOfFirstDataLine(line));
     }
-    const auto mode = static_cast<PointListDelimiter>(app.job.PointListDelimiterMode);
+    if (static_cast<PointListDelimiter>(app.job.PointListDelimiterMode) == PointListDelimiter::CommasAndTabs) {
+      BlankSeparators(std::span<char>(bytes.data() + (line.data() - bytes.data()), line.size()));
+    }
     try {
-      read.points.push_back(ParsePointListLine(line, mode));
+      read.points.push_back(ParsePointListLine(line, PointListDelimiter::Blanks));
     } catch (const RtError& error) {
       RaiseBadLine(app, lineNumber, error.number());
     }

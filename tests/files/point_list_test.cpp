@@ -512,11 +512,14 @@ TEST_F(PointListFileTest, TheSampleJobIsWrittenBackByteForByte) {
 TEST_F(PointListFileTest, HeadersAndOtherLinesAreSkippedAndTheFirstDataLineDecides) {
   WriteHostFile(JobPath(),
                 "  点名   X   Y   Z\r\n\r\nA\r\n\tTAB\r\n"
-                "P1,1,2,3,91\r\nP2\t4\t5\t6\t01\r\n\x1a\r\n");
+                "P1,1,2,3,91\r\nP2\t4\t5\t6\t01\r\nP3, 7,8 ,9,9A,B\tC,\r\n\x1a\r\n");
   ReadInto(app, JobPath(), 5);
-  EXPECT_EQ(app.points.PointCount(), 6);
+  EXPECT_EQ(app.points.PointCount(), 7);
   EXPECT_EQ(Get(app, 5), (PointListEntry{"P1", 1, 2, 3, "91"}));
   EXPECT_EQ(Get(app, 6), (PointListEntry{"P2", 4, 5, 6, "01"}));
+  // In a delimited list the attribute's separators are blanks, as a line reads alone.
+  EXPECT_EQ(Get(app, 7), (PointListEntry{"P3", 7, 8, 9, "9A B C"}));
+  EXPECT_EQ(Get(app, 7), files::ParsePointListLine("P3, 7,8 ,9,9A,B\tC,", PointListDelimiter::CommasAndTabs));
 }
 
 TEST_F(PointListFileTest, AnEmptyFileStoresNothing) {
