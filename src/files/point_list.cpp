@@ -60,18 +60,30 @@ std::string_view TakeField(std::string_view& rest) {
   return field;
 }
 
-// The next field of `rest` (as TakeField takes it) read as a coordinate (as
-// JobFileCoordinate reads it). A number that ends at a blank or at the rest's
-// end, as a saved file holds it, is that field whole: the number's scan finds
-// the field's end, and the field is not looked over a second time.
+// The next field of `rest` (as TakeField takes it from behind the blanks that
+// lead it) read as a coordinate (as JobFileCoordinate reads it); `rest`
+// becomes what follows the field. A number behind half-width blanks that ends
+// at a blank or at the rest's end, as a saved file holds it, is that field
+// whole: the number's scan skips the blanks and finds the field's end, and
+// the field is not looked over a second time.
 double TakeCoordinate(std::string_view& rest) {
   const rt::NumberScan scan = rt::ScanNumber(rest, true);
   if (!scan.found || (scan.end < rest.size() && rest[scan.end] != ' ')) {
+    rest = rt::LeadingBlanksSkipped(rest);
     return files::JobFileCoordinate(TakeField(rest));
   }
-  rest = rt::LeadingBlanksSkipped(rest.substr(scan.end));
+  rest.remove_prefix(scan.end);
   if (!PointListHolds(scan.value)) RtRaise(kErrOverflow);
   return scan.value;
+}
+
+// The commas and TABs of a line of a delimited list made blanks, which is how
+// such a line is read. A comma or a TAB is never the second byte of a
+// double-byte character.
+void BlankSeparators(std::span<char> line) {
+  for (char& c : line) {
+    if (c == ',' || c == '\t') c = ' ';
+  }
 }
 
 std::string AttributeOfText(std::string_view text) {
@@ -296,12 +308,9 @@ PointListDelimiter DelimiterOfFirstDataLine(std::string_view line) {
 
 PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode) {
   std::string blanked;
-  // A comma or a TAB is never the second byte of a double-byte character.
   if (mode == PointListDelimiter::CommasAndTabs) {
     blanked = line;
-    for (char& c : blanked) {
-      if (c == ',' || c == '\t') c = ' ';
-    }
+    BlankSeparators(blanked);
     line = blanked;
   }
   const std::string_view text = rt::TrimmedView(line);
@@ -309,10 +318,11 @@ PointListEntry ParsePointListLine(std::string_view line, PointListDelimiter mode
   if (nameEnd == std::string_view::npos) RtRaise(kErrIllegalArgument);
 
   const std::string_view name = text.substr(0, nameEnd);
-  std::string_view rest = rt::LeadingBlanksSkipped(text.substr(nameEnd));
+  // The blanks before each coordinate are left to its reading.
+  std::string_view rest = text.substr(nameEnd);
   // Made in place, in this order: a bad X is told before a bad Y.
   return {std::string(name), TakeCoordinate(rest), TakeCoordinate(rest), TakeCoordinate(rest),
-          AttributeOfText(rest)};
+          AttributeOfText(rt::LeadingBlanksSkipped(rest))};
 }
 
 void AppendPointListFileLine(std::string& out, std::string_view name, double x, double y, double z,
@@ -353,11 +363,14 @@ PointListRead ReadPointListEntries(App& app) {
   app.job.PointListDelimiterMode = 0;
   PointListRead read;
   // The file read whole; it stays open while its lines are taken, so that
-  // memory running out over them names it.
-  const std::string bytes = rt::RestOfFile(kJobFile);
+  // memory running out over them names it. The lines of a delimited list have
+  // their separators made blanks where they lie, not in a copy of each.
+  std::string bytes = rt::RestOfFile(kJobFile);
   std::string_view rest = bytes;
   // A point's line takes four bytes or more: the list is never moved while it fills.
-  read.points.reserve(std::min(bytes.size() / 4, static_cast<size_t>(std::max(0, RtWhole(app.points.PointCapacity)))));
+  const size_t room = std::min(bytes.size() / 4, static_cast<size_t>(std::max(0, RtWhole(app.points.PointCapacity))));
+  read.points.reserve(room);
+  read.lineNumbers.reserve(room);
   int lineNumber = 0;
   while (!rest.empty()) {
     const std::string_view line = rt::NextLine(rest);
@@ -366,9 +379,11 @@ PointListRead ReadPointListEntries(App& app) {
     if (app.job.PointListDelimiterMode == 0) {
       app.job.PointListDelimiterMode = static_cast<double>(DelimiterOfFirstDataLine(line));
     }
-    const auto mode = static_cast<PointListDelimiter>(app.job.PointListDelimiterMode);
+    if (static_cast<PointListDelimiter>(app.job.PointListDelimiterMode) == PointListDelimiter::CommasAndTabs) {
+      BlankSeparators(std::span<char>(bytes.data() + (line.data() - bytes.data()), line.size()));
+    }
     try {
-      read.points.push_back(ParsePointListLine(line, mode));
+      read.points.push_back(ParsePointListLine(line, PointListDelimiter::Blanks));
     } catch (const RtError& error) {
       RaiseBadLine(app, lineNumber, error.number());
     }

@@ -32,6 +32,7 @@
 #include <source_location>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,6 +51,32 @@ inline std::string StoredPointName(std::string name) {
   if (!name.empty() && name[0] >= '1' && name[0] <= '9') name.insert(0, " ");
   return name;
 }
+
+// The default names of the numbers 1, 2, 3, ... in turn, as DefaultPointName
+// writes them (" 1", " 2", ...): the digits of the last one counted up in
+// place, which spares a reset of the table converting each of its ten
+// thousand numbers anew.
+class DefaultNameCounter {
+ public:
+  // The default name of the number after the last one given (1 at first).
+  std::string_view Next() {
+    size_t k = kSize - 1;
+    while (text_[k] == '9') text_[k--] = '0';
+    if (text_[k] == ' ') {
+      text_[k] = '1';
+      first_ = k - 1;
+    } else {
+      ++text_[k];
+    }
+    return {text_ + first_, kSize - first_};
+  }
+
+ private:
+  // A blank and the ten digits of the largest int, and a blank before them.
+  static constexpr size_t kSize = 12;
+  char text_[kSize] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
+  size_t first_ = kSize - 2;
+};
 
 class Table {
  public:
@@ -159,8 +186,8 @@ class Table {
     ys_.Dimension(bound);
     zs_.Dimension(bound);
     attributes_.Dimension(bound);
-    std::span<std::string> names = names_.Run(1, bound);
-    for (size_t k = 0; k < names.size(); ++k) AssignDefaultPointName(names[k], static_cast<int>(k) + 1);
+    DefaultNameCounter counted;
+    for (std::string& name : names_.Run(1, bound)) name.assign(counted.Next());
   }
 
   // ---- The numbering

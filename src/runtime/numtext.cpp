@@ -633,6 +633,33 @@ bool ReadExactly(const MantissaDigits& digits, long power, double& value) {
   return 0;
 }
 
+// Where the half-width blanks from p on (up to end) end: eight bytes at a
+// time while eight are left, for the wide blank fields between the numbers of
+// a file's line (a word of blanks XOR blanks is 0; otherwise its lowest byte
+// that is not 0 is the first that is no blank), the last ones byte by byte.
+const char* BlanksSkipped(const char* p, const char* end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte of a text is the lowest of a word");
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  for (; end - p >= 8; p += 8) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if (const uint64_t others = bytes ^ kBlanks; others != 0) return p + std::countr_zero(others) / 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
+
+// The digits from p on (up to end) added to `whole`, which wraps harmlessly
+// past 19 digits; returns where they end.
+inline const char* AddDigits(const char* p, const char* end, uint64_t& whole) {
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit >= 10) break;
+    whole = whole * 10 + digit;
+  }
+  return p;
+}
+
 bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 // The exponent at s[i] (a letter, an optional sign and digits) when there is
@@ -672,32 +699,27 @@ std::string RtNumText(double x) { return RtStr(x) + ' '; }
 
 rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_location where) {
   NumberScan scan;
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  const bool negative = i < s.size() && s[i] == '-';
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  const size_t start = i;
-  size_t point = std::string_view::npos;
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = BlanksSkipped(begin, end);
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* const start = p;
   MantissaDigits digits;
-  for (; i < s.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned{'0'};
-    if (digit < 10) {
-      digits.whole = digits.whole * 10 + digit;  // wraps harmlessly past 19 digits
-    } else if (s[i] == '.' && point == std::string_view::npos) {
-      point = i;
-    } else {
-      break;
-    }
-  }
-  scan.end = i;
-  const bool pointRead = point != std::string_view::npos;
-  digits.count = i - start - (pointRead ? 1 : 0);
-  digits.decimals = pointRead ? i - point - 1 : 0;
+  p = AddDigits(p, end, digits.whole);
+  const char* const wholeEnd = p;
+  const bool pointRead = p < end && *p == '.';
+  if (pointRead) p = AddDigits(p + 1, end, digits.whole);
+  scan.end = static_cast<size_t>(p - begin);
+  digits.count = static_cast<size_t>(p - start) - (pointRead ? 1 : 0);
+  digits.decimals = pointRead ? static_cast<size_t>(p - wholeEnd) - 1 : 0;
   if (digits.count == 0) return scan;
   scan.found = true;
   const long power = exponent ? ReadExponent(s, scan.end) : 0;
   double value = 0;
-  if (!ReadExactly(digits, power, value)) value = ReadLongDecimal(s.substr(start, i - start), power, where);
+  if (!ReadExactly(digits, power, value)) {
+    value = ReadLongDecimal(s.substr(static_cast<size_t>(start - begin), static_cast<size_t>(p - start)), power, where);
+  }
   if (value != 0) scan.value = negative ? -value : value;
   return scan;
 }

@@ -198,8 +198,16 @@ TEST(ParsePointListLine, AgreesWithTheGeneralRoutinesOnHardAndRandomLines) {
       " , P1 ,1,2 ,3, ",
       "P1 @ 2 3",
       "P1 1 2 3 @",
+      // Saved lines, and wide runs of blanks before what is no plain number.
+      "T.1             " "  -34989.6300" "   12010.4100" "      30.1250 11BL-1",
+      "T.1             " "  -34989.6300" "   12010.4100" "      30.1250",
+      "T.1" + std::string(14, ' ') + fullBlank + "1 2 3",
+      "T.1 1" + std::string(12, ' ') + fullBlank + " 2 3",
+      "T.1 1 2" + std::string(9, ' ') + "3" + fullBlank,
+      "T.1 1 2 3" + std::string(10, ' ') + "'A",
+      "T.1" + std::string(20, ' ') + "1e5x 2 3",
   };
-  const std::vector<std::string> pieces = {" ",  "  ", fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
+  const std::vector<std::string> pieces = {" ",  "  ", std::string(9, ' '), fullBlank, "\x81", "\x40", "@", ",", "\t", "P",
                                            "12", "-3.5", "1E2", "0", "'", "\x82\x81", "境界", ".",
                                            "1e400", "9D", "e", "-", "1234567890"};
   for (const std::string& line : RandomTexts(pieces, 3000, 1, 14)) lines.push_back(line);
@@ -504,11 +512,14 @@ TEST_F(PointListFileTest, TheSampleJobIsWrittenBackByteForByte) {
 TEST_F(PointListFileTest, HeadersAndOtherLinesAreSkippedAndTheFirstDataLineDecides) {
   WriteHostFile(JobPath(),
                 "  点名   X   Y   Z\r\n\r\nA\r\n\tTAB\r\n"
-                "P1,1,2,3,91\r\nP2\t4\t5\t6\t01\r\n\x1a\r\n");
+                "P1,1,2,3,91\r\nP2\t4\t5\t6\t01\r\nP3, 7,8 ,9,9A,B\tC,\r\n\x1a\r\n");
   ReadInto(app, JobPath(), 5);
-  EXPECT_EQ(app.points.PointCount(), 6);
+  EXPECT_EQ(app.points.PointCount(), 7);
   EXPECT_EQ(Get(app, 5), (PointListEntry{"P1", 1, 2, 3, "91"}));
   EXPECT_EQ(Get(app, 6), (PointListEntry{"P2", 4, 5, 6, "01"}));
+  // In a delimited list the attribute's separators are blanks, as a line reads alone.
+  EXPECT_EQ(Get(app, 7), (PointListEntry{"P3", 7, 8, 9, "9A B C"}));
+  EXPECT_EQ(Get(app, 7), files::ParsePointListLine("P3, 7,8 ,9,9A,B\tC,", PointListDelimiter::CommasAndTabs));
 }
 
 TEST_F(PointListFileTest, AnEmptyFileStoresNothing) {

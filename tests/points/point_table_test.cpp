@@ -161,6 +161,27 @@ TEST(PointTableOwner, AResetMakesEveryColumnAnewWithDefaultNames) {
   EXPECT_EQ(t.PointAt(3).x, 0);
 }
 
+// A reset counts the default names up digit by digit instead of converting
+// each number: every name it gives is DefaultPointName's, across every carry
+// (9 to 10, 99 to 100, ...), in a counter run far past the table and in a
+// reset of the whole table.
+TEST(PointTableOwner, TheDefaultNamesCountedUpAreThoseOfTheNumbers) {
+  points::DefaultNameCounter counted;
+  for (int number = 1; number <= 120'000; ++number) {
+    const std::string_view name = counted.Next();
+    if (name != DefaultPointName(number)) {
+      ADD_FAILURE() << number << " gave \"" << name << '"';
+      break;
+    }
+  }
+  App app;
+  points::Table& t = app.points;
+  t.Reset(core::kPointCapacity);
+  for (int number = 1; number <= core::kPointCapacity; ++number) {
+    ASSERT_EQ(t.PointName(number), DefaultPointName(number)) << number;
+  }
+}
+
 // The numbering keeps the doubles it is given: no rounding, bound or check of
 // its own, a count raised only upwards and the next number held at the capacity.
 TEST(PointTableOwner, TheNumberingKeepsWhatItsWritersGive) {

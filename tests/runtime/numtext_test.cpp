@@ -289,16 +289,23 @@ ReferenceScan ReferenceScanOf(std::string_view s, bool exponent) {
 }
 
 // Texts of the characters a number is made of, and a few others, in every
-// order: each scan ends where the reference ends, finds a number where it
+// order, some behind a long run of blanks (the scan passes blanks eight at a
+// time): each scan ends where the reference ends, finds a number where it
 // does, and each strict read refuses what the reference refuses, with its
 // error, or gives the double nearest to the text.
 TEST(ScanNumber, EndsWhereTheReferenceEndsOnEveryText) {
   std::mt19937_64 random(7);
   constexpr std::string_view kAlphabet = "   0123456789..+-EeDdx";
   std::vector<std::string> texts = {"", " ", "-", "+", ".", "-.", "+.e5", "1e", "1e+", "1E+x", "1 2", "1.2.3",
-                                    "--1", "1d-", "9e99999", "1e-99999", " 1e400 ", "1e400x", "0e99999"};
+                                    "--1", "1d-", "9e99999", "1e-99999", " 1e400 ", "1e400x", "0e99999",
+                                    std::string(8, ' '), std::string(16, ' ') + "5", std::string(15, ' ') + "-2 ",
+                                    std::string(9, ' ') + "\x81\x40" "1", std::string(7, ' ') + "!1"};
+  // Every byte where the blanks end, at every place in a word.
+  for (int blanks = 0; blanks < 18; ++blanks) {
+    for (int byte = 0; byte < 256; ++byte) texts.push_back(std::string(blanks, ' ') + static_cast<char>(byte) + "1");
+  }
   for (int k = 0; k < 20000; ++k) {
-    std::string text;
+    std::string text(random() % 3 == 0 ? random() % 20 : 0, ' ');
     const int length = static_cast<int>(random() % 10);
     for (int c = 0; c < length; ++c) text += kAlphabet[random() % kAlphabet.size()];
     texts.push_back(text);
