@@ -402,13 +402,11 @@ struct LoadedVertex {
 
 // `text` into the table's `cell`, in the room the cell has. Most vertices have
 // no arc, and the tables were mostly cleared before a read: an empty text
-// costs no copy.
+// costs no copy, and the others are appended to the cell made empty, which
+// takes fewer steps than a replacement of its text.
 void PutText(std::string& cell, std::string_view text) {
-  if (text.empty()) {
-    cell.clear();
-  } else {
-    cell.assign(text);
-  }
+  cell.clear();
+  if (!text.empty()) cell.append(text);
 }
 
 // What a read replaces: the attributes and vertices the file holds (from
@@ -657,19 +655,18 @@ class ConnectionLineReader {
 
   // The number in a column field when it is digits alone between blanks (or
   // blanks alone: 0), as every field of a vertex record is written: read here
-  // digit by digit, to what RtStrictVal reads. Nothing for any other text.
+  // digit by digit in one pass, to what RtStrictVal reads. Nothing for any
+  // other text.
   static std::optional<int> WrittenWholeNumber(std::string_view text) {
     constexpr std::size_t kMostDigits = 9;  // an int holds them
-    std::size_t first = 0;
-    while (first < text.size() && text[first] == ' ') ++first;
-    std::size_t end = text.size();
-    while (end > first && text[end - 1] == ' ') --end;
-    if (end - first > kMostDigits) return std::nullopt;
+    std::size_t k = 0;
+    while (k < text.size() && text[k] == ' ') ++k;
+    const std::size_t first = k;
     int value = 0;
-    for (std::size_t k = first; k < end; ++k) {
-      if (!rt::IsDigit(text[k])) return std::nullopt;
-      value = value * 10 + (text[k] - '0');
-    }
+    for (; k < text.size() && rt::IsDigit(text[k]); ++k) value = value * 10 + (text[k] - '0');
+    if (k - first > kMostDigits) return std::nullopt;
+    while (k < text.size() && text[k] == ' ') ++k;
+    if (k < text.size()) return std::nullopt;
     return value;
   }
 
@@ -694,6 +691,21 @@ class ConnectionLineReader {
     return field.width > 0 ? record.substr(first, static_cast<size_t>(field.width)) : record.substr(first);
   }
 
+  // The name field without the blanks around it, as rt::TrimmedView gives it.
+  // A name as the writer puts it (a first byte that begins no blank, then
+  // half-width blanks after a last byte that ends no full-width blank) is cut
+  // after its last byte here; only another needs the characters walked.
+  static std::string_view VertexName(std::string_view field) {
+    constexpr char kFullBlankFirst = '\x81';
+    constexpr char kFullBlankLast = '\x40';
+    std::size_t end = field.size();
+    while (end > 0 && field[end - 1] == ' ') --end;
+    if (end == 0 || field[0] == ' ' || field[0] == kFullBlankFirst || field[end - 1] == kFullBlankLast) {
+      return rt::TrimmedView(field);
+    }
+    return field.substr(0, end);
+  }
+
   // The layout of a vertex record, by the mark in its column 7; none makes the
   // record one that does not parse.
   static const VertexLayout& LayoutOf(std::string_view record) {
@@ -711,7 +723,7 @@ class ConnectionLineReader {
     LoadedVertex vertex;
     vertex.number = WholeField(FieldOf(record, kVertexNumber), largestPointNumber_);
     const VertexLayout& layout = LayoutOf(record);
-    vertex.name = rt::TrimmedView(FieldOf(record, layout.name));
+    vertex.name = VertexName(FieldOf(record, layout.name));
     vertex.type = WholeField(FieldOf(record, layout.type), kLastLineType);
     const int16_t layer = WholeField(FieldOf(record, layout.layer), kLargestLayer);
     vertex.layer = layer == 0 ? 1 : layer;

@@ -621,6 +621,43 @@ TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
   }
 }
 
+// A vertex's name is its field without the blanks around it, half-width or
+// full-width, whatever the field holds: names as written, blanks before them,
+// full-width blanks and double-byte characters whose last byte is that of a
+// full-width blank, in both layouts.
+TEST_F(LineFileTest, VertexNamesReadAsTheirTrimmedFields) {
+  SetPoint(app, 1, "P1");
+  uint32_t state = 77;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const std::string alphabet = std::string("  AZ9.\x81\x40\x82\x9f", 10) + "　";
+  std::string file;
+  std::vector<std::string> fields;
+  for (int i = 0; i < 400; ++i) {
+    const bool older = i % 4 == 3;
+    std::string field(older ? 8 : 16, ' ');
+    // A written name: letters, then blanks; or any bytes of the alphabet.
+    if (i % 2 == 0) {
+      field.replace(0, next() % field.size() + 1, std::string(next() % 3 + 1, 'N'));
+      field.resize(older ? 8 : 16, ' ');
+    } else {
+      for (char& c : field) c = alphabet[next() % alphabet.size()];
+    }
+    fields.push_back(field);
+    file += "'    1" + std::string(older ? " " : "=") + field + " 0  1 \r\n";
+  }
+  WriteFile(file + "\x03\r\n");
+  LoadConnectionLineFile(app);
+  ASSERT_EQ(app.job.ConnectionFileFound, 1);
+  ASSERT_EQ(app.lines.LineVertexCount, static_cast<double>(fields.size()));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE("[" + fields[i] + "]");
+    EXPECT_EQ(app.lines.LinePointName(static_cast<int>(i) + 1), RtTrim(fields[i]));
+  }
+}
+
 // Random bytes are no connection-line file: the file is refused whole, and no
 // attribute of binary garbage reaches the point table (nor, through it, the next
 // save of the point file).
