@@ -29,6 +29,19 @@ namespace {
 
 using line_table::AddVertex;
 
+// Repeatable pseudo-random numbers for the generated inputs of a test.
+class LineFileRandom {
+ public:
+  explicit LineFileRandom(uint32_t seed) : state_(seed) {}
+  uint32_t operator()() {
+    state_ = state_ * 1103515245u + 12345u;
+    return state_ >> 8;
+  }
+
+ private:
+  uint32_t state_;
+};
+
 class LineFileTest : public ::testing::Test {
  protected:
   LineFileTest() { Prepare(app); }
@@ -309,11 +322,7 @@ TEST_F(LineFileTest, AVertexRecordIsWhatItsTemplateWritesForEveryValue) {
       {1000, "ABCDEFGHIJKLMNO\x81\x40", 12345, -32768, ""},
       {-1, "   ", 32767, 32767, "x"}, {12, "\xe0", 1, 1, ""},
   };
-  uint32_t state = 2024;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  LineFileRandom next(2024);
   const std::string bytes = "A1 .,-\x81\x40\x9f\xe0\xfc\x82\xa0";
   for (int i = 0; i < 3000; ++i) {
     // Mostly values that fit, some of any width.
@@ -578,11 +587,7 @@ TEST_F(LineFileTest, AVertexRecordThatDoesNotParseRefusesTheFile) {
 // signs, points, exponents, letters and blanks anywhere.
 TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
   SetPoint(app, 1, "P1");
-  uint32_t state = 76;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  LineFileRandom next(76);
   // One column of each record takes any text; the others are as written.
   auto column = [&](std::size_t width, bool any) {
     std::string text(width, ' ');
@@ -627,11 +632,7 @@ TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
 // full-width blank, in both layouts.
 TEST_F(LineFileTest, VertexNamesReadAsTheirTrimmedFields) {
   SetPoint(app, 1, "P1");
-  uint32_t state = 77;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  LineFileRandom next(77);
   const std::string alphabet = std::string("  AZ9.\x81\x40\x82\x9f", 10) + "　";
   std::string file;
   std::vector<std::string> fields;
