@@ -7,7 +7,9 @@
 #include "files/line_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -71,8 +73,8 @@ constexpr VertexLayout kVertexLayout{
     '=', {8, 16, "&              &"}, {24, 2, " #"}, {27, 3, "## "}, {30, 0, ""}};
 // The older layout, read only: a blank in column 7 and a name of 8 bytes.
 constexpr VertexLayout kOlderVertexLayout{' ', {8, 8, ""}, {16, 2, ""}, {19, 3, ""}, {22, 0, ""}};
-constexpr double kLastLineType = 9;
-constexpr double kLargestLayer = 99;  // what the two-digit field holds
+constexpr int kLastLineType = 9;
+constexpr int kLargestLayer = 99;  // what the two-digit field holds
 
 // The bytes of a written "'" record without an arc, and its line end: what the
 // text of the records is made room for at once.
@@ -388,14 +390,25 @@ void WriteProfileSettingsRecords(App& app) {
 
 // ---- Reading ----
 
-// One "'" record as read, for the line tables.
+// One "'" record as read, for the line tables: its texts are views of the
+// file's bytes, which the reader's stream holds until the tables are put in
+// place, so that each text is copied once, into the table itself.
 struct LoadedVertex {
   int16_t number = 0;
-  std::string name;
   int16_t type = 0;
   int16_t layer = 0;
-  std::string arc;
+  std::string_view name;
+  std::string_view arc;
 };
+
+// `text` into the table's `cell`, in the room the cell has. Most vertices have
+// no arc, and the tables were mostly cleared before a read: an empty text
+// costs no copy, and the others are appended to the cell made empty, which
+// takes fewer steps than a replacement of its text.
+void PutText(std::string& cell, std::string_view text) {
+  cell.clear();
+  if (!text.empty()) cell.append(text);
+}
 
 // What a read replaces: the attributes and vertices the file holds (from
 // number 1 on), and copies of the route and section tables, filled while the
@@ -434,12 +447,12 @@ struct LoadedTables {
     const std::span<int16_t> layers = l.LineLayer.Run(1, last);
     const std::span<std::string> arcs = l.LineArc.Run(1, last);
     for (size_t k = 0; k < vertices.size(); ++k) {
-      LoadedVertex& v = vertices[k];
+      const LoadedVertex& v = vertices[k];
       numbers[k] = v.number;
-      names[k] = std::move(v.name);
+      PutText(names[k], v.name);
       types[k] = v.type;
       layers[k] = v.layer;
-      arcs[k] = std::move(v.arc);
+      PutText(arcs[k], v.arc);
     }
     l.LineVertexCount = static_cast<double>(vertices.size());
     l.LoadedVertexCount = static_cast<double>(vertices.size());
@@ -452,7 +465,7 @@ struct LoadedTables {
   int attributeRoom;
   int vertexRoom;
   std::vector<std::string> PointAttributes;  // of points 1 on
-  std::vector<LoadedVertex> vertices;        // 1 on
+  std::vector<LoadedVertex> vertices;        // 1 on, views of the file's bytes
   RtTable<double> RouteValue;
   RtTable<std::string> RouteLabel;
   RtTable<double> VerticalTable;
@@ -475,7 +488,7 @@ bool HoldsControlCharacter(std::string_view text) {
 // line is split into its fields when its first field is asked for.
 class FieldStream {
  public:
-  bool AtEnd() { return field_ >= fields_.size() && Rest().empty(); }
+  bool AtEnd() { return field_ >= count_ && Rest().empty(); }
   // True when the file holds no line at all; asked before the first field.
   bool Empty() { return line_ == 0 && Rest().empty(); }
   // The bytes of the file.
@@ -491,19 +504,21 @@ class FieldStream {
   // The end line and an end-of-file mark of an editor are passed on. The view
   // holds as long as the stream.
   std::string_view Next() {
-    if (field_ >= fields_.size()) SplitNextLine();
-    const std::string_view text = fields_[field_++];
-    if (!plainLine_ && text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) {
-      RtRaise(kErrTypeMismatch);
+    if (field_ >= count_) SplitNextLine();
+    if (plainLine_) {
+      ++field_;
+      return plain_;
     }
+    const std::string_view text = fields_[field_++];
+    if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
     return text;
   }
 
   // True when the line of the field read last holds another field.
-  bool MoreOnLine() const { return field_ < fields_.size(); }
+  bool MoreOnLine() const { return field_ < count_; }
 
   // Passes over the fields left on the line of the field read last.
-  void SkipRestOfLine() { field_ = fields_.size(); }
+  void SkipRestOfLine() { field_ = count_; }
 
   double NextNumber() { return RtStrictVal(Next()); }
   std::string NextText() { return RtTrim(Next()); }
@@ -521,7 +536,8 @@ class FieldStream {
   }
 
   // Splits the next line of the file into its fields. Most lines are one
-  // record of one field without a control character, taken in one pass.
+  // record of one field without a control character, taken in one pass and
+  // kept without the list of fields.
   void SplitNextLine() {
     if (Rest().empty()) RtRaise(kErrReadPastEnd);
     ++line_;
@@ -529,9 +545,11 @@ class FieldStream {
     const std::optional<std::string_view> plain = rt::NextPlainLineField(rest_);
     plainLine_ = plain.has_value();
     if (plainLine_) {
-      fields_.assign(1, *plain);
+      plain_ = *plain;
+      count_ = 1;
     } else {
       rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
+      count_ = fields_.size();
     }
   }
 
@@ -539,9 +557,11 @@ class FieldStream {
   std::string bytes_;                     // the file
   std::string_view rest_;                 // what follows the line split last
   int line_ = 0;                          // lines read, the one being split last
-  std::vector<std::string_view> fields_;  // its fields, views of it
+  bool plainLine_ = false;                // it is plain: its one field is plain_
+  std::string_view plain_;
+  std::vector<std::string_view> fields_;  // otherwise its fields, views of it
+  std::size_t count_ = 0;                 // how many fields it holds
   std::size_t field_ = 0;                 // the next of them
-  bool plainLine_ = false;                // it holds no control character
 };
 
 // The lowest point number bearing each name, built on first use.
@@ -549,9 +569,9 @@ class PointNameIndex {
  public:
   explicit PointNameIndex(const points::Store& p) : p_(p) {}
 
-  std::optional<int> Find(const std::string& name) {
+  std::optional<int> Find(std::string_view name) {
     if (!built_) Build();
-    const auto it = numbers_.find(name);
+    const auto it = numbers_.find(std::string(name));
     if (it == numbers_.end()) return std::nullopt;
     return it->second;
   }
@@ -583,7 +603,11 @@ void CheckRoom(int used, int capacity, std::string_view table) {
 class ConnectionLineReader {
  public:
   ConnectionLineReader(App& app, FieldStream& in)
-      : app_(app), in_(in), t_(app), names_(app.points) {}
+      : app_(app),
+        in_(in),
+        t_(app),
+        names_(app.points),
+        largestPointNumber_(std::min(app.points.TableBound(), int{INT16_MAX})) {}
 
   // Interprets every field but the last one of the file.
   void Run() {
@@ -630,29 +654,32 @@ class ConnectionLineReader {
     t_.PointAttributes.emplace_back(record.substr(kValueColumn - 1));
   }
 
-  // The number in a column field as RtStrictVal reads it. A field of digits
-  // alone between blanks (or of blanks alone: 0), as every field of a vertex
-  // record is written, is read here digit by digit, to the same value; any
-  // other text goes to RtStrictVal, which reads it or refuses it.
-  static double ColumnFieldValue(std::string_view text) {
+  // The number in a column field when it is digits alone between blanks (or
+  // blanks alone: 0), as every field of a vertex record is written: read here
+  // digit by digit in one pass, to what RtStrictVal reads. Nothing for any
+  // other text.
+  static std::optional<int> WrittenWholeNumber(std::string_view text) {
     constexpr std::size_t kMostDigits = 9;  // an int holds them
-    std::size_t first = 0;
-    while (first < text.size() && text[first] == ' ') ++first;
-    std::size_t end = text.size();
-    while (end > first && text[end - 1] == ' ') --end;
-    if (end - first > kMostDigits) return RtStrictVal(text);
+    std::size_t k = 0;
+    while (k < text.size() && text[k] == ' ') ++k;
+    const std::size_t first = k;
     int value = 0;
-    for (std::size_t k = first; k < end; ++k) {
-      if (!rt::IsDigit(text[k])) return RtStrictVal(text);
-      value = value * 10 + (text[k] - '0');
-    }
+    for (; k < text.size() && rt::IsDigit(text[k]); ++k) value = value * 10 + (text[k] - '0');
+    if (k - first > kMostDigits) return std::nullopt;
+    while (k < text.size() && text[k] == ' ') ++k;
+    if (k < text.size()) return std::nullopt;
     return value;
   }
 
-  // A whole number from 0 to `largest` in a column field (blanks around it, an
-  // empty field 0); anything else makes the record one that does not parse.
-  static int16_t WholeField(std::string_view text, double largest) {
-    const double value = ColumnFieldValue(text);
+  // A whole number from 0 to `largest` in a column field, as RtStrictVal reads
+  // it (blanks around it, an empty field 0); anything else makes the record
+  // one that does not parse.
+  static int16_t WholeField(std::string_view text, int largest) {
+    if (const std::optional<int> written = WrittenWholeNumber(text)) {
+      if (*written > largest) RtRaise(kErrTypeMismatch);
+      return static_cast<int16_t>(*written);
+    }
+    const double value = RtStrictVal(text);
     if (value < 0 || value != std::floor(value) || value > largest) RtRaise(kErrTypeMismatch);
     return static_cast<int16_t>(value);
   }
@@ -665,33 +692,60 @@ class ConnectionLineReader {
     return field.width > 0 ? record.substr(first, static_cast<size_t>(field.width)) : record.substr(first);
   }
 
-  // A vertex record parses whole or not at all: its point number (one of the
-  // point table), the layout mark in column 7, a line type 0-9 and a layer of
-  // at most two digits.
-  void ReadLineVertex(std::string_view record) {
-    CheckRoom(static_cast<int>(t_.vertices.size()), t_.vertexRoom, "結線の表");
-    LoadedVertex& vertex = t_.vertices.emplace_back();
-    const double number = ColumnFieldValue(FieldOf(record, kVertexNumber));
-    if (number < 0 || number != std::floor(number)) RtRaise(kErrTypeMismatch);
-    vertex.number = RtInt16(number);
-    if (number > app_.points.TableBound()) RtRaise(kErrTypeMismatch);
-    const char mark = record.size() >= kLayoutMarkColumn ? record[kLayoutMarkColumn - 1] : '\0';
-    if (mark == kVertexLayout.mark) {
-      ReadVertexFields(vertex, record, kVertexLayout);
-    } else if (mark == kOlderVertexLayout.mark) {
-      ReadVertexFields(vertex, record, kOlderVertexLayout);
-    } else {
-      RtRaise(kErrTypeMismatch);
+  // Where the half-width blanks that end `text` begin. A name field is mostly
+  // blanks after a short name: they are passed eight at a time.
+  static std::size_t EndBeforeBlanks(std::string_view text) {
+    static_assert(std::endian::native == std::endian::little, "the last byte of a word is its highest");
+    constexpr std::size_t kWord = sizeof(uint64_t);
+    constexpr uint64_t kBlanks = 0x2020202020202020;
+    std::size_t end = text.size();
+    for (; end >= kWord; end -= kWord) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + end - kWord, kWord);
+      if (const uint64_t other = word ^ kBlanks) return end - static_cast<std::size_t>(std::countl_zero(other)) / 8;
     }
-    RepairVertexNumber(vertex);
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return end;
   }
 
-  static void ReadVertexFields(LoadedVertex& vertex, std::string_view record, const VertexLayout& layout) {
-    vertex.name = rt::TrimmedView(FieldOf(record, layout.name));
+  // The name field without the blanks around it, as rt::TrimmedView gives it.
+  // A name as the writer puts it (a first byte that begins no blank, then
+  // half-width blanks after a last byte that ends no full-width blank) is cut
+  // after its last byte here; only another needs the characters walked.
+  static std::string_view VertexName(std::string_view field) {
+    constexpr char kFullBlankFirst = '\x81';
+    constexpr char kFullBlankLast = '\x40';
+    const std::size_t end = EndBeforeBlanks(field);
+    if (end == 0 || field[0] == ' ' || field[0] == kFullBlankFirst || field[end - 1] == kFullBlankLast) {
+      return rt::TrimmedView(field);
+    }
+    return field.substr(0, end);
+  }
+
+  // The layout of a vertex record, by the mark in its column 7; none makes the
+  // record one that does not parse.
+  static const VertexLayout& LayoutOf(std::string_view record) {
+    const char mark = record.size() >= kLayoutMarkColumn ? record[kLayoutMarkColumn - 1] : '\0';
+    if (mark == kVertexLayout.mark) return kVertexLayout;
+    if (mark != kOlderVertexLayout.mark) RtRaise(kErrTypeMismatch);
+    return kOlderVertexLayout;
+  }
+
+  // A vertex record parses whole or not at all: its point number (one of the
+  // point table, and of 16 bits), the layout mark in column 7, a line type 0-9
+  // and a layer of at most two digits.
+  void ReadLineVertex(std::string_view record) {
+    CheckRoom(static_cast<int>(t_.vertices.size()), t_.vertexRoom, "結線の表");
+    LoadedVertex vertex;
+    vertex.number = WholeField(FieldOf(record, kVertexNumber), largestPointNumber_);
+    const VertexLayout& layout = LayoutOf(record);
+    vertex.name = VertexName(FieldOf(record, layout.name));
     vertex.type = WholeField(FieldOf(record, layout.type), kLastLineType);
     const int16_t layer = WholeField(FieldOf(record, layout.layer), kLargestLayer);
     vertex.layer = layer == 0 ? 1 : layer;
     vertex.arc = FieldOf(record, layout.arc);
+    RepairVertexNumber(vertex);
+    t_.vertices.push_back(vertex);
   }
 
   // The name wins over the stored number: lines follow their points when the
@@ -765,6 +819,8 @@ class ConnectionLineReader {
   FieldStream& in_;
   LoadedTables t_;
   PointNameIndex names_;
+  // A vertex's point number: one of the point table, in the line table's 16 bits.
+  int largestPointNumber_;
   bool itemNamesDue_ = false;
 };
 

@@ -23,6 +23,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/errors.h"
 #include "runtime/file_layer.h"
 #include "runtime/files_state.h"
@@ -635,8 +639,38 @@ std::string rt::RestOfFile(int n, std::source_location where) {
 
 std::string_view rt::NextLine(std::string_view& rest) { return TakeLine(rest, FirstFlagged<LineEnds>(rest)); }
 
+namespace {
+
+// The offset of the first byte of `text` that NotPlain flags; text.size() when
+// there is none. Sixteen bytes are tested at once where the processor compares
+// them so, which takes most lines of a file in one or two steps; what is left
+// (and every byte elsewhere) goes eight at a time.
+size_t FirstNotPlain(std::string_view text) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  constexpr size_t kBlock = sizeof(__m128i);
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i quote = _mm_set1_epi8('"');
+  for (; at + kBlock <= text.size(); at += kBlock) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    // A byte is a control byte when its unsigned minimum with 0x1F is itself.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, del)), marks);
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      return at + static_cast<size_t>(std::countr_zero(mask));
+    }
+  }
+#endif
+  return at + FirstFlagged<NotPlain>(text.substr(at));
+}
+
+}  // namespace
+
 std::optional<std::string_view> rt::NextPlainLineField(std::string_view& rest) {
-  const size_t end = FirstFlagged<NotPlain>(rest);
+  const size_t end = FirstNotPlain(rest);
   if (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') return std::nullopt;
   return TrailingBlanksDropped(LeadingBlanksDropped(TakeLine(rest, end)));
 }

@@ -2,6 +2,7 @@
 // An index outside the table is run-time error 9, never a write outside it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -24,7 +25,20 @@ class RtTable {
   explicit RtTable(int bound) { Dimension(bound); }
 
   // Makes the table anew with indexes 0 to `bound`, every element cleared.
-  void Dimension(int bound) { cells_.assign(bound < 0 ? 0 : static_cast<size_t>(bound) + 1, T{}); }
+  // At its size the elements are cleared where they stand: an element that
+  // is empty already (most of a text table a job leaves unused) is only read.
+  void Dimension(int bound) {
+    const size_t size = bound < 0 ? 0 : static_cast<size_t>(bound) + 1;
+    if (size != cells_.size()) {
+      cells_.assign(size, T{});
+    } else if constexpr (requires(T& cell) { cell.clear(); cell.empty(); }) {
+      for (T& cell : cells_) {
+        if (!cell.empty()) cell.clear();
+      }
+    } else {
+      std::fill(cells_.begin(), cells_.end(), T{});
+    }
+  }
 
   int Bound() const { return static_cast<int>(cells_.size()) - 1; }
   bool Contains(long long i) const { return i >= 0 && static_cast<size_t>(i) < cells_.size(); }
@@ -140,8 +154,12 @@ class RtWatchedTable {
     const auto from = static_cast<size_t>(first);
     const auto to = static_cast<size_t>(last);
     T* cells = cells_.cells_.data();
-    for (size_t k = from; k <= to; ++k) {
-      if (roundOf_[k] != tick_) Note(k, cells[k]);
+    if (keepsBaseline_) {
+      for (size_t k = from; k <= to; ++k) {
+        if (roundOf_[k] != tick_) Note(k, cells[k]);
+      }
+    } else {
+      NoteRunWithoutBaseline(from, to);
     }
     return std::span<T>(cells + from, to - from + 1);
   }
@@ -203,6 +221,20 @@ class RtWatchedTable {
     if (keepsBaseline_ && slotOf_[k] == 0) {
       baseline_.emplace_back(static_cast<int>(k), cell);
       slotOf_[k] = static_cast<uint32_t>(baseline_.size());
+    }
+  }
+  // Elements `from` to `to` noted as Note notes them when nothing is kept to
+  // compare with: the list grows once for the whole run (and geometrically,
+  // so that many short runs stay linear), then each element not yet noted in
+  // this tick is marked and listed without a call of its own.
+  void NoteRunWithoutBaseline(size_t from, size_t to) {
+    const size_t most = handedOut_.size() + (to - from + 1);
+    if (most > handedOut_.capacity()) handedOut_.reserve(std::max(most, 2 * handedOut_.capacity()));
+    const uint32_t tick = tick_;
+    for (size_t k = from; k <= to; ++k) {
+      if (roundOf_[k] == tick) continue;
+      roundOf_[k] = tick;
+      handedOut_.push_back(static_cast<int>(k));
     }
   }
   // A new round: every element is noted again when it is handed out.

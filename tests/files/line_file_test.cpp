@@ -29,6 +29,19 @@ namespace {
 
 using line_table::AddVertex;
 
+// Repeatable pseudo-random numbers for the generated inputs of a test.
+class LineFileRandom {
+ public:
+  explicit LineFileRandom(uint32_t seed) : state_(seed) {}
+  uint32_t operator()() {
+    state_ = state_ * 1103515245u + 12345u;
+    return state_ >> 8;
+  }
+
+ private:
+  uint32_t state_;
+};
+
 class LineFileTest : public ::testing::Test {
  protected:
   LineFileTest() { Prepare(app); }
@@ -309,11 +322,7 @@ TEST_F(LineFileTest, AVertexRecordIsWhatItsTemplateWritesForEveryValue) {
       {1000, "ABCDEFGHIJKLMNO\x81\x40", 12345, -32768, ""},
       {-1, "   ", 32767, 32767, "x"}, {12, "\xe0", 1, 1, ""},
   };
-  uint32_t state = 2024;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  LineFileRandom next(2024);
   const std::string bytes = "A1 .,-\x81\x40\x9f\xe0\xfc\x82\xa0";
   for (int i = 0; i < 3000; ++i) {
     // Mostly values that fit, some of any width.
@@ -578,11 +587,7 @@ TEST_F(LineFileTest, AVertexRecordThatDoesNotParseRefusesTheFile) {
 // signs, points, exponents, letters and blanks anywhere.
 TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
   SetPoint(app, 1, "P1");
-  uint32_t state = 76;
-  auto next = [&state] {
-    state = state * 1103515245u + 12345u;
-    return state >> 8;
-  };
+  LineFileRandom next(76);
   // One column of each record takes any text; the others are as written.
   auto column = [&](std::size_t width, bool any) {
     std::string text(width, ' ');
@@ -618,6 +623,39 @@ TEST_F(LineFileTest, VertexColumnsReadAsStrictNumbers) {
     EXPECT_EQ(app.lines.LinePointNumber(1), *strict(number));
     EXPECT_EQ(app.lines.LineType(1), *strict(type));
     EXPECT_EQ(app.lines.LineLayer(1), std::max(*strict(layer), 1.0));
+  }
+}
+
+// A vertex's name is its field without the blanks around it, half-width or
+// full-width, whatever the field holds: names as written, blanks before them,
+// full-width blanks and double-byte characters whose last byte is that of a
+// full-width blank, in both layouts.
+TEST_F(LineFileTest, VertexNamesReadAsTheirTrimmedFields) {
+  SetPoint(app, 1, "P1");
+  LineFileRandom next(77);
+  const std::string alphabet = std::string("  AZ9.\x81\x40\x82\x9f", 10) + "　";
+  std::string file;
+  std::vector<std::string> fields;
+  for (int i = 0; i < 400; ++i) {
+    const bool older = i % 4 == 3;
+    std::string field(older ? 8 : 16, ' ');
+    // A written name: letters, then blanks; or any bytes of the alphabet.
+    if (i % 2 == 0) {
+      field.replace(0, next() % field.size() + 1, std::string(next() % 3 + 1, 'N'));
+      field.resize(older ? 8 : 16, ' ');
+    } else {
+      for (char& c : field) c = alphabet[next() % alphabet.size()];
+    }
+    fields.push_back(field);
+    file += "'    1" + std::string(older ? " " : "=") + field + " 0  1 \r\n";
+  }
+  WriteFile(file + "\x03\r\n");
+  LoadConnectionLineFile(app);
+  ASSERT_EQ(app.job.ConnectionFileFound, 1);
+  ASSERT_EQ(app.lines.LineVertexCount, static_cast<double>(fields.size()));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE("[" + fields[i] + "]");
+    EXPECT_EQ(app.lines.LinePointName(static_cast<int>(i) + 1), RtTrim(fields[i]));
   }
 }
 

@@ -63,9 +63,11 @@ TEST(RtTable, BigTablesDimensionedAgainStartCleared) {
   RtTable<std::string> names(kBound);
   RtTable<std::string> other(kBound);
   names(kBound) = std::string(100, 'x');  // a text that lives on the heap
+  names(1) = "short";                     // one that lives in its cell
   other(0) = "B";
   names.Dimension(kBound);
   EXPECT_EQ(names(kBound), "");
+  EXPECT_EQ(names(1), "");
   EXPECT_EQ(other(0), "B");
   for (int round = 0; round < 3; ++round) {
     RtTable<double> x(kBound);
@@ -181,8 +183,9 @@ TEST(RtWatchedTable, ATakeGivesWhatCameSinceTheLastAndAClearWithoutABaselineIsNo
 
 // A run hands out its elements as the same writes one by one would: the same
 // elements noted in the same order (one already noted this round not again,
-// one written after a take noted anew), the same baselines; a run reaching
-// outside the table is error 9 with nothing handed out or written.
+// one written after a take noted anew), the same baselines, with a baseline
+// and without one; a run reaching outside the table is error 9 with nothing
+// handed out or written.
 TEST(RtWatchedTable, ARunIsHandedOutAsItsElementsOneByOne) {
   Runtime rt;
   RuntimeScope scope(rt);
@@ -191,31 +194,37 @@ TEST(RtWatchedTable, ARunIsHandedOutAsItsElementsOneByOne) {
     int error;
     size_t size;
   };
-  for (const Case& c : {Case{1, 3, 0, 3}, Case{0, 5, 0, 6}, Case{4, 4, 0, 1}, Case{3, 2, 0, 0},
-                        Case{-1, 2, kErrSubscript, 0}, Case{2, 6, kErrSubscript, 0}, Case{6, 7, kErrSubscript, 0}}) {
-    SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
-    RtWatchedTable<std::string> run(5), each(5);
-    for (RtWatchedTable<std::string>* t : {&run, &each}) {
-      (*t)(2) = "old";
-      t->NewBaseline();
-      (*t)(3) = "before";  // noted before the run
-      t->TakeNewlyHandedOut();
-      (*t)(4) = "taken";  // noted after the take: noted again in the run
-    }
-    int error = 0;
-    std::span<std::string> cells;
-    error = RaisedError([&] { cells = run.Run(c.first, c.last); });
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(cells.size(), c.size);
-    for (size_t k = 0; k < cells.size(); ++k) cells[k] = "new" + std::to_string(k);
-    if (error == 0) {
-      for (long long i = c.first; i <= c.last; ++i) each(i) = "new" + std::to_string(i - c.first);
-    }
-    EXPECT_EQ(run.HandedOut(), each.HandedOut());
-    for (int i = 0; i <= 5; ++i) {
-      EXPECT_EQ(std::as_const(run)(i), std::as_const(each)(i)) << i;
-      EXPECT_EQ(run.Baseline(i), each.Baseline(i)) << i;
-      EXPECT_EQ(run.Changed(i), each.Changed(i)) << i;
+  for (const bool keepsBaseline : {true, false}) {
+    for (const Case& c : {Case{1, 3, 0, 3}, Case{0, 5, 0, 6}, Case{4, 4, 0, 1}, Case{3, 2, 0, 0},
+                          Case{-1, 2, kErrSubscript, 0}, Case{2, 6, kErrSubscript, 0}, Case{6, 7, kErrSubscript, 0}}) {
+      SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + (keepsBaseline ? " baseline" : ""));
+      RtWatchedTable<std::string> run(5), each(5);
+      for (RtWatchedTable<std::string>* t : {&run, &each}) {
+        (*t)(2) = "old";
+        if (keepsBaseline) {
+          t->NewBaseline();
+        } else {
+          t->NextRound();
+        }
+        (*t)(3) = "before";  // noted before the run
+        t->TakeNewlyHandedOut();
+        (*t)(4) = "taken";  // noted after the take: noted again in the run
+      }
+      int error = 0;
+      std::span<std::string> cells;
+      error = RaisedError([&] { cells = run.Run(c.first, c.last); });
+      EXPECT_EQ(error, c.error);
+      EXPECT_EQ(cells.size(), c.size);
+      for (size_t k = 0; k < cells.size(); ++k) cells[k] = "new" + std::to_string(k);
+      if (error == 0) {
+        for (long long i = c.first; i <= c.last; ++i) each(i) = "new" + std::to_string(i - c.first);
+      }
+      EXPECT_EQ(run.HandedOut(), each.HandedOut());
+      for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(std::as_const(run)(i), std::as_const(each)(i)) << i;
+        EXPECT_EQ(run.Baseline(i), each.Baseline(i)) << i;
+        EXPECT_EQ(run.Changed(i), each.Changed(i)) << i;
+      }
     }
   }
 }
