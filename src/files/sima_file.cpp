@@ -302,34 +302,43 @@ bool IsPointSectionRecord(std::string_view code) {
          code == "I99";
 }
 
-// The last line of the parcel blocks that begin at the "D00" line `first`, as
-// the parcel work file's reader takes them: up to the last block's "D99", or,
-// for a block that none closes (or a line that the reader takes for no head),
-// up to the line before the next record of the points (or the file's end).
-size_t ParcelBlocksFrom(const std::vector<std::string_view>& lines, size_t first) {
-  size_t end = first + 1;
+// The lines of the parcel blocks that begin at the "D00" line `head`, `rest`
+// being the text behind it, as the parcel work file's reader takes them: up to
+// the last block's "D99", or, for a block that none closes (or a line that the
+// reader takes for no head), up to the line before the next record of the
+// points (or the text's end).
+std::vector<std::string_view> ParcelBlockLines(std::string_view head, std::string_view rest) {
+  std::vector<std::string_view> lines{head};
   std::vector<std::string_view> fields;
-  for (; end < lines.size(); ++end) {
-    rt::CommaFieldViewsOfLine(lines[end], fields);
+  while (!rest.empty()) {
+    const std::string_view line = rt::NextLineFieldViews(rest, fields);
     if (IsPointSectionRecord(fields.front())) break;
+    lines.push_back(line);
   }
-  const std::vector<area::StoredParcel> parcels =
-      area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
-  return !parcels.empty() && parcels.back().closed ? first + parcels.back().last.line : end - 1;
+  const std::vector<area::StoredParcel> parcels = area::ParseParcelLines({lines.begin(), lines.end()});
+  if (!parcels.empty() && parcels.back().closed) lines.resize(parcels.back().last.line + 1);
+  return lines;
 }
+
+// Room for the points of a text of `bytes`: a point record of the program's
+// own files takes some 78 bytes; room for twice as many spares the table's
+// moves for the narrower records of other writers too.
+size_t PointRoomFor(size_t bytes) { return bytes / (kTypicalPointRecordBytes / 2) + 1; }
 
 }  // namespace
 
-SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
+SimaRead ParseSimaText(std::string_view bytes) {
   SimaRead read;
-  read.points.points.reserve(lines.size());  // at most a point a line
-  read.points.lineNumbers.reserve(lines.size());
+  read.points.points.reserve(PointRoomFor(bytes.size()));
+  read.points.lineNumbers.reserve(PointRoomFor(bytes.size()));
   bool inPoints = false;  // between "A00" and "A99"
-  size_t i = 0;
+  bool ended = false;     // by "A99" or "I99": the parcels follow
+  int lineNumber = 0;
+  std::string_view rest = bytes;
   std::vector<std::string_view> fields;  // of the line in hand
-  for (; i < lines.size(); ++i) {
-    const int lineNumber = static_cast<int>(i + 1);
-    rt::CommaFieldViewsOfLine(lines[i], fields);
+  while (!rest.empty()) {
+    const std::string_view line = rt::NextLineFieldViews(rest, fields);
+    ++lineNumber;
     // A DC2 field ends the data; a record cut by it is not taken.
     bool endOfData = false;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -384,32 +393,40 @@ SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
     } else if (code == "D00" && !endOfData) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99"), and end the points.
-      const size_t last = ParcelBlocksFrom(lines, i);
-      read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i),
-                              lines.begin() + static_cast<long>(last) + 1);
+      const std::vector<std::string_view> blocks = ParcelBlockLines(line, rest);
+      read.parcelLines.insert(read.parcelLines.end(), blocks.begin(), blocks.end());
+      for (size_t k = 1; k < blocks.size(); ++k) rt::NextLine(rest);
+      lineNumber += static_cast<int>(blocks.size() - 1);
       inPoints = false;
-      i = last;
       continue;
     } else if (code == "A00") {
       inPoints = true;
     } else if (code == "A99" || code == "I99") {
       inPoints = false;
-      if (!endOfData) break;
+      if (!endOfData) {
+        ended = true;
+        break;
+      }
     }
     if (endOfData) return read;
   }
-  if (i < lines.size()) {
-    read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i) + 1, lines.end());
+  if (ended) {
+    while (!rest.empty()) read.parcelLines.emplace_back(rt::NextLine(rest));
   } else if (inPoints) {
     // The file ends inside its points: it was cut short.
-    read.badLine = static_cast<int>(lines.size());
+    read.badLine = lineNumber;
     read.badError = kErrReadPastEnd;
   }
   return read;
 }
 
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
-  return ParseSimaLineViews(std::vector<std::string_view>(lines.begin(), lines.end()));
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += rt::kLineEnd;
+  }
+  return ParseSimaText(bytes);
 }
 
 }  // namespace files
@@ -606,11 +623,7 @@ files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) 
   const std::string bytes = rt::RestOfFile(kJobFile);
   RtClose(kJobFile);
   const std::string path = files::JobFilePath(app);
-  files::SimaRead read = rt::ParseOfFile(path, [&] {
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = bytes; !rest.empty();) lines.push_back(rt::NextLine(rest));
-    return files::ParseSimaLineViews(lines);
-  });
+  files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaText(bytes); });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read as the job (from the menu in place of it, or at start), a file

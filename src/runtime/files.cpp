@@ -394,23 +394,40 @@ std::string_view TakeLine(std::string_view& rest, size_t end) {
   return line;
 }
 
-std::string_view LeadingBlanksDropped(std::string_view text) {
+// Blanks are passed eight at a time: the fields of records written to their
+// width are padded with runs of them. A word's bytes that are not blanks are
+// those its XOR with blanks leaves other than zero.
+constexpr uint64_t kBlanks = kEveryByte * ' ';
+
+[[gnu::always_inline]] inline std::string_view LeadingBlanksDropped(std::string_view text) {
+  constexpr size_t kWord = sizeof(uint64_t);
   size_t first = 0;
+  for (uint64_t word = 0; first + kWord <= text.size(); first += kWord) {
+    std::memcpy(&word, text.data() + first, kWord);
+    if (const uint64_t other = word ^ kBlanks) return text.substr(first + static_cast<size_t>(std::countr_zero(other)) / 8);
+  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }
 
-std::string_view TrailingBlanksDropped(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view TrailingBlanksDropped(std::string_view text) {
+  constexpr size_t kWord = sizeof(uint64_t);
   size_t end = text.size();
+  for (uint64_t word = 0; end >= kWord; end -= kWord) {
+    std::memcpy(&word, text.data() + end - kWord, kWord);
+    if (const uint64_t other = word ^ kBlanks) return text.substr(0, end - static_cast<size_t>(std::countl_zero(other)) / 8);
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
 
 // Gives `take` every comma field of `line` in turn, as views of it, to the
 // rule of ReadCommaFieldFrom (a CR or an LF ends the line as its end does); a
-// run of bytes is searched eight at a time.
+// run of bytes is searched eight at a time. Gives back where the fields end:
+// the line's first CR or LF (its size when it has none), every byte before it
+// having been looked at.
 template <class Take>
-void SplitCommaFields(std::string_view line, Take take) {
+size_t SplitCommaFields(std::string_view line, Take take) {
   for (std::string_view rest = line;;) {
     rest = LeadingBlanksDropped(rest);
     size_t end = 0;
@@ -424,7 +441,7 @@ void SplitCommaFields(std::string_view line, Take take) {
       end = FirstFlagged<CommasAndLineEnds>(rest);
       take(TrailingBlanksDropped(rest.substr(0, end)));
     }
-    if (end >= rest.size() || rest[end] != ',') return;
+    if (end >= rest.size() || rest[end] != ',') return static_cast<size_t>(rest.data() - line.data()) + end;
     rest.remove_prefix(end + 1);
   }
 }
@@ -436,6 +453,12 @@ namespace rt {
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   SplitCommaFields(line, [&fields](std::string_view field) { fields.push_back(field); });
+}
+
+std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields) {
+  fields.clear();
+  // The fields end where the line does: the line is found by their split.
+  return TakeLine(rest, SplitCommaFields(rest, [&fields](std::string_view field) { fields.push_back(field); }));
 }
 
 // The fields into the strings of the previous line where there are some, so
