@@ -236,32 +236,40 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
   return ParcelRewriter(pointNames).Rewrite(parcelFileLines);
 }
 
+namespace {
+
+// Most names are kept as they stand: without blanks at either end and not
+// beginning with a zero, normalising them at most puts a blank before them
+// (a number-like name), which the trim takes off again.
+bool KeptAsItStands(std::string_view name) {
+  return (name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size();
+}
+
+}  // namespace
+
 std::string KeptVertexName(std::string_view name) {
-  // Most names are kept as they stand: without blanks at either end and not
-  // beginning with a zero, normalising them at most puts a blank before them
-  // (a number-like name), which the trim takes off again.
-  if ((name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size()) {
-    return std::string(name);
-  }
+  if (KeptAsItStands(name)) return std::string(name);
   return RtTrim(NormalizedPointName(std::string(name)));
 }
 
 namespace {
 
-// Whether the line's first comma field may be `code` (blanks and a quote
-// before it): a line that cannot be a boundary or triangle record is kept
-// without being split.
-bool MayBeginWith(std::string_view line, std::string_view code) {
-  size_t at = std::min(line.find_first_not_of(' '), line.size());
+// Whether the line's first comma field may be the code of a boundary or a
+// triangle record (blanks and a quote before it): a line that cannot be one
+// is kept without being split.
+bool MayBeVertexRecord(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
   if (at < line.size() && line[at] == '"') ++at;
-  return line.substr(at).starts_with(code);
+  const std::string_view head = line.substr(at);
+  return head.starts_with("B01") || head.starts_with("E01");
 }
 
 }  // namespace
 
 void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line,
                                          std::vector<std::string_view>& views) {
-  if (!MayBeginWith(line, "B01") && !MayBeginWith(line, "E01")) {
+  if (!MayBeVertexRecord(line)) {
     out += line;
     return;
   }
@@ -274,6 +282,7 @@ void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line
   std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
   for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
+    if (fields.empty() && KeptAsItStands(views[k])) continue;
     std::string name = KeptVertexName(views[k]);
     if (fields.empty() && name == views[k]) continue;
     if (fields.empty()) fields.assign(views.begin(), views.end());
@@ -361,8 +370,10 @@ SimaRead ParseSimaText(std::string_view bytes) {
         return false;
       }
       try {
-        read.points.points.push_back({std::string(name), JobFileCoordinate(x), JobFileCoordinate(y),
-                                      JobFileCoordinate(z), ""});
+        const double px = JobFileCoordinate(x);
+        const double py = JobFileCoordinate(y);
+        const double pz = JobFileCoordinate(z);
+        read.points.points.emplace_back(std::string(name), px, py, pz);  // made in its place
       } catch (const RtError& error) {
         read.badLine = lineNumber;
         read.badError = error.number();

@@ -341,7 +341,6 @@ constexpr uint64_t BytesBelow(uint64_t word, unsigned char limit) {  // limit at
 constexpr uint64_t BytesEqual(uint64_t word, unsigned char c) { return BytesBelow(word ^ (kEveryByte * c), 1); }
 
 constexpr uint64_t LineEnds(uint64_t word) { return BytesEqual(word, '\r') | BytesEqual(word, '\n'); }
-constexpr uint64_t CommasAndLineEnds(uint64_t word) { return BytesEqual(word, ',') | LineEnds(word); }
 constexpr uint64_t QuotesAndLineEnds(uint64_t word) { return BytesEqual(word, '"') | LineEnds(word); }
 // What keeps a line from being plain: a control byte (the line ends among
 // them), a comma or a double quote.
@@ -401,6 +400,7 @@ constexpr uint64_t kBlanks = kEveryByte * ' ';
 
 [[gnu::always_inline]] inline std::string_view LeadingBlanksDropped(std::string_view text) {
   constexpr size_t kWord = sizeof(uint64_t);
+  if (text.empty() || text.front() != ' ') return text;  // most fields
   size_t first = 0;
   for (uint64_t word = 0; first + kWord <= text.size(); first += kWord) {
     std::memcpy(&word, text.data() + first, kWord);
@@ -412,6 +412,7 @@ constexpr uint64_t kBlanks = kEveryByte * ' ';
 
 [[gnu::always_inline]] inline std::string_view TrailingBlanksDropped(std::string_view text) {
   constexpr size_t kWord = sizeof(uint64_t);
+  if (text.empty() || text.back() != ' ') return text;
   size_t end = text.size();
   for (uint64_t word = 0; end >= kWord; end -= kWord) {
     std::memcpy(&word, text.data() + end - kWord, kWord);
@@ -419,6 +420,20 @@ constexpr uint64_t kBlanks = kEveryByte * ' ';
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
+}
+
+// Commas and every byte below a CR, the line ends among them: two tests a word
+// where commas, CRs and LFs would take three.
+constexpr uint64_t CommasAndLowControls(uint64_t word) { return BytesEqual(word, ',') | BytesBelow(word, '\r' + 1); }
+
+// The offset of the first comma, CR or LF of `text`; text.size() when there
+// is none. A field's own control byte (a TAB, say) is passed over.
+[[gnu::always_inline]] inline size_t FirstCommaOrLineEnd(std::string_view text) {
+  size_t at = FirstFlagged<CommasAndLowControls>(text);
+  while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {
+    at += 1 + FirstFlagged<CommasAndLowControls>(text.substr(at + 1));
+  }
+  return at;
 }
 
 // Gives `take` every comma field of `line` in turn, as views of it, to the
@@ -436,9 +451,9 @@ size_t SplitCommaFields(std::string_view line, Take take) {
       const size_t close = FirstFlagged<QuotesAndLineEnds>(rest);
       take(rest.substr(0, close));
       // The closing quote and what follows it up to the comma are dropped.
-      end = close + FirstFlagged<CommasAndLineEnds>(rest.substr(close));
+      end = close + FirstCommaOrLineEnd(rest.substr(close));
     } else {
-      end = FirstFlagged<CommasAndLineEnds>(rest);
+      end = FirstCommaOrLineEnd(rest);
       take(TrailingBlanksDropped(rest.substr(0, end)));
     }
     if (end >= rest.size() || rest[end] != ',') return static_cast<size_t>(rest.data() - line.data()) + end;
