@@ -236,32 +236,40 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
   return ParcelRewriter(pointNames).Rewrite(parcelFileLines);
 }
 
+namespace {
+
+// Most names are kept as they stand: without blanks at either end and not
+// beginning with a zero, normalising them at most puts a blank before them
+// (a number-like name), which the trim takes off again.
+bool KeptAsItStands(std::string_view name) {
+  return (name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size();
+}
+
+}  // namespace
+
 std::string KeptVertexName(std::string_view name) {
-  // Most names are kept as they stand: without blanks at either end and not
-  // beginning with a zero, normalising them at most puts a blank before them
-  // (a number-like name), which the trim takes off again.
-  if ((name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size()) {
-    return std::string(name);
-  }
+  if (KeptAsItStands(name)) return std::string(name);
   return RtTrim(NormalizedPointName(std::string(name)));
 }
 
 namespace {
 
-// Whether the line's first comma field may be `code` (blanks and a quote
-// before it): a line that cannot be a boundary or triangle record is kept
-// without being split.
-bool MayBeginWith(std::string_view line, std::string_view code) {
-  size_t at = std::min(line.find_first_not_of(' '), line.size());
+// Whether the line's first comma field may be the code of a boundary or a
+// triangle record (blanks and a quote before it): a line that cannot be one
+// is kept without being split.
+bool MayBeVertexRecord(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
   if (at < line.size() && line[at] == '"') ++at;
-  return line.substr(at).starts_with(code);
+  const std::string_view head = line.substr(at);
+  return head.starts_with("B01") || head.starts_with("E01");
 }
 
 }  // namespace
 
 void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line,
                                          std::vector<std::string_view>& views) {
-  if (!MayBeginWith(line, "B01") && !MayBeginWith(line, "E01")) {
+  if (!MayBeVertexRecord(line)) {
     out += line;
     return;
   }
@@ -274,6 +282,7 @@ void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line
   std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
   for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
+    if (fields.empty() && KeptAsItStands(views[k])) continue;
     std::string name = KeptVertexName(views[k]);
     if (fields.empty() && name == views[k]) continue;
     if (fields.empty()) fields.assign(views.begin(), views.end());
@@ -302,34 +311,43 @@ bool IsPointSectionRecord(std::string_view code) {
          code == "I99";
 }
 
-// The last line of the parcel blocks that begin at the "D00" line `first`, as
-// the parcel work file's reader takes them: up to the last block's "D99", or,
-// for a block that none closes (or a line that the reader takes for no head),
-// up to the line before the next record of the points (or the file's end).
-size_t ParcelBlocksFrom(const std::vector<std::string_view>& lines, size_t first) {
-  size_t end = first + 1;
+// The lines of the parcel blocks that begin at the "D00" line `head`, `rest`
+// being the text behind it, as the parcel work file's reader takes them: up to
+// the last block's "D99", or, for a block that none closes (or a line that the
+// reader takes for no head), up to the line before the next record of the
+// points (or the text's end).
+std::vector<std::string_view> ParcelBlockLines(std::string_view head, std::string_view rest) {
+  std::vector<std::string_view> lines{head};
   std::vector<std::string_view> fields;
-  for (; end < lines.size(); ++end) {
-    rt::CommaFieldViewsOfLine(lines[end], fields);
+  while (!rest.empty()) {
+    const std::string_view line = rt::NextLineFieldViews(rest, fields);
     if (IsPointSectionRecord(fields.front())) break;
+    lines.push_back(line);
   }
-  const std::vector<area::StoredParcel> parcels =
-      area::ParseParcelLines({lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end)});
-  return !parcels.empty() && parcels.back().closed ? first + parcels.back().last.line : end - 1;
+  const std::vector<area::StoredParcel> parcels = area::ParseParcelLines({lines.begin(), lines.end()});
+  if (!parcels.empty() && parcels.back().closed) lines.resize(parcels.back().last.line + 1);
+  return lines;
 }
+
+// Room for the points of a text of `bytes`: a point record of the program's
+// own files takes some 78 bytes; room for twice as many spares the table's
+// moves for the narrower records of other writers too.
+size_t PointRoomFor(size_t bytes) { return bytes / (kTypicalPointRecordBytes / 2) + 1; }
 
 }  // namespace
 
-SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
+SimaRead ParseSimaText(std::string_view bytes) {
   SimaRead read;
-  read.points.points.reserve(lines.size());  // at most a point a line
-  read.points.lineNumbers.reserve(lines.size());
+  read.points.points.reserve(PointRoomFor(bytes.size()));
+  read.points.lineNumbers.reserve(PointRoomFor(bytes.size()));
   bool inPoints = false;  // between "A00" and "A99"
-  size_t i = 0;
+  bool ended = false;     // by "A99" or "I99": the parcels follow
+  int lineNumber = 0;
+  std::string_view rest = bytes;
   std::vector<std::string_view> fields;  // of the line in hand
-  for (; i < lines.size(); ++i) {
-    const int lineNumber = static_cast<int>(i + 1);
-    rt::CommaFieldViewsOfLine(lines[i], fields);
+  while (!rest.empty()) {
+    const std::string_view line = rt::NextLineFieldViews(rest, fields);
+    ++lineNumber;
     // A DC2 field ends the data; a record cut by it is not taken.
     bool endOfData = false;
     for (size_t k = 0; k < fields.size(); ++k) {
@@ -352,8 +370,10 @@ SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
         return false;
       }
       try {
-        read.points.points.push_back({std::string(name), JobFileCoordinate(x), JobFileCoordinate(y),
-                                      JobFileCoordinate(z), ""});
+        const double px = JobFileCoordinate(x);
+        const double py = JobFileCoordinate(y);
+        const double pz = JobFileCoordinate(z);
+        read.points.points.emplace_back(std::string(name), px, py, pz);  // made in its place
       } catch (const RtError& error) {
         read.badLine = lineNumber;
         read.badError = error.number();
@@ -384,32 +404,40 @@ SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines) {
     } else if (code == "D00" && !endOfData) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99"), and end the points.
-      const size_t last = ParcelBlocksFrom(lines, i);
-      read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i),
-                              lines.begin() + static_cast<long>(last) + 1);
+      const std::vector<std::string_view> blocks = ParcelBlockLines(line, rest);
+      read.parcelLines.insert(read.parcelLines.end(), blocks.begin(), blocks.end());
+      for (size_t k = 1; k < blocks.size(); ++k) rt::NextLine(rest);
+      lineNumber += static_cast<int>(blocks.size() - 1);
       inPoints = false;
-      i = last;
       continue;
     } else if (code == "A00") {
       inPoints = true;
     } else if (code == "A99" || code == "I99") {
       inPoints = false;
-      if (!endOfData) break;
+      if (!endOfData) {
+        ended = true;
+        break;
+      }
     }
     if (endOfData) return read;
   }
-  if (i < lines.size()) {
-    read.parcelLines.insert(read.parcelLines.end(), lines.begin() + static_cast<long>(i) + 1, lines.end());
+  if (ended) {
+    while (!rest.empty()) read.parcelLines.emplace_back(rt::NextLine(rest));
   } else if (inPoints) {
     // The file ends inside its points: it was cut short.
-    read.badLine = static_cast<int>(lines.size());
+    read.badLine = lineNumber;
     read.badError = kErrReadPastEnd;
   }
   return read;
 }
 
 SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
-  return ParseSimaLineViews(std::vector<std::string_view>(lines.begin(), lines.end()));
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += rt::kLineEnd;
+  }
+  return ParseSimaText(bytes);
 }
 
 }  // namespace files
@@ -606,11 +634,7 @@ files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) 
   const std::string bytes = rt::RestOfFile(kJobFile);
   RtClose(kJobFile);
   const std::string path = files::JobFilePath(app);
-  files::SimaRead read = rt::ParseOfFile(path, [&] {
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = bytes; !rest.empty();) lines.push_back(rt::NextLine(rest));
-    return files::ParseSimaLineViews(lines);
-  });
+  files::SimaRead read = rt::ParseOfFile(path, [&] { return files::ParseSimaText(bytes); });
   try {
     if (read.badLine != 0) files::RaiseBadJobFileLine(app, read.badLine, read.badError, read.badReason);
     // Read as the job (from the menu in place of it, or at start), a file

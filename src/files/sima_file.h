@@ -125,10 +125,11 @@ struct SimaRead {
   std::string badReason;
 };
 
+// The bytes of a SIMA file read whole, line by line as NextLine takes them.
 // Every point's name must be one the job's point-list file can give back
 // (PointNameFault); the first that is not refuses the file at its line.
+SimaRead ParseSimaText(std::string_view bytes);
+// The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
-// The same of views of the lines (a file read whole).
-SimaRead ParseSimaLineViews(const std::vector<std::string_view>& lines);
 
 }  // namespace files

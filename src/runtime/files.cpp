@@ -345,7 +345,6 @@ constexpr uint64_t BytesBelow(uint64_t word, unsigned char limit) {  // limit at
 constexpr uint64_t BytesEqual(uint64_t word, unsigned char c) { return BytesBelow(word ^ (kEveryByte * c), 1); }
 
 constexpr uint64_t LineEnds(uint64_t word) { return BytesEqual(word, '\r') | BytesEqual(word, '\n'); }
-constexpr uint64_t CommasAndLineEnds(uint64_t word) { return BytesEqual(word, ',') | LineEnds(word); }
 constexpr uint64_t QuotesAndLineEnds(uint64_t word) { return BytesEqual(word, '"') | LineEnds(word); }
 // What keeps a line from being plain: a control byte (the line ends among
 // them), a comma or a double quote.
@@ -398,23 +397,56 @@ std::string_view TakeLine(std::string_view& rest, size_t end) {
   return line;
 }
 
-std::string_view LeadingBlanksDropped(std::string_view text) {
+// Blanks are passed eight at a time: the fields of records written to their
+// width are padded with runs of them. A word's bytes that are not blanks are
+// those its XOR with blanks leaves other than zero.
+constexpr uint64_t kBlanks = kEveryByte * ' ';
+
+[[gnu::always_inline]] inline std::string_view LeadingBlanksDropped(std::string_view text) {
+  constexpr size_t kWord = sizeof(uint64_t);
+  if (text.empty() || text.front() != ' ') return text;  // most fields
   size_t first = 0;
+  for (uint64_t word = 0; first + kWord <= text.size(); first += kWord) {
+    std::memcpy(&word, text.data() + first, kWord);
+    if (const uint64_t other = word ^ kBlanks) return text.substr(first + static_cast<size_t>(std::countr_zero(other)) / 8);
+  }
   while (first < text.size() && text[first] == ' ') ++first;
   return text.substr(first);
 }
 
-std::string_view TrailingBlanksDropped(std::string_view text) {
+[[gnu::always_inline]] inline std::string_view TrailingBlanksDropped(std::string_view text) {
+  constexpr size_t kWord = sizeof(uint64_t);
+  if (text.empty() || text.back() != ' ') return text;
   size_t end = text.size();
+  for (uint64_t word = 0; end >= kWord; end -= kWord) {
+    std::memcpy(&word, text.data() + end - kWord, kWord);
+    if (const uint64_t other = word ^ kBlanks) return text.substr(0, end - static_cast<size_t>(std::countl_zero(other)) / 8);
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
 
+// Commas and every byte below a CR, the line ends among them: two tests a word
+// where commas, CRs and LFs would take three.
+constexpr uint64_t CommasAndLowControls(uint64_t word) { return BytesEqual(word, ',') | BytesBelow(word, '\r' + 1); }
+
+// The offset of the first comma, CR or LF of `text`; text.size() when there
+// is none. A field's own control byte (a TAB, say) is passed over.
+[[gnu::always_inline]] inline size_t FirstCommaOrLineEnd(std::string_view text) {
+  size_t at = FirstFlagged<CommasAndLowControls>(text);
+  while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {
+    at += 1 + FirstFlagged<CommasAndLowControls>(text.substr(at + 1));
+  }
+  return at;
+}
+
 // Gives `take` every comma field of `line` in turn, as views of it, to the
 // rule of ReadCommaFieldFrom (a CR or an LF ends the line as its end does); a
-// run of bytes is searched eight at a time.
+// run of bytes is searched eight at a time. Gives back where the fields end:
+// the line's first CR or LF (its size when it has none), every byte before it
+// having been looked at.
 template <class Take>
-void SplitCommaFields(std::string_view line, Take take) {
+size_t SplitCommaFields(std::string_view line, Take take) {
   for (std::string_view rest = line;;) {
     rest = LeadingBlanksDropped(rest);
     size_t end = 0;
@@ -423,12 +455,12 @@ void SplitCommaFields(std::string_view line, Take take) {
       const size_t close = FirstFlagged<QuotesAndLineEnds>(rest);
       take(rest.substr(0, close));
       // The closing quote and what follows it up to the comma are dropped.
-      end = close + FirstFlagged<CommasAndLineEnds>(rest.substr(close));
+      end = close + FirstCommaOrLineEnd(rest.substr(close));
     } else {
-      end = FirstFlagged<CommasAndLineEnds>(rest);
+      end = FirstCommaOrLineEnd(rest);
       take(TrailingBlanksDropped(rest.substr(0, end)));
     }
-    if (end >= rest.size() || rest[end] != ',') return;
+    if (end >= rest.size() || rest[end] != ',') return static_cast<size_t>(rest.data() - line.data()) + end;
     rest.remove_prefix(end + 1);
   }
 }
@@ -440,6 +472,12 @@ namespace rt {
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   SplitCommaFields(line, [&fields](std::string_view field) { fields.push_back(field); });
+}
+
+std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields) {
+  fields.clear();
+  // The fields end where the line does: the line is found by their split.
+  return TakeLine(rest, SplitCommaFields(rest, [&fields](std::string_view field) { fields.push_back(field); }));
 }
 
 // The fields into the strings of the previous line where there are some, so

@@ -329,6 +329,10 @@ void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields);
 // The same as views of `line`, which they must not outlive: every field is
 // a run of the line's bytes. Nothing is copied.
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields);
+// The first line of `rest` as NextLine takes it (`rest` loses it), its fields
+// in `fields` as CommaFieldViewsOfLine gives them: split in the one pass that
+// finds the line's end.
+std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields);
 
 // Every line (RtLineInputVar) or every field (RtInputVars) of the file at
 // `path`, read through number n, which is closed again; none when the file is

@@ -308,6 +308,11 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
       {"a file with no points", {"G00,1,EMPTY,", "A00,", "A99,"}, {}, {}},
       {"an A01 cut short", {"A00,", "A01,1,P1,1,2,3,", "A01,    2 ,P2  "}, {{"P1", 1, 2, 3}}, {}, 3},
       {"a file that ends inside its points", {"A00,", "A01,1,P1,1,2,3,"}, {{"P1", 1, 2, 3}}, {}, 2},
+      {"a record cut short after parcel blocks: its line counts theirs",
+       {"A01,1,P1,1,2,3,", "D00,1,7,1,", "B01,1,P1,", "D99,", "", "A01,2,P2"},
+       {{"P1", 1, 2, 3}},
+       {},
+       6},
   };
   for (const ReadCase& c : cases) {
     const SimaRead read = ParseSimaLines(c.lines);

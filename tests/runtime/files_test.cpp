@@ -638,6 +638,9 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
     const std::string letters(next() % 3 == 0 ? next() % 20 : 0, 'x');
     std::string line(next() % 24, ' ');
     for (char& c : line) c = alphabet[next() % alphabet.size()];
+    // Runs of blanks, which the split passes a word at a time, of every length
+    // around a word's and at every place of a field.
+    if (next() % 2 == 0) line.insert(next() % (line.size() + 1), std::string(next() % 20, ' '));
     bytes += letters + line + ends[next() % 3];
   }
   bytes += "last\r\n";  // a comma at the very end of a file ends no field
@@ -657,9 +660,17 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
   for (std::string_view rest = bytes; !rest.empty();) {
     std::string_view plainRest = rest;
     const std::optional<std::string_view> plain = rt::NextPlainLineField(plainRest);
+    // The line split while it is found is the same line with the same fields.
+    std::string_view splitRest = rest;
+    std::vector<std::string_view> splitViews{"left from the line before"};
+    const std::string_view splitLine = rt::NextLineFieldViews(splitRest, splitViews);
     const std::string_view line = rt::NextLine(rest);
+    ASSERT_EQ(splitLine.data(), line.data());
+    ASSERT_EQ(splitLine.size(), line.size());
+    ASSERT_EQ(splitRest.data(), rest.data());
     splitLines.emplace_back(line);
     rt::CommaFieldViewsOfLine(line, views);
+    ASSERT_EQ(splitViews, views) << line;
     fields.insert(fields.end(), views.begin(), views.end());
     const bool plainBytes = std::none_of(line.begin(), line.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ',' || c == '"';
