@@ -25,6 +25,7 @@
 #include "core/routines.h"
 #include "files/file_dialogs.h"
 #include "points/state.h"
+#include "runtime/blank_runs.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -692,22 +693,6 @@ class ConnectionLineReader {
     return field.width > 0 ? record.substr(first, static_cast<size_t>(field.width)) : record.substr(first);
   }
 
-  // Where the half-width blanks that end `text` begin. A name field is mostly
-  // blanks after a short name: they are passed eight at a time.
-  static std::size_t EndBeforeBlanks(std::string_view text) {
-    static_assert(std::endian::native == std::endian::little, "the last byte of a word is its highest");
-    constexpr std::size_t kWord = sizeof(uint64_t);
-    constexpr uint64_t kBlanks = 0x2020202020202020;
-    std::size_t end = text.size();
-    for (; end >= kWord; end -= kWord) {
-      uint64_t word = 0;
-      std::memcpy(&word, text.data() + end - kWord, kWord);
-      if (const uint64_t other = word ^ kBlanks) return end - static_cast<std::size_t>(std::countl_zero(other)) / 8;
-    }
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return end;
-  }
-
   // The name field without the blanks around it, as rt::TrimmedView gives it.
   // A name as the writer puts it (a first byte that begins no blank, then
   // half-width blanks after a last byte that ends no full-width blank) is cut
@@ -715,7 +700,7 @@ class ConnectionLineReader {
   static std::string_view VertexName(std::string_view field) {
     constexpr char kFullBlankFirst = '\x81';
     constexpr char kFullBlankLast = '\x40';
-    const std::size_t end = EndBeforeBlanks(field);
+    const std::size_t end = rt::HalfWidthBlanksDropped(field).size();
     if (end == 0 || field[0] == ' ' || field[0] == kFullBlankFirst || field[end - 1] == kFullBlankLast) {
       return rt::TrimmedView(field);
     }

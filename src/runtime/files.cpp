@@ -27,6 +27,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/blank_runs.h"
 #include "runtime/errors.h"
 #include "runtime/file_layer.h"
 #include "runtime/files_state.h"
@@ -397,35 +398,6 @@ std::string_view TakeLine(std::string_view& rest, size_t end) {
   return line;
 }
 
-// Blanks are passed eight at a time: the fields of records written to their
-// width are padded with runs of them. A word's bytes that are not blanks are
-// those its XOR with blanks leaves other than zero.
-constexpr uint64_t kBlanks = kEveryByte * ' ';
-
-[[gnu::always_inline]] inline std::string_view LeadingBlanksDropped(std::string_view text) {
-  constexpr size_t kWord = sizeof(uint64_t);
-  if (text.empty() || text.front() != ' ') return text;  // most fields
-  size_t first = 0;
-  for (uint64_t word = 0; first + kWord <= text.size(); first += kWord) {
-    std::memcpy(&word, text.data() + first, kWord);
-    if (const uint64_t other = word ^ kBlanks) return text.substr(first + static_cast<size_t>(std::countr_zero(other)) / 8);
-  }
-  while (first < text.size() && text[first] == ' ') ++first;
-  return text.substr(first);
-}
-
-[[gnu::always_inline]] inline std::string_view TrailingBlanksDropped(std::string_view text) {
-  constexpr size_t kWord = sizeof(uint64_t);
-  if (text.empty() || text.back() != ' ') return text;
-  size_t end = text.size();
-  for (uint64_t word = 0; end >= kWord; end -= kWord) {
-    std::memcpy(&word, text.data() + end - kWord, kWord);
-    if (const uint64_t other = word ^ kBlanks) return text.substr(0, end - static_cast<size_t>(std::countl_zero(other)) / 8);
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
-
 // Commas and every byte below a CR, the line ends among them: two tests a word
 // where commas, CRs and LFs would take three.
 constexpr uint64_t CommasAndLowControls(uint64_t word) { return BytesEqual(word, ',') | BytesBelow(word, '\r' + 1); }
@@ -448,7 +420,7 @@ constexpr uint64_t CommasAndLowControls(uint64_t word) { return BytesEqual(word,
 template <class Take>
 size_t SplitCommaFields(std::string_view line, Take take) {
   for (std::string_view rest = line;;) {
-    rest = LeadingBlanksDropped(rest);
+    rest = rt::HalfWidthBlanksSkipped(rest);
     size_t end = 0;
     if (!rest.empty() && rest[0] == '"') {
       rest.remove_prefix(1);
@@ -458,7 +430,7 @@ size_t SplitCommaFields(std::string_view line, Take take) {
       end = close + FirstCommaOrLineEnd(rest.substr(close));
     } else {
       end = FirstCommaOrLineEnd(rest);
-      take(TrailingBlanksDropped(rest.substr(0, end)));
+      take(rt::HalfWidthBlanksDropped(rest.substr(0, end)));
     }
     if (end >= rest.size() || rest[end] != ',') return static_cast<size_t>(rest.data() - line.data()) + end;
     rest.remove_prefix(end + 1);
@@ -710,7 +682,7 @@ size_t FirstNotPlain(std::string_view text) {
 std::optional<std::string_view> rt::NextPlainLineField(std::string_view& rest) {
   const size_t end = FirstNotPlain(rest);
   if (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') return std::nullopt;
-  return TrailingBlanksDropped(LeadingBlanksDropped(TakeLine(rest, end)));
+  return rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(TakeLine(rest, end)));
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {

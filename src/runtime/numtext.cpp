@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/blank_runs.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"
 
@@ -633,22 +634,6 @@ bool ReadExactly(const MantissaDigits& digits, long power, double& value) {
   return 0;
 }
 
-// Where the half-width blanks from p on (up to end) end: eight bytes at a
-// time while eight are left, for the wide blank fields between the numbers of
-// a file's line (a word of blanks XOR blanks is 0; otherwise its lowest byte
-// that is not 0 is the first that is no blank), the last ones byte by byte.
-const char* BlanksSkipped(const char* p, const char* end) {
-  static_assert(std::endian::native == std::endian::little, "the first byte of a text is the lowest of a word");
-  constexpr uint64_t kBlanks = 0x2020202020202020;
-  for (; end - p >= 8; p += 8) {
-    uint64_t bytes = 0;
-    std::memcpy(&bytes, p, sizeof bytes);
-    if (const uint64_t others = bytes ^ kBlanks; others != 0) return p + std::countr_zero(others) / 8;
-  }
-  while (p < end && *p == ' ') ++p;
-  return p;
-}
-
 // The digits from p on (up to end) added to `whole`, which wraps harmlessly
 // past 19 digits; returns where they end.
 inline const char* AddDigits(const char* p, const char* end, uint64_t& whole) {
@@ -701,7 +686,7 @@ rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_loc
   NumberScan scan;
   const char* const begin = s.data();
   const char* const end = begin + s.size();
-  const char* p = BlanksSkipped(begin, end);
+  const char* p = rt::HalfWidthBlanksSkipped(s).data();
   const bool negative = p < end && *p == '-';
   if (p < end && (*p == '+' || *p == '-')) ++p;
   const char* const start = p;

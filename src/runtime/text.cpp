@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/blank_runs.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -273,8 +274,8 @@ std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
   std::size_t begin = 0;
   for (;;) {
     // Half-width blanks, the commonest by far between the fields of a line,
-    // in a plain run; a full-width blank only where its first byte stands.
-    while (begin < s.size() && s[begin] == ' ') ++begin;
+    // eight at a time; a full-width blank only where its first byte stands.
+    begin = s.size() - rt::HalfWidthBlanksSkipped(s.substr(begin)).size();
     if (begin == s.size() || BlankLength(s, begin) == 0) break;
     begin += 2;
   }
@@ -286,7 +287,7 @@ std::string_view rt::TrimmedView(std::string_view s) {
   // A half-width blank's byte is never the second of a double-byte character:
   // text whose last byte before its half-width blanks is not the 0x40 that
   // ends a full-width blank (most of a job's files) ends after that byte.
-  const std::size_t byteEnd = s.find_last_not_of(' ') + 1;
+  const std::size_t byteEnd = rt::HalfWidthBlanksDropped(s).size();
   if (byteEnd == 0 || s[byteEnd - 1] != kFullBlank.back()) return s.substr(0, byteEnd);
   std::size_t end = 0;  // just past the last character that is not a blank
   for (std::size_t i = 0; i < s.size();) {
