@@ -661,14 +661,13 @@ class ConnectionLineReader {
   // other text.
   static std::optional<int> WrittenWholeNumber(std::string_view text) {
     constexpr std::size_t kMostDigits = 9;  // an int holds them
-    std::size_t k = 0;
-    while (k < text.size() && text[k] == ' ') ++k;
-    const std::size_t first = k;
+    const std::string_view digits = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(text));
+    if (digits.size() > kMostDigits) return std::nullopt;
     int value = 0;
-    for (; k < text.size() && rt::IsDigit(text[k]); ++k) value = value * 10 + (text[k] - '0');
-    if (k - first > kMostDigits) return std::nullopt;
-    while (k < text.size() && text[k] == ' ') ++k;
-    if (k < text.size()) return std::nullopt;
+    for (const char c : digits) {
+      if (!rt::IsDigit(c)) return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
     return value;
   }
 

@@ -26,6 +26,7 @@
 #include "files/unsaved.h"
 #include "files/unsaved_question.h"
 #include "points/selection.h"
+#include "runtime/blank_runs.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -258,10 +259,8 @@ namespace {
 // triangle record (blanks and a quote before it): a line that cannot be one
 // is kept without being split.
 bool MayBeVertexRecord(std::string_view line) {
-  size_t at = 0;
-  while (at < line.size() && line[at] == ' ') ++at;
-  if (at < line.size() && line[at] == '"') ++at;
-  const std::string_view head = line.substr(at);
+  std::string_view head = rt::HalfWidthBlanksSkipped(line);
+  if (head.starts_with('"')) head.remove_prefix(1);
   return head.starts_with("B01") || head.starts_with("E01");
 }
 

@@ -715,9 +715,7 @@ double RtVal(std::string_view s, std::source_location where) {
 
 double RtStrictVal(std::string_view s, std::source_location where) {
   const rt::NumberScan scan = rt::ScanNumber(s, true, where);
-  size_t end = scan.end;
-  while (end < s.size() && s[end] == ' ') ++end;
-  if (scan.found && end == s.size()) return scan.value;
+  if (scan.found && rt::HalfWidthBlanksSkipped(s.substr(scan.end)).empty()) return scan.value;
   if (!scan.found && s.find_first_not_of(' ') == std::string_view::npos) return 0;  // blanks alone
   RtRaise(kErrTypeMismatch, where);
 }
