@@ -298,8 +298,12 @@ void WriteParcelFile(App& app, const std::vector<std::string>& lines, ParcelFile
 
 void WriteParcelFileText(App& app, std::string_view text, ParcelFileWrite how) {
   RtClose(core::kParcelFile);
-  RtOpen(core::kParcelFile, core::WorkFilePath(app, core::kParcelWorkFileName),
-         how == ParcelFileWrite::kReplace ? RtFileMode::Output : RtFileMode::Append);
+  const std::string path = core::WorkFilePath(app, core::kParcelWorkFileName);
+  // A file this run left holding the same text, untouched since, is not
+  // written again: a read puts the parcels it found, or none, in place every
+  // time, and each rewrite costs two syncs.
+  if (how == ParcelFileWrite::kReplace && RtHoldsAsLeft(path, text)) return;
+  RtOpen(core::kParcelFile, path, how == ParcelFileWrite::kReplace ? RtFileMode::Output : RtFileMode::Append);
   // One write: a failed append cuts the file back to what it held before.
   RtPrintToFile(core::kParcelFile, text, false);
   RtCommit(core::kParcelFile);

@@ -1,8 +1,12 @@
 // Which file a path names and how it stands: whether something is there, its
 // identity and stamp, the stamps this run remembers of the files it read or
 // put in place, and the question before a file changed since is replaced.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,6 +50,11 @@ bool FileTable::Changed(const std::string& host, const struct stat& st) const {
   return known != stamps.end() && known->second != StampOf(st);
 }
 
+bool FileTable::StandsAsLeft(const std::string& host, const struct stat& st) const {
+  const auto known = stamps.find(rt::RealPath(host));
+  return known != stamps.end() && known->second == StampOf(st);
+}
+
 std::vector<std::string> FileTable::ChangedHeldTargets() const {
   std::vector<std::string> changed;
   for (const HeldFile& file : held) {
@@ -67,6 +76,24 @@ bool RtFileExists(std::string_view path) {
 bool RtIsEmptyFile(std::string_view path) {
   struct stat st {};
   return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {
+  const std::string host = rt::HostPath(path);
+  const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size() &&
+              CurrentRuntime().files->StandsAsLeft(host, st);
+  char block[1 << 16];
+  for (size_t done = 0; same && done < bytes.size();) {
+    const ssize_t n = read(fd, block, std::min(sizeof block, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && bytes.compare(done, static_cast<size_t>(n), block, static_cast<size_t>(n)) == 0;
+    done += n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  close(fd);
+  return same;
 }
 
 bool RtFolderExists(std::string_view path) {

@@ -123,6 +123,9 @@ struct FileTable {
   // True when the (host) file, as `st` gives it, stands otherwise than when this
   // run last read or wrote it; false when this run never did.
   bool Changed(const std::string& host, const struct stat& st) const;
+  // True when the (host) file, as `st` gives it, stands exactly as this run
+  // last read or wrote it; false when this run never did.
+  bool StandsAsLeft(const std::string& host, const struct stat& st) const;
   // The held files whose targets Changed, as their writers were given them.
   std::vector<std::string> ChangedHeldTargets() const;
   // True when the changed files `changed` (CP932) may be replaced: there are

@@ -850,6 +850,27 @@ TEST_F(PointListFileTest, LoadingStoresAfterTheLastPointAndEmptiesTheParcels) {
   EXPECT_EQ(ReadHostFile(folder / "K.D"), "");
 }
 
+// A read that finds the parcel file as it left it, empty, leaves it in place;
+// one that another program put there, even empty, is replaced as before.
+TEST_F(PointListFileTest, LoadingLeavesAnEmptyParcelFileItLeftAndReplacesAnyOther) {
+  WriteHostFile(JobPath(), "P1 1 2 3 91\r\n");
+  const auto load = [&] {
+    app.job.FileMenuChoice = 0;
+    LoadCoordinateFile(app);
+  };
+  load();
+  const RtFileIdentity emptied = RtIdentityOf(folder / "K.D");
+  const unsigned long placed = RtFilesPlaced();
+  load();
+  EXPECT_EQ(RtFilesPlaced(), placed);
+  EXPECT_EQ(RtIdentityOf(folder / "K.D"), emptied);
+  WriteHostFile(folder / "other", "");
+  std::filesystem::rename(folder / "other", folder / "K.D");
+  load();
+  EXPECT_EQ(RtFilesPlaced(), placed + 1);
+  EXPECT_EQ(ReadHostFile(folder / "K.D"), "");
+}
+
 TEST_F(PointListFileTest, ClearAllDataGivesEveryPointItsDefaultName) {
   Put(app, 7, {"K7", 5, 6, 7, "01"});
   app.points.SetPointCount(7);

@@ -1463,6 +1463,64 @@ TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteI
   EXPECT_EQ(ReadHostFile(path), "unasked\r\n");
 }
 
+// Only a file that this run left, standing as it was left and holding the
+// same bytes, is one that writing those bytes again would not change.
+TEST_F(FilesTest, AFileHoldsWhatItHeldAsLeftOnlyWhenThisRunLeftItAndNobodyTouchedIt) {
+  const auto read = [](const std::string& path) {
+    ASSERT_TRUE(RtOpen(2, path, RtFileMode::Input));
+    RtClose(2);
+  };
+  const std::string parcel = "D00, 1,\r\n";
+  const std::string big(200000, 'x');  // more than one block of the comparison
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string bytes;
+    bool asLeft;
+  };
+  const Case cases[] = {
+      {"put in place empty", [&](const std::string& path) { WriteLines(path, {}); }, "", true},
+      {"put in place with a line", [&](const std::string& path) { WriteLines(path, {"D00, 1,"}); }, parcel, true},
+      {"put in place big", [&](const std::string& path) { WriteLines(path, {big}); }, big + "\r\n", true},
+      {"found and read", [&](const std::string& path) {
+         WriteHostFile(path, parcel);
+         read(path);
+       }, parcel, true},
+      {"put in place with other bytes of the same size",
+       [&](const std::string& path) { WriteLines(path, {"D00, 2,"}); }, parcel, false},
+      {"put in place big, with another last byte",
+       [&](const std::string& path) { WriteLines(path, {big}); }, big + "\rX", false},
+      {"put in place empty, asked for a line", [&](const std::string& path) { WriteLines(path, {}); }, parcel, false},
+      {"found, never read", [&](const std::string& path) { WriteHostFile(path, ""); }, "", false},
+      {"put in place empty, then written by another program",
+       [&](const std::string& path) {
+         WriteLines(path, {});
+         WriteHostFile(path, parcel);
+       },
+       parcel, false},
+      {"put in place, then replaced by another program's file of the same bytes",
+       [&](const std::string& path) {
+         WriteLines(path, {"D00, 1,"});
+         WriteHostFile(dir / "elsewhere", parcel);
+         fs::rename(dir / "elsewhere", path);
+       },
+       parcel, false},
+      {"a link to a file this run put in place",
+       [&](const std::string& path) {
+         WriteLines(dir / "target", {});
+         fs::create_symlink(dir / "target", path);
+       },
+       "", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir / ("K" + std::to_string(++n) + ".D");
+    c.make(path);
+    EXPECT_EQ(RtHoldsAsLeft(path, c.bytes), c.asLeft) << c.what;
+  }
+  EXPECT_FALSE(RtHoldsAsLeft(dir / "MISSING.D", ""));
+}
+
 // The changed files of a group are asked about once, together, in the order
 // they were written, before any of them is replaced: kept, none of the group
 // replaces its file.
