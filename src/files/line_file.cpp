@@ -543,10 +543,8 @@ class FieldStream {
     if (Rest().empty()) RtRaise(kErrReadPastEnd);
     ++line_;
     field_ = 0;
-    const std::optional<std::string_view> plain = rt::NextPlainLineField(rest_);
-    plainLine_ = plain.has_value();
+    plainLine_ = rt::NextPlainLineField(rest_, plain_);
     if (plainLine_) {
-      plain_ = *plain;
       count_ = 1;
     } else {
       rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
@@ -657,15 +655,17 @@ class ConnectionLineReader {
 
   // The number in a column field when it is digits alone between blanks (or
   // blanks alone: 0), as every field of a vertex record is written: read here
-  // digit by digit in one pass, to what RtStrictVal reads. Nothing for any
-  // other text.
-  static std::optional<int> WrittenWholeNumber(std::string_view text) {
+  // digit by digit in one pass, to what RtStrictVal reads. kNotWritten for any
+  // other text. (A plain int, not an optional: the optional's two parts are
+  // stored apart and read back as one, which stalls every call.)
+  static constexpr int kNotWritten = -1;
+  static int WrittenWholeNumber(std::string_view text) {
     constexpr std::size_t kMostDigits = 9;  // an int holds them
     const std::string_view digits = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(text));
-    if (digits.size() > kMostDigits) return std::nullopt;
+    if (digits.size() > kMostDigits) return kNotWritten;
     int value = 0;
     for (const char c : digits) {
-      if (!rt::IsDigit(c)) return std::nullopt;
+      if (!rt::IsDigit(c)) return kNotWritten;
       value = value * 10 + (c - '0');
     }
     return value;
@@ -675,9 +675,9 @@ class ConnectionLineReader {
   // it (blanks around it, an empty field 0); anything else makes the record
   // one that does not parse.
   static int16_t WholeField(std::string_view text, int largest) {
-    if (const std::optional<int> written = WrittenWholeNumber(text)) {
-      if (*written > largest) RtRaise(kErrTypeMismatch);
-      return static_cast<int16_t>(*written);
+    if (const int written = WrittenWholeNumber(text); written != kNotWritten) {
+      if (written > largest) RtRaise(kErrTypeMismatch);
+      return static_cast<int16_t>(written);
     }
     const double value = RtStrictVal(text);
     if (value < 0 || value != std::floor(value) || value > largest) RtRaise(kErrTypeMismatch);

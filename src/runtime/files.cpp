@@ -679,10 +679,11 @@ size_t FirstNotPlain(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string_view> rt::NextPlainLineField(std::string_view& rest) {
+bool rt::NextPlainLineField(std::string_view& rest, std::string_view& field) {
   const size_t end = FirstNotPlain(rest);
-  if (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') return std::nullopt;
-  return rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(TakeLine(rest, end)));
+  if (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') return false;
+  field = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(TakeLine(rest, end)));
+  return true;
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {

@@ -659,7 +659,8 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
   std::vector<std::string_view> views;
   for (std::string_view rest = bytes; !rest.empty();) {
     std::string_view plainRest = rest;
-    const std::optional<std::string_view> plain = rt::NextPlainLineField(plainRest);
+    std::string_view plainField = "left from the line before";
+    const bool plain = rt::NextPlainLineField(plainRest, plainField);
     // The line split while it is found is the same line with the same fields.
     std::string_view splitRest = rest;
     std::vector<std::string_view> splitViews{"left from the line before"};
@@ -675,12 +676,13 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
     const bool plainBytes = std::none_of(line.begin(), line.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ',' || c == '"';
     });
-    ASSERT_EQ(plain.has_value(), plainBytes) << line;
+    ASSERT_EQ(plain, plainBytes) << line;
     if (plain) {
-      EXPECT_EQ(std::vector<std::string_view>{*plain}, views);
+      EXPECT_EQ(std::vector<std::string_view>{plainField}, views);
       EXPECT_EQ(plainRest.data(), rest.data());  // the same line taken
     } else {
       EXPECT_EQ(plainRest.data(), line.data());  // nothing taken
+      EXPECT_EQ(plainField, "left from the line before");
     }
     EXPECT_EQ(rt::CommaFieldsOfLine(line), std::vector<std::string>(views.begin(), views.end()));
   }
