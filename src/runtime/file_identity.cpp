@@ -83,9 +83,9 @@ bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {
   const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size() &&
-              CurrentRuntime().files->StandsAsLeft(host, st);
-  char block[1 << 16];
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+              static_cast<size_t>(st.st_size) == bytes.size() && CurrentRuntime().files->StandsAsLeft(host, st);
+  char block[1 << 14];
   for (size_t done = 0; same && done < bytes.size();) {
     const ssize_t n = read(fd, block, std::min(sizeof block, bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;

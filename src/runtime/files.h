@@ -200,10 +200,10 @@ bool RtFileExists(std::string_view path);
 bool RtFolderExists(std::string_view path);
 // A regular file of that path exists and holds no byte.
 bool RtIsEmptyFile(std::string_view path);
-// A regular file of that path, no link, stands exactly as this run last read
-// it or put it in place (the same file, size and times: nobody changed it
-// since) and holds `bytes`: writing them again would change nothing but its
-// times.
+// A regular file of this user's at that path, no link, stands exactly as this
+// run last read it or put it in place (the same file, size and times: nobody
+// changed it since) and holds `bytes`: writing them again would change
+// nothing but its times.
 bool RtHoldsAsLeft(std::string_view path, std::string_view bytes);
 // A file of that path exists and may not be written: it has no write permission
 // bits at all (the read-only attribute), or this process may not write it.

@@ -1521,6 +1521,14 @@ TEST_F(FilesTest, AFileHoldsWhatItHeldAsLeftOnlyWhenThisRunLeftItAndNobodyTouche
     EXPECT_EQ(RtHoldsAsLeft(path, c.bytes), c.asLeft) << c.what;
   }
   EXPECT_FALSE(RtHoldsAsLeft(dir / "MISSING.D", ""));
+  // Another user's file is replaced by one of this user's whatever it holds.
+  if (geteuid() == 0) {  // giving a file to another user takes root
+    const std::string path = dir / "OTHER.D";
+    WriteHostFile(path, parcel);
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    read(path);
+    EXPECT_FALSE(RtHoldsAsLeft(path, parcel));
+  }
 }
 
 // The changed files of a group are asked about once, together, in the order
