@@ -205,9 +205,18 @@ std::vector<std::string> ReadParcelFileLines(const App& app) {
 
 std::vector<StoredParcel> ReadParcels(const App& app) { return ParseParcelLines(ReadParcelFileLines(app)); }
 
+namespace {
+
+// A text field reads back as it stands only in quotes when it holds a comma
+// or begins or ends with a blank.
+bool NeedsQuotes(std::string_view text) {
+  return !text.empty() && (text.find(',') != std::string_view::npos || text.front() == ' ' || text.back() == ' ');
+}
+
+}  // namespace
+
 void AppendTextField(std::string& out, std::string_view text) {
-  const bool quote =
-      !text.empty() && (text.find(',') != std::string_view::npos || text.front() == ' ' || text.back() == ' ');
+  const bool quote = NeedsQuotes(text);
   if (quote) out += '"';
   out += text;
   if (quote) out += '"';
@@ -222,6 +231,28 @@ std::string ParcelTextField(std::string_view text) {
 std::string FieldsRecord(const std::vector<std::string>& fields, size_t from) { return RecordOf(fields, from); }
 
 std::string FieldsRecord(std::span<const std::string_view> fields, size_t from) { return RecordOf(fields, from); }
+
+std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t from, size_t room) {
+  std::string record;
+  for (size_t k = from; k < fields.size(); ++k) {
+    if (k > from) {
+      if (record.size() >= room) break;
+      record += ',';
+    }
+    const size_t left = room - record.size();
+    const std::string_view text = fields[k];
+    if (text.size() + (NeedsQuotes(text) ? 2 : 0) <= left) {
+      AppendTextField(record, text);
+      continue;
+    }
+    // Cut to what fits with the quotes the cut text needs.
+    std::string cut = rt::CutBytes(text, static_cast<int>(left));
+    if (NeedsQuotes(cut)) cut = rt::CutBytes(text, static_cast<int>(left) - 2);
+    AppendTextField(record, cut);
+    break;
+  }
+  return record;
+}
 
 std::string StoredLotNumber(std::string_view lot) { return rt::CutBytes(lot, kStoredLotBytes); }
 

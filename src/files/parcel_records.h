@@ -122,6 +122,11 @@ void AppendTextField(std::string& out, std::string_view text);
 // comma).
 std::string FieldsRecord(const std::vector<std::string>& fields, size_t from = 0);
 std::string FieldsRecord(std::span<const std::string_view> fields, size_t from = 0);
+// The same in at most `room` bytes: the field that does not fit is cut (never
+// inside a double-byte character) to what fits with the quotes its cut text
+// needs, and the fields after it are dropped, so that the record reads back as
+// the fields it holds and is written again the same.
+std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t from, size_t room);
 
 // The stored land number: at most 20 bytes, never splitting a double-byte
 // character.

@@ -141,8 +141,10 @@ class ParcelRewriter {
 
   void OpenParcel(std::span<const std::string_view> fields) {
     // The land number, the kind and what else the head holds, field by field
-    // as every reader of "K.D" takes them (a quoted land number whole).
-    parcelText_ = rt::CutBytes("," + area::FieldsRecord(fields, 2), kKeptParcelBytes);
+    // as every reader of "K.D" takes them (a quoted land number whole), cut to
+    // the bytes kept with the quotes the cut text needs: a closing quote cut
+    // off would take the rest of the line into the field on the way back.
+    parcelText_ = "," + area::FieldsRecordWithin(fields, 2, kKeptParcelBytes - 1);
     out_.lines.push_back("D00," + RtNumText(serial_) + parcelText_);
     serial_ += 1;
     vertexCount_ = 0;

@@ -199,13 +199,25 @@ TEST(SimaParcelSection, ASectionWrittenAndReadBackIsWrittenTheSameAgain) {
       {"D00,1,X,1,", "E00,,B01,7,007,,B01,7,7,", "D99,"},
       {"D00,1,X,1,", "B01,9,Q,", "B01,1,1,", "B01,2,2,", "B01,3,3,", "B01,1,1,", "D99,"},
       {"D00,1,X,1,", "B01,1,1,", "X,D99,B01,7,007,"},
+      // Heads longer than the 50 bytes kept, cut inside a quoted field: before
+      // its comma, after it, at a blank, at a double-byte character.
+      {"D00,1,\"" + std::string(60, 'A') + ",B\",1,", "D99,"},
+      {"D00,1,\"A," + std::string(60, 'B') + "\",1,", "D99,"},
+      {"D00,1,\"" + std::string(48, 'A') + "  C,D\",1,", "D99,"},
+      {"D00,1,\"1,\x93\x93\x93\x93" + std::string(50, '\x93') + "\"", "D99,"},
+      {"D00,1,LOT,\"," + std::string(45, 'K') + "\",1,", "D99,"},
+      {"D00,1," + std::string(49, 'L') + ",1,", "D99,"},
   };
+  constexpr size_t kKeptHeadBytes = 50;  // from the comma after the parcel's number
   for (const std::vector<std::string>& parcelFile : cases) {
     SCOPED_TRACE(parcelFile[1]);
     const files::SimaParcelSection first = SimaParcelSectionOf(readBack(parcelFile), names);
     ASSERT_EQ(first.badLine, 0);
     const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), names);
     EXPECT_EQ(again.lines, first.lines);
+    for (const std::string& line : first.lines) {
+      if (line.starts_with("D00, 1 ")) EXPECT_LE(line.size() - std::string_view("D00, 1 ").size(), kKeptHeadBytes);
+    }
   }
 }
 
