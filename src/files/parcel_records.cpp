@@ -136,8 +136,10 @@ std::string_view FieldOf(std::span<const std::string_view> fields, size_t k) {
   return k < fields.size() ? fields[k] : std::string_view();
 }
 
+// A vertex's number is read with the exponent its writer (RtStr) gives the
+// largest and smallest numbers ("2.5D+018"), so that it reads back as written.
 StoredVertex VertexOf(std::span<const std::string_view> fields, size_t k) {
-  return {RtVal(FieldOf(fields, k)), std::string(FieldOf(fields, k + 1))};
+  return {rt::ScanNumber(FieldOf(fields, k), true).value, std::string(FieldOf(fields, k + 1))};
 }
 
 // The fields as text fields of a record line (FieldsRecord), of strings or views.

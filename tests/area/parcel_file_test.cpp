@@ -214,6 +214,14 @@ TEST(ParcelDeletion, QuotedFieldsAndSharedLinesAreReadAsEveryReaderReadsThem) {
   ASSERT_EQ(triangle[0].triangles.size(), 3u);
   EXPECT_EQ(triangle[0].triangles[0].name, "Q\"");
   EXPECT_EQ(triangle[0].triangles[1].name, "R,S");
+
+  // A vertex number printed with an exponent reads back as itself.
+  for (const double number : {2555555555555555555.0, 1e-30, -4.5e20}) {
+    const std::string record = area::BoundaryPointRecord(number, "P");
+    const std::vector<StoredParcel> read = ParseParcelLines({"D00,1,X,1,", record, "D99,"});
+    ASSERT_EQ(read[0].boundary.size(), 1u) << record;
+    EXPECT_EQ(area::BoundaryPointRecord(read[0].boundary[0].number, "P"), record);
+  }
 }
 
 // The file rewritten without the block: its copy is put in place whole, and
