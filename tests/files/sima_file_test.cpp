@@ -216,7 +216,9 @@ TEST(SimaParcelSection, ASectionWrittenAndReadBackIsWrittenTheSameAgain) {
     const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), names);
     EXPECT_EQ(again.lines, first.lines);
     for (const std::string& line : first.lines) {
-      if (line.starts_with("D00, 1 ")) EXPECT_LE(line.size() - std::string_view("D00, 1 ").size(), kKeptHeadBytes);
+      if (line.starts_with("D00, 1 ")) {
+        EXPECT_LE(line.size() - std::string_view("D00, 1 ").size(), kKeptHeadBytes);
+      }
     }
   }
 }
