@@ -4,9 +4,9 @@ more CPU time than its limit times that of its floor: the same bytes written
 with a sync and renamed, or read and split, by a plain loop in the same
 program. The goal is twice the floor; each limit is about twice what the
 path reaches today on a quiet machine (a floor of a few tenths of a
-millisecond moves the ratio a lot: there the save measured 4.4 and the SIMA
-write 5.6 times floors of 0.45 to 0.55 ms, the load 1.6 and the SIMA read 2.0
-times floors of 1.2 ms), so that only a much slower path fails here. The
+millisecond moves the ratio a lot: there the save measured 4.7 and the SIMA
+write 6.0 times floors of 0.5 ms, the load 1.9 and the SIMA read 2.1 times
+floors of 1.0 and 1.2 ms), so that only a much slower path fails here. The
 writes cannot come near the goal: their commit alone (the same bytes
 committed as one group, BM_SaveCommit and BM_SimaWriteCommit) takes about
 twice the floor, for the journal and the folder syncs that keep a cut-off
