@@ -324,9 +324,18 @@ void ReportLeftOutVertices(App& app, const LeftOutVertices& left) {
 }
 
 // The route value in its 16-character field: the number text, padded or cut.
+// A text in the exponent form loses digits of its mantissa, never its
+// exponent, which would give the value back many powers of ten off.
 std::string RouteValueField(double value) {
-  std::string text = RtStr(value) + std::string(kRouteValueWidth - 2, ' ');
-  text.resize(kRouteValueWidth, ' ');
+  constexpr size_t kWidth = kRouteValueWidth;
+  std::string text = RtStr(value);
+  if (text.size() > kWidth) {
+    const size_t exponent = text.find('D');
+    const std::string power = exponent == std::string::npos ? "" : text.substr(exponent);
+    text.resize(kWidth - power.size());
+    text += power;
+  }
+  text.resize(kWidth, ' ');
   return text;
 }
 
@@ -739,7 +748,13 @@ class ConnectionLineReader {
     if (const std::optional<int> number = names_.Find(vertex.name)) vertex.number = static_cast<int16_t>(*number);
   }
 
-  static double TableValue(std::string_view text) { return RoundTo4Decimals(RtVal(text)); }
+  // A route or vertical value, read with the exponent its writer gives the
+  // largest and smallest numbers, to four decimals. A value of 10^15 or more
+  // has none to round, and its scaling for the rounding could overflow.
+  static double TableValue(std::string_view text) {
+    const double value = rt::ScanNumber(text, true).value;
+    return std::fabs(value) < 1e15 ? RoundTo4Decimals(value) : value;
+  }
 
   void ReadRouteRow(std::string_view record) {
     CheckRoom(t_.routeRows, t_.RouteValue.Bound() + 1, "路線の表");

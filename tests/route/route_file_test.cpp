@@ -68,6 +68,37 @@ TEST_F(RouteFileTest, RoundTripsWholeValuesAndGradeLinesFromZero) {
   for (int k = 0; k < 12; ++k) EXPECT_EQ(app.route.VerticalTable(k), from.route.VerticalTable(k)) << k;
 }
 
+// The largest and smallest values are printed with an exponent: the 16-byte
+// route field keeps it and cuts the mantissa, and both rows read it back.
+TEST_F(RouteFileTest, ValuesPrintedWithAnExponentKeepItThroughAWriteAndARead) {
+  struct Case {
+    double value;
+    const char* field;  // as the route row writes it
+    double routeBack;
+    double verticalBack;  // its row is not cut
+  };
+  const Case cases[] = {
+      {7.77777777777778e26, " 7.77777777D+026", 7.77777777e26, 7.77777777777778e26},
+      {-1.23456789012345e300, "-1.23456789D+300", -1.23456789e300, -1.23456789012345e300},
+      {5.55111512312578e-17, " 5.55111512D-017", 0, 0},
+      {-1234567.89012345, "-1234567.8901234", -1234567.8901, -1234567.8901},  // no exponent: cut
+      {1e15, " 1D+015         ", 1e15, 1e15},
+  };
+  for (const Case& c : cases) {
+    App from;
+    from.route.RouteValue(0) = c.value;
+    from.route.RouteLabel(0) = "L";
+    SetVertical(from, {c.value, 1, 2});
+    Write(from);
+    const std::string bytes = Bytes();
+    EXPECT_EQ(bytes.substr(0, 18), "/" + std::string(c.field) + "L") << c.value;
+    ASSERT_TRUE(Read()) << c.value;
+    EXPECT_EQ(app.route.RouteValue(0), c.routeBack) << c.value;
+    EXPECT_EQ(app.route.RouteLabel(0), "L") << c.value;
+    EXPECT_EQ(app.route.VerticalTable(0), c.verticalBack) << c.value;
+  }
+}
+
 TEST_F(RouteFileTest, ProfileRecordsAreSkipped) {
   App from;
   from.route.RouteValue(1) = 20;
