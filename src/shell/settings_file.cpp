@@ -1,5 +1,6 @@
 #include "shell/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -18,33 +19,49 @@ namespace {
 
 using core::kSettingsFile;
 constexpr int kCopyFile = 3;
-// Blanks after every line of the joined text: a value taken after a key never
-// runs into the next line.
-constexpr int kLinePadding = 100;
 constexpr int kNumberWidth = 30;
 constexpr int kTextWidth = 99;
 
 constexpr std::string_view kMouseKey = "MOX=";
 
-// The whole settings file as one text, each line followed by blanks.
-std::string JoinSettingsFile() {
-  std::string joined;
+// The keys whose value is a text. Such a value runs to its line's end, and a
+// key inside it (an editor path holding "VX$=", a job name holding "T=") is
+// part of the text, not a setting.
+constexpr std::string_view kTextKeys[] = {"ZA$=", "VZ$=", "VX$="};
+
+// Where `key` (with its "=") first stands as a key in `line`; npos when it
+// does not. Keys may stand anywhere and several on a line, up to the line's
+// first text key.
+size_t KeyInLine(std::string_view line, std::string_view key) {
+  size_t keysEnd = line.size();
+  for (const std::string_view textKey : kTextKeys) {
+    const size_t at = line.find(textKey);
+    if (at != std::string_view::npos) keysEnd = std::min(keysEnd, at + textKey.size());
+  }
+  const size_t at = line.find(key);
+  return at != std::string_view::npos && at + key.size() <= keysEnd ? at : std::string_view::npos;
+}
+
+std::vector<std::string> SettingsFileLines() {
+  std::vector<std::string> lines;
   std::string line;
   while (!RtEof(kSettingsFile)) {
     RtLineInputVar(kSettingsFile, line);
-    joined += line;
-    joined.append(kLinePadding, ' ');
+    lines.push_back(line);
   }
-  return joined;
+  return lines;
 }
 
-// The `width` bytes after the first `key` (with its "=") in the joined text,
-// blanks removed at both ends; none when the key is not there.
-std::optional<std::string> FindValue(const std::string& joined, std::string_view key, int width) {
-  const int at = RtInstr(joined, key);
-  if (at == 0) return std::nullopt;
-  const std::string_view after = std::string_view(joined).substr(at - 1 + key.size());
-  return RtTrim(rt::CutBytes(after, width));
+// The `width` bytes after the first `key` (with its "=") of the file's lines,
+// blanks removed at both ends; none when the key is not there. A value never
+// runs into the next line.
+std::optional<std::string> FindValue(const std::vector<std::string>& lines, std::string_view key, int width) {
+  for (const std::string& line : lines) {
+    const size_t at = KeyInLine(line, key);
+    if (at == std::string_view::npos) continue;
+    return RtTrim(rt::CutBytes(std::string_view(line).substr(at + key.size()), width));
+  }
+  return std::nullopt;
 }
 
 // True when a value text begins with a number as RtVal reads one: a sign, then
@@ -76,9 +93,9 @@ bool IsSavedMouseRatio(double v) { return v == 0 || IsUsableMouseRatio(v); }
 // Reads the number after `key` into `setting` when it is one of `usable`; a key
 // that is missing leaves the setting as it was, and so does a value that cannot
 // be used, which adds a line to `refused`.
-void ReadNumber(const std::string& joined, std::string_view key, double& setting,
+void ReadNumber(const std::vector<std::string>& lines, std::string_view key, double& setting,
                 bool (*usable)(double), std::vector<std::string>& refused) {
-  const auto value = FindValue(joined, key, kNumberWidth);
+  const auto value = FindValue(lines, key, kNumberWidth);
   if (!value) return;
   if (StartsWithNumber(*value) && usable(RtVal(*value))) {
     setting = RtVal(*value);
@@ -88,8 +105,8 @@ void ReadNumber(const std::string& joined, std::string_view key, double& setting
                     RtTrim(RtStr(setting)) + " のまま)");
 }
 
-void ReadText(const std::string& joined, std::string_view key, std::string& setting) {
-  if (const auto value = FindValue(joined, key, kTextWidth)) setting = *value;
+void ReadText(const std::vector<std::string>& lines, std::string_view key, std::string& setting) {
+  if (const auto value = FindValue(lines, key, kTextWidth)) setting = *value;
 }
 
 // A settings line: the label (ending in the key and "="), the value, a blank.
@@ -125,12 +142,12 @@ std::vector<std::string> ReadSettings(App& app) {
       {"ZEG=", &S::ZEG, IsSwitch},          {"ZEF=", &S::ZEF, IsSwitch},
       {"COX=", &S::COX, IsPort},            {kMouseKey, &S::MOX, IsSavedMouseRatio},
   };
-  const std::string joined = JoinSettingsFile();
+  const std::vector<std::string> lines = SettingsFileLines();
   shell::Settings& s = app.settings;
   std::vector<std::string> refused;
-  for (const NumberKey& k : kNumberKeys) ReadNumber(joined, k.key, s.*k.setting, k.usable, refused);
-  ReadText(joined, "VZ$=", s.VZ);
-  ReadText(joined, "VX$=", s.VX);
+  for (const NumberKey& k : kNumberKeys) ReadNumber(lines, k.key, s.*k.setting, k.usable, refused);
+  ReadText(lines, "VZ$=", s.VZ);
+  ReadText(lines, "VX$=", s.VX);
   app.input.InputStyle = 1;
   if (s.COX == 0) s.COX = 1;
   return refused;
@@ -208,7 +225,7 @@ void RewriteMouseCalibration(App& app) {
   std::string line;
   while (haveSettings && !RtEof(kSettingsFile)) {
     RtLineInputVar(kSettingsFile, line);
-    if (RtInstr(line, kMouseKey) == 0) {
+    if (KeyInLine(line, kMouseKey) == std::string_view::npos) {
       RtPrintToFile(kCopyFile, line);
     } else if (!ratioWritten) {
       // The ratio replaces the first "MOX=" line in place; the settings after

@@ -182,6 +182,35 @@ TEST_F(SettingsFileTest, KeysAreFoundAnywhereAndTheFirstOneCounts) {
   EXPECT_EQ(app.settings.COX, 5);
 }
 
+// A text value (the job name, the editor, the CAD program) may hold what looks
+// like a key; it stays the text's, and the setting is read from its own line.
+TEST_F(SettingsFileTest, AKeyInsideATextValueIsPartOfTheText) {
+  App source;
+  SetUnusualSettings(source);
+  source.settings.ZA = "T=5 ZD=3";
+  source.settings.VZ = "C:\\VX$=\\MOX=\\EDIT.EXE ZE=4";
+  source.settings.VX = "CAD.EXE COX=2";
+  const std::string written = Write(source, "keys.DEF");
+  App again;
+  Read(written, again);
+  EXPECT_TRUE(refused.empty());
+  EXPECT_EQ(again.settings.T, source.settings.T);
+  EXPECT_EQ(again.settings.ZD, source.settings.ZD);
+  EXPECT_EQ(again.settings.ZE, source.settings.ZE);
+  EXPECT_EQ(again.settings.COX, source.settings.COX);
+  EXPECT_EQ(again.settings.VZ, source.settings.VZ);
+  EXPECT_EQ(again.settings.VX, source.settings.VX);
+  EXPECT_EQ(again.settings.MOX, source.settings.MOX);
+  again.settings.ZA = source.settings.ZA;  // never read
+  again.view.MouseScaleRatio = again.settings.MOX;
+  EXPECT_EQ(Write(again, "again.DEF"), written);
+  // Keys before a text key on its line still count.
+  Read(Crlf({"ZD=1 VZ$=E.EXE ZE=4", "ZE=2"}));
+  EXPECT_EQ(app.settings.ZD, 1);
+  EXPECT_EQ(app.settings.VZ, "E.EXE ZE=4");
+  EXPECT_EQ(app.settings.ZE, 2);
+}
+
 TEST_F(SettingsFileTest, ValuesAreCutAndTrimmed) {
   const std::string longPath = "/" + std::string(120, 'e');
   Read(Crlf({
@@ -302,6 +331,13 @@ TEST_F(MouseRewriteTest, KeepsTheSettingsAfterTheRatioLine) {
   app.view.MouseScaleRatio = 2;
   RewriteMouseCalibration(app);
   EXPECT_EQ(Settings(), Crlf({"ZD= 2 ", "MOX= 2 ", "ZEF=-1 ", "COX= 2 "}));
+}
+
+TEST_F(MouseRewriteTest, ALineWhoseTextHoldsTheRatioKeyIsKept) {
+  WriteHostFile(Path("KRN2000.DEF"), Crlf({"仕事名 ZA$=MOX=1 ", "使用ｴﾃﾞｨﾀ VZ$=C:\\MOX=\\E.EXE ", "MOX= 1.25 "}));
+  app.view.MouseScaleRatio = 2;
+  RewriteMouseCalibration(app);
+  EXPECT_EQ(Settings(), Crlf({"仕事名 ZA$=MOX=1 ", "使用ｴﾃﾞｨﾀ VZ$=C:\\MOX=\\E.EXE ", "MOX= 2 "}));
 }
 
 TEST_F(MouseRewriteTest, CreatesTheSettingsFileWhenItIsMissing) {
