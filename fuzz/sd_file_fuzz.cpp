@@ -45,6 +45,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 // into the same records and attributes, and is written again the same.
 void RoundTrip(const fieldbook::SdRead& read, const std::string& path) {
   const Book book(read);
+  if (book.count <= 0) return;  // the program writes no file of an empty book
   if (!fieldbook::SdFileFault(book.records, book.attributes, book.count, "JOB").empty()) return;
   const std::vector<std::string> written = fieldbook::SdFileLines(book.records, book.attributes, book.count, "JOB", kClock);
   const fieldbook::SdRead again = fieldbook::ParseSdFile(written, path, true);
