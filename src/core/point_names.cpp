@@ -254,5 +254,6 @@ bool AttributeNeedsApostrophe(std::string_view attribute) {
 }
 
 std::string AttributeAsSaved(std::string_view attribute) {
-  return AttributeNeedsApostrophe(attribute) ? rt::CutBytes(attribute, kQuotedAttributeLength) : std::string(attribute);
+  if (AttributeNeedsApostrophe(attribute)) return TrimTrailingBlanks(rt::CutBytes(attribute, kQuotedAttributeLength));
+  return TrimTrailingBlanks(attribute);
 }

@@ -87,5 +87,6 @@ inline constexpr int kQuotedAttributeLength = 50;
 bool AttributeNeedsApostrophe(std::string_view attribute);
 // `attribute` as a save and reopen of the job give it back: one written behind
 // an apostrophe keeps at most its first 50 bytes (never half a double-byte
-// character); any other stays whole.
+// character), and every one loses the blanks it ends in, which stand at the
+// end of its line.
 std::string AttributeAsSaved(std::string_view attribute);

@@ -86,8 +86,11 @@ void BlankSeparators(std::span<char> line) {
   }
 }
 
+// The attribute at the end of a trimmed line. One behind a "'" keeps its first
+// 50 bytes, without the blanks a cut there leaves at its end (which a line of
+// its own would not give back).
 std::string AttributeOfText(std::string_view text) {
-  if (text.starts_with('\'')) return rt::CutBytes(text.substr(1), kQuotedAttributeLength);
+  if (text.starts_with('\'')) return TrimTrailingBlanks(rt::CutBytes(text.substr(1), kQuotedAttributeLength));
   return std::string(text);
 }
 

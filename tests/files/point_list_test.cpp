@@ -159,7 +159,8 @@ PointListEntry ParsedByTheGeneralRoutines(std::string line, PointListDelimiter m
   entry.x = files::JobFileCoordinate(field());
   entry.y = files::JobFileCoordinate(field());
   entry.z = files::JobFileCoordinate(field());
-  entry.attribute = rest.starts_with('\'') ? rt::CutBytes(rest.substr(1), kQuotedAttributeLength) : std::string(rest);
+  entry.attribute = rest.starts_with('\'') ? TrimTrailingBlanks(rt::CutBytes(rest.substr(1), kQuotedAttributeLength))
+                                          : std::string(rest);
   return entry;
 }
 
@@ -274,12 +275,26 @@ TEST(PointListFileLine, WritesAnAttributeSoThatItReadsBackTheSame) {
     EXPECT_EQ(line.substr(59), c.written) << c.attribute;
     EXPECT_EQ(files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute, c.attribute) << line;
   }
-  // Behind its apostrophe the reader keeps 50 bytes: what AttributeAsSaved
-  // says a save and reopen give back.
-  for (const std::string& attribute : {" " + std::string(60, 'a'), "'" + std::string(49, 'b') + "\x91\xaa",
-                                       "9" + std::string(60, 'c')}) {
-    const std::string line = files::PointListFileLine({"P1", 1, 2, 3, attribute});
-    EXPECT_EQ(files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute, AttributeAsSaved(attribute));
+  // Behind its apostrophe the reader keeps 50 bytes, and no attribute keeps the
+  // blanks it ends in: what AttributeAsSaved says a save and reopen give back.
+  // Each is read back, saved and read again the same.
+  const struct {
+    std::string attribute, asSaved;
+  } cut[] = {
+      {" " + std::string(60, 'a'), " " + std::string(49, 'a')},
+      {"'" + std::string(49, 'b') + "\x91\xaa", "'" + std::string(49, 'b')},
+      {"9" + std::string(60, 'c'), "9" + std::string(60, 'c')},
+      {" " + std::string(46, 'd') + "\x93\x93  x", " " + std::string(46, 'd') + "\x93\x93"},  // cut after blanks
+      {"9A \x81\x40 ", "9A"},
+      {" \x81\x40 ", ""},
+  };
+  for (const auto& c : cut) {
+    EXPECT_EQ(AttributeAsSaved(c.attribute), c.asSaved) << c.attribute;
+    const std::string line = files::PointListFileLine({"P1", 1, 2, 3, c.attribute});
+    const std::string back = files::ParsePointListLine(line, PointListDelimiter::Blanks).attribute;
+    EXPECT_EQ(back, c.asSaved) << line;
+    const std::string again = files::PointListFileLine({"P1", 1, 2, 3, back});
+    EXPECT_EQ(files::ParsePointListLine(again, PointListDelimiter::Blanks).attribute, back) << again;
   }
 }
 

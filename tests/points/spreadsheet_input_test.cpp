@@ -216,6 +216,9 @@ TEST_F(SpreadsheetTest, TheReaderTakesCellsByTheirCommas) {
       {"N,1,2,3,' " + std::string(60, 'c') + "\r\n", {{"N", 1, 2, 3, " " + std::string(49, 'c')}}},
       {"N,1,2,3,''" + std::string(48, 'c') + "\x91\xaa" + "\r\n",
        {{"N", 1, 2, 3, "'" + std::string(48, 'c')}}},
+      // Nor does it keep the blanks it ends in, which a cut there leaves.
+      {"N,1,2,3,' " + std::string(47, 'c') + "  d\r\n", {{"N", 1, 2, 3, " " + std::string(47, 'c')}}},
+      {"N,1,2,3,\"9A \x81\x40 \"\r\n", {{"N", 1, 2, 3, "9A"}}},
       {"", {}},
   };
   for (const Case& c : cases) {
