@@ -49,7 +49,9 @@ size_t EndWithoutTrailingBlanks(std::string_view text) {
   size_t end = 0;
   size_t i = 0;
   while (i < text.size()) {
-    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    // A stray lead byte is a character of its own: the blank after it stays a blank.
+    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                            rt::IsTrailByte(static_cast<unsigned char>(text[i + 1]));
     const size_t width = doubleByte ? 2 : 1;
     const std::string_view character = text.substr(i, width);
     i += width;

@@ -149,7 +149,8 @@ TEST(PointNames, AnEnteredNameIsOneAReopenGivesBack) {
 std::string TrimmedByWalkingCharacters(std::string_view text) {
   size_t end = 0;
   for (size_t i = 0; i < text.size();) {
-    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    const bool doubleByte = rt::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+                            rt::IsTrailByte(static_cast<unsigned char>(text[i + 1]));
     const std::string_view character = text.substr(i, doubleByte ? 2 : 1);
     i += character.size();
     if (character != " " && character != "\x81\x40") end = i;
@@ -198,8 +199,12 @@ TEST(PointNames, TrailingBlanksAreTrimmedByCharacterNotByByte) {
   EXPECT_EQ(TrimTrailingBlanks(" 12 "), " 12");
   EXPECT_EQ(TrimTrailingBlanks("   "), "");
   EXPECT_EQ(TrimTrailingBlanks(""), "");
-  // A lead byte without its trail byte at the end is kept as it is.
+  // A lead byte without its trail byte is kept as it is, and the blanks after
+  // it are blanks: a name that ends in one, padded in a field, reads back so.
   EXPECT_EQ(TrimTrailingBlanks("A\x81"), "A\x81");
+  EXPECT_EQ(TrimTrailingBlanks("A\x81 "), "A\x81");
+  EXPECT_EQ(TrimTrailingBlanks("\x8F" "6287\xFC  "), "\x8F" "6287\xFC");
+  EXPECT_EQ(NormalizedPointName("A\x81 \x81\x40"), "A\x81");
 }
 
 class TargetHeightTest : public ::testing::Test {
