@@ -29,16 +29,23 @@ constexpr std::string_view kMouseKey = "MOX=";
 // part of the text, not a setting.
 constexpr std::string_view kTextKeys[] = {"ZA$=", "VZ$=", "VX$="};
 
+// Where `text` first begins a character of `line`; npos when it does not (the
+// bytes of a key may end a double-byte character).
+size_t FindAtCharacter(std::string_view line, std::string_view text) {
+  const int at = RtInstr(line, text);
+  return at == 0 ? std::string_view::npos : static_cast<size_t>(at - 1);
+}
+
 // Where `key` (with its "=") first stands as a key in `line`; npos when it
 // does not. Keys may stand anywhere and several on a line, up to the line's
 // first text key.
 size_t KeyInLine(std::string_view line, std::string_view key) {
   size_t keysEnd = line.size();
   for (const std::string_view textKey : kTextKeys) {
-    const size_t at = line.find(textKey);
+    const size_t at = FindAtCharacter(line, textKey);
     if (at != std::string_view::npos) keysEnd = std::min(keysEnd, at + textKey.size());
   }
-  const size_t at = line.find(key);
+  const size_t at = FindAtCharacter(line, key);
   return at != std::string_view::npos && at + key.size() <= keysEnd ? at : std::string_view::npos;
 }
 

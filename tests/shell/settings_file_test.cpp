@@ -168,6 +168,7 @@ TEST_F(SettingsFileTest, DefaultsAreThoseOfAStartWithoutASettingsFile) {
 
 TEST_F(SettingsFileTest, KeysAreFoundAnywhereAndTheFirstOneCounts) {
   Read(Crlf({
+      "\x83\x5A" "D=3",  // "セ" ends in the byte of "Z": no key
       "何でも ZE=2 ZD=1",
       "  T=10 TN=100",
       "ZD=3",
