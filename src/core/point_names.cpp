@@ -255,7 +255,10 @@ bool AttributeNeedsApostrophe(std::string_view attribute) {
   return rt::LeadingBlanksSkipped(attribute).size() != attribute.size() || attribute.starts_with('\'');
 }
 
+std::string QuotedAttributeKept(std::string_view attribute) {
+  return TrimTrailingBlanks(rt::CutBytes(attribute, kQuotedAttributeLength));
+}
+
 std::string AttributeAsSaved(std::string_view attribute) {
-  if (AttributeNeedsApostrophe(attribute)) return TrimTrailingBlanks(rt::CutBytes(attribute, kQuotedAttributeLength));
-  return TrimTrailingBlanks(attribute);
+  return AttributeNeedsApostrophe(attribute) ? QuotedAttributeKept(attribute) : TrimTrailingBlanks(attribute);
 }

@@ -85,6 +85,10 @@ inline constexpr int kQuotedAttributeLength = 50;
 // begins with a blank (half- or full-width) or an apostrophe, which its reader
 // would otherwise drop.
 bool AttributeNeedsApostrophe(std::string_view attribute);
+// What the point-list file's reader keeps of an attribute that stands behind
+// an apostrophe: its first 50 bytes (never half a double-byte character),
+// without the blanks they end in, which stand at the end of the line.
+std::string QuotedAttributeKept(std::string_view attribute);
 // `attribute` as a save and reopen of the job give it back: one written behind
 // an apostrophe keeps at most its first 50 bytes (never half a double-byte
 // character), and every one loses the blanks it ends in, which stand at the

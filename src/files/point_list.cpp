@@ -86,11 +86,9 @@ void BlankSeparators(std::span<char> line) {
   }
 }
 
-// The attribute at the end of a trimmed line. One behind a "'" keeps its first
-// 50 bytes, without the blanks a cut there leaves at its end (which a line of
-// its own would not give back).
+// The attribute at the end of a trimmed line.
 std::string AttributeOfText(std::string_view text) {
-  if (text.starts_with('\'')) return TrimTrailingBlanks(rt::CutBytes(text.substr(1), kQuotedAttributeLength));
+  if (text.starts_with('\'')) return QuotedAttributeKept(text.substr(1));
   return std::string(text);
 }
 
