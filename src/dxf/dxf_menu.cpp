@@ -135,7 +135,7 @@ int MenuChoiceOf(double answer) {
 
 std::string TitleTextOf(std::string_view date, std::string_view jobName, double scale,
                         double originX, double originY, std::string_view formattedAngle) {
-  std::string part1 = std::string(date) + " Job=" + std::string(jobName) + "  S=1/" + RtStr(std::floor(scale));
+  std::string part1 = std::string(date) + " Job=" + std::string(jobName) + "  S=1/" + RtStr(scale);
   return RtToFullWidth(part1) + "  原点  X=" + FormatDecimals(originX, 3) + " Y=" +
          FormatDecimals(originY, 3) + "  回転角=" + Trimmed(formattedAngle);
 }

@@ -71,6 +71,8 @@ int MenuChoiceOf(double answer);
 
 // The title of a drawing: the date "yy/mm/dd", the job name and the scale in
 // full-width characters, then the origin and the rotation (FormatAngle's text).
+// The scale is the one the drawing is made at, a fraction included ("S=1/
+// 10.9"), in the number form with its leading blank.
 std::string TitleTextOf(std::string_view date, std::string_view jobName, double scale,
                         double originX, double originY, std::string_view formattedAngle);
 

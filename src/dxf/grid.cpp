@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cad/state.h"
@@ -16,6 +18,9 @@ namespace {
 
 // The label width per byte of a full-width label, the single-precision 0.7.
 const double kLabelByteWidth = double(0.7f);
+// A label this close to reading straight down reads up instead (degrees: a
+// minute of arc).
+constexpr double kNearVertical = 1.0 / 60;
 
 // The decimals of a grid interval (at most 6): 0.1 held in single precision
 // has 1.
@@ -29,14 +34,20 @@ int DecimalsOf(double interval) {
   return places;
 }
 
-// One grid line cut to the paper, rotated, with its label at both ends: the
-// first label ends at the start when the start lies on the right edge.
-void WriteGridLine(App& app, const dxf::PaperClip& clip, const std::string& label, double angle) {
-  const dxf::PaperLine& line = clip.line;
+// Where a label of `length` reading along (dx, dy) stands at the line end
+// (px, py) whose other end is (qx, qy): it starts there when it reads towards
+// the other end, and ends there otherwise, so that it lies along the line on
+// the sheet whichever way the sheet is turned.
+std::pair<double, double> LabelAt(double px, double py, double qx, double qy, double dx, double dy) {
+  const bool readsAlong = dx * (qx - px) + dy * (qy - py) >= 0;
+  return readsAlong ? std::pair{px, py} : std::pair{px - dx, py - dy};
+}
+
+// One grid line cut to the paper, rotated, with its label at both ends.
+void WriteGridLine(App& app, const dxf::PaperLine& line, const std::string& label, double angle) {
   const std::string full = RtToFullWidth(label);
   const double length = kLabelByteWidth * static_cast<double>(RtToFullWidth(RtTrim(label)).size());
   const double dx = CosDegrees(-angle) * length, dy = SinDegrees(-angle) * length;
-  const bool endsAtStart = clip.startEdge == 1;
   dxf::Sink out;
   out.Group("  0", "LINE");
   out.Group("  8", "方眼");
@@ -52,11 +63,9 @@ void WriteGridLine(App& app, const dxf::PaperClip& clip, const std::string& labe
   t.widthFactor = ".7";
   t.rotation = -angle;
   t.text = full;
-  t.x = line.startX - (endsAtStart ? dx : 0);
-  t.y = line.startY - (endsAtStart ? dy : 0);
+  std::tie(t.x, t.y) = LabelAt(line.startX, line.startY, line.endX, line.endY, dx, dy);
   dxf::WriteText(out, t);
-  t.x = line.endX - (endsAtStart ? 0 : dx);
-  t.y = line.endY - (endsAtStart ? 0 : dy);
+  std::tie(t.x, t.y) = LabelAt(line.endX, line.endY, line.startX, line.startY, dx, dy);
   dxf::WriteText(out, t);
   out.WriteToDrawing();
 }
@@ -86,6 +95,16 @@ double NormalizeTextAngle(double a) {
   return a;
 }
 
+double GridLabelAngle(double angle) {
+  const double a = NormalizeTextAngle(angle);
+  const double turned = NormalizeDegrees(a);
+  if (turned >= 90 - kNearVertical && turned < 270 - kNearVertical) {
+    const double up = turned + 180;
+    return up > 360 ? up - 360 : up;
+  }
+  return a >= 0 && a <= 360 ? a : turned;
+}
+
 }  // namespace dxf
 
 void PlotGridToDxf(App& app) {
@@ -97,14 +116,14 @@ void PlotGridToDxf(App& app) {
   if (!(g > 0) || s == 0 || ratio == 0) return;
   auto draw = [&](dxf::PaperLine line, const std::string& label, double angle) {
     const dxf::PaperClip clip = dxf::ClipToPaper(line, t, w, h);
-    if (clip.result != 0) WriteGridLine(app, clip, label, angle);
+    if (clip.result != 0) WriteGridLine(app, clip.line, label, angle);
   };
-  const double xAngle = dxf::NormalizeTextAngle(360 - t);
+  const double xAngle = dxf::GridLabelAngle(360 - t);
   for (double value : dxf::GridValuesOf(x0 - 5 * l.PaperHeight * s, x0 + 5 * l.PaperHeight * s, g)) {
     const double y = (value - x0) / s * 1000 / ratio;
     draw({-5 * w, y, 5 * w, y}, " X=" + RtStr(value), xAngle);
   }
-  const double yAngle = dxf::NormalizeTextAngle(270 - t);
+  const double yAngle = dxf::GridLabelAngle(270 - t);
   for (double value : dxf::GridValuesOf(y0 - 5 * l.PaperWidth * s, y0 + 5 * l.PaperWidth * s, g)) {
     const double x = (value - y0) / s * 1000;
     draw({x, 5 * h, x, -5 * h}, " Y=" + RtStr(value), yAngle);

@@ -24,10 +24,19 @@ std::vector<double> GridValuesOf(double from, double to, double interval);
 // so far have them; that is why this is no NormalizeDegrees.
 double NormalizeTextAngle(double angle);
 
+// The angle of a grid label (as NormalizeTextAngle takes it): upright as
+// NormalizeTextAngle turns it, except that a label within a minute of arc of
+// reading straight down reads up, as the unturned sheet's Y labels do, so that
+// a turn of a second never turns a label over. An angle NormalizeTextAngle
+// leaves outside 0-360 (a rotation of more than a turn) is brought into it.
+double GridLabelAngle(double angle);
+
 }  // namespace dxf
 
 // The plot run's grid step: every grid value of the ground X (northing) and Y
 // (easting) within five paper sizes of the origin, as a LINE on "方眼" cut to
 // the paper after the rotation, with its label " X=" or " Y=" at both ends.
-// Nothing for a grid interval of 0 or below.
+// Each label lies along its line on the sheet, from the end it stands at
+// towards the other end, whichever way the sheet is turned. Nothing for a grid
+// interval of 0 or below.
 void PlotGridToDxf(App& app);

@@ -40,7 +40,7 @@ class GradeLineWalk {
     for (int j = 1; 3 * j + 2 <= 998; ++j) {
       if (!ChangePoint(j)) break;
     }
-    return std::move(marks_);
+    return WithinWindow();
   }
 
  private:
@@ -146,6 +146,61 @@ class GradeLineWalk {
       const bool sectionPoint = attribute.size() >= 2 && (attribute[1] == '5' || attribute[1] == '7');
       if (sectionPoint && start < c && c < end) ordinate(c, PlanAt(c).height);
     }
+  }
+
+  // What stands within the section's chainage window, as the stations do: the
+  // grade line cut at the window's ends onto its own height there, the paper
+  // lines cut at the window's paper ends, the texts that lie within them and
+  // the columns of the chainages inside.
+  SectionMarks WithinWindow() const {
+    const double from = profile_.ProfileStartChainage, to = profile_.ProfileEndChainage;
+    const double left = paper_.X(from), right = paper_.X(to);
+    SectionMarks kept;
+    for (SectionMark m : marks_) {
+      bool keep = false;
+      switch (m.kind) {
+        case SectionMark::Kind::PlanSegment:
+          keep = CutToSpan(m, from, to, [&](double c) { return PlanAt(c).height; });
+          break;
+        case SectionMark::Kind::PlanLine:
+        case SectionMark::Kind::FrameLine: {
+          const SectionMark line = m;
+          keep = CutToSpan(m, left, right, [&line](double x) {
+            return line.y1 + (line.y2 - line.y1) * (x - line.x1) / (line.x2 - line.x1);
+          });
+          break;
+        }
+        case SectionMark::Kind::ValueText: {
+          // How far the text runs across the paper, as its centring counts it.
+          const double reach = static_cast<double>(m.text.size()) * m.height * m.width * CosDegrees(m.angle);
+          keep = std::min(m.x1, m.x1 + reach) >= left && std::max(m.x1, m.x1 + reach) <= right;
+          break;
+        }
+        case SectionMark::Kind::Columns:
+          keep = from <= m.chainage && m.chainage <= to;
+          break;
+      }
+      if (keep) kept.push_back(std::move(m));
+    }
+    return kept;
+  }
+
+  // Cuts the line (x1, y1)-(x2, y2) of `m` to x from `lo` to `hi`, an end
+  // outside taking the height `yAt` gives at the cut. False when nothing of
+  // it is left, or only a point of a line that had a length.
+  template <class YAt>
+  static bool CutToSpan(SectionMark& m, double lo, double hi, YAt yAt) {
+    if (!(lo <= hi) || std::max(m.x1, m.x2) < lo || std::min(m.x1, m.x2) > hi) return false;
+    const bool hadLength = m.x1 != m.x2;
+    auto pull = [&](double& x, double& y) {
+      const double cut = std::clamp(x, lo, hi);
+      if (cut == x) return;
+      y = yAt(cut);
+      x = cut;
+    };
+    pull(m.x1, m.y1);
+    pull(m.x2, m.y2);
+    return !(hadLength && m.x1 == m.x2);
   }
 
   const RtTable<double>& table_;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -81,6 +83,94 @@ TEST_F(GridTest, LabelAnglesUnderRotation) {
       EXPECT_DOUBLE_EQ(t.Number(50), isX ? c.xAngle : c.yAngle) << c.rotation << " " << t.Value(1);
     }
     EXPECT_DOUBLE_EQ(dxf::NormalizeTextAngle(360 - c.rotation), -c.xAngle);
+  }
+}
+
+// The labels of an 8-point job's sheet (A4 upright at 1:500, origin X 930,
+// Y 1965, grid 10 m) turned by each rotation of a table: every label lies
+// along its line and on the sheet, from the line end it stands at towards the
+// other end (the far end too where the line is long enough to hold it), reads
+// upright (straight up when it is vertical), and a turn of one second more
+// turns every label by one second, never over.
+TEST_F(GridTest, LabelsOfATurnedSheetStandOnItAndTurnWithIt) {
+  app.lines.PaperWidth = 0.198;
+  app.lines.PaperHeight = 0.279;
+  app.lines.ScaleDenominator = 500;
+  app.view.PlotOriginX = 930;
+  app.view.PlotOriginY = 1965;
+  constexpr double w = 198, h = 279, tolerance = 1e-5;
+  constexpr double second = 1.0 / 3600;
+  struct Turn {
+    int d, m, s;
+  };
+  std::vector<Turn> turns = {{0, 0, 0},   {0, 0, 1},    {90, 0, 0},  {180, 0, 0},
+                             {270, 0, 0}, {355, 0, 0},  {359, 59, 59}, {89, 59, 59}};
+  std::mt19937 random(85);
+  std::uniform_int_distribution<int> degrees(0, 359), sixty(0, 59);
+  for (int n = 0; n < 8; ++n) turns.push_back({degrees(random), sixty(random), sixty(random)});
+  // The grid's records at a rotation of d degrees, m minutes and s seconds.
+  auto plot = [&](int d, int m, int s) {
+    const size_t before = Entities().size();
+    app.lines.DrawingRotation = d + m / 100.0 + s / 10000.0;
+    PlotGridToDxf(app);
+    const std::vector<Entity> all = Entities();
+    return std::vector<Entity>(all.begin() + static_cast<long>(before), all.end());
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(testing::Message() << turn.d << "-" << turn.m << "-" << turn.s);
+    const std::vector<Entity> grid = plot(turn.d, turn.m, turn.s);
+    ASSERT_FALSE(grid.empty());
+    ASSERT_EQ(grid.size() % 3, 0u);
+    std::map<std::string, double> angles;
+    for (size_t k = 0; k < grid.size(); k += 3) {
+      const Entity& line = grid[k];
+      ASSERT_EQ(line.kind, "LINE");
+      const double x1 = line.Number(10), y1 = line.Number(20), x2 = line.Number(11), y2 = line.Number(21);
+      const double chord = std::hypot(x2 - x1, y2 - y1);
+      for (int end = 0; end < 2; ++end) {
+        const Entity& label = grid[k + 1 + static_cast<size_t>(end)];
+        ASSERT_EQ(label.kind, "TEXT");
+        const std::string text = label.Value(1);
+        SCOPED_TRACE(text);
+        // 1.4 mm per full-width character after the leading blank.
+        const double length = double(0.7f) * static_cast<double>(text.size() - 2);
+        const double angle = label.Number(50);
+        const double dx = std::cos(angle * M_PI / 180), dy = std::sin(angle * M_PI / 180);
+        const double ax = label.Number(10), ay = label.Number(20);
+        const double bx = ax + length * dx, by = ay + length * dy;
+        // Along its line, at the end it belongs to.
+        EXPECT_NEAR(((x2 - x1) * dy - (y2 - y1) * dx) / chord, 0, 1e-9);
+        EXPECT_NEAR(((ax - x1) * (y2 - y1) - (ay - y1) * (x2 - x1)) / chord, 0, tolerance);
+        const double px = end == 0 ? x1 : x2, py = end == 0 ? y1 : y2;
+        const bool startsThere = std::hypot(ax - px, ay - py) < tolerance;
+        const bool endsThere = std::hypot(bx - px, by - py) < tolerance;
+        EXPECT_TRUE(startsThere || endsThere);
+        // On the sheet, and reading into it from its end.
+        EXPECT_TRUE(ax > -tolerance && ax < w + tolerance && ay > -tolerance && ay < h + tolerance)
+            << ax << ", " << ay;
+        const double qx = end == 0 ? x2 : x1, qy = end == 0 ? y2 : y1;
+        EXPECT_GT((startsThere ? dx * (qx - px) + dy * (qy - py) : -(dx * (qx - px) + dy * (qy - py))), 0);
+        if (chord >= length) {
+          EXPECT_TRUE(bx > -tolerance && bx < w + tolerance && by > -tolerance && by < h + tolerance)
+              << bx << ", " << by;
+        }
+        // Upright: never reading leftwards by more than a minute, and up when vertical.
+        EXPECT_GT(dx, -std::sin(M_PI / 180 / 60) - 1e-12);
+        if (std::fabs(dx) < 1e-12) EXPECT_GT(dy, 0);
+        angles[text] = angle;
+      }
+    }
+    // One second more turns each label by one second.
+    const int s = (turn.s + 1) % 60, m = (turn.m + (turn.s + 1) / 60) % 60;
+    const int d = turn.d + (turn.m * 60 + turn.s + 1) / 3600;
+    int compared = 0;
+    for (const Entity& label : plot(d, m, s)) {
+      if (label.kind != "TEXT" || !angles.count(label.Value(1))) continue;
+      const double turned = std::remainder(label.Number(50) - angles[label.Value(1)], 360);
+      EXPECT_NEAR(turned, second, 1e-6) << label.Value(1);
+      ++compared;
+    }
+    EXPECT_GT(compared, 4);
   }
 }
 

@@ -214,6 +214,23 @@ TEST(DxfTitle, TheFormatsExample) {
                        std::string("  原点  X=-1234.500 Y= 567.250  回転角=0-00-00"));
 }
 
+// The title states the scale the drawing is made at: a whole scale as it
+// always was, a fraction with its decimals (10.9 is 1:10.9, not 1:10).
+TEST(DxfTitle, StatesTheScaleAsUsedFractionIncluded) {
+  const struct {
+    double scale;
+    const char* shown;
+  } cases[] = {{500, "５００"},         {1, "１"},
+               {10.9, "１０．９"},       {250.5, "２５０．５"},
+               {1.5, "１．５"},         {333.333333, "３３３．３３３３３３"},
+               {2500.25, "２５００．２５"}};
+  for (const auto& c : cases) {
+    const std::string title = dxf::TitleTextOf("04/04/15", "A", c.scale, 0, 0, "0-00-00");
+    const std::string head = "０４／０４／１５　Ｊｏｂ＝Ａ　　Ｓ＝１／　";
+    EXPECT_EQ(title.substr(0, title.find("  原点")), head + c.shown) << c.scale;
+  }
+}
+
 TEST(DxfMenu, AnswersRoundHalfAwayFromZeroAndAnythingOutsideOneToFourLeaves) {
   struct Case {
     double answer;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -137,6 +138,55 @@ TEST_F(GradeLineTest, CrestCurveBetweenPlusAndMinusTwoPercent) {
     EXPECT_DOUBLE_EQ(m.y1, lineY + 5);
     EXPECT_DOUBLE_EQ(m.angle, 90);
   }
+}
+
+// A chainage window from 30 into the crest curve at 120: the grade line runs
+// from the window's start to its end without a gap, cut there onto the grade
+// (10 + 0.02 x 30) and onto the parabola (at 60 m into the curve: 11.2 + 0.02
+// x 60 - 0.04 x 60^2 / 160 = 11.5); every chord end lies on the textbook line;
+// only the columns of 100 and 60 are written, and every line and text of the
+// diagram and the curve stands between the window's paper ends.
+TEST_F(GradeLineTest, AChainageWindowKeepsEverythingWithinIt) {
+  Table({0, 10, 0, 100, 12, 80, 200, 10, 9999});
+  app.profile.ProfileStartChainage = 30;
+  app.profile.ProfileEndChainage = 120;
+  auto textbook = [](double c) {
+    if (c <= 60) return 10 + 0.02 * c;
+    if (c >= 140) return 12 - 0.02 * (c - 100);
+    const double u = c - 60;
+    return 11.2 + 0.02 * u - 0.04 * u * u / 160;
+  };
+  const profile::SectionMarks marks = profile::GradeLineMarks(app);
+  const std::vector<SectionMark> segments = Of(marks, Kind::PlanSegment);
+  ASSERT_FALSE(segments.empty());
+  EXPECT_DOUBLE_EQ(segments.front().x1, 30);
+  EXPECT_NEAR(segments.front().y1, 10.6, 1e-9);
+  EXPECT_DOUBLE_EQ(segments.back().x2, 120);
+  EXPECT_NEAR(segments.back().y2, 11.5, 1e-9);
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const SectionMark& s = segments[k];
+    EXPECT_LT(s.x1, s.x2) << k;
+    EXPECT_NEAR(s.y1, textbook(s.x1), 1e-9) << s.x1;
+    EXPECT_NEAR(s.y2, textbook(s.x2), 1e-9) << s.x2;
+    if (k > 0) EXPECT_EQ(s.x1, segments[k - 1].x2) << k;
+  }
+  std::vector<double> columns;
+  for (const SectionMark& c : Of(marks, Kind::Columns)) columns.push_back(c.chainage);
+  EXPECT_EQ(columns, (std::vector<double>{100, 60, 100}));
+  for (const SectionMark& m : marks) {
+    if (m.kind == Kind::FrameLine || m.kind == Kind::PlanLine) {
+      EXPECT_TRUE(m.x1 >= Px(30) && m.x1 <= Px(120) && m.x2 >= Px(30) && m.x2 <= Px(120))
+          << m.x1 << " " << m.x2;
+    }
+    if (m.kind == Kind::ValueText) {
+      const double reach = static_cast<double>(m.text.size()) * 3 * 0.7 * std::cos(m.angle * M_PI / 180);
+      EXPECT_TRUE(std::min(m.x1, m.x1 + reach) >= Px(30) && std::max(m.x1, m.x1 + reach) <= Px(120)) << m.text;
+    }
+  }
+  // The diagram still reaches the change point inside: the level line into its circle.
+  bool intoCircle = false;
+  for (const SectionMark& m : Of(marks, Kind::PlanLine)) intoCircle |= std::fabs(m.x2 - (Px(100) - 6.8)) < 1e-9;
+  EXPECT_TRUE(intoCircle);
 }
 
 TEST_F(GradeLineTest, DimensionLineKeepsClearOfTheDatum) {

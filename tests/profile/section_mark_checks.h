@@ -38,7 +38,8 @@ inline std::vector<std::string> Texts(const profile::SectionMarks& marks) {
 // The grade tests' section: 1:1000, ratio 0.1, the paper origin at chainage
 // -20 and height 5 (chainage c at paper x c + 20, height h at y (h - 5) x 10);
 // the datum at y 10 with a 5 mm gap and 1 mm between rows, the 15 mm gradient
-// row (item 14) first, text 2.4 wide 0.7, leaders of 20 mm.
+// row (item 14) first, text 2.4 wide 0.7, leaders of 20 mm; a chainage window
+// wider than any of the tests' routes.
 inline void SetUpGradeSection(App& app) {
   app.lines.ScaleDenominator = 1000;
   app.view.PlotOriginX = 5;
@@ -56,6 +57,8 @@ inline void SetUpGradeSection(App& app) {
   p.ProfileLeaderLength = 20;
   p.ProfileValueTextSize = 2.4;
   p.ProfileValueTextWidth = 0.7;
+  p.ProfileStartChainage = -1000;
+  p.ProfileEndChainage = 1000;
 }
 
 }  // namespace section_mark_checks
