@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,34 @@ TEST_F(ProfileDxfSectionTest, ThePairsSecondColumnShowsOnlyItsOwnValuesOneTextWi
   EXPECT_EQ(at40[2].second, U8(u8"　　１１０．５０"));
   EXPECT_NEAR(at40[3].first, 40.84 + 1.68, 1e-6);
   EXPECT_EQ(at40[3].second, U8(u8"　　１１１．５０"));
+}
+
+// A window from 30 into the crest curve at 120, stations at 40, 80 and 120
+// (chainage c at paper x c): the plan line and the gradient circles stand
+// within the window's paper ends, the circles only at the change point 100
+// inside it, and every value text beside a column of the window.
+TEST_F(ProfileDxfSectionTest, TheGradeLineKeepsToTheChainageWindow) {
+  ChangePoints({0, 110, 0, 100, 112, 80, 200, 110, 9999});
+  app.profile.ProfileStartChainage = 30;
+  app.profile.ProfileEndChainage = 120;
+  AddPoint(1, "A", 110.8, 40, "95");
+  AddPoint(2, "B", 111.5, 80, "95");
+  AddPoint(3, "C", 111.5, 120, "95");
+  const dxf_entities::Drawing d = Plot("");
+  const std::vector<Entity> lines = d.On(U8(u8"計画線"), "LINE");
+  ASSERT_FALSE(lines.empty()) << d.all;
+  for (const Entity& e : lines) {
+    EXPECT_GE(std::min(e.numbers[0], e.numbers[2]), 30 - 1e-6) << d.all;
+    EXPECT_LE(std::max(e.numbers[0], e.numbers[2]), 120 + 1e-6) << d.all;
+  }
+  std::vector<double> circles;
+  for (const Entity& e : d.On(U8(u8"計画線"), "CIRCLE")) circles.push_back(e.numbers[0]);
+  EXPECT_EQ(circles, (std::vector<double>{100, 100}));
+  // A value text stands at most one text height beside its column.
+  for (const Entity& e : d.On(U8(u8"縦断値"), "TEXT")) {
+    EXPECT_GE(e.numbers[0], 30 - 2.4) << e.text;
+    EXPECT_LE(e.numbers[0], 120 + 2.4) << e.text;
+  }
 }
 
 TEST_F(ProfileDxfSectionTest, FaultyInputsWriteNothingOfTheSectionAndSaySo) {
