@@ -34,13 +34,16 @@ int DecimalsOf(double interval) {
   return places;
 }
 
-// Where a label of `length` reading along (dx, dy) stands at the line end
+// Where a label reading along (dx, dy) (its length) stands at the line end
 // (px, py) whose other end is (qx, qy): it starts there when it reads towards
 // the other end, and ends there otherwise, so that it lies along the line on
-// the sheet whichever way the sheet is turned.
+// the sheet whichever way the sheet is turned. On a line too short to hold it
+// (across a corner of the sheet) it starts at the end it reads from.
 std::pair<double, double> LabelAt(double px, double py, double qx, double qy, double dx, double dy) {
-  const bool readsAlong = dx * (qx - px) + dy * (qy - py) >= 0;
-  return readsAlong ? std::pair{px, py} : std::pair{px - dx, py - dy};
+  const double along = dx * (qx - px) + dy * (qy - py);
+  if (along >= 0) return {px, py};
+  const double back = std::min(1.0, -along / (dx * dx + dy * dy));
+  return {px - back * dx, py - back * dy};
 }
 
 // One grid line cut to the paper, rotated, with its label at both ends.

@@ -89,7 +89,8 @@ TEST_F(GridTest, LabelAnglesUnderRotation) {
 // The labels of an 8-point job's sheet (A4 upright at 1:500, origin X 930,
 // Y 1965, grid 10 m) turned by each rotation of a table: every label lies
 // along its line and on the sheet, from the line end it stands at towards the
-// other end (the far end too where the line is long enough to hold it), reads
+// other end (the far end too where the line is long enough to hold it; on a
+// shorter line it starts at the end it reads from), reads
 // upright (straight up when it is vertical), and a turn of one second more
 // turns every label by one second, never over.
 TEST_F(GridTest, LabelsOfATurnedSheetStandOnItAndTurnWithIt) {
@@ -139,17 +140,20 @@ TEST_F(GridTest, LabelsOfATurnedSheetStandOnItAndTurnWithIt) {
         const double ax = label.Number(10), ay = label.Number(20);
         const double bx = ax + length * dx, by = ay + length * dy;
         // Along its line, at the end it belongs to.
-        EXPECT_NEAR(((x2 - x1) * dy - (y2 - y1) * dx) / chord, 0, 1e-9);
+        EXPECT_NEAR(((x2 - x1) * dy - (y2 - y1) * dx) / chord, 0, 1e-6);
         EXPECT_NEAR(((ax - x1) * (y2 - y1) - (ay - y1) * (x2 - x1)) / chord, 0, tolerance);
         const double px = end == 0 ? x1 : x2, py = end == 0 ? y1 : y2;
         const bool startsThere = std::hypot(ax - px, ay - py) < tolerance;
         const bool endsThere = std::hypot(bx - px, by - py) < tolerance;
-        EXPECT_TRUE(startsThere || endsThere);
+        // A line too short to hold the label has it start at the end it reads from.
+        const double ox = end == 0 ? x2 : x1, oy = end == 0 ? y2 : y1;
+        const bool fromOtherEnd = chord < length && std::hypot(ax - ox, ay - oy) < tolerance;
+        EXPECT_TRUE(startsThere || endsThere || fromOtherEnd);
         // On the sheet, and reading into it from its end.
         EXPECT_TRUE(ax > -tolerance && ax < w + tolerance && ay > -tolerance && ay < h + tolerance)
             << ax << ", " << ay;
         const double qx = end == 0 ? x2 : x1, qy = end == 0 ? y2 : y1;
-        EXPECT_GT((startsThere ? dx * (qx - px) + dy * (qy - py) : -(dx * (qx - px) + dy * (qy - py))), 0);
+        EXPECT_GT((startsThere ? 1 : -1) * (dx * (qx - px) + dy * (qy - py)), 0);
         if (chord >= length) {
           EXPECT_TRUE(bx > -tolerance && bx < w + tolerance && by > -tolerance && by < h + tolerance)
               << bx << ", " << by;

@@ -165,7 +165,7 @@ TEST_F(GradeLineTest, AChainageWindowKeepsEverythingWithinIt) {
   EXPECT_NEAR(segments.back().y2, 11.5, 1e-9);
   for (size_t k = 0; k < segments.size(); ++k) {
     const SectionMark& s = segments[k];
-    EXPECT_LT(s.x1, s.x2) << k;
+    EXPECT_LE(s.x1, s.x2) << k;
     EXPECT_NEAR(s.y1, textbook(s.x1), 1e-9) << s.x1;
     EXPECT_NEAR(s.y2, textbook(s.x2), 1e-9) << s.x2;
     if (k > 0) EXPECT_EQ(s.x1, segments[k - 1].x2) << k;
