@@ -306,10 +306,23 @@ std::string ParcelLineWithNormalizedNames(std::string_view line) {
 
 namespace {
 
+// The records that give a point.
+bool IsPointRecord(std::string_view code) { return code == kSimaPointTag || code == "H01" || code == "I02"; }
+
 // The records of the points, which no parcel block holds.
 bool IsPointSectionRecord(std::string_view code) {
-  return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" ||
-         code == "I99";
+  return IsPointRecord(code) || code == "A00" || code == "A99" || code == "I99";
+}
+
+// Whether a line ended where its writer ended it: in the comma that closes
+// every record. A line without it at the file's end was cut inside.
+bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
+
+// A line that holds no record: blanks, or the end-of-file mark (code 26) that
+// older editors put behind the last line.
+bool HoldsNoRecord(std::string_view line) {
+  const std::string_view text = rt::TrimmedView(line);
+  return text.empty() || text == "\x1a";
 }
 
 // The lines of the parcel blocks that begin at the "D00" line `head`, `rest`
@@ -342,7 +355,12 @@ SimaRead ParseSimaText(std::string_view bytes) {
   read.points.points.reserve(PointRoomFor(bytes.size()));
   read.points.lineNumbers.reserve(PointRoomFor(bytes.size()));
   bool inPoints = false;  // between "A00" and "A99"
+  bool opened = false;    // by "A00"
   bool ended = false;     // by "A99" or "I99": the parcels follow
+  // The last line that held a record, and whether it was one of the points
+  // without its closing comma: at the file's end, a record cut inside.
+  int lastRecordLine = 0;
+  bool lastRecordOpen = false;
   int lineNumber = 0;
   std::string_view rest = bytes;
   std::vector<std::string_view> fields;  // of the line in hand
@@ -359,6 +377,10 @@ SimaRead ParseSimaText(std::string_view bytes) {
       }
     }
     const std::string_view code = fields.empty() ? std::string_view() : fields.front();
+    if (!HoldsNoRecord(line)) {
+      lastRecordLine = lineNumber;
+      lastRecordOpen = (inPoints || IsPointRecord(code)) && !EndsInClosingComma(line);
+    }
     auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
     // The coordinates are read as the point-list file's are: a field that is no
     // number, or one that no save could write, refuses the file at this line.
@@ -410,9 +432,11 @@ SimaRead ParseSimaText(std::string_view bytes) {
       for (size_t k = 1; k < blocks.size(); ++k) rt::NextLine(rest);
       lineNumber += static_cast<int>(blocks.size() - 1);
       inPoints = false;
+      lastRecordOpen = false;  // the parcels' lines are the parcel file's to judge
       continue;
     } else if (code == "A00") {
       inPoints = true;
+      opened = true;
     } else if (code == "A99" || code == "I99") {
       inPoints = false;
       if (!endOfData) {
@@ -424,10 +448,14 @@ SimaRead ParseSimaText(std::string_view bytes) {
   }
   if (ended) {
     while (!rest.empty()) read.parcelLines.emplace_back(rt::NextLine(rest));
-  } else if (inPoints) {
-    // The file ends inside its points: it was cut short.
-    read.badLine = lineNumber;
+  } else if (lastRecordOpen) {
+    // The file ends inside a record of its points: it was cut short there.
+    read.badLine = lastRecordLine;
     read.badError = kErrReadPastEnd;
+  } else {
+    // The file ends after whole records (a file from elsewhere may hold no
+    // "A99"): what it holds is read, and the missing end said.
+    read.endRecordMissing = opened;
   }
   return read;
 }
@@ -720,6 +748,10 @@ Jump ReadSimaJob(App& app) {
     throw;
   }
   files::LandRead(app);
+  if (read.endRecordMissing) {
+    KeepInSight(app, " " + files::FileNameOf(files::JobFilePath(app)) + " には終わりのレコード(A99)がありません。");
+    KeepInSight(app, " ファイルの終わりまで読みました。");
+  }
   if (fresh) {
     ClearAllData(app);
     app.area.LabelCount = 0;

@@ -49,12 +49,15 @@ Jump ChooseAndReadSimaFile(App& app);
 // mode: 3 replaces the job (tables, "K.D", "K.csv"), 4 appends after PointCount
 // (the job keeps its name, its "K.csv" and its connection lines); anything else
 // is the plain read of the start-up, from ListPointNumber on. The file is read
-// whole first: a missing, unreadable or cut file, a coordinate that is no
+// whole first: a missing, unreadable or cut file (a record of its points cut
+// inside: a last line without its closing comma), a coordinate that is no
 // number or that the point-list file could not hold, and points past the
 // table's end, are reported once with the file and line, and so is a file
 // without point records read as the job (in place of it, or at start); the job
 // then stays as it was, its name included (the path as it was before the file
-// was named: files::BeginRead). Ends in the plot of all points.
+// was named: files::BeginRead). Points that end with the file after whole
+// records, without "A99", are read and the missing end record is said (kept in
+// sight). Ends in the plot of all points.
 Jump ReadSimaFile(App& app);
 
 namespace files {
@@ -117,12 +120,15 @@ struct SimaRead {
   // Every line after "A99" or "I99", behind the parcel blocks that stand
   // before it (from a "D00" line to its "D99", in a file without "A99").
   std::vector<std::string> parcelLines;
-  int badLine = 0;                       // a record cut short, or the file's last line
-                                         // when it ends inside the points; 0 when whole
+  int badLine = 0;                       // a record cut short (one of the points at the
+                                         // file's end without its closing comma); 0 when whole
   int badError = 0;                      // why badLine is refused: 54 cut short, 13 a
                                          // coordinate that is no number, 6 one too wide,
                                          // 5 a point name (badReason says what is wrong)
   std::string badReason;
+  // The points that "A00" opened ran to the file's end after whole records,
+  // with no "A99" (nor a DC2) to end them: read, and the missing end said.
+  bool endRecordMissing = false;
 };
 
 // The bytes of a SIMA file read whole, line by line as NextLine takes them.

@@ -96,10 +96,6 @@ class ImportedPoints {
   std::unordered_map<Key, int, KeyHash> numbers_;
 };
 
-bool IsReadKind(const std::string& kind) {
-  return kind == "LINE" || kind == "POINT" || kind == "CIRCLE" || kind == "ARC";
-}
-
 // Records that belong to the entity before them and are no entity of their own.
 bool BelongsToOwner(const std::string& kind) {
   return kind == "VERTEX" || kind == "SEQEND" || kind == "ATTRIB";
@@ -204,7 +200,7 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
       if (!BelongsToOwner(e.kind)) ++summary.paperSpaceEntities;
       continue;
     }
-    if (!IsReadKind(e.kind)) {
+    if (!IsDxfReadKind(e.kind)) {
       if (!BelongsToOwner(e.kind)) CountPassedOver(summary, e.kind);
       continue;
     }

@@ -160,6 +160,35 @@ class Decoder {
   std::map<std::string, std::string> done_;
 };
 
+// The group of an entity's paper-layout mark, read for every entity.
+constexpr int kPaperSpaceGroup = 67;
+
+// Where an entity of a kind the import reads keeps the number of group
+// `code`; nullptr for a group it does not read as a number.
+std::optional<double>* NumberSlot(DxfEntity& e, int code) {
+  switch (code) {
+    case 10: return &e.x1;
+    case 20: return &e.y1;
+    case 30: return &e.z1;
+    case 11: return &e.x2;
+    case 21: return &e.y2;
+    case 31: return &e.z2;
+    case 40: return &e.radius;
+    case 50: return &e.startAngle;
+    case 51: return &e.endAngle;
+    default: return nullptr;
+  }
+}
+
+// A drawing refused for `why`: nothing of it is kept.
+DxfDrawing Refused(std::string why) {
+  DxfDrawing d;
+  d.refusal = std::move(why);
+  return d;
+}
+
+std::string LineText(int lineNumber) { return "DXFファイルの " + std::to_string(lineNumber) + " 行目"; }
+
 }  // namespace
 
 std::string DxfTextToCp932(std::string_view text, const std::string& coding, int& replaced) {
@@ -173,32 +202,35 @@ std::string DxfTextToCp932(std::string_view text, const std::string& coding, int
   return Utf8ToCp932Counted(ResolveEscapesUtf8(*utf8), replaced);
 }
 
-double DxfNumber(std::string_view value) {
+bool IsDxfReadKind(std::string_view kind) {
+  return kind == "LINE" || kind == "POINT" || kind == "CIRCLE" || kind == "ARC";
+}
+
+std::optional<double> DxfNumber(std::string_view value) {
   value = TrimBlanks(value);
-  if (value.starts_with('+')) value.remove_prefix(1);
+  // from_chars takes no "+": one is dropped, but not before another sign.
+  const bool plus = value.starts_with('+');
+  if (plus) value.remove_prefix(1);
+  if (plus && value.starts_with('-')) return std::nullopt;
   double v = 0;
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-  if (ec == std::errc::invalid_argument) return 0;
+  if (ec == std::errc::invalid_argument || end != value.data() + value.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
-    const std::string_view text = value.substr(0, static_cast<std::size_t>(end - value.data()));
-    const std::size_t e = text.find_first_of("eE");
-    if (e != std::string_view::npos && text.substr(e + 1).starts_with('-')) return 0;
-    return text.starts_with('-') ? -std::numeric_limits<double>::infinity()
-                                 : std::numeric_limits<double>::infinity();
+    const std::size_t e = value.find_first_of("eE");
+    if (e != std::string_view::npos && value.substr(e + 1).starts_with('-')) return 0.0;
+    return value.starts_with('-') ? -std::numeric_limits<double>::infinity()
+                                  : std::numeric_limits<double>::infinity();
   }
   return v;
 }
 
 DxfDrawing ReadDxfDrawing(std::string_view bytes) {
+  if (TrimBlanks(bytes).find_first_not_of("\r\n") == std::string_view::npos) return Refused("DXFファイルが空です");
   DxfDrawing d;
-  if (TrimBlanks(bytes).find_first_not_of("\r\n") == std::string_view::npos) {
-    d.refusal = "DXFファイルが空です";
-    return d;
-  }
   Lines lines(bytes);
   std::string version, codePage, section, variable;
   bool sectionName = false, tableName = false, layerTable = false, layerEntry = false;
-  bool inEntity = false, ended = false;
+  bool inEntity = false, readKind = false, ended = false;
   std::vector<std::string> rawLayers;
   // Raw layer and line-type texts of the entities, decoded at the end.
   std::vector<std::optional<std::string>> rawEntityLayers, rawEntityTypes;
@@ -206,10 +238,7 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes) {
   while (lines.Next(codeLine)) {
     const int lineNumber = lines.Number();
     int code = 0;
-    if (!GroupCode(codeLine, code)) {
-      d.refusal = "DXFファイルの " + std::to_string(lineNumber) + " 行目がグループコードではありません";
-      return d;
-    }
+    if (!GroupCode(codeLine, code)) return Refused(LineText(lineNumber) + "がグループコードではありません");
     if (!lines.Next(value)) break;
     value = TrimBlanks(value);
     if (code == 0) {
@@ -234,6 +263,7 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes) {
         rawEntityLayers.emplace_back();
         rawEntityTypes.emplace_back();
         inEntity = true;
+        readKind = IsDxfReadKind(value);
       }
       continue;
     }
@@ -252,28 +282,22 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes) {
       if (code == 3 && variable == "$DWGCODEPAGE") codePage = value;
     } else if (inEntity) {
       DxfEntity& e = d.entities.back();
-      switch (code) {
-        case 8: rawEntityLayers.back() = std::string(value); break;
-        case 6: rawEntityTypes.back() = std::string(value); break;
-        case 10: e.x1 = DxfNumber(value); break;
-        case 20: e.y1 = DxfNumber(value); break;
-        case 30: e.z1 = DxfNumber(value); break;
-        case 11: e.x2 = DxfNumber(value); break;
-        case 21: e.y2 = DxfNumber(value); break;
-        case 31: e.z2 = DxfNumber(value); break;
-        case 40: e.radius = DxfNumber(value); break;
-        case 50: e.startAngle = DxfNumber(value); break;
-        case 51: e.endAngle = DxfNumber(value); break;
-        case 67: e.paperSpace = DxfNumber(value) != 0; break;
-        default: break;
+      if (code == 8) rawEntityLayers.back() = std::string(value);
+      if (code == 6) rawEntityTypes.back() = std::string(value);
+      // Only the numbers the import takes are read, each whole or the drawing
+      // is refused: "0,1" is no 0, nor "1,234.5" 1.
+      std::optional<double>* const slot = readKind ? NumberSlot(e, code) : nullptr;
+      if (slot == nullptr && code != kPaperSpaceGroup) continue;
+      const std::optional<double> number = DxfNumber(value);
+      if (!number) return Refused(LineText(lines.Number()) + ": 数値ではありません");
+      if (slot != nullptr) {
+        *slot = number;
+      } else {
+        e.paperSpace = *number != 0;
       }
     }
   }
-  if (!ended) {
-    d = {};
-    d.refusal = "DXFファイルが途中で切れています(EOF がありません)";
-    return d;
-  }
+  if (!ended) return Refused("DXFファイルが途中で切れています(EOF がありません)");
   Decoder decode(CodingOf(version, codePage), d.replacedCharacters);
   for (const std::string& raw : rawLayers) d.layers.push_back(decode(raw));
   for (std::size_t i = 0; i < d.entities.size(); ++i) {

@@ -12,7 +12,8 @@
 namespace transfer {
 
 // One entity of the ENTITIES section with the groups the import reads; a group
-// the entity does not hold stays empty. Texts are CP932.
+// the entity does not hold stays empty, and so do the numbers of a kind the
+// import passes over (IsDxfReadKind). Texts are CP932.
 struct DxfEntity {
   std::string kind;                     // group 0: "LINE", "POINT", ...
   std::optional<std::string> layer;     // 8
@@ -38,7 +39,9 @@ struct DxfDrawing {
 // is a whole number with any blanks around it, and every value line is
 // trimmed. The drawing ends at the pair (0, EOF). An empty file, a group code
 // that is no number, a code without its value line and a drawing that ends
-// before its EOF are refused.
+// before its EOF are refused; so is a value the import takes as a number (the
+// groups 10 to 51 of the kinds it reads, 67 of every entity) that is no number
+// to DxfNumber, as a bad group code is, naming its line.
 //
 // Texts: AC1021 and later drawings are UTF-8; earlier ones are in the code page
 // of $DWGCODEPAGE (ANSI_932, as the program writes, or none: CP932; ANSI_<n>:
@@ -53,9 +56,15 @@ DxfDrawing ReadDxfDrawing(std::string_view bytes);
 // becomes "?" and is counted in `replaced`.
 std::string DxfTextToCp932(std::string_view text, const std::string& coding, int& replaced);
 
-// The value of a numeric group: the number the text begins with, 0 for a text
-// that is no number; infinite for a number beyond the range of a double (one
-// too small for it is 0).
-double DxfNumber(std::string_view value);
+// Whether the import reads the entities of `kind`: LINE, POINT, CIRCLE, ARC.
+bool IsDxfReadKind(std::string_view kind);
+
+// The value of a numeric group: its whole text, blanks at its ends aside, as a
+// decimal number (an optional sign, digits with at most one point, an optional
+// exponent "E" with its digits), or as NaN or an infinity written so ("nan",
+// "inf"); infinite for a number beyond the range of a double (one too small for
+// it is 0). Empty for an empty text and for one that is no such number in full
+// ("0,1", "1,234.5", "0x10", "1D5", "abc").
+std::optional<double> DxfNumber(std::string_view value);
 
 }  // namespace transfer

@@ -321,7 +321,7 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
        {"D00,1,7,1,", "D99,", "D00,2,8,1,", "D99,"}},
       {"a file with no points", {"G00,1,EMPTY,", "A00,", "A99,"}, {}, {}},
       {"an A01 cut short", {"A00,", "A01,1,P1,1,2,3,", "A01,    2 ,P2  "}, {{"P1", 1, 2, 3}}, {}, 3},
-      {"a file that ends inside its points", {"A00,", "A01,1,P1,1,2,3,"}, {{"P1", 1, 2, 3}}, {}, 2},
+      {"a file that ends after whole records of its points", {"A00,", "A01,1,P1,1,2,3,"}, {{"P1", 1, 2, 3}}, {}},
       {"a record cut short after parcel blocks: its line counts theirs",
        {"A01,1,P1,1,2,3,", "D00,1,7,1,", "B01,1,P1,", "D99,", "", "A01,2,P2"},
        {{"P1", 1, 2, 3}},
@@ -341,6 +341,45 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
       EXPECT_EQ(p.z, c.points[i].z) << c.what;
     }
     EXPECT_EQ(read.parcelLines, c.parcelLines) << c.what;
+  }
+}
+
+// A file whose points end with the file, without "A99", is read when its last
+// record is whole (ends in its closing comma: blank lines and the end-of-file
+// mark after it aside), and the missing end is told; a last record of the
+// points cut inside, even one of all its fields, is refused at its line.
+TEST(ParseSimaText, PointsEndingWithTheFileAreReadUnlessTheLastRecordIsCut) {
+  const std::string head = "G00,1,WEB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\n";
+  const struct {
+    std::string what, text;
+    size_t points;
+    bool endMissing;
+    int badLine;
+  } cases[] = {
+      {"whole, without A99", head, 1, true, 0},
+      {"whole, no line end", head + "A01,2,P2,4.0,5.0,6.0,", 2, true, 0},
+      {"whole, blank lines and the end mark behind", head + "\r\n  \r\n\x1a", 1, true, 0},
+      {"a record without its comma inside, whole at the end",
+       head + "A01,2,P2,4,5,6\r\nA01,3,P3,7,8,9,\r\n", 3, true, 0},
+      {"with A99", head + "A99,\r\n", 1, false, 0},
+      {"ended by DC2", head + "\x12\r\n", 1, false, 0},
+      {"no A00: no end record to miss", "A01,1,P1,1,2,3,\r\n", 1, false, 0},
+      {"cut inside Z", head + "A01,2,P2,1.0,2.0,3", 0, false, 4},
+      {"cut inside Z, a line end after it", head + "A01,2,P2,1.0,2.0,3\r\n\r\n", 0, false, 4},
+      {"cut inside A99", head + "A9", 0, false, 4},
+      {"cut inside Z without A00", "A01,1,P1,1,2,3,\r\nA01,2,P2,4,5,6", 0, false, 2},
+      {"a section point cut after its Z", "H01,NO.0,10,50,49.5", 0, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimaRead read = files::ParseSimaText(c.text);
+    EXPECT_EQ(read.badLine, c.badLine);
+    if (c.badLine != 0) {
+      EXPECT_EQ(read.badError, kErrReadPastEnd);
+      continue;
+    }
+    EXPECT_EQ(read.points.points.size(), c.points);
+    EXPECT_EQ(read.endRecordMissing, c.endMissing);
   }
 }
 

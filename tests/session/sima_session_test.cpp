@@ -140,6 +140,27 @@ TEST(SimaSession, AFileWithoutA99KeepsItsParcels) {
   EXPECT_EQ(session.File("OUT.SIM"), Join(WithJob("OUT", Concat(kPointRecords, kWrittenParcels))));
 }
 
+// A file whose whole point records end with it, without "A99," (as a web tool
+// writes them), is read and the missing end record said; written back, it has
+// its "A99,". One whose last record is cut inside its Z is refused at that line.
+TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
+  const std::vector<std::string> points(kPointRecords.begin(), kPointRecords.end() - 1);
+  const SessionResult read =
+      Krn("5\n5\n1\n!file OUT.SIM\n", {"./WEB.SIM"}, {{"WEB.SIM", Join(WithJob("WEB", points))}});
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_TRUE(read.HasLine(U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"))) << read.transcript;
+  EXPECT_TRUE(read.HasLine(U8(u8" ファイルの終わりまで読みました。")));
+  EXPECT_EQ(read.File("OUT.SIM"), Join(WithJob("OUT", kPointRecords)));
+
+  Files files = JobFiles();
+  files.push_back({"CUT.SIM", Join(WithJob("CUT", {"A00,", "A01,1,C1,1.0,2.0,3.0,"})) + "A01,2,C2,1.0,2.0,3"});
+  const SessionResult cut = Krn("5\n5\n3\n!file CUT.SIM\n\n5\n5\n1.1\n!file PTS.SIM\n", {"./JOB.SIM"}, files);
+  ASSERT_EQ(cut.status, 0) << cut.errors;
+  EXPECT_TRUE(HasLineContaining(cut, U8(u8" CUT.SIM の 4 行目: ファイルが途中で切れています"))) << cut.transcript;
+  EXPECT_FALSE(HasLineContaining(cut, U8(u8"終わりのレコード")));
+  EXPECT_EQ(cut.File("PTS.SIM"), Join(WithJob("PTS", kPointRecords)));
+}
+
 TEST(SimaSession, CoordinatesOnlyAndABlockLeaveTheParcelsOut) {
   const SessionResult session =
       Krn("5\n5\n1.1\n!file PTS.SIM\n5\n2\n!file BLK.SIM\n2-\n3\n\n", {"./JOB.SIM"}, JobFiles());

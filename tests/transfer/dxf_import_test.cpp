@@ -4,7 +4,11 @@
 // modes, and the command's questions.
 #include "transfer/dxf_import.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,7 @@ TEST(DxfImportReader, ReadsStrictPairsWhateverTheLineEndsAndBlanks) {
   // the colour group 62 is no line type.
   const std::string text =
       "  0\r\nSECTION\r\n  2\r\nENTITIES\n  0\r\nLINE\r\n  8\r\n 10 \r\n   1\r\n  8\r\n"
-      " 62\r\n     1\r\n10\n 12.5 \n 20\r\n-3\r\n 30\r\n.5\r\n 11\r\n1e2\r\n 21\r\nabc\r\n"
+      " 62\r\n     1\r\n10\n 12.5 \n 20\r\n-3\r\n 30\r\n.5\r\n 11\r\n1e2\r\n 21\r\n+7.\r\n"
       "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   const DxfDrawing d = ReadDxfDrawing(text);
   ASSERT_EQ(d.refusal, "");
@@ -42,7 +46,7 @@ TEST(DxfImportReader, ReadsStrictPairsWhateverTheLineEndsAndBlanks) {
   EXPECT_EQ(e.y1, -3);
   EXPECT_EQ(e.z1, 0.5);
   EXPECT_EQ(e.x2, 100);
-  EXPECT_EQ(e.y2, 0);  // no number: 0
+  EXPECT_EQ(e.y2, 7);
   EXPECT_FALSE(e.z2.has_value());
 }
 
@@ -81,6 +85,51 @@ TEST(DxfImportReader, RefusesEmptyCutAndMalformedDrawings) {
     EXPECT_NE(d.refusal.find(c.says), std::string::npos) << d.refusal;
     EXPECT_TRUE(d.entities.empty());
   }
+}
+
+// A value the import takes as a number is one in full, blanks at its ends aside,
+// or the drawing is refused at its line: decimal commas, thousands separators,
+// hexadecimal and text are no number read by their first digits. NaN and the
+// infinities are read as numbers (the entity holding one is passed over later).
+TEST(DxfImportReader, AValueTakenAsANumberIsOneInFullOrTheDrawingIsRefusedAtItsLine) {
+  const struct {
+    std::string value;
+    std::optional<double> read;  // empty: refused
+  } cases[] = {
+      {"0,1", {}},   {"-24010,239", {}}, {"1,234.5", {}}, {"0x10", {}},  {"abc", {}},
+      {"", {}},      {"   ", {}},        {"1D5", {}},     {"1e", {}},    {"+-1", {}},
+      {"1 2", {}},   {"12abc", {}},      {".", {}},       {"--1", {}},   {"inf1", {}},
+      {" 12.5 ", 12.5}, {"+3", 3},       {"-.5", -0.5},   {"1.", 1},     {"1E-2", 0.01},
+      {"-2.5e+3", -2500}, {"1e-999", 0}, {"1e999", std::numeric_limits<double>::infinity()},
+      {"inf", std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("'" + c.value + "'");
+    // Line 8 holds the value of group 20.
+    const DxfDrawing d = ReadDxfDrawing("0\nSECTION\n2\nENTITIES\n0\nLINE\n20\n" + c.value +
+                                        "\n10\n1\n11\n2\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    if (!c.read) {
+      EXPECT_EQ(d.refusal, "DXFファイルの 8 行目: 数値ではありません");
+      EXPECT_TRUE(d.entities.empty());
+      continue;
+    }
+    ASSERT_EQ(d.refusal, "");
+    ASSERT_EQ(d.entities.size(), 1u);
+    EXPECT_EQ(d.entities[0].y1, c.read);
+  }
+  EXPECT_TRUE(std::isnan(*ReadDxfDrawing(ByHand("0\nPOINT\n10\nnan\n")).entities[0].x1));
+  // Every number of the kinds read, and group 67 of any entity, is held to it.
+  for (const std::string& entity : {"0\nPOINT\n30\n1,5\n", "0\nCIRCLE\n40\n2,5\n", "0\nARC\n51\n9O\n",
+                                    "0\nLINE\n31\n0x1\n", "0\nTEXT\n67\nx\n"}) {
+    SCOPED_TRACE(entity);
+    EXPECT_NE(ReadDxfDrawing(ByHand(entity)).refusal.find(": 数値ではありません"), std::string::npos);
+  }
+  // The values of a kind passed over, and the groups the import does not read
+  // (39 thickness, 62 colour), stay unread.
+  const DxfDrawing passedOver =
+      ReadDxfDrawing(ByHand("0\nTEXT\n10\n0,1\n40\nabc\n0\nLINE\n39\n0,5\n62\nred\n10\n1\n20\n1\n"));
+  EXPECT_EQ(passedOver.refusal, "");
+  EXPECT_EQ(passedOver.entities.size(), 2u);
 }
 
 // A drawing's only layer name, written with `version` and `codePage` ("" none).
@@ -525,6 +574,24 @@ TEST_F(DxfImportCommandTest, EmptyOrCutDrawingIsRefusedAndLeavesTheJob) {
   }
   EXPECT_EQ(CountContaining(U8(u8"DXFファイルが空です")), 1);
   EXPECT_EQ(CountContaining(U8(u8"DXFファイルが途中で切れています")), 1);
+}
+
+// A square from (0.1, 2.5) written with decimal commas was imported from 0 to
+// 2: the drawing is refused at its first such value, as for a bad group code,
+// and the job stays as it was.
+TEST_F(DxfImportCommandTest, ADrawingWithDecimalCommasIsRefusedAtItsLineAndLeavesTheJob) {
+  UseNumberedPoints(2);
+  std::string square;
+  for (const auto& [x1, y1, x2, y2] : {std::array{"0,1", "0,1", "2,5", "0,1"}, std::array{"2,5", "0,1", "2,5", "2,5"}}) {
+    square += std::string("0\nLINE\n8\n0\n10\n") + x1 + "\n20\n" + y1 + "\n11\n" + x2 + "\n21\n" + y2 + "\n";
+  }
+  const std::string text = ByHand(square);
+  const std::size_t line = std::count(text.begin(), text.begin() + text.find("0,1"), '\n') + 1;
+  EXPECT_EQ(Run(Drawing(text), DxfImport), EntryOf(Routines().RepeatLastCommand));
+  EXPECT_EQ(CountContaining(U8(u8"DXFファイルの ") + std::to_string(line) + U8(u8" 行目: 数値ではありません")), 1);
+  EXPECT_EQ(app.points.PointCount(), 2);
+  EXPECT_EQ(app.lines.LineVertexCount, 0);
+  ExpectJobKept();
 }
 
 TEST_F(DxfImportCommandTest, PassedOverKindsAndReplacedCharactersAreSaid) {
