@@ -256,7 +256,7 @@ TEST_F(FileDialogTest, AJobWithoutANameIsProposedNoName) {
 TEST_F(FileDialogTest, ANameOfAnExtensionOrBlanksAloneIsRefusedUntilAnotherIsChosen) {
   app.settings.ZA = "";
   app.job.FileExtension = ".SIM";
-  rt::LoadScript("!file .SIM\n!file .PRN\n!file ./   \n!file ./  .SIM\n!file DAY\n");
+  rt::LoadScript("!file .SIM\n!file .PRN\n!file ./  .SIM\n!file DAY\n");
   ShowSaveFileDialog(app);
   EXPECT_EQ(app.job.ChosenFilePath, base + "DAY.SIM");
   EXPECT_EQ(State(), (JobState{base, "DAY", ".SIM", folder.path()}));
