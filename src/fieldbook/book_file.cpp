@@ -72,7 +72,7 @@ void SaveFieldBookAs(App& app) {
     WriteFieldBookFile(app);
   } catch (const RtError& error) {
     // Kept by the user (another program saved it since): not a failure to write.
-    fieldbook::SayFileRefused(app, app.job.ChosenFilePath, error.number() == kErrReplaceDeclined
+    fieldbook::SayFileRefused(app.job.ChosenFilePath, error.number() == kErrReplaceDeclined
                                                           ? " は保存しませんでした。ファイルはそのままです"
                                                           : " に書けません。ファイルはそのままです");
     files::DropUnlandedSave(app);
@@ -86,7 +86,13 @@ void ReadChosenFieldBook(App& app, bool append) {
 
 }  // namespace
 
-void fieldbook::SayFileRefused(App& app, const std::string& path, const char* why) {
+void fieldbook::SayFileRefused(const std::string& path, const char* why) {
+  RtColor(2);
+  RtPrintStr(" " + path + why, true);
+  RtColor(7);
+}
+
+void fieldbook::SayReadRefused(App& app, const std::string& path, const char* why) {
   // The menu shown next clears the window: the words stay in sight above it.
   KeepInSight(app, " " + path + why, 2);
 }
@@ -101,7 +107,7 @@ bool fieldbook::BookToWrite(const App& app) {
 
 bool fieldbook::ReadAllLines(App& app, const std::string& path, std::vector<std::string>& lines) {
   if (!RtFileExists(path)) {
-    fieldbook::SayFileRefused(app, path, " が見つかりません。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " が見つかりません。野帳はそのままです");
     return false;
   }
   try {
@@ -113,11 +119,11 @@ bool fieldbook::ReadAllLines(App& app, const std::string& path, std::vector<std:
     RtClose(kBookFile);
   } catch (const RtError&) {
     RtClose(kBookFile);
-    fieldbook::SayFileRefused(app, path, " を読めません。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " を読めません。野帳はそのままです");
     return false;
   }
   if (lines.empty()) {
-    fieldbook::SayFileRefused(app, path, " は空です。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は空です。野帳はそのままです");
     return false;
   }
   return true;
@@ -221,7 +227,7 @@ bool ReadFieldBookFile(App& app, bool append) {
   if (!fieldbook::ReadAllLines(app, path, lines)) return false;
   const double first = append ? f.FieldBookCount : 0;
   if (first + static_cast<double>(lines.size() - 1) > fieldbook::kRecordCapacity) {
-    fieldbook::SayFileRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
     return false;
   }
   if (!append) ClearFieldBook(app);

@@ -52,9 +52,11 @@ struct BookLine {
 };
 BookLine ParseBookLine(const std::string& line, bool editorCopy);
 
-// A file refused: " " + path + why, in colour 2, kept in sight above the next
-// question (KeepInSight).
-void SayFileRefused(App& app, const std::string& path, const char* why);
+// A file refused: " " + path + why, in colour 2.
+void SayFileRefused(const std::string& path, const char* why);
+// A read refused: the same, kept in sight above the menu shown next
+// (KeepInSight), which clears the window at once.
+void SayReadRefused(App& app, const std::string& path, const char* why);
 
 // True when the book holds records to write; otherwise says so, for a save
 // that then shows no dialog and writes no file.

@@ -149,7 +149,7 @@ Jump WriteCollectorFile(App& app, const std::vector<std::string>& lines) {
     RtCommit(kCollectorFile);
   } catch (const RtError&) {
     RtClose(kCollectorFile);
-    fieldbook::SayFileRefused(app, path, " に書けません。ファイルはそのままです");
+    fieldbook::SayFileRefused(path, " に書けません。ファイルはそのままです");
     files::DropUnlandedSave(app);
   }
   return {FieldBookMenu};
@@ -426,7 +426,7 @@ Jump WriteSdFile(App& app) {
   const int count = static_cast<int>(f.FieldBookCount);
   if (const std::string fault = fieldbook::SdFileFault(f.FieldBookRecord, f.FieldBookAttribute, count, app.settings.ZA);
       !fault.empty()) {
-    fieldbook::SayFileRefused(app, files::JobFilePath(app), (" に書きません: " + fault).c_str());
+    fieldbook::SayFileRefused(files::JobFilePath(app), (" に書きません: " + fault).c_str());
     files::DropUnlandedSave(app);
     return {FieldBookMenu};
   }
@@ -455,7 +455,7 @@ Jump ReadSdFile(App& app) {
   if (!fieldbook::ReadAllLines(app, path, lines)) RepeatLastCommandJump();
   const fieldbook::SdRead read = fieldbook::ParseSdFile(lines, path, withConnections);
   if (!read.refusal.empty()) {
-    fieldbook::SayFileRefused(app, path, read.refusal.c_str());
+    fieldbook::SayReadRefused(app, path, read.refusal.c_str());
     RepeatLastCommandJump();
   }
   files::LandRead(app);
@@ -479,11 +479,11 @@ Jump ReadS3pFile(App& app) {
   if (!fieldbook::ReadAllLines(app, path, lines)) RepeatLastCommandJump();
   if (const int foreign = fieldbook::ForeignSdr3pLine(lines); foreign != 0) {
     const std::string why = " の " + std::to_string(foreign) + " 行目: SDR3P ファイルの記録ではありません。野帳はそのままです";
-    fieldbook::SayFileRefused(app, path, why.c_str());
+    fieldbook::SayReadRefused(app, path, why.c_str());
     RepeatLastCommandJump();
   }
   if (lines.size() - 1 > static_cast<size_t>(fieldbook::kRecordCapacity)) {
-    fieldbook::SayFileRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
     RepeatLastCommandJump();
   }
   files::LandRead(app);
