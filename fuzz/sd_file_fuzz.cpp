@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::Scratch::Get().path() + "/FIELD.SD";
     fuzz::WriteFile(path, data, size);
     std::vector<std::string> lines;
-    if (!fieldbook::ReadAllLines(path, lines)) return;
+    if (!fieldbook::ReadAllLines(app, path, lines)) return;
     fieldbook::ForeignSdr3pLine(lines);
     for (const bool withConnections : {false, true}) {
       const fieldbook::SdRead read = fieldbook::ParseSdFile(lines, path, withConnections);

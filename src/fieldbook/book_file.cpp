@@ -92,6 +92,11 @@ void fieldbook::SayFileRefused(const std::string& path, const char* why) {
   RtColor(7);
 }
 
+void fieldbook::SayReadRefused(App& app, const std::string& path, const char* why) {
+  // The menu shown next clears the window: the words stay in sight above it.
+  KeepInSight(app, " " + path + why, 2);
+}
+
 bool fieldbook::BookToWrite(const App& app) {
   if (app.fieldbook.FieldBookCount > 0) return true;
   RtColor(2);
@@ -100,9 +105,9 @@ bool fieldbook::BookToWrite(const App& app) {
   return false;
 }
 
-bool fieldbook::ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
+bool fieldbook::ReadAllLines(App& app, const std::string& path, std::vector<std::string>& lines) {
   if (!RtFileExists(path)) {
-    fieldbook::SayFileRefused(path, " が見つかりません。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " が見つかりません。野帳はそのままです");
     return false;
   }
   try {
@@ -114,11 +119,11 @@ bool fieldbook::ReadAllLines(const std::string& path, std::vector<std::string>& 
     RtClose(kBookFile);
   } catch (const RtError&) {
     RtClose(kBookFile);
-    fieldbook::SayFileRefused(path, " を読めません。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " を読めません。野帳はそのままです");
     return false;
   }
   if (lines.empty()) {
-    fieldbook::SayFileRefused(path, " は空です。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は空です。野帳はそのままです");
     return false;
   }
   return true;
@@ -219,10 +224,10 @@ bool ReadFieldBookFile(App& app, bool append) {
   fieldbook::State& f = app.fieldbook;
   const std::string path = app.job.ChosenFilePath;
   std::vector<std::string> lines;
-  if (!fieldbook::ReadAllLines(path, lines)) return false;
+  if (!fieldbook::ReadAllLines(app, path, lines)) return false;
   const double first = append ? f.FieldBookCount : 0;
   if (first + static_cast<double>(lines.size() - 1) > fieldbook::kRecordCapacity) {
-    fieldbook::SayFileRefused(path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
     return false;
   }
   if (!append) ClearFieldBook(app);

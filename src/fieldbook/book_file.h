@@ -54,6 +54,9 @@ BookLine ParseBookLine(const std::string& line, bool editorCopy);
 
 // A file refused: " " + path + why, in colour 2.
 void SayFileRefused(const std::string& path, const char* why);
+// A read refused: the same, kept in sight above the menu shown next
+// (KeepInSight), which clears the window at once.
+void SayReadRefused(App& app, const std::string& path, const char* why);
 
 // True when the book holds records to write; otherwise says so, for a save
 // that then shows no dialog and writes no file.
@@ -61,7 +64,7 @@ bool BookToWrite(const App& app);
 
 // Every line of the file at `path` (CR LF ends taken off); false, with a message
 // that the book stays as it was, when it is missing, unreadable or holds no line.
-bool ReadAllLines(const std::string& path, std::vector<std::string>& lines);
+bool ReadAllLines(App& app, const std::string& path, std::vector<std::string>& lines);
 
 }  // namespace fieldbook
 

@@ -452,10 +452,10 @@ Jump ReadSdFile(App& app) {
   InputMenuChoice(app);
   const bool withConnections = !app.input.Answer.empty() && app.input.AnswerValue != 0;
   std::vector<std::string> lines;
-  if (!fieldbook::ReadAllLines(path, lines)) RepeatLastCommandJump();
+  if (!fieldbook::ReadAllLines(app, path, lines)) RepeatLastCommandJump();
   const fieldbook::SdRead read = fieldbook::ParseSdFile(lines, path, withConnections);
   if (!read.refusal.empty()) {
-    fieldbook::SayFileRefused(path, read.refusal.c_str());
+    fieldbook::SayReadRefused(app, path, read.refusal.c_str());
     RepeatLastCommandJump();
   }
   files::LandRead(app);
@@ -476,14 +476,14 @@ Jump ReadS3pFile(App& app) {
   ChooseCollectorFile(app, ".S3P", kGuideSdr3pRead, false);
   const std::string path = app.job.ChosenFilePath;
   std::vector<std::string> lines;
-  if (!fieldbook::ReadAllLines(path, lines)) RepeatLastCommandJump();
+  if (!fieldbook::ReadAllLines(app, path, lines)) RepeatLastCommandJump();
   if (const int foreign = fieldbook::ForeignSdr3pLine(lines); foreign != 0) {
     const std::string why = " の " + std::to_string(foreign) + " 行目: SDR3P ファイルの記録ではありません。野帳はそのままです";
-    fieldbook::SayFileRefused(path, why.c_str());
+    fieldbook::SayReadRefused(app, path, why.c_str());
     RepeatLastCommandJump();
   }
   if (lines.size() - 1 > static_cast<size_t>(fieldbook::kRecordCapacity)) {
-    fieldbook::SayFileRefused(path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
+    fieldbook::SayReadRefused(app, path, " は野帳に入りきりません (9999件まで)。野帳はそのままです");
     RepeatLastCommandJump();
   }
   files::LandRead(app);

@@ -31,6 +31,12 @@ constexpr double kReadOnlyPause = 300;  // 3 seconds, in units of 10 ms
 
 std::string Proposal(const App& app) { return app.settings.ZA + app.job.FileExtension; }
 
+// The save proposes no name for a job that has none: the extension alone
+// would name a hidden file, which the next such save replaces unasked.
+std::string SaveProposal(const App& app) {
+  return files::HasFileName(app.settings.ZA) ? Proposal(app) : std::string();
+}
+
 // Creates the chosen file empty when it is new (true then); an existing file
 // keeps its content until the caller rewrites it.
 bool CreateIfMissing(const std::string& path) {
@@ -47,6 +53,9 @@ bool CreateIfMissing(const std::string& path) {
 // dialog returns, so that no save fails on it half-way.
 std::string TakeChosenFile(const std::string& chosen, bool& created) {
   created = false;
+  if (!files::HasFileName(files::SplitJobPath(chosen).name)) {
+    return "  " + chosen + "\n  ファイル名がありません。名を変更してください";
+  }
   if (RtIsReadOnly(chosen)) return files::ReadOnlyMessage("このファイル");
   if (RtIsReadOnlyFolder(files::SplitJobPath(chosen).folder)) {
     return "  " + chosen + "\n  このフォルダには書き込めません。場所を変更してください";
@@ -86,6 +95,8 @@ JobPath SplitJobPath(std::string_view path) {
   return {std::string(path.substr(0, nameStart)), std::string(fileName.substr(0, nameLength)),
           std::string(fileName.substr(nameLength))};
 }
+
+bool HasFileName(std::string_view name) { return !RtTrim(name).empty(); }
 
 std::string FileNameOf(std::string_view path) {
   const JobPath parts = SplitJobPath(path);
@@ -241,7 +252,7 @@ void DropUnlandedRead(App& app) {
 }  // namespace files
 
 void ShowSaveFileDialog(App& app) {
-  const std::string proposal = Proposal(app);
+  const std::string proposal = SaveProposal(app);
   const std::string types = files::SaveDialogTypeList(app.job.FileExtension);
   std::string chosen;
   app.job.ChosenFileCreated = false;

@@ -17,9 +17,11 @@
 
 struct App;
 
-// The save dialog ("ﾌｧｲﾙ書込"), proposing ZA + FileExtension. Cancelled:
+// The save dialog ("ﾌｧｲﾙ書込"), proposing ZA + FileExtension, or no name when
+// the job has none (ZA empty or blanks). Cancelled:
 // ChosenFilePath is "" and nothing else changes. Otherwise a name without "."
-// gets FileExtension; a file that cannot be saved (a read-only file, a folder
+// gets FileExtension; a file that cannot be saved (a name that is only an
+// extension or blanks, a read-only file, a folder
 // that takes no new file, a file that cannot be made) is refused with a message
 // and the dialog is shown again; a missing file is created empty (an existing
 // one is left as it is); then SplitFilePath. The save is in hand from then on
@@ -57,6 +59,10 @@ struct JobPath {
 // and never the job "JOB"; a "." in a folder name plays no part. The job file
 // JobFolder + ZA + FileExtension is thus exactly the file split.
 JobPath SplitJobPath(std::string_view path);
+
+// Whether a job name (a file name without its extension) names anything: not
+// empty, nor blanks alone. A save takes no file named by its extension alone.
+bool HasFileName(std::string_view name);
 
 // The file name of a path, without its folder: name and extension.
 std::string FileNameOf(std::string_view path);

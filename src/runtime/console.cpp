@@ -423,27 +423,66 @@ void rt::WriteScreenToTranscript() {
 
 int rt::ConsoleClears() { return State().clears; }
 
-void rt::PrintAboveCursorRow(std::string_view text, int colour) {
+int rt::ConsoleRowsOf(std::string_view text) {
+  int rows = 1;
+  int column = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = CharacterLength(text, pos);
+    const int width = static_cast<int>(length);
+    // As PutCharacter: a character that would not fit starts the next row.
+    if (column + width > kColumns) {
+      ++rows;
+      column = 0;
+    }
+    column += width;
+    pos += length;
+  }
+  return rows;
+}
+
+int rt::TextAreaTop() { return State().areaTop; }
+int rt::TextAreaLastRow() {
+  const ConsoleState& s = State();
+  return s.areaTop + s.areaRows - 1;
+}
+
+void rt::PrintAboveRow(int row, std::string_view text, int colour) {
   ConsoleState& s = State();
-  std::array<ConsoleCell, kColumns> row{};
-  for (int col = 0; col < kColumns; ++col) {
-    row[static_cast<size_t>(col)] = s.at(col, s.row);
-    Blank(s.at(col, s.row), s);
+  const int top = row >= s.areaTop && row <= s.row ? row : s.row;
+  // The rows from `top` to the cursor's, taken off the screen and put back below the text.
+  std::vector<std::array<ConsoleCell, kColumns>> moved;
+  for (int r = top; r <= s.row; ++r) {
+    auto& kept = moved.emplace_back();
+    for (int col = 0; col < kColumns; ++col) {
+      kept[static_cast<size_t>(col)] = s.at(col, r);
+      Blank(s.at(col, r), s);
+    }
   }
   const int column = s.column;
   const bool written = s.rowWritten || s.rowFlushed;
-  // The row's text goes to the transcript from its new place only.
+  // The cursor row's text goes to the transcript from its new place only; the
+  // rows above it had theirs when the cursor left them.
   s.rowWritten = s.rowFlushed = false;
+  s.row = top;
   s.column = 0;
   const uint8_t foreground = s.foreground;
   s.foreground = static_cast<uint8_t>(colour);
   Print(s, text);
-  LineEnd(s);
+  // A text that filled its last row to the end is on the next one already.
+  if (s.column != 0 || text.empty()) LineEnd(s);
   s.foreground = foreground;
-  for (int col = 0; col < kColumns; ++col) s.at(col, s.row) = row[static_cast<size_t>(col)];
+  for (size_t i = 0; i < moved.size(); ++i) {
+    if (i > 0) {
+      s.rowWritten = false;
+      NewLine(s);
+    }
+    for (int col = 0; col < kColumns; ++col) s.at(col, s.row) = moved[i][static_cast<size_t>(col)];
+  }
   s.column = column;
   s.rowWritten = written;
 }
+
+void rt::PrintAboveCursorRow(std::string_view text, int colour) { PrintAboveRow(State().row, text, colour); }
 
 std::string rt::ConsoleRowText(int row) {
   if (row < 0 || row >= kRows) return {};

@@ -123,6 +123,16 @@ int ConsoleClears();
 // the text area scrolling when needed; the cursor stays at its column on it.
 // A word said while a question is on its row, the question kept whole.
 void PrintAboveCursorRow(std::string_view text, int colour);
+// The same above `row` of the text area: the rows from it to the cursor's row
+// move down with the cursor (a row outside them is the cursor's row).
+void PrintAboveRow(int row, std::string_view text, int colour);
+// The rows `text` takes printed from column 0 (at least 1): a double-byte
+// character that would not fit on a row starts the next, as the console prints.
+int ConsoleRowsOf(std::string_view text);
+// The first and last rows of the scrolling text area (RtConsole); a clear puts
+// the cursor at its first.
+int TextAreaTop();
+int TextAreaLastRow();
 
 // The character of the console that a cell of a row (column 0-62) belongs to: one
 // byte, or the two of a double-byte character that the cell is either half of.

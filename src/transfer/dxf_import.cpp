@@ -94,22 +94,21 @@ void ListDxfLayers(App& app, const transfer::DxfDrawing& drawing) {
   RelistDxfLayers(app, drawing);
 }
 
-// Says why the drawing cannot be imported, then back to the transfer menu.
-[[noreturn]] void RefuseDrawing(const std::string& why) {
-  RtColor(6);
+// Says why the drawing cannot be imported, kept in sight above the transfer
+// menu that comes back after the pause.
+[[noreturn]] void RefuseDrawing(App& app, const std::string& why) {
   RtPrintStr("", true);
-  RtPrintStr("  " + why, true);
-  RtColor(7);
+  KeepInSight(app, "  " + why, 6);
   RtWait(kMessagePause);
   JumpTo(EntryOf(Routines().RepeatLastCommand));
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(App& app, const std::string& path) {
   RtOpen(kDxfFile, path, RtFileMode::Input);
   const long size = RtLof(kDxfFile);
   if (size > INT_MAX) {
     RtClose(kDxfFile);
-    RefuseDrawing("DXFファイルが大きすぎます");
+    RefuseDrawing(app, "DXFファイルが大きすぎます");
   }
   std::string bytes = size > 0 ? RtInputChars(kDxfFile, static_cast<int>(size)) : "";
   RtClose(kDxfFile);
@@ -205,9 +204,9 @@ Jump DxfImport(App& app) {
   t.DxfReadMode = 0;
   const std::string path = ChooseSideFile(app, ShowOpenFileDialog, ".DXF");
   if (path.empty()) return {EntryOf(Routines().TransferMenu)};
-  const std::string bytes = ReadWholeFile(path);
+  const std::string bytes = ReadWholeFile(app, path);
   const transfer::DxfDrawing drawing = rt::ParseOfFile(path, [&] { return transfer::ReadDxfDrawing(bytes); });
-  if (!drawing.refusal.empty()) RefuseDrawing(drawing.refusal);
+  if (!drawing.refusal.empty()) RefuseDrawing(app, drawing.refusal);
 
   app.lines.ChosenLayer = 1;
   RtCls();

@@ -9,6 +9,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/app.h"
 #include "core/numeric.h"
@@ -38,6 +40,7 @@ constexpr double kUsualMainWindowHeight = 729;
 // writes over the typed text.
 constexpr int kPlainFieldWidth = 8;
 constexpr int kEscapeBlankWidth = 15;
+constexpr int kNormalColour = 7;
 
 // The mouse events a full-style question binds and switches off at its end.
 constexpr std::array kQuestionMouseEvents = {kMouseLeftDown,   kMouseLeftUp,  kMouseRightDown,
@@ -88,13 +91,23 @@ void FitTextAreaToWindow(ui::InputState& in) {
 }
 
 // The words kept in sight that a clear of the main window took away, printed
-// above the prompt's row; then none is kept.
+// above what was shown since (the menu or question that cleared it), in the
+// order they were said; where that and they would not fit in the text area,
+// above the prompt's row. Then none is kept.
 void ShowNotesWipedSinceKept(App& app) {
-  std::vector<std::pair<std::string, int>>& notes = app.input.NotesKeptInSight;
-  for (const auto& [line, clears] : notes) {
-    if (clears != rt::ConsoleClears()) rt::PrintAboveCursorRow(line, 7);
+  std::vector<ui::InputState::KeptNote> wiped;
+  for (ui::InputState::KeptNote& note : app.input.NotesKeptInSight) {
+    if (note.clears != rt::ConsoleClears()) wiped.push_back(std::move(note));
   }
-  notes.clear();
+  app.input.NotesKeptInSight.clear();
+  int rows = 0;
+  for (const ui::InputState::KeptNote& note : wiped) rows += rt::ConsoleRowsOf(note.line);
+  const bool aboveAll = RtCsrlin() + rows <= rt::TextAreaLastRow();
+  int row = rt::TextAreaTop();
+  for (const ui::InputState::KeptNote& note : wiped) {
+    rt::PrintAboveRow(aboveAll ? row : RtCsrlin(), note.line, note.colour);
+    row += rt::ConsoleRowsOf(note.line);
+  }
 }
 
 // Collects the outside programs not waited for that have ended; a watched one
@@ -438,12 +451,14 @@ void NormalizeNumberText(App& app) {
   in.AnswerValue = RtVal(RtTrim(in.Answer) + (hasPoint ? "000000" : ".000000"));
 }
 
-void KeepInSight(App& app, const std::string& line) {
+void KeepInSight(App& app, const std::string& line, int colour) {
+  RtColor(colour);
   RtPrintStr(line, true);
-  app.input.NotesKeptInSight.emplace_back(line, rt::ConsoleClears());
+  RtColor(kNormalColour);
+  app.input.NotesKeptInSight.push_back({line, rt::ConsoleClears(), colour});
 }
 
-void SayAtTheNextQuestion(App& app, const std::string& line) { app.input.NotesKeptInSight.emplace_back(line, -1); }
+void SayAtTheNextQuestion(App& app, const std::string& line) { app.input.NotesKeptInSight.push_back({line, -1}); }
 
 void InputText(App& app) {
   // A signal while the user answers drops what is unsaved now, and says so.

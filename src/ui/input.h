@@ -39,11 +39,14 @@ void PrintOptionsAside(int column, std::string_view options, int promptColumn);
 // observations and the instrument height and vertical answer are known.
 void InputTargetHeightIfNeeded(App& app);
 
-// A word the user must see (what a save left out): printed now, and printed
-// again above the prompt of the next question when the main window was cleared
-// in between, as the menu shown after a command clears it. Any command may keep
-// one; the next question forgets it either way.
-void KeepInSight(App& app, const std::string& line);
+// A word the user must see (what a save left out, why a file was refused):
+// printed now in `colour`, and printed again in it above the menu or question
+// of the next question when the main window was cleared in between, as the menu
+// shown after a command clears it (above the prompt's row when the screen has
+// no room for it there). Any command may keep one; the next question forgets it
+// either way. A long word takes more rows, never splitting a double-byte
+// character.
+void KeepInSight(App& app, const std::string& line, int colour = 7);
 // A word the user must see once the program is under way (where a start put
 // its work folder): printed above the prompt of the next question, once.
 void SayAtTheNextQuestion(App& app, const std::string& line);

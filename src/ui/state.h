@@ -29,8 +29,13 @@ struct InputState {
   int KeyCode = 0;
   // Words kept in sight until the next question (KeepInSight): each with the
   // console's count of clears when it was printed (-1: not printed yet,
-  // SayAtTheNextQuestion).
-  std::vector<std::pair<std::string, int>> NotesKeptInSight;
+  // SayAtTheNextQuestion) and its colour.
+  struct KeptNote {
+    std::string line;
+    int clears = -1;
+    int colour = 7;
+  };
+  std::vector<KeptNote> NotesKeptInSight;
 
   // Mode flags, set by the entries and cleared together at the end of a question.
   double InputDirectionHFlag = 0;

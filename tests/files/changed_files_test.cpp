@@ -63,7 +63,7 @@ TEST_F(ChangedFilesTest, OneQuestionNamesTheSavedFileFirstAndCancelSaysWhatItDid
       " いまの 山田邸.SIM、山田邸.SEN、山田邸.csv はほかのプログラムが保存したものです。",
       " 両方を残すには、別の名前で保存してください。"};
   ASSERT_EQ(app.input.NotesKeptInSight.size(), kept.size());
-  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(app.input.NotesKeptInSight[k].first, kept[k]);
+  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(app.input.NotesKeptInSight[k].line, kept[k]);
   EXPECT_TRUE(files::MayReplaceChangedFiles(app, {"/job/SAMPLE.SEN"}));
   // Work files alone are replaced unasked: the ended script would have cancelled a box.
   EXPECT_TRUE(files::MayReplaceChangedFiles(app, {data / "K.csv"}));

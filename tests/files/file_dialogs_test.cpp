@@ -234,6 +234,37 @@ TEST_F(FileDialogTest, AFolderThatTakesNoFileIsRefusedUntilAnotherIsChosen) {
   EXPECT_EQ(ReadHostFile(folder / "ro/OLD.PRN"), "kept");
 }
 
+// A job without a name proposes none: the extension alone would name a hidden
+// file that the next such save replaces unasked. Such a name, typed, is refused
+// like any other that cannot be saved, and the dialog asks again.
+TEST_F(FileDialogTest, AJobWithoutANameIsProposedNoName) {
+  for (const char* name : {"", "   "}) {
+    app.settings.ZA = name;
+    app.job.FileExtension = ".SIM";
+    rt::LoadScript("!ok\n");
+    EXPECT_THROW(ShowSaveFileDialog(app), rt::ScriptError) << "[" << name << "]";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  // The open dialog still proposes and opens one, so that an earlier such save can be read.
+  app.settings.ZA = "";
+  WriteHostFile(folder / ".SIM", "A00,\r\n");
+  rt::LoadScript("!ok\n");
+  ShowOpenFileDialog(app);
+  EXPECT_EQ(app.job.ChosenFilePath, base + ".SIM");
+}
+
+TEST_F(FileDialogTest, ANameOfAnExtensionOrBlanksAloneIsRefusedUntilAnotherIsChosen) {
+  app.settings.ZA = "";
+  app.job.FileExtension = ".SIM";
+  rt::LoadScript("!file .SIM\n!file .PRN\n!file ./  .SIM\n!file DAY\n");
+  ShowSaveFileDialog(app);
+  EXPECT_EQ(app.job.ChosenFilePath, base + "DAY.SIM");
+  EXPECT_EQ(State(), (JobState{base, "DAY", ".SIM", folder.path()}));
+  EXPECT_TRUE(Shows(U8(u8"  ファイル名がありません。名を変更してください")));
+  EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder.path()), {}),
+            std::vector<std::filesystem::path>{folder / "DAY.SIM"});
+}
+
 // ---- The open dialog ----
 
 TEST_F(FileDialogTest, OpeningSetsTheJobPathAndLeavesFileOneClosed) {

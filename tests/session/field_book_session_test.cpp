@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/point_names.h"
@@ -53,6 +54,40 @@ TEST(FieldBookSession, TraverseAndLevelRunAreRecordedAndSaved) {
   EXPECT_EQ(s.File("OUT.Y"), expected);
   // The automatic save of the last pass, before its running height was written.
   EXPECT_EQ(s.File("krnb.y"), expected.substr(0, expected.size() - 13) + "\r\n");
+}
+
+// A refused read (here of an SD file and of a drawing) is said where the menu
+// shown next clears the window at once: the words stand again above that menu,
+// whole across the rows a long path takes, and the menu's rows stay together.
+TEST(FieldBookSession, ARefusedReadStaysInSightAboveTheMenuShownNext) {
+  struct Case {
+    const char* script;
+    std::string file;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"10\n7\n2\n!file BAD.SD\n0\n!screen\n", "BAD.SD",
+       "BAD.SD" + U8(u8" には SD ファイルの記録(A00NM,C00TP,D00TP,E00TP)がありません。野帳はそのままです")},
+      {"8\n9\n!file BAD.DXF\n!screen\n", "BAD.DXF", U8(u8"  DXFファイルの 1 行目がグループコードではありません")},
+  };
+  for (const Case& c : cases) {
+    const scripted::SessionResult s = scripted::Krn(c.script, {}, {{c.file, "hello\r\n"}});
+    ASSERT_EQ(s.status, 0) << s.errors << s.transcript;
+    // The rows above the status header, which the menu begins with, hold the words.
+    std::string above;
+    bool header = false;
+    for (std::string_view line : s.Lines()) {
+      if (!line.starts_with("|")) continue;
+      line.remove_prefix(1);
+      if (line.starts_with("Ver")) {
+        header = true;
+        break;
+      }
+      above += line;
+    }
+    ASSERT_TRUE(header) << s.transcript;
+    EXPECT_TRUE(above.ends_with(c.words)) << above;
+  }
 }
 
 TEST(FieldBookSession, TheBookGoesOutToCollectorFilesAndComesBackFromTheSdFile) {

@@ -166,9 +166,9 @@ TEST(OutOfMemory, AReaderWhoseTableOutgrowsMemoryNamesItsFile) {
          return {nullptr};
        }},
       {"a collector file", "DAY.SD",
-       [](App&) -> Jump {
+       [](App& app) -> Jump {
          std::vector<std::string> lines;
-         fieldbook::ReadAllLines(path, lines);
+         fieldbook::ReadAllLines(app, path, lines);
          return {nullptr};
        }},
   };

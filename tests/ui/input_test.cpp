@@ -109,6 +109,42 @@ TEST_F(InputTest, PromptAndEchoAreOnTheConsole) {
   EXPECT_EQ(RtPos(), 0);
 }
 
+// Words kept in sight that the next menu's clear took away come back above that
+// menu, in their order and colours, not between its rows; a long one takes
+// another row where a double-byte character would not fit whole. Where the
+// menu fills the text area, they stand above the prompt's row.
+TEST_F(InputTest, KeptWordsStandAboveTheMenuThatClearedThem) {
+  std::string across = "AB";
+  for (int k = 0; k < 31; ++k) across += "\x91\xaa";  // 測: the 31st would need columns 62 and 63
+  KeepInSight(app, " refused", 2);
+  KeepInSight(app, across, 10);
+  RtCls();
+  RtPrintStr("MENU 1", true);
+  RtPrintStr("MENU 2", true);
+  Ask("\n", InputText, 0, 2, "NO=");
+  std::string measured = "AB";
+  for (int k = 0; k < 30; ++k) measured += U8(u8"測");
+  const std::vector<std::string> rows = {Row(0), Row(1), Row(2), Row(3), Row(4), Row(5).substr(0, 3)};
+  EXPECT_EQ(rows, (std::vector<std::string>{" refused", measured, U8(u8"測"), "MENU 1", "MENU 2", "NO="}));
+  EXPECT_EQ(app.rt.console->at(1, 0).foreground, 2);
+  EXPECT_EQ(app.rt.console->at(0, 2).foreground, 10);
+  EXPECT_EQ(app.rt.console->at(0, 3).foreground, 7);
+
+  // Said once: the next question after another clear shows nothing of them.
+  RtCls();
+  Ask("\n", InputText, 0, 0, "NO=");
+  EXPECT_EQ(Row(0).substr(0, 3), "NO=");
+
+  KeepInSight(app, " refused", 2);
+  RtCls();
+  for (int row = 0; row < rt::kConsoleRows - 1; ++row) RtPrintStr("MENU " + std::to_string(row), true);
+  Ask("\n", InputText, 0, rt::kConsoleRows - 1, "NO=");
+  // The answer's line end scrolled the area once more.
+  EXPECT_EQ(Row(rt::kConsoleRows - 4), "MENU 37");
+  EXPECT_EQ(Row(rt::kConsoleRows - 3), " refused");
+  EXPECT_EQ(Row(rt::kConsoleRows - 2).substr(0, 3), "NO=");
+}
+
 TEST_F(InputTest, AYesOrNoQuestionAsksAgainUntilItIsAnswered) {
   struct Case {
     std::string script;
