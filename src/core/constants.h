@@ -23,9 +23,6 @@ inline constexpr int kParcelFile = 4;
 inline constexpr int kListFile = 6;
 inline constexpr int kPrintBuffer = 5;
 inline constexpr int kGuideTextFile = 5;
-// The unsaved-changes judgement reads a work file whole as file 255 at any
-// question, between a command's other files: no command opens that number.
-inline constexpr int kUnsavedJudgementFile = 255;
 
 // The caption of the program's own message boxes.
 inline constexpr std::string_view kProgramCaption = "測量ケルノ君";

@@ -15,7 +15,7 @@
 #include "core/point_names.h"
 #include "core/work_files.h"
 #include "files/file_dialogs.h"
-#include "runtime/errors.h"
+#include "runtime/file_look.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
@@ -31,22 +31,6 @@ constexpr bool kCheckingBuild = false;
 constexpr bool kCheckingBuild = true;
 #endif
 
-// What a work file (core::WorkFilePath) holds, read whole through the runtime
-// as a number of its own, so that no command's open file is touched; nothing
-// when it is missing, no regular file (a folder, a pipe) or cannot be read.
-std::string WorkFileBytes(const std::string& path) {
-  if (!RtFileExists(path) || RtRefusalOf(path, false).kind != RtRefusal::kNone) return "";
-  try {
-    if (!RtOpen(core::kUnsavedJudgementFile, path, RtFileMode::Input)) return "";
-    std::string bytes = rt::RestOfFile(core::kUnsavedJudgementFile);
-    RtClose(core::kUnsavedJudgementFile);
-    return bytes;
-  } catch (const RtError&) {
-    RtClose(core::kUnsavedJudgementFile);
-    return "";
-  }
-}
-
 bool HoldsOnlyLineEnds(std::string_view bytes) {
   return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
 }
@@ -59,7 +43,7 @@ const std::string& WorkFileKept(const App& app, std::string_view name, files::Wo
   const RtFileStamp stamp = RtStampOf(path);
   const unsigned long placed = RtFilesPlaced();
   if (seen.known && seen.stamp == stamp && seen.placed == placed) return seen.bytes;
-  std::string bytes = WorkFileBytes(path);
+  std::string bytes = rt::LookAtFile(path);
   if (HoldsOnlyLineEnds(bytes)) bytes.clear();
   seen = {true, stamp, placed, std::move(bytes)};
   return seen.bytes;
