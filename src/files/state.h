@@ -1,6 +1,8 @@
 // The print buffer, the result menu and the job's file path.
 #pragma once
 
+#include <algorithm>
+#include <any>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -76,14 +78,52 @@ struct Output {
   std::string LastPrintedLine;
 };
 
-// A work file as the unsaved-changes note last saw it: its fingerprint, good
-// while the file stands as it stood (`stamp`) and this run has put no file in
-// place since (`placed`, RtFilesPlaced).
+// A work file as the unsaved-changes note last saw it: what it holds worth
+// keeping ("" for nothing: a missing file, one of line ends alone), good while
+// the file stands as it stood (`stamp`) and this run has put no file in place
+// since (`placed`, RtFilesPlaced).
 struct WorkFileSeen {
   bool known = false;
   RtFileStamp stamp;
   unsigned long placed = 0;
-  uint64_t fingerprint = 0;
+  std::string bytes;
+};
+
+// Which elements one take of the unsaved-changes judgement went over already:
+// each table of a kind (the point columns, the line tables, the field book's)
+// hands out the same element, to be judged once. Kept from take to take for
+// its room.
+class ElementsVisited {
+ public:
+  void NextTake() {
+    if (++take_ != 0) return;
+    std::fill(marks_.begin(), marks_.end(), 0);  // the count went round
+    take_ = 1;
+  }
+  // True the first time element i is met in this take.
+  bool First(int i) {
+    const size_t k = static_cast<size_t>(i);
+    if (k >= marks_.size()) marks_.resize(k + 1, 0);
+    if (marks_[k] == take_) return false;
+    marks_[k] = take_;
+    return true;
+  }
+
+ private:
+  std::vector<uint32_t> marks_;
+  uint32_t take_ = 0;
+};
+
+// The checking build's copy of every element of the job's and the field
+// book's tables as last saved or read whole, so that what the counters say can
+// be held against a comparison of the whole job at every question: each
+// table's values (a std::vector of its element type) under the table's
+// address. Empty in a release build.
+struct WholeSave {
+  std::vector<std::pair<const void*, std::any>> tables;
+  std::vector<char> pointInUse;  // each point in use at the job's save
+  // The default names of points 0 to the table's bound, made once: a free point bears its own.
+  std::vector<std::string> defaultNames;
 };
 
 // What the unsaved-changes note knows of the job and the field book since
@@ -110,6 +150,10 @@ struct ChangesSinceSave {
   // How many handed-out elements the takes went over, all told: the work the
   // judgement does, which the tests hold to what changed.
   size_t elementsTaken = 0;
+  ElementsVisited pointsVisited;
+  ElementsVisited verticesVisited;
+  ElementsVisited recordsVisited;
+  WholeSave whole;
 };
 
 // The file in hand: every file of the job is JobFolder + ZA + an extension.
@@ -150,12 +194,13 @@ struct JobFiles {
   // files (files/unsaved.h): the job's points and lines with the job file that
   // holds them ("" when no file does: a new job) and how that file stood then,
   // the parcel work file "K.D" as a SIMA file holds it and the land survey
-  // table "K.csv" (as fingerprints; 0 before any). The job's tables and the
-  // field book's note their own changes since (ChangesSinceSave).
+  // table "K.csv" (what each held worth keeping, as WorkFileSeen; "" before
+  // any). The job's tables and the field book's note their own changes since
+  // (ChangesSinceSave).
   std::string SavedJobFile;
   std::string SavedJobStamp;
-  uint64_t SavedParcelMark = 0;
-  uint64_t SavedSurveyTableMark = 0;
+  std::string SavedParcels;
+  std::string SavedSurveyTable;
   mutable ChangesSinceSave Changes;
 };
 

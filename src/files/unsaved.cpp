@@ -1,12 +1,13 @@
 #include "files/unsaved.h"
 
 #include <algorithm>
+#include <any>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <span>
-#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "core/app.h"
@@ -14,99 +15,41 @@
 #include "core/point_names.h"
 #include "core/work_files.h"
 #include "files/file_dialogs.h"
+#include "runtime/file_look.h"
 #include "runtime/files.h"
-#include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
 
 namespace {
 
-// A multiply-xorshift hash over a work file's bytes eight at a time, closed by
-// their count. It stays in memory: only equality with an earlier value counts.
-class Hash {
- public:
-  void Add(std::string_view bytes) {
-    size_t i = 0;
-    for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) Word(Load(bytes.data() + i, sizeof(uint64_t)));
-    Word(Load(bytes.data() + i, bytes.size() - i));
-    Word(bytes.size());
-  }
-  // Never 0, which stands for nothing to keep.
-  uint64_t Value() const { return value_ | 1; }
-
- private:
-  static uint64_t Load(const char* bytes, size_t count) {
-    uint64_t word = 0;
-    if (count > 0) std::memcpy(&word, bytes, count);
-    return word;
-  }
-  void Word(uint64_t word) {
-    value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ULL;
-    value_ ^= value_ >> 29;
-  }
-  uint64_t value_ = 0xcbf29ce484222325ULL;
-};
-
-// What a work file (core::WorkFilePath) holds; nothing when it is missing or not
-// a file that can be read.
-std::string WorkFileBytes(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return "";
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
-  return bytes;
-}
+// The checking build (assertions on) holds what the counters say against a
+// comparison of the whole job at every question (UpdateTerminationNote).
+#ifdef NDEBUG
+constexpr bool kCheckingBuild = false;
+#else
+constexpr bool kCheckingBuild = true;
+#endif
 
 bool HoldsOnlyLineEnds(std::string_view bytes) {
   return bytes.find_first_not_of(" \r\n") == std::string_view::npos;
 }
 
-// The work file's fingerprint, read again only when the file changed since it
-// was last read: this run put a file in place since, or the file stands
-// otherwise (another program, or an append, wrote it).
-uint64_t WorkFileFingerprint(const App& app, std::string_view name, files::WorkFileSeen& seen) {
+// What the work file holds worth keeping, read again only when the file
+// changed since it was last read: this run put a file in place since, or the
+// file stands otherwise (another program, or an append, wrote it).
+const std::string& WorkFileKept(const App& app, std::string_view name, files::WorkFileSeen& seen) {
   const std::string path = core::WorkFilePath(app, name);
   const RtFileStamp stamp = RtStampOf(path);
   const unsigned long placed = RtFilesPlaced();
-  if (seen.known && seen.stamp == stamp && seen.placed == placed) return seen.fingerprint;
-  const std::string bytes = WorkFileBytes(rt::HostPath(path));
-  uint64_t fingerprint = 0;
-  if (!HoldsOnlyLineEnds(bytes)) {
-    Hash hash;
-    hash.Add(bytes);
-    fingerprint = hash.Value();
-  }
-  seen = {true, stamp, placed, fingerprint};
-  return fingerprint;
+  if (seen.known && seen.stamp == stamp && seen.placed == placed) return seen.bytes;
+  std::string bytes = rt::LookAtFile(path);
+  if (HoldsOnlyLineEnds(bytes)) bytes.clear();
+  seen = {true, stamp, placed, std::move(bytes)};
+  return seen.bytes;
 }
 
 // ---- The job's and the field book's changes, from what their tables handed out ----
-
-// Which elements a take handed out already: each table of a kind (the point
-// columns, the line tables, the field book's) hands out the same element, to be
-// judged once.
-class Visited {
- public:
-  void NextTake() {
-    if (++take_ != 0) return;
-    std::fill(marks_.begin(), marks_.end(), 0);  // the count went round
-    take_ = 1;
-  }
-  bool First(int i) {
-    const size_t k = static_cast<size_t>(i);
-    if (k >= marks_.size()) marks_.resize(k + 1, 0);
-    if (marks_[k] == take_) return false;
-    marks_[k] = take_;
-    return true;
-  }
-
- private:
-  std::vector<uint32_t> marks_;
-  uint32_t take_ = 0;
-};
 
 // A take of what the tables handed out: the whole round, or only what came
 // since the last take.
@@ -116,7 +59,8 @@ enum class Take { Round, New };
 // calls `each` with each element not yet visited in this take; counts what it
 // went over.
 template <typename Table, typename F>
-void TakeFrom(const Table& table, Take take, bool judged, Visited& visited, files::ChangesSinceSave& c, F each) {
+void TakeFrom(const Table& table, Take take, bool judged, files::ElementsVisited& visited, files::ChangesSinceSave& c,
+              F each) {
   std::span<const int> list = table.TakeNewlyHandedOut();
   if (!judged) return;
   if (take == Take::Round) list = table.HandedOut();
@@ -200,19 +144,34 @@ bool CountPointsInUse(const App& app, files::ChangesSinceSave& c) {
 }
 
 // A point differs from the save when one of its values does and it is in use
-// now or was then: a free point's other values are nobody's.
+// now or was then (`inUseThen` tells): a free point's other values are nobody's.
+template <typename F>
+bool PointCountsAsChanged(bool valuesDiffer, bool inUseNow, F inUseThen) {
+  return valuesDiffer && (inUseNow || inUseThen());
+}
+
 bool PointChanged(const App& app, int i, bool inUse) {
   const points::Store& p = app.points;
   bool changed = false;
   p.ForEachColumn([&](const auto& column) { changed = changed || column.Changed(i); });
-  if (!changed || inUse) return changed;
-  return !(p.XColumn().Baseline(i) == 0 && p.NameColumn().Baseline(i) == DefaultPointName(i));
+  return PointCountsAsChanged(changed, inUse, [&] {
+    return !(p.XColumn().Baseline(i) == 0 && p.NameColumn().Baseline(i) == DefaultPointName(i));
+  });
 }
 
-// Every main-menu pass makes vertex 1 a polyline start: its type is no change.
-bool VertexChanged(const cad::Lines& l, int v) {
-  return l.LinePointNumber.Changed(v) || l.LinePointName.Changed(v) || l.LineLayer.Changed(v) ||
-         (v != 1 && l.LineType.Changed(v)) || l.LineArc.Changed(v);
+// The first vertex whose value in `table` counts: every main-menu pass makes
+// vertex 1 a polyline start, so its type is no change.
+template <typename Table>
+int FirstJudgedVertex(const cad::Lines& l, const Table& table) {
+  return static_cast<const void*>(&table) == static_cast<const void*>(&l.LineType) ? 2 : 1;
+}
+
+bool VertexChanged(const App& app, int v) {
+  bool changed = false;
+  ForEachLineTable(app, [&](const auto& table) {
+    changed = changed || (v >= FirstJudgedVertex(app.lines, table) && table.Changed(v));
+  });
+  return changed;
 }
 
 // Takes in what the tables handed out. At a question only what came since the
@@ -221,10 +180,7 @@ bool VertexChanged(const cad::Lines& l, int v) {
 // the judgement decides (the end's and the read's questions) and where the
 // round ends, so that even a reference held across a question is seen there.
 void TakeHandedOut(const App& app, Take take) {
-  // Scratch of one take each, kept for its room.
-  static Visited points, vertices, records;
   files::ChangesSinceSave& c = app.job.Changes;
-  const cad::Lines& l = app.lines;
   const fieldbook::State& f = app.fieldbook;
   // A count made anew knows which points are in use: the elements are needed
   // only to compare with a save.
@@ -235,23 +191,24 @@ void TakeHandedOut(const App& app, Take take) {
     if (!recounted) NotePointInUse(app, c, i);
     if (c.jobSaved) Keep(c.pointsChanged, i, PointChanged(app, i, c.pointInUse[static_cast<size_t>(i)] != 0));
   };
-  points.NextTake();
+  c.pointsVisited.NextTake();
   app.points.ForEachColumn([&](const auto& column) {
-    TakeFrom(column, take, !recounted || c.jobSaved, points, c, takePoint);
+    TakeFrom(column, take, !recounted || c.jobSaved, c.pointsVisited, c, takePoint);
   });
-  const auto takeVertex = [&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(l, v)); };
-  vertices.NextTake();
-  ForEachLineTable(app, [&](const auto& table) { TakeFrom(table, take, c.jobSaved, vertices, c, takeVertex); });
+  const auto takeVertex = [&](int v) { Keep(c.verticesChanged, v, v >= 1 && VertexChanged(app, v)); };
+  c.verticesVisited.NextTake();
+  ForEachLineTable(app, [&](const auto& table) { TakeFrom(table, take, c.jobSaved, c.verticesVisited, c, takeVertex); });
   const auto takeRecord = [&](int i) {
     Keep(c.recordsChanged, i, i >= 1 && (f.FieldBookRecord.Changed(i) || f.FieldBookAttribute.Changed(i)));
   };
-  records.NextTake();
-  ForEachBookTable(app, [&](const auto& table) { TakeFrom(table, take, c.bookSaved, records, c, takeRecord); });
+  c.recordsVisited.NextTake();
+  ForEachBookTable(app, [&](const auto& table) { TakeFrom(table, take, c.bookSaved, c.recordsVisited, c, takeRecord); });
 }
 
-// Something of a table up to `count` differs from the save, or the count does.
-bool ChangedUpTo(const std::set<int>& changed, int count, double savedCount) {
-  return count != savedCount || (!changed.empty() && *changed.begin() <= count);
+// The first element of `changed` from 1 to `count`; 0 for none.
+int FirstUpTo(const std::set<int>& changed, int count) {
+  const auto first = changed.lower_bound(1);
+  return first != changed.end() && *first <= count ? *first : 0;
 }
 
 // The job file and the connection-line file beside it, as they stand.
@@ -259,6 +216,215 @@ std::string JobFileStamp(const std::string& jobFile) {
   if (jobFile.empty()) return "";
   const files::JobPath parts = files::SplitJobPath(jobFile);
   return files::FileStampOf(jobFile) + "|" + files::FileStampOf(parts.folder + parts.name + ".SEN");
+}
+
+// What of the job and the field book no element decides: their counts, and
+// whether each still stands as saved but for its elements (a save or read to
+// compare with, tables of the same shapes, the same count; for the job, its
+// file as it stood then: a job file written over since, by a block or another
+// program, holds the job no more).
+struct Standing {
+  int vertices = 0;
+  bool jobAsSaved = false;
+  int records = 0;
+  bool bookAsSaved = false;
+};
+
+Standing StandingOf(const App& app) {
+  const files::JobFiles& job = app.job;
+  const files::ChangesSinceSave& c = job.Changes;
+  Standing s;
+  s.vertices = VertexCount(app);
+  s.jobAsSaved = c.jobSaved && c.jobShapes == JobShapes(app) && s.vertices == c.savedVertexCount &&
+                 JobFileStamp(job.SavedJobFile) == job.SavedJobStamp;
+  s.records = RecordCount(app);
+  s.bookAsSaved = c.bookSaved && c.bookShapes == BookShapes(app) && s.records == c.savedRecordCount;
+  return s;
+}
+
+// The verdicts on the job and the field book from what the takes kept: the
+// points in use, and the points, vertices and records that differ.
+files::UnsavedChanges CountedVerdicts(const App& app, const Standing& s) {
+  const files::ChangesSinceSave& c = app.job.Changes;
+  files::UnsavedChanges unsaved;
+  unsaved.job = (c.pointsInUse > 0 || s.vertices > 0) &&
+                (!s.jobAsSaved || !c.pointsChanged.empty() || FirstUpTo(c.verticesChanged, s.vertices) != 0);
+  unsaved.fieldBook = s.records > 0 && (!s.bookAsSaved || FirstUpTo(c.recordsChanged, s.records) != 0);
+  return unsaved;
+}
+
+// ---- The checking build's comparison of the whole job with its save ----
+
+template <typename T>
+void KeepWhole(files::WholeSave& whole, const RtWatchedTable<T>& table) {
+  const std::span<const T> values = table.Values();
+  whole.tables.emplace_back(static_cast<const void*>(&table), std::vector<T>(values.begin(), values.end()));
+}
+
+// The values `table` held at the save: its copy in `whole`, or none when none
+// was kept (no save to compare with).
+template <typename T>
+const std::vector<T>* SavedWhole(const files::WholeSave& whole, const RtWatchedTable<T>& table) {
+  for (const auto& [key, values] : whole.tables) {
+    if (key == static_cast<const void*>(&table)) return std::any_cast<std::vector<T>>(&values);
+  }
+  return nullptr;
+}
+
+// The whole copy of `table` dropped, where one is kept.
+template <typename T>
+void ForgetWhole(files::WholeSave& whole, const RtWatchedTable<T>& table) {
+  std::erase_if(whole.tables, [&](const auto& kept) { return kept.first == static_cast<const void*>(&table); });
+}
+
+// The first element from `from` (1 on) to `to` whose value in `table` is not
+// its value in `saved`; 0 for none. Numbers are compared bit for bit, a run at once.
+template <typename T>
+int FirstDifference(const RtWatchedTable<T>& table, const std::vector<T>& saved, int from, int to) {
+  const std::span<const T> now = table.Values();
+  to = std::min({to, static_cast<int>(now.size()) - 1, static_cast<int>(saved.size()) - 1});
+  if (from > to) return 0;
+  const auto k = static_cast<size_t>(from);
+  const size_t count = static_cast<size_t>(to - from) + 1;
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (std::memcmp(now.data() + k, saved.data() + k, count * sizeof(T)) == 0) return 0;
+  }
+  for (int i = from; i <= to; ++i) {
+    if (!RtSameValue(now[static_cast<size_t>(i)], saved[static_cast<size_t>(i)])) return i;
+  }
+  return 0;
+}
+
+// The default names of points 0 to `limit`, made once for the table's size.
+const std::vector<std::string>& DefaultNames(files::WholeSave& whole, int limit) {
+  if (whole.defaultNames.size() != static_cast<size_t>(limit) + 1) {
+    whole.defaultNames.resize(static_cast<size_t>(limit) + 1);
+    for (int i = 0; i <= limit; ++i) whole.defaultNames[static_cast<size_t>(i)] = DefaultPointName(i);
+  }
+  return whole.defaultNames;
+}
+
+// The first point in use (IsFreePoint's rule over the whole columns); 0 for none.
+int FirstPointInUse(const App& app, files::WholeSave& whole) {
+  const int limit = PointLimit(app);
+  const std::vector<std::string>& defaults = DefaultNames(whole, limit);
+  const std::span<const double> xs = app.points.XColumn().Values();
+  const std::span<const std::string> names = app.points.NameColumn().Values();
+  for (size_t i = 1; i <= static_cast<size_t>(limit); ++i) {
+    if (xs[i] != 0 || names[i] != defaults[i]) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+// The job's tables kept whole as they are at its save, with the points in use then.
+void KeepWholeJob(const App& app, files::WholeSave& whole) {
+  const auto keep = [&](const auto& table) {
+    ForgetWhole(whole, table);
+    KeepWhole(whole, table);
+  };
+  app.points.ForEachColumn(keep);
+  ForEachLineTable(app, keep);
+  const int limit = PointLimit(app);
+  whole.pointInUse.assign(static_cast<size_t>(limit) + 1, 0);
+  for (int i = 1; i <= limit; ++i) whole.pointInUse[static_cast<size_t>(i)] = IsFreePoint(app, i) ? 0 : 1;
+}
+
+// The first point of 1 to the limit that counts as changed against the whole
+// copy of the save (PointCountsAsChanged); 0 for none.
+int FirstPointChangedInWhole(const App& app, const files::WholeSave& whole) {
+  const int limit = std::min(PointLimit(app), static_cast<int>(whole.pointInUse.size()) - 1);
+  int first = 0;
+  app.points.ForEachColumn([&](const auto& column) {
+    const auto* saved = SavedWhole(whole, column);
+    if (saved == nullptr) return;
+    for (int i = FirstDifference(column, *saved, 1, limit); i != 0 && (first == 0 || i < first);
+         i = FirstDifference(column, *saved, i + 1, limit)) {
+      if (PointCountsAsChanged(true, !IsFreePoint(app, i), [&] { return whole.pointInUse[static_cast<size_t>(i)] != 0; })) {
+        first = i;
+      }
+    }
+  });
+  return first;
+}
+
+// The first element of 1 (or FirstJudgedVertex) to `to` of which a table that
+// `forEach` goes over holds another value than its whole copy; 0 for none.
+template <typename ForEach>
+int FirstChangedInWhole(const App& app, const files::WholeSave& whole, ForEach forEach, int to) {
+  int first = 0;
+  forEach(app, [&](const auto& table) {
+    const auto* saved = SavedWhole(whole, table);
+    if (saved == nullptr) return;
+    const int i = FirstDifference(table, *saved, FirstJudgedVertex(app.lines, table), to);
+    if (i != 0 && (first == 0 || i < first)) first = i;
+  });
+  return first;
+}
+
+// The job's and the field book's verdicts made again from every element of
+// their tables against the whole copy of their save, each with what decided it
+// ("point 3", "vertex 2", "record 1"; "" when no element did).
+struct WholeVerdicts {
+  files::UnsavedChanges unsaved;
+  std::string jobWhy;
+  std::string bookWhy;
+};
+
+std::string Named(std::string_view kind, int element) {
+  return element != 0 ? std::string(kind) + " " + std::to_string(element) : "";
+}
+
+WholeVerdicts WholeVerdictsOf(const App& app, const Standing& s) {
+  files::WholeSave& whole = app.job.Changes.whole;
+  WholeVerdicts v;
+  int point = 0;
+  int vertex = 0;
+  if (s.jobAsSaved) {
+    point = FirstPointChangedInWhole(app, whole);
+    const auto lines = [](const App& a, const auto& each) { ForEachLineTable(a, each); };
+    if (point == 0) vertex = FirstChangedInWhole(app, whole, lines, s.vertices);
+  }
+  const bool jobDiffers = !s.jobAsSaved || point != 0 || vertex != 0;
+  v.unsaved.job = jobDiffers && (s.vertices > 0 || FirstPointInUse(app, whole) != 0);
+  v.jobWhy = point != 0 ? Named("point", point) : Named("vertex", vertex);
+  if (s.records > 0 && s.bookAsSaved) {
+    const auto book = [](const App& a, const auto& each) { ForEachBookTable(a, each); };
+    v.bookWhy = Named("record", FirstChangedInWhole(app, whole, book, s.records));
+  }
+  v.unsaved.fieldBook = s.records > 0 && (!s.bookAsSaved || !v.bookWhy.empty());
+  return v;
+}
+
+// Stops the program when the counters' verdict on `what` is not the whole
+// tables' verdict, naming both.
+void StopOnDisagreement(std::string_view what, bool counted, const std::string& countedWhy, bool whole,
+                        const std::string& wholeWhy) {
+  if (counted == whole) return;
+  const auto verdict = [](bool changed, const std::string& why) {
+    return std::string(changed ? "changed" : "not changed") + (why.empty() ? "" : " (" + why + ")");
+  };
+  std::fprintf(stderr,
+               "krn: the unsaved-changes counters say %.*s %s since the save, a comparison of the whole tables "
+               "says %s: an element was written through a reference held across a question\n",
+               static_cast<int>(what.size()), what.data(), verdict(counted, countedWhy).c_str(),
+               verdict(whole, wholeWhy).c_str());
+  std::abort();
+}
+
+// The check at a question: what the counters say against a comparison of the
+// whole job and field book with their saves. The two differ only where an
+// element was written through a reference held across a question (or a save),
+// which no take saw.
+void CheckCountersAgainstWholeTables(const App& app, const files::UnsavedChanges& counted) {
+  const Standing s = StandingOf(app);
+  const WholeVerdicts whole = WholeVerdictsOf(app, s);
+  const files::ChangesSinceSave& c = app.job.Changes;
+  const int point = c.pointsChanged.empty() ? 0 : *c.pointsChanged.begin();
+  StopOnDisagreement("the job's points and lines are", counted.job,
+                     point != 0 ? Named("point", point) : Named("vertex", FirstUpTo(c.verticesChanged, s.vertices)),
+                     whole.unsaved.job, whole.jobWhy);
+  StopOnDisagreement("the field book is", counted.fieldBook, Named("record", FirstUpTo(c.recordsChanged, s.records)),
+                     whole.unsaved.fieldBook, whole.bookWhy);
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -278,9 +444,6 @@ std::string ItemsText(const files::UnsavedChanges& unsaved) {
 
 std::string_view GoOnText(files::DroppedBy by) { return by == files::DroppedBy::End ? "終了しますか" : "読み込みますか"; }
 
-
-
-
 }  // namespace
 
 namespace files {
@@ -297,12 +460,12 @@ std::string FileStampOf(const std::string& path) {
          "." + std::to_string(st.changeNanoseconds);
 }
 
-uint64_t ParcelFingerprint(const App& app) {
-  return WorkFileFingerprint(app, core::kParcelWorkFileName, app.job.Changes.parcels);
+const std::string& ParcelWorkFileBytes(const App& app) {
+  return WorkFileKept(app, core::kParcelWorkFileName, app.job.Changes.parcels);
 }
 
-uint64_t SurveyTableFingerprint(const App& app) {
-  return WorkFileFingerprint(app, core::kSurveyCsvName, app.job.Changes.surveyTable);
+const std::string& SurveyTableWorkFileBytes(const App& app) {
+  return WorkFileKept(app, core::kSurveyCsvName, app.job.Changes.surveyTable);
 }
 
 namespace {
@@ -310,24 +473,11 @@ namespace {
 // The judgement after a take of what the tables handed out.
 UnsavedChanges JudgeAfter(const App& app, Take take) {
   TakeHandedOut(app, take);
-  const JobFiles& job = app.job;
-  const ChangesSinceSave& c = job.Changes;
-  UnsavedChanges unsaved;
-  const int vertices = VertexCount(app);
-  if (c.pointsInUse > 0 || vertices > 0) {
-    // A job file written over since (a block, another program) holds the job no more.
-    unsaved.job = !c.jobSaved || c.jobShapes != JobShapes(app) || JobFileStamp(job.SavedJobFile) != job.SavedJobStamp ||
-                  !c.pointsChanged.empty() || ChangedUpTo(c.verticesChanged, vertices, c.savedVertexCount);
-  }
-  const int records = RecordCount(app);
-  if (records > 0) {
-    unsaved.fieldBook = !c.bookSaved || c.bookShapes != BookShapes(app) ||
-                        ChangedUpTo(c.recordsChanged, records, c.savedRecordCount);
-  }
-  const uint64_t parcels = ParcelFingerprint(app);
-  unsaved.parcels = parcels != 0 && parcels != job.SavedParcelMark;
-  const uint64_t table = SurveyTableFingerprint(app);
-  unsaved.surveyTable = table != 0 && table != job.SavedSurveyTableMark;
+  UnsavedChanges unsaved = CountedVerdicts(app, StandingOf(app));
+  const std::string& parcels = ParcelWorkFileBytes(app);
+  unsaved.parcels = !parcels.empty() && parcels != app.job.SavedParcels;
+  const std::string& table = SurveyTableWorkFileBytes(app);
+  unsaved.surveyTable = !table.empty() && table != app.job.SavedSurveyTable;
   return unsaved;
 }
 
@@ -352,6 +502,7 @@ void MarkJobSaved(App& app, const std::string& jobFile) {
   c.pointsChanged.clear();
   c.verticesChanged.clear();
   c.savedVertexCount = VertexCount(app);
+  if (kCheckingBuild) KeepWholeJob(app, c.whole);
   app.job.SavedJobFile = jobFile;
   app.job.SavedJobStamp = JobFileStamp(jobFile);
   UpdateTerminationNote(app);
@@ -362,6 +513,9 @@ void ForgetJobFile(App& app) {
   // Nothing to compare with: the tables keep no values of a save.
   app.points.DropBaseline();
   ForEachLineTable(app, [](auto& table) { table.DropBaseline(); });
+  const auto forget = [&](const auto& table) { ForgetWhole(c.whole, table); };
+  app.points.ForEachColumn(forget);
+  ForEachLineTable(app, forget);
   c.jobSaved = false;
   c.pointsChanged.clear();
   c.verticesChanged.clear();
@@ -371,13 +525,17 @@ void ForgetJobFile(App& app) {
 }
 
 void MarkParcelsSaved(App& app) {
-  app.job.SavedParcelMark = ParcelFingerprint(app);
+  app.job.SavedParcels = ParcelWorkFileBytes(app);
   UpdateTerminationNote(app);
 }
 
 void MarkFieldBookSaved(App& app) {
   ChangesSinceSave& c = app.job.Changes;
-  ForEachBookTable(app, [](auto& table) { table.NewBaseline(); });
+  ForEachBookTable(app, [&](auto& table) {
+    table.NewBaseline();
+    ForgetWhole(c.whole, table);
+    if (kCheckingBuild) KeepWhole(c.whole, table);
+  });
   c.bookSaved = true;
   c.bookShapes = BookShapes(app);
   c.recordsChanged.clear();
@@ -386,7 +544,7 @@ void MarkFieldBookSaved(App& app) {
 }
 
 void MarkSurveyTableSaved(App& app) {
-  app.job.SavedSurveyTableMark = SurveyTableFingerprint(app);
+  app.job.SavedSurveyTable = SurveyTableWorkFileBytes(app);
   UpdateTerminationNote(app);
 }
 
@@ -457,7 +615,9 @@ std::string DroppedChangesNote(const UnsavedChanges& unsaved) {
 
 void UpdateTerminationNote(const App& app) {
   // At every question: what changed since the last one is all it goes over.
-  const std::string note = DroppedChangesNote(JudgeAfter(app, Take::New));
+  const UnsavedChanges unsaved = JudgeAfter(app, Take::New);
+  if (kCheckingBuild) CheckCountersAgainstWholeTables(app, unsaved);
+  const std::string note = DroppedChangesNote(unsaved);
   rt::SetTerminationNote(note.empty() ? "" : "krn: " + note + "\n");
 }
 

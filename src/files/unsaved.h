@@ -6,11 +6,10 @@
 // book (in memory; kept only by a field-book file). Each is compared with what
 // was last written to or read whole from its file: the job and the field book
 // by the elements their tables handed out for writing since, the work files by
-// a fingerprint of their bytes; the job's file must also still be the file it
-// was then.
+// their bytes, read again only when a file's stamp changed; the job's file must
+// also still be the file it was then.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,11 +28,12 @@ struct UnsavedChanges {
 // What is in both.
 UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b);
 
-// The work files' fingerprints: 0 for nothing worth keeping (a missing file,
-// or one of line ends alone), otherwise a hash of the bytes that is never 0.
-// A file is read again only when it changed since it was last read.
-uint64_t ParcelFingerprint(const App& app);
-uint64_t SurveyTableFingerprint(const App& app);
+// What the work files hold worth keeping: "" for nothing (a missing file, one
+// that is no regular file, or one of line ends alone), otherwise their bytes,
+// read through the runtime. A file is read again only when it changed since it
+// was last read (its stamp, or a file this run put in place since).
+const std::string& ParcelWorkFileBytes(const App& app);
+const std::string& SurveyTableWorkFileBytes(const App& app);
 // What is unsaved now: something not empty that differs from what was last
 // saved or read. The job's points are those in use (1 to the highest), its
 // lines the vertices 1 to LineVertexCount (vertex 1 counts as a polyline start
@@ -113,7 +113,10 @@ std::string DroppedChangesNote(const UnsavedChanges& unsaved);
 // after every mark below, and before every question (the input routine). It
 // goes over what the tables handed out since the last question or mark alone:
 // no command holds a reference to a table's element across a question, so
-// every write since came through a hand-out since.
+// every write since came through a hand-out since. The checking build (make
+// test's) holds that against a comparison of the whole job and field book with
+// a whole copy of their save, and stops the program, naming both verdicts, when
+// the two differ: a command that held a reference across a question.
 void UpdateTerminationNote(const App& app);
 
 // The job file is a SIMA file (".SIM" in any case).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/file_layer.h"
+#include "runtime/file_look.h"
 #include "runtime/files.h"
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
@@ -94,6 +95,28 @@ bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {
   }
   close(fd);
   return same;
+}
+
+std::string rt::LookAtFile(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat st {};
+  std::string bytes;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char block[1 << 14];
+    for (;;) {
+      const ssize_t n = read(fd, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) bytes.clear();
+        break;
+      }
+      bytes.append(block, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  return bytes;
 }
 
 bool RtFolderExists(std::string_view path) {

@@ -17,6 +17,17 @@
 #include "runtime/errors.h"
 #include "runtime/huge_pages.h"
 
+// Two values of a table's element are the same: numbers bit for bit (a zero
+// and a negative zero differ), anything else by its ==.
+template <typename T>
+bool RtSameValue(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  } else {
+    return a == b;
+  }
+}
+
 template <typename T>
 class RtTable {
  public:
@@ -42,6 +53,8 @@ class RtTable {
 
   int Bound() const { return static_cast<int>(cells_.size()) - 1; }
   bool Contains(long long i) const { return i >= 0 && static_cast<size_t>(i) < cells_.size(); }
+  // Every element, 0 to the bound, to read.
+  std::span<const T> Values() const { return cells_; }
 
   // Element i, written like the program's arrays: PointX(i). An index given as a
   // number with a fraction is rounded half away from zero, as subscripts are. The
@@ -126,6 +139,8 @@ class RtWatchedTable {
   bool Contains(long long i) const { return cells_.Contains(i); }
   // The values, for a reader of a plain table.
   operator const RtTable<T>&() const { return cells_; }
+  // Every element, 0 to the bound, to read (nothing is noted).
+  std::span<const T> Values() const { return cells_.Values(); }
 
   template <std::integral I>
   T& operator()(I i, std::source_location where = std::source_location::current()) {
@@ -194,15 +209,7 @@ class RtWatchedTable {
     return slot != 0 ? baseline_[slot - 1].second : cells_(i);
   }
   // Element i differs from its value at the baseline (numbers bit for bit).
-  bool Changed(int i) const {
-    const T& now = cells_(i);
-    const T& then = Baseline(i);
-    if constexpr (std::is_floating_point_v<T>) {
-      return std::memcmp(&now, &then, sizeof now) != 0;
-    } else {
-      return !(now == then);
-    }
-  }
+  bool Changed(int i) const { return !RtSameValue(cells_(i), Baseline(i)); }
   // How many times the table took another size.
   unsigned Reshapes() const { return reshapes_; }
   // How many times it was cleared at its size without noting its elements.

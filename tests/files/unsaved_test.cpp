@@ -316,6 +316,54 @@ TEST_F(UnsavedTest, AWriteThroughAReferenceHeldAcrossAQuestionIsSeenByTheEndAndT
   EXPECT_EQ(NoteAtAQuestion(app), "krn: unsaved changes dropped: the job's points and lines, the field book\n");
 }
 
+// The counters are exact only while no reference to an element is held across
+// a question. The checking build holds them against a comparison of the whole
+// job at every question: a command that breaks the convention stops there,
+// naming both verdicts, whichever way the counters are wrong.
+TEST_F(UnsavedTest, AWriteThroughAReferenceHeldAcrossAQuestionStopsTheCheckingBuildThere) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is the checking build's";
+#endif
+  const struct {
+    const char* what;
+    void (*breakConvention)(App&);
+    const char* stop;
+  } cases[] = {
+      {"a vertex changed behind the counters",
+       [](App& a) {
+         int16_t& layer = a.lines.LineLayer(2);
+         NoteAtAQuestion(a);
+         layer = 4;
+       },
+       "counters say the job's points and lines are not changed since the save, a comparison of the whole "
+       "tables says changed \\(vertex 2\\)"},
+      {"a vertex put back behind the counters",
+       [](App& a) {
+         int16_t& layer = a.lines.LineLayer(2);
+         layer = 4;
+         NoteAtAQuestion(a);
+         layer = 0;
+       },
+       "counters say the job's points and lines are changed \\(vertex 2\\) since the save, a comparison of the "
+       "whole tables says not changed"},
+      {"a record changed behind the counters",
+       [](App& a) {
+         std::string& record = a.fieldbook.FieldBookRecord(1);
+         NoteAtAQuestion(a);
+         record = "changed";
+       },
+       "counters say the field book is not changed since the save, a comparison of the whole tables says "
+       "changed \\(record 1\\)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearAllData(app);
+    SaveSmallJob(app);
+    c.breakConvention(app);
+    EXPECT_DEATH(NoteAtAQuestion(app), c.stop);
+  }
+}
+
 TEST_F(UnsavedTest, TheFieldBookIsComparedByItsRecordsAndAttributesUpToItsCount) {
   fieldbook::State& f = app.fieldbook;
   EXPECT_FALSE(files::FindUnsavedChanges(app).fieldBook);
@@ -337,19 +385,18 @@ TEST_F(UnsavedTest, TheFieldBookIsComparedByItsRecordsAndAttributesUpToItsCount)
 }
 
 TEST_F(UnsavedTest, ParcelsAreWhatTheWorkFileHolds) {
-  EXPECT_EQ(files::ParcelFingerprint(app), 0u);  // no "K.D"
+  EXPECT_EQ(files::ParcelWorkFileBytes(app), "");  // no "K.D"
   PutParcels("\r\n");
-  EXPECT_EQ(files::ParcelFingerprint(app), 0u);
+  EXPECT_EQ(files::ParcelWorkFileBytes(app), "");
   PutParcels("D00, 1 ,A1,1,\r\n");
-  const uint64_t started = files::ParcelFingerprint(app);
-  EXPECT_NE(started, 0u);
+  EXPECT_EQ(files::ParcelWorkFileBytes(app), "D00, 1 ,A1,1,\r\n");
   files::MarkParcelsSaved(app);
   EXPECT_FALSE(files::FindUnsavedChanges(app).parcels);
   PutParcels("D00, 1 ,A1,1,\r\nB01, 3 ,A,\r\n");
   EXPECT_TRUE(files::FindUnsavedChanges(app).parcels);
   std::filesystem::remove(folder / "K.D");
   std::filesystem::create_directory(folder / "K.D");
-  EXPECT_EQ(files::ParcelFingerprint(app), 0u);
+  EXPECT_EQ(files::ParcelWorkFileBytes(app), "");
 }
 
 TEST_F(UnsavedTest, SavingAndReadingTheWholeJobMarkItAndANewJobForgetsItsFile) {
