@@ -17,16 +17,21 @@
 // (1) At the open (OpenReplacing), before anything is made, the target is
 //     refused (error 75) when it is no regular file, when it is read-only,
 //     when it is another user's link in a folder others may write, and, for
-//     one of the program's own files, when it is a link at all
-//     (file_refusals.cpp). The change check is made here too: a target that
+//     one of the program's own files, when it is a link at all; another
+//     user's link is refused in a folder of the path as in its name
+//     (file_refusals.cpp). Then the folder's save lock is taken (a flock on
+//     the folder, FolderLocks), waited for a short while when another run
+//     holds it, else error 70; it is held through the rename of (5), so that
+//     no other run's save into that folder falls between this check and
+//     that rename. The change check is made under it: a target that
 //     stands otherwise than when this run last read it or put it in place
 //     (file_identity.cpp) is replaced only when the program's question allows
 //     it, else error kErrReplaceDeclined. It is made at the open and not
-//     again at the rename: a change that another program makes while this
-//     writer writes is replaced unasked, and the stamp remembered at (5) is
-//     then this run's file. The question comes before anything is written,
-//     so that a declined save costs nothing; a check at the rename would not
-//     close the window either, since no rename compares what it replaces.
+//     again at the rename: a change that a program which takes no lock (an
+//     editor) makes while this writer writes is replaced unasked, and the
+//     stamp remembered at (5) is then this run's file. The question comes
+//     before anything is written, so that a declined save costs nothing.
+//     The program's own files take no lock: no other run saves them.
 // (2) The temporary is made in the target's folder, never elsewhere, so that
 //     the rename of (5) stays inside one folder of one file system, where it
 //     is atomic. The target is the file that a user's link leads to (the link
@@ -78,7 +83,10 @@
 //     registered, its target untouched. A group that ends without Commit
 //     removes every file it holds or still has open.
 //     Cut here: temporaries swept as in (2). Every target as it was.
-// (8) Commit closes the group's files still open (7), then makes the change
+// (8) Commit closes the group's files still open (7), takes the save lock
+//     of (1) of each folder of its targets (in the order of their paths),
+//     held through the last rename of (10); a lock not had removes every held
+//     file (error 70 naming a file of that folder). Then it makes the change
 //     check of (1) for all of them at once, after their writes and not at
 //     each rename: one question, whose refusal removes every held file
 //     (error kErrReplaceDeclined naming the first). Nothing is replaced.
@@ -272,14 +280,16 @@ class OutputFile final : public RtChannel {
  public:
   // Replacing writer on the temporary `tempPath` (registered in `registration`)
   // for `targetPath`, of the file table `table` (its scratch files).
+  // `lock`: the folder's save lock, held until the rename (1).
   OutputFile(int fd, std::string tempPath, int registration, std::string targetPath, FileTable* table,
-             bool full)
+             bool full, FolderLock lock)
       : fd_(fd),
         tempPath_(std::move(tempPath)),
         registration_(registration),
         targetPath_(std::move(targetPath)),
         table_(table),
-        full_(full) {}
+        full_(full),
+        lock_(std::move(lock)) {}
   // In-place writer; `length` is what the file already holds.
   OutputFile(int fd, long length, bool truncatable, bool full)
       : fd_(fd), committed_(length), truncatable_(truncatable), full_(full) {}
@@ -321,6 +331,7 @@ class OutputFile final : public RtChannel {
       return;
     }
     PutInPlace(Finish(), table_);
+    lock_.reset();
   }
 
   std::optional<HeldFile> CloseAndHold() override {
@@ -342,6 +353,7 @@ class OutputFile final : public RtChannel {
     DropTemporary();
     tempPath_.clear();
     pending_.clear();
+    lock_.reset();
   }
 
   // Drops what was written after the mark.
@@ -418,6 +430,7 @@ class OutputFile final : public RtChannel {
   long mark_ = -1;  // the length marked complete; -1 while nothing is
   bool truncatable_ = false;
   bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
+  FolderLock lock_;
 };
 
 }  // namespace
@@ -427,23 +440,30 @@ class OutputFile final : public RtChannel {
 
 namespace rt {
 
-// Step (2); what it gives is described in file_layer.h.
-Temporary MakeTemporaryBeside(std::string target, bool own) {
-  // Resolve a symbolic link so that the file it points to is replaced, not the
-  // link; the program's own files are never reached through one.
+// The file that a write of the (host) `target` replaces: the file a symbolic
+// link leads to, so that it is replaced and not the link (the program's own
+// files are never reached through one), in its folder resolved. A folder that
+// is not there is error 76.
+std::string ReplacedFile(std::string target, bool own) {
   if (char* real = own ? nullptr : realpath(target.c_str(), nullptr)) {
     target = real;
     std::free(real);
   }
   char* folder = realpath(FolderOf(target).c_str(), nullptr);
   if (!folder) RtRaise(IsMissing(errno) ? kErrPathNotFound : kErrAccessDenied);
-  std::string folderPath = folder;
+  const std::string folderPath = folder;
   std::free(folder);
+  return (folderPath == "/" ? "" : folderPath) + "/" + NameOf(target);
+}
+
+// Step (2); what it gives is described in file_layer.h.
+Temporary MakeTemporaryBeside(std::string target, bool own) {
+  Temporary t;
+  t.target = ReplacedFile(std::move(target), own);
+  const std::string folderPath = FolderOf(t.target);
   // The new file is made in the folder, so a folder that takes none refuses it.
   if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
-  const std::string name = NameOf(target);
-  Temporary t;
-  t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
+  const std::string name = NameOf(t.target);
   rt::CompleteInterruptedGroups(folderPath);
   rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
   t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
@@ -473,7 +493,9 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
   if (exists) RefuseUnlessRegular(st);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
-  // (1): asked here, not again at the rename; a group's file at its commit (8).
+  // (1): the folder's save lock, held until the rename, then the check under
+  // it; a group's files take both at its commit (8).
+  FolderLock lock = own || grouped ? nullptr : table->folderLocks.Hold(FolderOf(ReplacedFile(target, own)));
   if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
     RtRaise(kErrReplaceDeclined);
   }
@@ -488,7 +510,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
   return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
-                                      full);
+                                      full, std::move(lock));
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
@@ -535,6 +557,26 @@ void FileTable::DropHeld() {
   held.clear();
 }
 
+FolderLock FolderLocks::Hold(const std::string& folder) {
+  constexpr int kPollMs = 20;
+  std::weak_ptr<const int>& slot = held_[folder];
+  if (FolderLock held = slot.lock()) return held;
+  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return nullptr;
+  for (int waited = 0; flock(fd.get(), LOCK_EX | LOCK_NB) != 0; waited += kPollMs) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return nullptr;  // a file system without locks
+    if (waited >= kWaitMs) RtRaise(kErrFolderInUse);
+    usleep(kPollMs * 1000);
+  }
+  FolderLock lock(new int(fd.Release()), [](const int* descriptor) {
+    close(*descriptor);
+    delete descriptor;
+  });
+  slot = lock;
+  return lock;
+}
+
 // ---------------------------------------------------------------------------
 // Groups.
 
@@ -555,6 +597,19 @@ RtFileGroup::~RtFileGroup() {
 
 namespace {
 
+// The first file of each folder among `files`, by folder: the order in which
+// their folders' locks are taken, the same in every run.
+std::vector<const HeldFile*> FirstInEachFolder(const std::vector<HeldFile>& files) {
+  std::vector<const HeldFile*> first;
+  for (const HeldFile& file : files) {
+    const auto same = [&](const HeldFile* taken) { return FolderOf(taken->target) == FolderOf(file.target); };
+    if (std::none_of(first.begin(), first.end(), same)) first.push_back(&file);
+  }
+  std::sort(first.begin(), first.end(),
+            [](const HeldFile* a, const HeldFile* b) { return FolderOf(a->target) < FolderOf(b->target); });
+  return first;
+}
+
 std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
   std::vector<rt::GroupRename> renames;
   for (const HeldFile& file : files) renames.push_back({FolderOf(file.target), NameOf(file.temp), NameOf(file.target)});
@@ -569,7 +624,17 @@ void RtFileGroup::Commit(std::source_location where) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
   }
-  // (8) Asked about once for the whole group, before any of it replaces its target.
+  // (8) The save locks of the group's folders, held through the last rename
+  // (10), then one question for the whole group, before any of it replaces
+  // its target. A lock not had leaves the group to its end (no Commit).
+  std::vector<FolderLock> locks;
+  for (const HeldFile* file : FirstInEachFolder(table_->held)) {
+    try {
+      locks.push_back(table_->folderLocks.Hold(FolderOf(file->target)));
+    } catch (const RtError& e) {
+      RtRaiseOnFile(e.number(), file->shown, where);
+    }
+  }
   const std::vector<std::string> changed = table_->ChangedHeldTargets();
   if (!table_->MayReplace(changed)) {
     table_->DropHeld();

@@ -95,6 +95,30 @@ class RtChannel {
   long readingOrder = 0;
 };
 
+// A folder's save lock while this run holds it (FolderLocks::Hold); empty
+// where none could be taken (see there).
+using FolderLock = std::shared_ptr<const int>;
+
+// The save locks of the folders this run saves into, shared by its writers: a
+// lock (flock) on the folder itself, which every run that saves into the
+// folder takes from the change check of a save through its last rename
+// (file_commit.cpp, steps (1), (8) and (10)), so that the check of a later
+// save, in this run or another, sees what the earlier one put in place.
+class FolderLocks {
+ public:
+  // The save lock of the (host, resolved) folder, held while the lock given
+  // lives, by this run's writers together. Waited for while another run holds
+  // it, for at most kWaitMs: longer, error kErrFolderInUse. A folder this user
+  // may not read (no descriptor to lock by), or on a file system without
+  // locks, gives none, and its saves go unlocked.
+  FolderLock Hold(const std::string& folder);
+
+  static constexpr int kWaitMs = 2000;
+
+ private:
+  std::unordered_map<std::string, std::weak_ptr<const int>> held_;
+};
+
 struct FileTable {
   static constexpr int kMaxNumber = 255;
 
@@ -165,6 +189,8 @@ struct FileTable {
   std::unordered_map<std::string, RtFileStamp> stamps;
   // Asked before a file that changed since is replaced; none: not asked.
   RtChangedFileQuestion changedFileQuestion;
+  // The save locks held (file_commit.cpp).
+  FolderLocks folderLocks;
 
   // The serial ports (serial.cpp).
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
