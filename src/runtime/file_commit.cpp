@@ -1,6 +1,16 @@
 // The writer that replaces its target, its commit, and the groups of files
 // that commit together.
 //
+// What always holds (the checks that keep each cite it by its tag):
+// [I1] A target is replaced whole, by one rename, or not at all.
+// [I2] A temporary lies in its target's folder, so that its rename is atomic.
+// [I3] Nothing is made or written before the refusals and the change check pass.
+// [I4] A save's change check and its last rename lie under its folder's save lock.
+// [I5] A temporary is synced before its rename; its folder after the rename.
+// [I6] A group renames nothing before all its files are held and its journals written.
+// [I7] Each temporary and journal is registered and locked while its writer lives.
+// [I8] Held files exist only while a group is open.
+//
 // A rewrite never leaves its target half written: the target is replaced
 // whole, by a rename, or not at all. Below is what holds at each step of a
 // rewrite, what a cut at that step leaves (a SIGKILL, a crash, a power cut),
@@ -92,7 +102,7 @@
 //     (error kErrReplaceDeclined naming the first). Nothing is replaced.
 // (9) A group of two files or more writes a journal into each folder of its
 //     targets (".krn-group-XXXXXX", made, registered and locked as a
-//     temporary is; temporaries.h): each temporary of that folder with its
+//     temporary is; group_journal.h): each temporary of that folder with its
 //     target and the identity the target has now (device, inode, size, the
 //     times of its last change of content and of state), closed by an empty
 //     name; the journal is synced, then its folder (as (6), not raised). A
@@ -120,7 +130,7 @@
 //     journals and the temporaries not yet renamed stay, and the next
 //     completion lands them (11).
 //
-// The next run (rt::CompleteInterruptedGroups, temporaries.cpp):
+// The next run (rt::CompleteInterruptedGroups, group_journal.cpp):
 //
 // (11) A run completes the journals of the folder it starts in, and those of
 //     any folder before it opens a file there to read or makes a temporary
@@ -174,6 +184,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +192,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -189,6 +201,7 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "runtime/group_journal.h"
 #include "runtime/temporaries.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
@@ -254,7 +267,7 @@ using rt::SyncFolder;
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
 // writer's leftover. A failed rename removes the temporary and is raised.
-// Steps (5) and (6).
+// Steps (5) and (6); [I1], [I5].
 void PutInPlace(HeldFile held, FileTable* table) {
   if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
     const int error = errno;
@@ -263,8 +276,8 @@ void PutInPlace(HeldFile held, FileTable* table) {
     RtRaise(WriteErrorNumber(error));
   }
   if (table != nullptr) {
-    table->RememberPlaced(held);
-    table->AdoptScratchLock(held);
+    table->stamps.RememberPlaced(held);
+    table->own.AdoptLock(held);
   }
   Release(held);
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
@@ -368,7 +381,7 @@ class OutputFile final : public RtChannel {
   }
 
   // Writes out and syncs the temporary file, as far as it was marked complete,
-  // and closes it; from then on it is the caller's to rename or remove (4).
+  // and closes it; from then on it is the caller's to rename or remove (4), [I5].
   HeldFile Finish() {
     CutToMark();
     Flush();
@@ -461,14 +474,14 @@ Temporary MakeTemporaryBeside(std::string target, bool own) {
   Temporary t;
   t.target = ReplacedFile(std::move(target), own);
   const std::string folderPath = FolderOf(t.target);
-  // The new file is made in the folder, so a folder that takes none refuses it.
+  // The new file is made in the folder, so a folder that takes none refuses it [I2].
   if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
   const std::string name = NameOf(t.target);
   rt::CompleteInterruptedGroups(folderPath);
   rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
   t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
   {
-    // A signal between the two would leave the file unknown to its handler.
+    // A signal between the two would leave the file unknown to its handler [I7].
     const rt::HoldTerminationSignals hold;
     t.fd = mkostemp(t.path.data(), O_CLOEXEC);
     if (t.fd >= 0) t.registration = rt::RegisterTemporary(t.path);
@@ -494,9 +507,11 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   if (exists) RefuseUnlessRegular(st);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
   // (1): the folder's save lock, held until the rename, then the check under
-  // it; a group's files take both at its commit (8).
+  // it, before anything is made [I3], [I4]; a group's files take both at its
+  // commit (8).
   FolderLock lock = own || grouped ? nullptr : table->folderLocks.Hold(FolderOf(ReplacedFile(target, own)));
-  if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
+  if (exists && !grouped && table->stamps.Changed(target, st) &&
+      !table->stamps.MayReplace({rt::Utf8ToCp932(target)})) {
     RtRaise(kErrReplaceDeclined);
   }
   Temporary t = MakeTemporaryBeside(target, own);
@@ -537,24 +552,30 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
 
 }  // namespace rt
 
-void FileTable::AdoptScratchLock(HeldFile& placed) {
-  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
-    for (HeldFile& file : *files) {
-      if (file.temp != placed.target) continue;
-      if (file.lock >= 0) close(file.lock);
-      file.lock = placed.lock;
-      placed.lock = -1;
-      return;
-    }
-  }
+bool GroupInProgress::Open() {
+  if (open_) return false;
+  open_ = true;
+  return true;
 }
 
-void FileTable::DropHeld() {
-  for (const HeldFile& file : held) {
+void GroupInProgress::Hold(HeldFile file) {
+  assert(open_ && "a file is held only by an open group");  // [I8]
+  held_.push_back(std::move(file));
+}
+
+std::vector<HeldFile> GroupInProgress::TakeHeld() {
+  assert(open_ && "only an open group gives its files");  // [I8]
+  open_ = false;
+  return std::exchange(held_, {});
+}
+
+void GroupInProgress::Drop() {
+  for (const HeldFile& file : held_) {
     unlink(file.temp.c_str());
     Release(file);
   }
-  held.clear();
+  held_.clear();
+  open_ = false;
 }
 
 FolderLock FolderLocks::Hold(const std::string& folder) {
@@ -581,18 +602,16 @@ FolderLock FolderLocks::Hold(const std::string& folder) {
 // Groups.
 
 RtFileGroup::RtFileGroup(std::source_location where) : table_(CurrentRuntime().files.get()) {
-  if (table_->grouping) RtRaise(kErrIllegalArgument, where);
-  table_->grouping = true;
+  if (!table_->group.Open()) RtRaise(kErrIllegalArgument, where);
 }
 
 RtFileGroup::~RtFileGroup() {
-  if (!table_->grouping) return;
+  if (!table_->group.IsOpen()) return;
   // Abandoned: every file of the group, held or still open, goes.
   for (std::unique_ptr<RtChannel>& slot : table_->channels) {
     if (slot && slot->inGroup) slot.reset();  // a writer dropped unclosed removes its file
   }
-  table_->DropHeld();
-  table_->grouping = false;
+  table_->group.Drop();
 }
 
 namespace {
@@ -620,35 +639,32 @@ std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
 
 void RtFileGroup::Commit(std::source_location where) {
   // Files of the group still open are finished first; a failure there abandons all.
-  for (int n = 1; n <= FileTable::kMaxNumber; ++n) {
+  for (int n = 1; n <= OpenChannels::kMaxNumber; ++n) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
   }
   // (8) The save locks of the group's folders, held through the last rename
   // (10), then one question for the whole group, before any of it replaces
-  // its target. A lock not had leaves the group to its end (no Commit).
+  // its target [I4]. A lock not had leaves the group to its end (no Commit).
   std::vector<FolderLock> locks;
-  for (const HeldFile* file : FirstInEachFolder(table_->held)) {
+  for (const HeldFile* file : FirstInEachFolder(table_->group.Held())) {
     try {
       locks.push_back(table_->folderLocks.Hold(FolderOf(file->target)));
     } catch (const RtError& e) {
       RtRaiseOnFile(e.number(), file->shown, where);
     }
   }
-  const std::vector<std::string> changed = table_->ChangedHeldTargets();
-  if (!table_->MayReplace(changed)) {
-    table_->DropHeld();
-    table_->grouping = false;
+  const std::vector<std::string> changed = table_->stamps.ChangedTargets(table_->group.Held());
+  if (!table_->stamps.MayReplace(changed)) {
+    table_->group.Drop();
     RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
   }
-  // (9) Named in a journal before the first rename, the group lands whole even
+  // (9) Named in a journal before the first rename [I6], the group lands whole even
   // when the run is cut off between two renames. The journal goes when this
   // returns or raises, after the folders' syncs below (10).
   rt::GroupJournal journal;
-  if (const int error = journal.Write(RenamesOf(table_->held))) RtRaise(WriteErrorNumber(error), where);
-  std::vector<HeldFile> files = std::move(table_->held);
-  table_->held.clear();
-  table_->grouping = false;
+  if (const int error = journal.Write(RenamesOf(table_->group.Held()))) RtRaise(WriteErrorNumber(error), where);
+  std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
   std::string failed;
   {
@@ -663,8 +679,8 @@ void RtFileGroup::Commit(std::source_location where) {
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
-        table_->RememberPlaced(file);
-        table_->AdoptScratchLock(file);
+        table_->stamps.RememberPlaced(file);
+        table_->own.AdoptLock(file);
         rt::CutPowerIfAsked(FolderOf(file.target));
       }
       Release(file);

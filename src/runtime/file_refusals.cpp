@@ -151,7 +151,7 @@ void RefuseUnlessRegular(const struct stat& st) {
 // One of the files the program names for itself (rt::MarkOwnFiles).
 bool IsOwnFile(const std::string& host) {
   const std::string path = AbsoluteHost(host);
-  for (const std::string& own : CurrentRuntime().files->ownPaths) {
+  for (const std::string& own : CurrentRuntime().files->own.paths) {
     if (path == own) return true;
     if (own.ends_with('/') && path.starts_with(own) && path.find('/', own.size()) == std::string::npos) return true;
   }
@@ -184,13 +184,13 @@ bool RtIsReadOnlyFolder(std::string_view path) {
 namespace rt {
 
 void MarkOwnFiles(std::string_view path) {
-  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::vector<std::string>& own = CurrentRuntime().files->own.paths;
   std::string host = AbsoluteHost(rt::HostPath(path));
   if (std::find(own.begin(), own.end(), host) == own.end()) own.push_back(std::move(host));
 }
 
 void UnmarkOwnFiles(std::string_view path) {
-  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::vector<std::string>& own = CurrentRuntime().files->own.paths;
   std::erase(own, AbsoluteHost(rt::HostPath(path)));
 }
 
@@ -206,11 +206,35 @@ int OpenOrMakeOwn(const std::string& host) {
 
 }  // namespace
 
+}  // namespace rt
+
+OwnFiles::~OwnFiles() {
+  for (const HeldFile& file : scratch) {
+    unlink(file.temp.c_str());
+    rt::Release(file);
+  }
+  for (const HeldFile& file : claimed) rt::Release(file);
+}
+
+void OwnFiles::AdoptLock(HeldFile& placed) {
+  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
+    for (HeldFile& file : *files) {
+      if (file.temp != placed.target) continue;
+      if (file.lock >= 0) close(file.lock);
+      file.lock = placed.lock;
+      placed.lock = -1;
+      return;
+    }
+  }
+}
+
+namespace rt {
+
 bool ClaimOwnFile(std::string_view path) {
   const std::string host = AbsoluteHost(rt::HostPath(path));
   const std::string target = ResolvedPath(host);  // as a writer's temporary names its target
-  FileTable& table = *CurrentRuntime().files;
-  for (const HeldFile& file : table.claimed) {
+  OwnFiles& own = CurrentRuntime().files->own;
+  for (const HeldFile& file : own.claimed) {
     if (file.target == target) return true;
   }
   const int fd = OpenOrMakeOwn(target);
@@ -221,9 +245,9 @@ bool ClaimOwnFile(std::string_view path) {
     close(fd);
     return false;
   }
-  table.claimed.push_back({target, target, -1, fd, {}});
-  table.ownPaths.push_back(host);
-  table.ownPaths.push_back(target);
+  own.claimed.push_back({target, target, -1, fd, {}});
+  own.paths.push_back(host);
+  own.paths.push_back(target);
   return true;
 }
 
