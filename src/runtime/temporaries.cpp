@@ -16,12 +16,6 @@
 
 namespace {
 
-using rt::EntriesOf;
-using rt::FolderEntry;
-using rt::IsFresh;
-using rt::IsTemporaryOf;
-using rt::Join;
-
 constexpr std::string_view kTemporaryMark = ".krn-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr std::size_t kLongestNamePart = 200;
@@ -30,10 +24,10 @@ constexpr time_t kFreshTemporarySeconds = 10;
 // The stale temporary `path` is removed when nobody holds it and it is still
 // the file that was opened.
 void RemoveIfStale(const std::string& path) {
-  const FolderEntry entry(path);
+  const rt::FolderEntry entry(path);
   struct stat st {};
   // A fresh one may be a writer's that has not yet taken its lock.
-  if (!entry.IsOurs(st) || IsFresh(st) || !entry.TakeLock(st)) return;
+  if (!entry.IsOurs(st) || rt::IsFresh(st) || !entry.TakeLock(st)) return;
   unlink(path.c_str());
 }
 
