@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "runtime/temporaries.h"
+#include "runtime/group_journal.h"
 
 namespace {
 

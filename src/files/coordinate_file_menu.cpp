@@ -175,7 +175,7 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
 bool files::IsRefusedSave(int errorNumber) {
   return errorNumber == kErrDiskFull || errorNumber == kErrAccessDenied ||
          errorNumber == kErrPathNotFound || errorNumber == kErrBadFileName ||
-         errorNumber == kErrOverflow || errorNumber == kErrReplaceDeclined;
+         errorNumber == kErrOverflow || errorNumber == kErrReplaceDeclined || errorNumber == kErrFolderInUse;
 }
 
 namespace {

@@ -80,7 +80,7 @@ void OpenJobFileToRead(App& app);
 
 // Errors of a save that the system refused (a full disk or file size limit, no
 // permission, a missing folder, a bad name, a coordinate too wide for the
-// file), or that the user stopped (a file changed since it was read, kept):
+// file, another program saving into the folder), or that the user stopped (a file changed since it was read, kept):
 // the files stay as they were and the job in memory is kept, so the user hears
 // why and goes on.
 bool IsRefusedSave(int errorNumber);

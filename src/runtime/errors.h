@@ -31,6 +31,7 @@ enum RtErrorNumber : int {
   kErrFileNotFound = 63,
   kErrFileExists = 64,
   kErrDeviceUnavailable = 68,  // a serial port that cannot be opened
+  kErrFolderInUse = 70,        // another program saves into the folder: its save lock was not had in time
   kErrAccessDenied = 75,
   kErrPathNotFound = 76,
   kErrCommTimeout = 78,

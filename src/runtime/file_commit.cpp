@@ -1,6 +1,16 @@
 // The writer that replaces its target, its commit, and the groups of files
 // that commit together.
 //
+// What always holds (the checks that keep each cite it by its tag):
+// [I1] A target is replaced whole, by one rename, or not at all.
+// [I2] A temporary lies in its target's folder, so that its rename is atomic.
+// [I3] Nothing is made or written before the refusals and the change check pass.
+// [I4] A save's change check and its last rename lie under its folder's save lock.
+// [I5] A temporary is synced before its rename; its folder after the rename.
+// [I6] A group renames nothing before all its files are held and its journals written.
+// [I7] Each temporary and journal is registered and locked while its writer lives.
+// [I8] Held files exist only while a group is open.
+//
 // A rewrite never leaves its target half written: the target is replaced
 // whole, by a rename, or not at all. Below is what holds at each step of a
 // rewrite, what a cut at that step leaves (a SIGKILL, a crash, a power cut),
@@ -17,16 +27,21 @@
 // (1) At the open (OpenReplacing), before anything is made, the target is
 //     refused (error 75) when it is no regular file, when it is read-only,
 //     when it is another user's link in a folder others may write, and, for
-//     one of the program's own files, when it is a link at all
-//     (file_refusals.cpp). The change check is made here too: a target that
+//     one of the program's own files, when it is a link at all; another
+//     user's link is refused in a folder of the path as in its name
+//     (file_refusals.cpp). Then the folder's save lock is taken (a flock on
+//     the folder, FolderLocks), waited for a short while when another run
+//     holds it, else error 70; it is held through the rename of (5), so that
+//     no other run's save into that folder falls between this check and
+//     that rename. The change check is made under it: a target that
 //     stands otherwise than when this run last read it or put it in place
 //     (file_identity.cpp) is replaced only when the program's question allows
 //     it, else error kErrReplaceDeclined. It is made at the open and not
-//     again at the rename: a change that another program makes while this
-//     writer writes is replaced unasked, and the stamp remembered at (5) is
-//     then this run's file. The question comes before anything is written,
-//     so that a declined save costs nothing; a check at the rename would not
-//     close the window either, since no rename compares what it replaces.
+//     again at the rename: a change that a program which takes no lock (an
+//     editor) makes while this writer writes is replaced unasked, and the
+//     stamp remembered at (5) is then this run's file. The question comes
+//     before anything is written, so that a declined save costs nothing.
+//     The program's own files take no lock: no other run saves them.
 // (2) The temporary is made in the target's folder, never elsewhere, so that
 //     the rename of (5) stays inside one folder of one file system, where it
 //     is atomic. The target is the file that a user's link leads to (the link
@@ -78,13 +93,16 @@
 //     registered, its target untouched. A group that ends without Commit
 //     removes every file it holds or still has open.
 //     Cut here: temporaries swept as in (2). Every target as it was.
-// (8) Commit closes the group's files still open (7), then makes the change
+// (8) Commit closes the group's files still open (7), takes the save lock
+//     of (1) of each folder of its targets (in the order of their paths),
+//     held through the last rename of (10); a lock not had removes every held
+//     file (error 70 naming a file of that folder). Then it makes the change
 //     check of (1) for all of them at once, after their writes and not at
 //     each rename: one question, whose refusal removes every held file
 //     (error kErrReplaceDeclined naming the first). Nothing is replaced.
 // (9) A group of two files or more writes a journal into each folder of its
 //     targets (".krn-group-XXXXXX", made, registered and locked as a
-//     temporary is; temporaries.h): each temporary of that folder with its
+//     temporary is; group_journal.h): each temporary of that folder with its
 //     target and the identity the target has now (device, inode, size, the
 //     times of its last change of content and of state), closed by an empty
 //     name; the journal is synced, then its folder (as (6), not raised). A
@@ -112,7 +130,7 @@
 //     journals and the temporaries not yet renamed stay, and the next
 //     completion lands them (11).
 //
-// The next run (rt::CompleteInterruptedGroups, temporaries.cpp):
+// The next run (rt::CompleteInterruptedGroups, group_journal.cpp):
 //
 // (11) A run completes the journals of the folder it starts in, and those of
 //     any folder before it opens a file there to read or makes a temporary
@@ -166,6 +184,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +192,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -181,6 +201,7 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "runtime/group_journal.h"
 #include "runtime/temporaries.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
@@ -246,7 +267,7 @@ using rt::SyncFolder;
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
 // writer's leftover. A failed rename removes the temporary and is raised.
-// Steps (5) and (6).
+// Steps (5) and (6); [I1], [I5].
 void PutInPlace(HeldFile held, FileTable* table) {
   if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
     const int error = errno;
@@ -255,8 +276,8 @@ void PutInPlace(HeldFile held, FileTable* table) {
     RtRaise(WriteErrorNumber(error));
   }
   if (table != nullptr) {
-    table->RememberPlaced(held);
-    table->AdoptScratchLock(held);
+    table->stamps.RememberPlaced(held);
+    table->own.AdoptLock(held);
   }
   Release(held);
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
@@ -272,14 +293,16 @@ class OutputFile final : public RtChannel {
  public:
   // Replacing writer on the temporary `tempPath` (registered in `registration`)
   // for `targetPath`, of the file table `table` (its scratch files).
+  // `lock`: the folder's save lock, held until the rename (1).
   OutputFile(int fd, std::string tempPath, int registration, std::string targetPath, FileTable* table,
-             bool full)
+             bool full, FolderLock lock)
       : fd_(fd),
         tempPath_(std::move(tempPath)),
         registration_(registration),
         targetPath_(std::move(targetPath)),
         table_(table),
-        full_(full) {}
+        full_(full),
+        lock_(std::move(lock)) {}
   // In-place writer; `length` is what the file already holds.
   OutputFile(int fd, long length, bool truncatable, bool full)
       : fd_(fd), committed_(length), truncatable_(truncatable), full_(full) {}
@@ -321,6 +344,7 @@ class OutputFile final : public RtChannel {
       return;
     }
     PutInPlace(Finish(), table_);
+    lock_.reset();
   }
 
   std::optional<HeldFile> CloseAndHold() override {
@@ -342,6 +366,7 @@ class OutputFile final : public RtChannel {
     DropTemporary();
     tempPath_.clear();
     pending_.clear();
+    lock_.reset();
   }
 
   // Drops what was written after the mark.
@@ -356,7 +381,7 @@ class OutputFile final : public RtChannel {
   }
 
   // Writes out and syncs the temporary file, as far as it was marked complete,
-  // and closes it; from then on it is the caller's to rename or remove (4).
+  // and closes it; from then on it is the caller's to rename or remove (4), [I5].
   HeldFile Finish() {
     CutToMark();
     Flush();
@@ -418,6 +443,7 @@ class OutputFile final : public RtChannel {
   long mark_ = -1;  // the length marked complete; -1 while nothing is
   bool truncatable_ = false;
   bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
+  FolderLock lock_;
 };
 
 }  // namespace
@@ -427,28 +453,35 @@ class OutputFile final : public RtChannel {
 
 namespace rt {
 
-// Step (2); what it gives is described in file_layer.h.
-Temporary MakeTemporaryBeside(std::string target, bool own) {
-  // Resolve a symbolic link so that the file it points to is replaced, not the
-  // link; the program's own files are never reached through one.
+// The file that a write of the (host) `target` replaces: the file a symbolic
+// link leads to, so that it is replaced and not the link (the program's own
+// files are never reached through one), in its folder resolved. A folder that
+// is not there is error 76.
+std::string ReplacedFile(std::string target, bool own) {
   if (char* real = own ? nullptr : realpath(target.c_str(), nullptr)) {
     target = real;
     std::free(real);
   }
   char* folder = realpath(FolderOf(target).c_str(), nullptr);
   if (!folder) RtRaise(IsMissing(errno) ? kErrPathNotFound : kErrAccessDenied);
-  std::string folderPath = folder;
+  const std::string folderPath = folder;
   std::free(folder);
-  // The new file is made in the folder, so a folder that takes none refuses it.
-  if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
-  const std::string name = NameOf(target);
+  return (folderPath == "/" ? "" : folderPath) + "/" + NameOf(target);
+}
+
+// Step (2); what it gives is described in file_layer.h.
+Temporary MakeTemporaryBeside(std::string target, bool own) {
   Temporary t;
-  t.target = (folderPath == "/" ? "" : folderPath) + "/" + name;
+  t.target = ReplacedFile(std::move(target), own);
+  const std::string folderPath = FolderOf(t.target);
+  // The new file is made in the folder, so a folder that takes none refuses it [I2].
+  if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
+  const std::string name = NameOf(t.target);
   rt::CompleteInterruptedGroups(folderPath);
   rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
   t.path = (folderPath == "/" ? "" : folderPath) + "/" + rt::TemporaryPrefix(name) + "XXXXXX";
   {
-    // A signal between the two would leave the file unknown to its handler.
+    // A signal between the two would leave the file unknown to its handler [I7].
     const rt::HoldTerminationSignals hold;
     t.fd = mkostemp(t.path.data(), O_CLOEXEC);
     if (t.fd >= 0) t.registration = rt::RegisterTemporary(t.path);
@@ -473,8 +506,12 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
   if (exists) RefuseUnlessRegular(st);
   if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
-  // (1): asked here, not again at the rename; a group's file at its commit (8).
-  if (exists && !grouped && table->Changed(target, st) && !table->MayReplace({rt::Utf8ToCp932(target)})) {
+  // (1): the folder's save lock, held until the rename, then the check under
+  // it, before anything is made [I3], [I4]; a group's files take both at its
+  // commit (8).
+  FolderLock lock = own || grouped ? nullptr : table->folderLocks.Hold(FolderOf(ReplacedFile(target, own)));
+  if (exists && !grouped && table->stamps.Changed(target, st) &&
+      !table->stamps.MayReplace({rt::Utf8ToCp932(target)})) {
     RtRaise(kErrReplaceDeclined);
   }
   Temporary t = MakeTemporaryBeside(target, own);
@@ -488,7 +525,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
   return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
-                                      full);
+                                      full, std::move(lock));
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
@@ -515,45 +552,82 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
 
 }  // namespace rt
 
-void FileTable::AdoptScratchLock(HeldFile& placed) {
-  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
-    for (HeldFile& file : *files) {
-      if (file.temp != placed.target) continue;
-      if (file.lock >= 0) close(file.lock);
-      file.lock = placed.lock;
-      placed.lock = -1;
-      return;
-    }
-  }
+bool GroupInProgress::Open() {
+  if (open_) return false;
+  open_ = true;
+  return true;
 }
 
-void FileTable::DropHeld() {
-  for (const HeldFile& file : held) {
+void GroupInProgress::Hold(HeldFile file) {
+  assert(open_ && "a file is held only by an open group");  // [I8]
+  held_.push_back(std::move(file));
+}
+
+std::vector<HeldFile> GroupInProgress::TakeHeld() {
+  assert(open_ && "only an open group gives its files");  // [I8]
+  open_ = false;
+  return std::exchange(held_, {});
+}
+
+void GroupInProgress::Drop() {
+  for (const HeldFile& file : held_) {
     unlink(file.temp.c_str());
     Release(file);
   }
-  held.clear();
+  held_.clear();
+  open_ = false;
+}
+
+FolderLock FolderLocks::Hold(const std::string& folder) {
+  constexpr int kPollMs = 20;
+  std::weak_ptr<const int>& slot = held_[folder];
+  if (FolderLock held = slot.lock()) return held;
+  Fd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return nullptr;
+  for (int waited = 0; flock(fd.get(), LOCK_EX | LOCK_NB) != 0; waited += kPollMs) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return nullptr;  // a file system without locks
+    if (waited >= kWaitMs) RtRaise(kErrFolderInUse);
+    usleep(kPollMs * 1000);
+  }
+  FolderLock lock(new int(fd.Release()), [](const int* descriptor) {
+    close(*descriptor);
+    delete descriptor;
+  });
+  slot = lock;
+  return lock;
 }
 
 // ---------------------------------------------------------------------------
 // Groups.
 
 RtFileGroup::RtFileGroup(std::source_location where) : table_(CurrentRuntime().files.get()) {
-  if (table_->grouping) RtRaise(kErrIllegalArgument, where);
-  table_->grouping = true;
+  if (!table_->group.Open()) RtRaise(kErrIllegalArgument, where);
 }
 
 RtFileGroup::~RtFileGroup() {
-  if (!table_->grouping) return;
+  if (!table_->group.IsOpen()) return;
   // Abandoned: every file of the group, held or still open, goes.
   for (std::unique_ptr<RtChannel>& slot : table_->channels) {
     if (slot && slot->inGroup) slot.reset();  // a writer dropped unclosed removes its file
   }
-  table_->DropHeld();
-  table_->grouping = false;
+  table_->group.Drop();
 }
 
 namespace {
+
+// The first file of each folder among `files`, by folder: the order in which
+// their folders' locks are taken, the same in every run.
+std::vector<const HeldFile*> FirstInEachFolder(const std::vector<HeldFile>& files) {
+  std::vector<const HeldFile*> first;
+  for (const HeldFile& file : files) {
+    const auto same = [&](const HeldFile* taken) { return FolderOf(taken->target) == FolderOf(file.target); };
+    if (std::none_of(first.begin(), first.end(), same)) first.push_back(&file);
+  }
+  std::sort(first.begin(), first.end(),
+            [](const HeldFile* a, const HeldFile* b) { return FolderOf(a->target) < FolderOf(b->target); });
+  return first;
+}
 
 std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
   std::vector<rt::GroupRename> renames;
@@ -565,25 +639,32 @@ std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
 
 void RtFileGroup::Commit(std::source_location where) {
   // Files of the group still open are finished first; a failure there abandons all.
-  for (int n = 1; n <= FileTable::kMaxNumber; ++n) {
+  for (int n = 1; n <= OpenChannels::kMaxNumber; ++n) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
     if (slot && slot->inGroup) RtClose(n, where);
   }
-  // (8) Asked about once for the whole group, before any of it replaces its target.
-  const std::vector<std::string> changed = table_->ChangedHeldTargets();
-  if (!table_->MayReplace(changed)) {
-    table_->DropHeld();
-    table_->grouping = false;
+  // (8) The save locks of the group's folders, held through the last rename
+  // (10), then one question for the whole group, before any of it replaces
+  // its target [I4]. A lock not had leaves the group to its end (no Commit).
+  std::vector<FolderLock> locks;
+  for (const HeldFile* file : FirstInEachFolder(table_->group.Held())) {
+    try {
+      locks.push_back(table_->folderLocks.Hold(FolderOf(file->target)));
+    } catch (const RtError& e) {
+      RtRaiseOnFile(e.number(), file->shown, where);
+    }
+  }
+  const std::vector<std::string> changed = table_->stamps.ChangedTargets(table_->group.Held());
+  if (!table_->stamps.MayReplace(changed)) {
+    table_->group.Drop();
     RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
   }
-  // (9) Named in a journal before the first rename, the group lands whole even
+  // (9) Named in a journal before the first rename [I6], the group lands whole even
   // when the run is cut off between two renames. The journal goes when this
   // returns or raises, after the folders' syncs below (10).
   rt::GroupJournal journal;
-  if (const int error = journal.Write(RenamesOf(table_->held))) RtRaise(WriteErrorNumber(error), where);
-  std::vector<HeldFile> files = std::move(table_->held);
-  table_->held.clear();
-  table_->grouping = false;
+  if (const int error = journal.Write(RenamesOf(table_->group.Held()))) RtRaise(WriteErrorNumber(error), where);
+  std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
   std::string failed;
   {
@@ -598,8 +679,8 @@ void RtFileGroup::Commit(std::source_location where) {
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
-        table_->RememberPlaced(file);
-        table_->AdoptScratchLock(file);
+        table_->stamps.RememberPlaced(file);
+        table_->own.AdoptLock(file);
         rt::CutPowerIfAsked(FolderOf(file.target));
       }
       Release(file);

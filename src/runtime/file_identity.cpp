@@ -33,40 +33,40 @@ RtFileStamp StampOf(const struct stat& st) {
 
 }  // namespace
 
-void FileTable::RememberStamp(const std::string& host, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) stamps[rt::RealPath(host)] = StampOf(st);
+void FileStamps::Remember(const std::string& host, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) stamps_[rt::RealPath(host)] = StampOf(st);
 }
 
-void FileTable::RememberPlaced(const HeldFile& placed) {
-  ++placedCount;
+void FileStamps::RememberPlaced(const HeldFile& placed) {
+  ++placed_;
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
-    RememberStamp(placed.target, st);
+    Remember(placed.target, st);
   }
 }
 
-bool FileTable::Changed(const std::string& host, const struct stat& st) const {
-  const auto known = stamps.find(rt::RealPath(host));
-  return known != stamps.end() && known->second != StampOf(st);
+bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
+  const auto known = stamps_.find(rt::RealPath(host));
+  return known != stamps_.end() && known->second != StampOf(st);
 }
 
-bool FileTable::StandsAsLeft(const std::string& host, const struct stat& st) const {
-  const auto known = stamps.find(rt::RealPath(host));
-  return known != stamps.end() && known->second == StampOf(st);
+bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
+  const auto known = stamps_.find(rt::RealPath(host));
+  return known != stamps_.end() && known->second == StampOf(st);
 }
 
-std::vector<std::string> FileTable::ChangedHeldTargets() const {
+std::vector<std::string> FileStamps::ChangedTargets(const std::vector<HeldFile>& files) const {
   std::vector<std::string> changed;
-  for (const HeldFile& file : held) {
+  for (const HeldFile& file : files) {
     struct stat st {};
     if (stat(file.target.c_str(), &st) == 0 && Changed(file.target, st)) changed.push_back(file.shown);
   }
   return changed;
 }
 
-bool FileTable::MayReplace(const std::vector<std::string>& changed) const {
-  return changed.empty() || !changedFileQuestion || changedFileQuestion(changed);
+bool FileStamps::MayReplace(const std::vector<std::string>& changed) const {
+  return changed.empty() || !question_ || question_(changed);
 }
 
 bool RtFileExists(std::string_view path) {
@@ -85,7 +85,7 @@ bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {
   if (fd < 0) return false;
   struct stat st {};
   bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-              static_cast<size_t>(st.st_size) == bytes.size() && CurrentRuntime().files->StandsAsLeft(host, st);
+              static_cast<size_t>(st.st_size) == bytes.size() && CurrentRuntime().files->stamps.StandsAsLeft(host, st);
   char block[1 << 14];
   for (size_t done = 0; same && done < bytes.size();) {
     const ssize_t n = read(fd, block, std::min(sizeof block, bytes.size() - done));
@@ -130,7 +130,7 @@ RtFileIdentity RtIdentityOf(std::string_view path) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-unsigned long RtFilesPlaced() { return CurrentRuntime().files->placedCount; }
+unsigned long RtFilesPlaced() { return CurrentRuntime().files->stamps.Placed(); }
 
 RtFileStamp RtStampOf(std::string_view path) {
   struct stat st {};
@@ -139,7 +139,7 @@ RtFileStamp RtStampOf(std::string_view path) {
 }
 
 void RtOnChangedFile(RtChangedFileQuestion question) {
-  CurrentRuntime().files->changedFileQuestion = std::move(question);
+  CurrentRuntime().files->stamps.Ask(std::move(question));
 }
 
 // The path with its folder resolved (links, "..", a relative start), or the

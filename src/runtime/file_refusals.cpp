@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,31 +38,69 @@ bool OthersMayWrite(const struct stat& folder) {
   return (folder.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// The path made absolute from the current folder.
+std::string AbsoluteHost(const std::string& host) {
+  if (host.starts_with('/')) return host;
+  char folder[PATH_MAX];
+  if (getcwd(folder, sizeof folder) == nullptr) return host;
+  return std::string(folder) + "/" + host;
+}
+
+// The names of a path's folders and file, the last first; "" between two
+// slashes is left out.
+std::vector<std::string> NamesOf(std::string_view path) {
+  std::vector<std::string> names;
+  while (!path.empty()) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!name.empty()) names.emplace_back(name);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  }
+  return names;
+}
+
 // A symbolic link that a writer must not follow: its (host) path and owner.
 struct ForeignLink {
   std::string path;
   uid_t owner = 0;
 };
 
-// The first link on the way from `path` to its file (the name itself, then each
-// link it leads to) that lies in a folder other users may write and was made
-// by neither this user nor the folder's owner; none when there is none.
-std::optional<ForeignLink> ForeignLinkOf(std::string path) {
+// The first link that the way to `path`'s file passes through (in a folder of
+// its path, in its name, or in one of those a link leads to) that lies in a
+// folder other users may write and was made by neither this user nor that
+// folder's owner; none when there is none. The way is followed as the system
+// follows it: from the start folder, name by name, each link in its place.
+std::optional<ForeignLink> ForeignLinkOf(const std::string& path) {
   constexpr int kMaxLinks = 40;  // as many as the system follows
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
-    const std::string folder = FolderOf(path);
+  std::string folder = "/";
+  std::vector<std::string> names = NamesOf(AbsoluteHost(path));  // the names still to go, the next last
+  for (int links = 0; !names.empty();) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      folder = FolderOf(folder);  // a folder reached through no link: its parent is the one named
+      continue;
+    }
+    const std::string here = (folder == "/" ? "" : folder) + "/" + name;
+    struct stat st {};
+    if (lstat(here.c_str(), &st) != 0) return std::nullopt;  // nothing there: no link further on
+    if (!S_ISLNK(st.st_mode)) {
+      folder = here;
+      continue;
+    }
     struct stat dir {};
-    if (stat(folder.c_str(), &dir) == 0 && OthersMayWrite(dir) && link.st_uid != geteuid() &&
-        link.st_uid != dir.st_uid) {
-      return ForeignLink{path, link.st_uid};
+    if (stat(folder.c_str(), &dir) == 0 && OthersMayWrite(dir) && st.st_uid != geteuid() &&
+        st.st_uid != dir.st_uid) {
+      return ForeignLink{here, st.st_uid};
     }
     std::string to(PATH_MAX, '\0');
-    const ssize_t length = readlink(path.c_str(), to.data(), to.size());
-    if (length < 0) return std::nullopt;
+    const ssize_t length = readlink(here.c_str(), to.data(), to.size());
+    if (length < 0 || ++links > kMaxLinks) return std::nullopt;
     to.resize(static_cast<std::size_t>(length));
-    path = to.starts_with('/') ? to : folder + "/" + to;
+    if (to.starts_with('/')) folder = "/";
+    const std::vector<std::string> through = NamesOf(to);
+    names.insert(names.end(), through.begin(), through.end());
   }
   return std::nullopt;
 }
@@ -75,27 +114,22 @@ std::string UserName(uid_t uid) {
   return std::to_string(uid);
 }
 
-// The path made absolute from the current folder.
-std::string AbsoluteHost(const std::string& host) {
-  if (host.starts_with('/')) return host;
-  char folder[PATH_MAX];
-  if (getcwd(folder, sizeof folder) == nullptr) return host;
-  return std::string(folder) + "/" + host;
-}
-
 }  // namespace
 
 namespace rt {
 
+// A file that may not be written: no write permission bits at all, or this
+// process may not write it. A file on a read-only file system is not read-only
+// itself: its folder takes nothing (IsReadOnlyFolderHost), and says so.
 bool IsReadOnlyHost(const std::string& host) {
   struct stat st {};
   if (stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return HasNoWriteBits(st) || access(host.c_str(), W_OK) != 0;
+  return HasNoWriteBits(st) || (access(host.c_str(), W_OK) != 0 && errno != EROFS);
 }
 
 // A folder that takes no new files: no write permission bits at all (read-only
 // even for the administrator, as a file without them is), or this process may
-// not write it.
+// not write it (a folder on a read-only file system among them).
 bool IsReadOnlyFolderHost(const std::string& folder) {
   struct stat st {};
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -117,7 +151,7 @@ void RefuseUnlessRegular(const struct stat& st) {
 // One of the files the program names for itself (rt::MarkOwnFiles).
 bool IsOwnFile(const std::string& host) {
   const std::string path = AbsoluteHost(host);
-  for (const std::string& own : CurrentRuntime().files->ownPaths) {
+  for (const std::string& own : CurrentRuntime().files->own.paths) {
     if (path == own) return true;
     if (own.ends_with('/') && path.starts_with(own) && path.find('/', own.size()) == std::string::npos) return true;
   }
@@ -150,13 +184,13 @@ bool RtIsReadOnlyFolder(std::string_view path) {
 namespace rt {
 
 void MarkOwnFiles(std::string_view path) {
-  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::vector<std::string>& own = CurrentRuntime().files->own.paths;
   std::string host = AbsoluteHost(rt::HostPath(path));
   if (std::find(own.begin(), own.end(), host) == own.end()) own.push_back(std::move(host));
 }
 
 void UnmarkOwnFiles(std::string_view path) {
-  std::vector<std::string>& own = CurrentRuntime().files->ownPaths;
+  std::vector<std::string>& own = CurrentRuntime().files->own.paths;
   std::erase(own, AbsoluteHost(rt::HostPath(path)));
 }
 
@@ -172,11 +206,35 @@ int OpenOrMakeOwn(const std::string& host) {
 
 }  // namespace
 
+}  // namespace rt
+
+OwnFiles::~OwnFiles() {
+  for (const HeldFile& file : scratch) {
+    unlink(file.temp.c_str());
+    rt::Release(file);
+  }
+  for (const HeldFile& file : claimed) rt::Release(file);
+}
+
+void OwnFiles::AdoptLock(HeldFile& placed) {
+  for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
+    for (HeldFile& file : *files) {
+      if (file.temp != placed.target) continue;
+      if (file.lock >= 0) close(file.lock);
+      file.lock = placed.lock;
+      placed.lock = -1;
+      return;
+    }
+  }
+}
+
+namespace rt {
+
 bool ClaimOwnFile(std::string_view path) {
   const std::string host = AbsoluteHost(rt::HostPath(path));
   const std::string target = ResolvedPath(host);  // as a writer's temporary names its target
-  FileTable& table = *CurrentRuntime().files;
-  for (const HeldFile& file : table.claimed) {
+  OwnFiles& own = CurrentRuntime().files->own;
+  for (const HeldFile& file : own.claimed) {
     if (file.target == target) return true;
   }
   const int fd = OpenOrMakeOwn(target);
@@ -187,9 +245,9 @@ bool ClaimOwnFile(std::string_view path) {
     close(fd);
     return false;
   }
-  table.claimed.push_back({target, target, -1, fd, {}});
-  table.ownPaths.push_back(host);
-  table.ownPaths.push_back(target);
+  own.claimed.push_back({target, target, -1, fd, {}});
+  own.paths.push_back(host);
+  own.paths.push_back(target);
   return true;
 }
 

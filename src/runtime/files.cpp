@@ -34,6 +34,7 @@
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
 #include "runtime/serial.h"
+#include "runtime/group_journal.h"
 #include "runtime/temporaries.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
@@ -177,7 +178,7 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
   fcntl(fd, F_SETFL, O_RDONLY);
-  table.RememberStamp(target, st);
+  table.stamps.Remember(target, st);
   return channel;
 }
 
@@ -185,7 +186,7 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
 // The numbers.
 
 void CheckNumber(int n, const std::source_location& where) {
-  if (n < 1 || n > FileTable::kMaxNumber) RtRaise(kErrBadFileName, where);
+  if (n < 1 || n > OpenChannels::kMaxNumber) RtRaise(kErrBadFileName, where);
 }
 
 std::unique_ptr<RtChannel>& Slot(int n, const std::source_location& where) {
@@ -241,7 +242,7 @@ void CloseChannel(std::unique_ptr<RtChannel> channel) {
 void CheckMarkedComplete([[maybe_unused]] const RtChannel& channel,
                          [[maybe_unused]] const std::source_location& where) {
 #ifndef NDEBUG
-  if (!channel.Unfinished() || CurrentRuntime().files->abandoning > 0) return;
+  if (!channel.Unfinished() || CurrentRuntime().files->channels.abandoning > 0) return;
   std::fprintf(stderr,
                "%s:%u: %s was closed before it was marked complete (RtCommit, RtMarkComplete):"
                " what was written to it is lost\n",
@@ -253,14 +254,14 @@ void CheckMarkedComplete([[maybe_unused]] const RtChannel& channel,
 void FinishChannel(std::unique_ptr<RtChannel> channel, const std::source_location& where) {
   if (!channel) return;
   FileTable& table = *CurrentRuntime().files;
-  if (!table.grouping || !channel->inGroup) {
+  if (!table.group.IsOpen() || !channel->inGroup) {
     CheckMarkedComplete(*channel, where);
     channel->Close();
     return;
   }
   if (std::optional<HeldFile> held = channel->CloseAndHold()) {
     held->shown = channel->path;
-    table.held.push_back(std::move(*held));
+    table.group.Hold(std::move(*held));
   }
 }
 
@@ -479,12 +480,6 @@ FileTable::~FileTable() {
       // The file keeps what it held before it was opened; nobody is left to tell.
     }
   }
-  DropHeld();
-  for (const HeldFile& file : scratch) {
-    unlink(file.temp.c_str());
-    Release(file);
-  }
-  for (const HeldFile& file : claimed) Release(file);
 }
 
 namespace {
@@ -492,7 +487,7 @@ namespace {
 // The file a path names as the user knows it: a scratch file's target stands
 // for the scratch file.
 std::string ShownPath(std::string_view path, const std::string& host) {
-  for (const HeldFile& file : CurrentRuntime().files->scratch) {
+  for (const HeldFile& file : CurrentRuntime().files->own.scratch) {
     if (file.temp == host) return rt::Utf8ToCp932(file.target);
   }
   return std::string(path);
@@ -526,22 +521,22 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
     case RtFileMode::Input:
       channel = AtCaller(where, shown, [&] { return OpenReading(host, *table, own); });
       if (!channel) return RtPassOver(kErrFileNotFound, where);
-      channel->readingOrder = ++table->readsOpened;
+      channel->readingOrder = ++table->channels.readsOpened;
       break;
     case RtFileMode::OutputNew: {
       struct stat st {};
       if (stat(host.c_str(), &st) == 0) return RtPassOver(kErrFileExists, where);
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->grouping); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->group.IsOpen()); });
       break;
     }
     case RtFileMode::Output:
-      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->grouping); });
+      channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->group.IsOpen()); });
       break;
     case RtFileMode::Append:
       channel = AtCaller(where, shown, [&] { return OpenAppending(host, own); });
       break;
   }
-  channel->inGroup = table->grouping && (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
+  channel->inGroup = table->group.IsOpen() && (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
   channel->path = shown;
   slot = std::move(channel);
   return true;
@@ -589,9 +584,9 @@ void RaiseOutOfMemoryReading(std::string_view path, std::source_location where) 
   throw RtError(kErrOutOfMemory, where, std::string(path));
 }
 
-AbandonedWrites::AbandonedWrites() : table_(CurrentRuntime().files.get()) { ++table_->abandoning; }
+AbandonedWrites::AbandonedWrites() : table_(CurrentRuntime().files.get()) { ++table_->channels.abandoning; }
 
-AbandonedWrites::~AbandonedWrites() { --table_->abandoning; }
+AbandonedWrites::~AbandonedWrites() { --table_->channels.abandoning; }
 
 void AbandonWrite(int n, std::source_location where) {
   const AbandonedWrites deliberate;
@@ -817,7 +812,7 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   std::unique_ptr<RtChannel> reader =
       AtCaller(where, from, [&] { return OpenReading(source, *table, IsOwnFile(source)); });
   if (!reader) return RtPassOver(kErrFileNotFound, where);
-  const bool grouped = joinGroup && table->grouping;
+  const bool grouped = joinGroup && table->group.IsOpen();
   std::unique_ptr<RtChannel> writer =
       AtCaller(where, to, [&] { return OpenReplacing(target, table, IsOwnFile(target), grouped); });
   writer->path = std::string(to);
@@ -865,13 +860,13 @@ std::string RtMakeScratch(std::string_view target, std::source_location where) {
   Temporary t = AtCaller(where, target, [&] { return MakeTemporaryBeside(host); });
   // Its descriptor keeps the lock while the drawing is built in it, so that a
   // save of the target does not sweep it as a killed writer's leftover.
-  CurrentRuntime().files->scratch.push_back({t.path, t.target, t.registration, t.fd, {}});
+  CurrentRuntime().files->own.scratch.push_back({t.path, t.target, t.registration, t.fd, {}});
   return rt::Utf8ToCp932(t.path);
 }
 
 void RtDropScratch(std::string_view path) {
   const std::string host = rt::HostPath(path);
-  std::vector<HeldFile>& scratch = CurrentRuntime().files->scratch;
+  std::vector<HeldFile>& scratch = CurrentRuntime().files->own.scratch;
   const auto it = std::find_if(scratch.begin(), scratch.end(), [&](const HeldFile& f) { return f.temp == host; });
   if (it == scratch.end()) return;
   unlink(it->temp.c_str());

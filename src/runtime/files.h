@@ -156,7 +156,7 @@ bool RtFileMove(std::string_view from, std::string_view to,
 // error 5); numbers opened for input, and Append, are not part of it. Neither a
 // kill nor a power cut between two renames splits a group: a journal beside the
 // targets names its files before the first rename, and the next run that starts
-// in that folder or opens a file there completes the renames (temporaries.h).
+// in that folder or opens a file there completes the renames (group_journal.h).
 class RtFileGroup {
  public:
   explicit RtFileGroup(std::source_location where = std::source_location::current());

@@ -1,5 +1,7 @@
-// The numbered channels (files, and later serial ports) of a runtime. The file
-// table's members stand by concern, each group under the file that keeps it.
+// The file state of a runtime (FileTable): the numbered channels (files, and
+// serial ports), the group in progress, the program's own files, the stamps
+// of the files read and written, the folders' save locks and the serial
+// ports' settings, each a small owner under the file that keeps it.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/files.h"
@@ -90,34 +93,114 @@ class RtChannel {
   std::string path;
   // Opened for writing while a group (RtFileGroup) was open: it belongs to it.
   bool inGroup = false;
-  // Opened for reading: its place among the openings for reading (FileTable::
-  // readsOpened), the later the greater; 0 for any other channel.
+  // Opened for reading: its place among the openings for reading
+  // (OpenChannels::readsOpened), the later the greater; 0 for any other channel.
   long readingOrder = 0;
 };
 
-struct FileTable {
+// A folder's save lock while this run holds it (FolderLocks::Hold); empty
+// where none could be taken (see there).
+using FolderLock = std::shared_ptr<const int>;
+
+// The save locks of the folders this run saves into, shared by its writers: a
+// lock (flock) on the folder itself, which every run that saves into the
+// folder takes from the change check of a save through its last rename
+// (file_commit.cpp, steps (1), (8) and (10)), so that the check of a later
+// save, in this run or another, sees what the earlier one put in place.
+class FolderLocks {
+ public:
+  // The save lock of the (host, resolved) folder, held while the lock given
+  // lives, by this run's writers together. Waited for while another run holds
+  // it, for at most kWaitMs: longer, error kErrFolderInUse. A folder this user
+  // may not read (no descriptor to lock by), or on a file system without
+  // locks, gives none, and its saves go unlocked.
+  FolderLock Hold(const std::string& folder);
+
+  static constexpr int kWaitMs = 2000;
+
+ private:
+  std::unordered_map<std::string, std::weak_ptr<const int>> held_;
+};
+
+// The numbered channels (files.cpp): a channel behind each number in use, and
+// what the file operations count of them.
+class OpenChannels {
+ public:
   static constexpr int kMaxNumber = 255;
 
-  FileTable() = default;
-  FileTable(const FileTable&) = delete;
-  FileTable& operator=(const FileTable&) = delete;
-  // Closes every channel still open (RtCloseAll: what was marked complete
-  // replaces its target, the rest is abandoned); a failure leaves that file as
-  // it was before it was opened. Files held by an unfinished group are removed.
-  ~FileTable();
+  std::unique_ptr<RtChannel>& operator[](std::size_t n) { return slots_[n]; }
+  auto begin() { return slots_.begin(); }
+  auto end() { return slots_.end(); }
 
-  // Replace on commit, groups and scratch files (file_commit.cpp).
-  // Removes the files a group holds and forgets them.
-  void DropHeld();
+  // How many files were opened for reading so far.
+  long readsOpened = 0;
+  // How many rt::AbandonedWrites live: closes that abandon on purpose.
+  int abandoning = 0;
+
+ private:
+  std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> slots_;  // [0] unused
+};
+
+// The group of files written together (RtFileGroup) while it is open: the
+// files closed meanwhile, each held whole beside its target until the group's
+// commit renames them (file_commit.cpp, steps (7) to (10)). Held files exist
+// only while a group is open.
+class GroupInProgress {
+ public:
+  GroupInProgress() = default;
+  GroupInProgress(const GroupInProgress&) = delete;
+  GroupInProgress& operator=(const GroupInProgress&) = delete;
+  // A group left open: its files go.
+  ~GroupInProgress() { Drop(); }
+
+  bool IsOpen() const { return open_; }
+  // Opens the group; false when one is open already (groups do not nest).
+  bool Open();
+  // Holds a file of the open group.
+  void Hold(HeldFile file);
+  const std::vector<HeldFile>& Held() const { return held_; }
+  // Closes the group and gives its held files to the caller, to be renamed.
+  std::vector<HeldFile> TakeHeld();
+  // Closes the group and removes every file it holds.
+  void Drop();
+
+ private:
+  bool open_ = false;
+  std::vector<HeldFile> held_;
+};
+
+// The files this run keeps locked through every rewrite, and the names of the
+// program's own files (file_refusals.cpp; RtMakeScratch in files.cpp).
+struct OwnFiles {
+  OwnFiles() = default;
+  OwnFiles(const OwnFiles&) = delete;
+  OwnFiles& operator=(const OwnFiles&) = delete;
+  // Removes the scratch files and lets the claimed files go.
+  ~OwnFiles();
+
   // A file `placed` was just renamed over its target: when that target is a
   // scratch file or a claimed file, it keeps its lock on the file now in use
   // (the placed file's lock, which `placed` gives up).
-  void AdoptScratchLock(HeldFile& placed);
+  void AdoptLock(HeldFile& placed);
 
-  // Identity and stamps (file_identity.cpp).
+  // The scratch files made by RtMakeScratch and not yet dropped (target: the
+  // file each was made beside); removed at the end of the run.
+  std::vector<HeldFile> scratch;
+  // The files claimed for this run (rt::ClaimOwnFile; temp and target: the
+  // file), each holding its lock through every rewrite, as a scratch file does.
+  std::vector<HeldFile> claimed;
+  // The program's own files (rt::MarkOwnFiles), absolute host paths; one
+  // ending in "/" stands for every file of that folder.
+  std::vector<std::string> paths;
+};
+
+// How each file stood when this run last read it or put it in place, and the
+// question before one that changed since is replaced (file_identity.cpp).
+class FileStamps {
+ public:
   // Remembers how the (host) file stands, as `st` gives it, as read or
   // written by this run.
-  void RememberStamp(const std::string& host, const struct stat& st);
+  void Remember(const std::string& host, const struct stat& st);
   // A file was just put in place: remembers how its target stands now.
   void RememberPlaced(const HeldFile& placed);
   // True when the (host) file, as `st` gives it, stands otherwise than when this
@@ -126,50 +209,47 @@ struct FileTable {
   // True when the (host) file, as `st` gives it, stands exactly as this run
   // last read or wrote it; false when this run never did.
   bool StandsAsLeft(const std::string& host, const struct stat& st) const;
-  // The held files whose targets Changed, as their writers were given them.
-  std::vector<std::string> ChangedHeldTargets() const;
+  // The targets of `files` that Changed, as their writers were given them.
+  std::vector<std::string> ChangedTargets(const std::vector<HeldFile>& files) const;
   // True when the changed files `changed` (CP932) may be replaced: there are
   // none, no question is set, or the question allows it.
   bool MayReplace(const std::vector<std::string>& changed) const;
-
-  // The numbered channels (files.cpp).
-  std::array<std::unique_ptr<RtChannel>, kMaxNumber + 1> channels;  // [0] unused
-  // How many files were opened for reading so far.
-  long readsOpened = 0;
-  // How many rt::AbandonedWrites live: closes that abandon on purpose.
-  int abandoning = 0;
-
-  // Replace on commit: groups and scratch files (file_commit.cpp, RtMakeScratch
-  // in files.cpp).
-  // While a group (RtFileGroup) is open: the files closed meanwhile, waiting to
-  // be renamed.
-  bool grouping = false;
-  std::vector<HeldFile> held;
-  // The scratch files made by RtMakeScratch and not yet dropped (target: the
-  // file each was made beside); removed at the end of the run.
-  std::vector<HeldFile> scratch;
-
-  // The program's own files (file_refusals.cpp).
-  // The files claimed for this run (rt::ClaimOwnFile; temp and target: the
-  // file), each holding its lock through every rewrite, as a scratch file does.
-  std::vector<HeldFile> claimed;
-  // The program's own files (rt::MarkOwnFiles), absolute host paths; one
-  // ending in "/" stands for every file of that folder.
-  std::vector<std::string> ownPaths;
-
-  // Identity and stamps (file_identity.cpp).
+  // Sets the question (RtOnChangedFile).
+  void Ask(RtChangedFileQuestion question) { question_ = std::move(question); }
   // How many files this run has put in place (RtFilesPlaced).
-  unsigned long placedCount = 0;
-  // How each file stood when this run last read it or put it in place, by its
-  // path with links and folder resolved (rt::RealPath; RtOnChangedFile).
-  std::unordered_map<std::string, RtFileStamp> stamps;
-  // Asked before a file that changed since is replaced; none: not asked.
-  RtChangedFileQuestion changedFileQuestion;
+  unsigned long Placed() const { return placed_; }
 
-  // The serial ports (serial.cpp).
+ private:
+  unsigned long placed_ = 0;
+  // By the file's path with links and folder resolved (rt::RealPath).
+  std::unordered_map<std::string, RtFileStamp> stamps_;
+  // None: not asked.
+  RtChangedFileQuestion question_;
+};
+
+// The settings of the serial ports (serial.cpp).
+struct SerialSettings {
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};
   // Upper bound of a port's waits in ms (RtComTimeoutCap, else KRN_COM_TIMEOUT_CAP,
   // read at the first wait); 0 = none, -1 = not read yet.
   int comTimeoutCapMs = -1;
+};
+
+// The file state of a runtime, one small owner per concern.
+struct FileTable {
+  FileTable() = default;
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+  // Closes every channel still open (RtCloseAll: what was marked complete
+  // replaces its target, the rest is abandoned); a failure leaves that file as
+  // it was before it was opened. Then the owners below let go of their files.
+  ~FileTable();
+
+  OpenChannels channels;
+  GroupInProgress group;
+  OwnFiles own;
+  FileStamps stamps;
+  FolderLocks folderLocks;
+  SerialSettings serial;
 };

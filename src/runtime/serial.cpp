@@ -213,17 +213,17 @@ class SerialChannel final : public RtChannel {
 
 void RtComSpeed(int index, int baud, std::source_location where) {
   if (index < 0 || index >= kPorts || SpeedSetting(baud) == B0) RtRaise(kErrIllegalArgument, where);
-  CurrentRuntime().files->comSpeed[static_cast<std::size_t>(index)] = baud;
+  CurrentRuntime().files->serial.comSpeed[static_cast<std::size_t>(index)] = baud;
 }
 
-void RtComTimeoutCap(int ms) { CurrentRuntime().files->comTimeoutCapMs = ms < 0 ? 0 : ms; }
+void RtComTimeoutCap(int ms) { CurrentRuntime().files->serial.comTimeoutCapMs = ms < 0 ? 0 : ms; }
 
 namespace {
 
 // The cap: set by RtComTimeoutCap, else read once from KRN_COM_TIMEOUT_CAP (a
 // whole number of milliseconds; anything else is named and gives no cap).
 int TimeoutCap() {
-  int& cap = CurrentRuntime().files->comTimeoutCapMs;
+  int& cap = CurrentRuntime().files->serial.comTimeoutCapMs;
   if (cap >= 0) return cap;
   cap = 0;
   const char* text = std::getenv("KRN_COM_TIMEOUT_CAP");
@@ -257,7 +257,7 @@ std::string RtComDevice(int index) {
 
 bool RtComAwait(int n, int ms, bool skipLineFeeds, std::source_location where) {
   FileTable& table = *CurrentRuntime().files;
-  if (n < 1 || n > FileTable::kMaxNumber || !table.channels[static_cast<std::size_t>(n)]) {
+  if (n < 1 || n > OpenChannels::kMaxNumber || !table.channels[static_cast<std::size_t>(n)]) {
     RtRaise(kErrFileNotOpen, where);
   }
   RtChannel& channel = *table.channels[static_cast<std::size_t>(n)];
@@ -331,7 +331,7 @@ bool OpenCom(int n, std::string_view name, std::source_location where) {
                                                  format.sendTimeoutMs);
 
   ::cfmakeraw(&tio);
-  const int baud = CurrentRuntime().files->comSpeed[static_cast<std::size_t>(format.index)];
+  const int baud = CurrentRuntime().files->serial.comSpeed[static_cast<std::size_t>(format.index)];
   const speed_t speed = SpeedSetting(baud == 0 ? 1200 : baud);
   ::cfsetispeed(&tio, speed);
   ::cfsetospeed(&tio, speed);

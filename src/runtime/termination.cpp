@@ -75,7 +75,10 @@ bool Append(char* out, size_t size, size_t& used, const char* text, size_t lengt
   return true;
 }
 
-// "FOLDER/STEM-N.EXT" for the name "STEM.EXT" of `path` (no extension: "STEM-N").
+// "FOLDER/STEM-N.EXT" for the name "STEM.EXT" of `path` (no extension: "STEM-N"),
+// the stem cut short, never inside a character, where the name would be longer
+// than a folder takes (a save of a name of the longest length is kept as
+// "STE-1.EXT"); false when not even an empty stem would do.
 bool NumberedName(char* out, const char* folder, const char* path, int number) {
   const char* name = path;
   for (const char* c = path; *c; ++c) {
@@ -91,12 +94,19 @@ bool NumberedName(char* out, const char* folder, const char* path, int number) {
   for (int n = number; n > 0 && count < sizeof digits; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
   char reversed[12];
   for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+  size_t stem = static_cast<size_t>(dot - name);
+  const size_t rest = 1 + count + Length(dot);  // "-N.EXT"
+  if (rest > NAME_MAX) return false;
+  if (stem + rest > NAME_MAX) {
+    stem = NAME_MAX - rest;
+    while (stem > 0 && (static_cast<unsigned char>(name[stem]) & 0xC0) == 0x80) --stem;  // a UTF-8 trail byte
+  }
   size_t used = 0;
   out[0] = '\0';
   const size_t folderLength = Length(folder);
   return Append(out, PATH_MAX, used, folder, folderLength) &&
          (folderLength > 0 && folder[folderLength - 1] == '/' ? true : Append(out, PATH_MAX, used, "/", 1)) &&
-         Append(out, PATH_MAX, used, name, static_cast<size_t>(dot - name)) && Append(out, PATH_MAX, used, "-", 1) &&
+         Append(out, PATH_MAX, used, name, stem) && Append(out, PATH_MAX, used, "-", 1) &&
          Append(out, PATH_MAX, used, reversed, count) && Append(out, PATH_MAX, used, dot, Length(dot));
 }
 

@@ -3,9 +3,13 @@
 #include "files/file_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -263,6 +267,34 @@ TEST_F(FileDialogTest, ANameOfAnExtensionOrBlanksAloneIsRefusedUntilAnotherIsCho
   EXPECT_TRUE(Shows(U8(u8"  ファイル名がありません。名を変更してください")));
   EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder.path()), {}),
             std::vector<std::filesystem::path>{folder / "DAY.SIM"});
+}
+
+// A folder on a read-only file system (a read-only mount: every write there
+// is EROFS) is said to be a folder that cannot be written, as one without
+// write permission is, for a file that is there as for a new one: the file
+// itself is not read-only.
+TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a read-only file system";
+  const std::string mounted = MakeFolder("ro");
+  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mounted};
+  WriteHostFile(mounted + "OLD.PRN", "kept");
+  ASSERT_EQ(mount("tmpfs", mounted.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k,mode=0777"), 0)
+      << std::strerror(errno);
+  for (const char* name : {"ro/OLD.PRN", "ro/NEW.PRN"}) {
+    RtCls();
+    rt::LoadScript(std::string("!file ") + name + "\n!file FREE\n");
+    ShowSaveFileDialog(app);
+    EXPECT_EQ(app.job.ChosenFilePath, base + "FREE.PRN") << name;
+    EXPECT_TRUE(Shows(U8(u8"  このフォルダには書き込めません。場所を変更してください"))) << name;
+    EXPECT_FALSE(Shows(U8(u8"読込専用"))) << name;
+  }
+  EXPECT_EQ(ReadHostFile(mounted + "OLD.PRN"), "kept");
 }
 
 // ---- The open dialog ----

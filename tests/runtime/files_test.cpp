@@ -25,8 +25,10 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "runtime/text.h"
 #include "support/fork_alone.h"
 #include "support/other_user.h"
+#include "support/u8.h"
 #include "temp_folder.h"
 
 namespace {
@@ -568,6 +570,38 @@ TEST_F(FilesTest, AWriterNeverGoesThroughAnotherUsersLinkInASharedFolder) {
   fs::create_symlink(link, dir / "mine.SEN");
   EXPECT_EQ(RaisedError([&] { WriteLines(dir / "mine.SEN", {"lines"}); }), kErrAccessDenied);
   EXPECT_EQ(ReadHostFile(precious), "precious");
+
+  // The other user's link is a folder of the path ("shared/sub" leading to the
+  // victim's folder), reached straight or through a link of this user's: the
+  // victim's files of those names are never replaced, whatever writes.
+  fs::remove(link);
+  fs::create_symlink("../victim", shared + "/sub");
+  ASSERT_EQ(lchown((shared + "/sub").c_str(), *other, static_cast<gid_t>(-1)), 0);
+  fs::create_symlink(shared, dir / "mine");
+  WriteHostFile(dir / "victim/OUT.PRN", "victim's points");
+  for (const std::string via : {shared + "/sub", dir / "mine/sub", dir / "mine/../shared/./sub"}) {
+    EXPECT_EQ(RaisedError([&] {
+                RtFileGroup group;
+                WriteLines(via + "/OUT.PRN", {"points"});
+                WriteLines(via + "/OUT.SEN", {"lines"});
+                group.Commit();
+              }),
+              kErrAccessDenied)
+        << via;
+    EXPECT_EQ(RaisedError([&] { WriteLines(via + "/OUT.PRN", {"points"}); }), kErrAccessDenied) << via;
+    EXPECT_EQ(RaisedError([&] { RtOpen(1, via + "/OUT.PRN", RtFileMode::Append); }), kErrAccessDenied) << via;
+    EXPECT_EQ(RaisedError([&] { RtFileCopy(precious, via + "/OUT.SEN"); }), kErrAccessDenied) << via;
+    const RtRefusal refusal = RtRefusalOf(via + "/OUT.SEN", true);
+    EXPECT_EQ(refusal.kind, RtRefusal::kForeignLink) << via;
+    EXPECT_EQ(refusal.link, shared + "/sub") << via;
+    EXPECT_EQ(refusal.owner, "krn-other") << via;
+  }
+  EXPECT_EQ(ReadHostFile(dir / "victim/OUT.PRN"), "victim's points");
+  EXPECT_FALSE(fs::exists(dir / "victim/OUT.SEN"));
+  // The folder's owner's link of a folder is followed, as one in the name is.
+  ASSERT_EQ(lchown((shared + "/sub").c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+  WriteLines(shared + "/sub/OUT.SEN", {"lines"});
+  EXPECT_EQ(ReadHostFile(dir / "victim/OUT.SEN"), "lines\r\n");
 }
 
 TEST_F(FilesTest, AppendWritesInPlaceAndCreatesAMissingFile) {
@@ -1267,8 +1301,10 @@ TEST_F(FilesTest, ACutGroupIsNeverCompletedOverAFileChangedSince) {
 // earlier kind, which names no identities, over a target that became a folder
 // with files in it) is never lost: it is kept beside the target as the save of
 // a changed target is, and said. One that cannot be kept either (no numbered
-// name fits beside a name of the longest length) keeps its journal, so that no
-// sweep takes it, and a later completion lands it once the name is free.
+// name fits beside the target) keeps its journal, so that no
+// sweep takes it, and a later completion lands it once the name is free. A
+// target whose name is of the longest length keeps the save under a shorter
+// stem: only an extension that leaves no room for a number keeps none.
 TEST_F(FilesTest, ACutGroupsFileThatCannotBeRenamedIsKeptOrLeftForTheNextRun) {
   const auto cutOverAFolder = [&](const std::string& target) {
     const std::string temp = "." + target.substr(0, 200) + ".krn-AbC123";
@@ -1285,14 +1321,40 @@ TEST_F(FilesTest, ACutGroupsFileThatCannotBeRenamedIsKeptOrLeftForTheNextRun) {
   const std::vector<std::pair<std::string, std::string>> said = {{dir / "JOB.csv", dir / "JOB-1.csv"}};
   EXPECT_EQ(RtTakeKeptSaves(), said);
 
-  const std::string longest(255, 'J');
-  cutOverAFolder(longest);
+  // A name of the longest length a folder takes: kept under a stem cut short
+  // (never inside a character), said as any kept save, nothing left behind.
+  const struct {
+    std::string target;
+    std::string kept;
+  } longest[] = {
+      {std::string(255, 'J'), std::string(253, 'J') + "-1"},
+      {std::string(251, 'J') + ".SEN", std::string(249, 'J') + "-1.SEN"},
+      {U8(u8"測") + std::string(248, 'J') + ".SEN", U8(u8"測") + std::string(246, 'J') + "-1.SEN"},
+      {[] { std::string name; for (int i = 0; i < 84; ++i) name += U8(u8"測"); return name + ".SE"; }(),
+       [] { std::string name; for (int i = 0; i < 83; ++i) name += U8(u8"測"); return name + "-1.SE"; }()},
+  };
+  for (const auto& c : longest) {
+    ASSERT_EQ(c.target.size(), 255u);
+    cutOverAFolder(c.target);
+    RtCompleteInterruptedGroups(dir.path());
+    EXPECT_EQ(ReadHostFile(dir / c.kept), "new table") << c.kept;
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.kept;
+    const std::vector<std::pair<std::string, std::string>> keptSaid = {
+        {rt::Utf8ToCp932(dir / c.target), rt::Utf8ToCp932(dir / c.kept)}};
+    EXPECT_EQ(RtTakeKeptSaves(), keptSaid) << c.kept;
+    fs::remove_all(dir / c.target);
+    fs::remove(dir / c.kept);
+  }
+
+  // An extension that leaves no room for a number: no name fits.
+  const std::string noRoom = "J." + std::string(253, 'x');
+  cutOverAFolder(noRoom);
   RtCompleteInterruptedGroups(dir.path());
   EXPECT_EQ(Leftovers(Entries()).size(), 2u);  // the journal and its file
   EXPECT_TRUE(RtTakeKeptSaves().empty());
-  fs::remove_all(dir / longest);
+  fs::remove_all(dir / noRoom);
   RtCompleteInterruptedGroups(dir.path());
-  EXPECT_EQ(ReadHostFile(dir / longest), "new table");
+  EXPECT_EQ(ReadHostFile(dir / noRoom), "new table");
   EXPECT_TRUE(Leftovers(Entries()).empty());
 }
 
@@ -1463,6 +1525,81 @@ TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteI
   WriteHostFile(path, "another program's save");
   WriteLines(path, {"unasked"});
   EXPECT_EQ(ReadHostFile(path), "unasked\r\n");
+}
+
+// True when the folder's save lock is free: a lock (flock) on the folder
+// itself that another program could take now.
+bool SaveLockIsFree(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return free;
+}
+
+// Two programs save into one folder: each save holds the folder's lock (flock
+// on the folder) from its change check through its last rename, so that the
+// later save's check sees what the earlier one put in place and asks. The
+// check is made under the lock, for one file and for a group; this run's
+// writers share it; and while another program holds it, a save waits a short
+// while and is then refused with error 70, asking nothing and writing nothing.
+TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename) {
+  const std::string prn = dir / "JOB.PRN";
+  const std::string sen = dir / "JOB.SEN";
+  std::vector<bool> freeWhenAsked;
+  RtOnChangedFile([&](const std::vector<std::string>&) {
+    freeWhenAsked.push_back(SaveLockIsFree(dir.path()));
+    return true;
+  });
+  const auto saveJob = [&] {
+    RtFileGroup group;
+    WriteLines(prn, {"points"});
+    WriteLines(sen, {"lines"});
+    group.Commit();
+  };
+  WriteLines(prn, {"ours"});
+  WriteLines(sen, {"ours"});
+  WriteHostFile(prn, "another program's points");
+  WriteLines(prn, {"points"});
+  WriteHostFile(prn, "another program's points");
+  WriteHostFile(sen, "another program's lines");
+  ASSERT_TRUE(RtOpen(3, dir / "OTHER.TXT", RtFileMode::Output));  // holds the lock, shared by the group
+  saveJob();
+  RtCommit(3);
+  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(SaveLockIsFree(dir.path()));
+
+  // Another program in the middle of its save holds the lock.
+  int held[2];
+  int release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t other = ForkAlone();
+  if (other == 0) {
+    const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    char byte = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(held[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(held[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  WriteHostFile(prn, "another program's points");
+  freeWhenAsked.clear();
+  for (const auto& save : std::vector<std::function<void()>>{[&] { WriteLines(prn, {"mine"}); }, saveJob}) {
+    EXPECT_EQ(RaisedError(save), kErrFolderInUse);
+  }
+  EXPECT_TRUE(freeWhenAsked.empty());
+  EXPECT_EQ(ReadHostFile(prn), "another program's points");
+  EXPECT_EQ(ReadHostFile(sen), "lines\r\n");
+  EXPECT_TRUE(Leftovers(Entries()).empty());
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  saveJob();
+  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{false}));
+  EXPECT_EQ(ReadHostFile(prn), "points\r\n");
+  for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
+  RtOnChangedFile(nullptr);
 }
 
 // Only a file that this run left, standing as it was left and holding the

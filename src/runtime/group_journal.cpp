@@ -1,0 +1,265 @@
+// The journals of file groups (group_journal.h): written before a group's
+// first rename, completed by the next run that finds one nobody holds.
+#include "runtime/group_journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "runtime/folder_entries.h"
+#include "runtime/temporaries.h"
+#include "runtime/termination.h"
+
+namespace {
+
+using rt::EntriesOf;
+using rt::FolderEntry;
+using rt::IsFresh;
+using rt::IsTemporaryOf;
+using rt::Join;
+
+// A group's journal: its name's mark, its head (an earlier one, whose
+// journals name no target's identity, is still read), and the largest that is read.
+constexpr std::string_view kJournalMark = ".krn-group-";
+constexpr std::string_view kJournalHead = "krn file group 2\n";
+constexpr std::string_view kJournalHeadWithoutIdentities = "krn file group\n";
+constexpr std::size_t kLargestJournal = 1 << 20;
+// The identity of a target that is not there, and the longest one read.
+constexpr std::string_view kNoFile = "-";
+constexpr std::size_t kLongestIdentity = 200;
+
+bool IsJournal(std::string_view entry) { return IsTemporaryOf(entry, kJournalMark); }
+
+// A journal's text: its head, then for each rename the temporary file's name,
+// the target's, and the target's identity as it stood before the first rename
+// (IdentityOf), each closed by a NUL, then an empty name that closes the
+// journal. A journal of the earlier head names no identities.
+struct JournalRename {
+  std::string temp;
+  std::string target;
+  std::optional<std::string> identity;  // none in a journal of the earlier head
+};
+struct JournalText {
+  std::vector<JournalRename> renames;
+  bool whole = false;  // closed as written, every name one of a group's
+};
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+// Which file the (host) path names and how it stands: device, inode, size and
+// the times of its last change of content and of state, as digits; kNoFile
+// when nothing is there. A file put in its place, or changed in any way
+// (even with its modification time set back), has another.
+std::string IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return std::string(kNoFile);
+  std::string identity;
+  using Number = unsigned long long;
+  for (const Number number : {Number(st.st_dev), Number(st.st_ino), Number(st.st_size), Number(st.st_mtim.tv_sec),
+                              Number(st.st_mtim.tv_nsec), Number(st.st_ctim.tv_sec), Number(st.st_ctim.tv_nsec)}) {
+    identity += (identity.empty() ? "" : " ") + std::to_string(number);
+  }
+  return identity;
+}
+
+bool IsIdentity(std::string_view text) {
+  return text == kNoFile || (!text.empty() && text.size() <= kLongestIdentity &&
+                             text.find_first_not_of("0123456789 ") == std::string_view::npos);
+}
+
+std::string JournalTextOf(const std::vector<rt::GroupRename>& renames) {
+  std::string text(kJournalHead);
+  for (const rt::GroupRename& rename : renames) {
+    text += rename.temp + '\0' + rename.target + '\0' + IdentityOf(Join(rename.folder, rename.target)) + '\0';
+  }
+  return text + '\0';
+}
+
+// The renames of a journal's bytes, as far as they go.
+JournalText ParseJournal(std::string_view bytes) {
+  JournalText text;
+  const bool identities = bytes.starts_with(kJournalHead);
+  if (!identities && !bytes.starts_with(kJournalHeadWithoutIdentities)) return text;
+  bytes.remove_prefix(identities ? kJournalHead.size() : kJournalHeadWithoutIdentities.size());
+  const auto take = [&bytes](std::string_view& name) {
+    const std::size_t end = bytes.find('\0');
+    if (end == std::string_view::npos) return false;
+    name = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    return true;
+  };
+  for (std::string_view temp, target, identity; take(temp);) {
+    if (temp.empty()) {
+      text.whole = bytes.empty();
+      return text;
+    }
+    // A rename of anything but a temporary file over its own target is no group's.
+    if (!take(target) || !IsPlainName(target) || !IsTemporaryOf(temp, rt::TemporaryPrefix(std::string(target)))) {
+      return text;
+    }
+    if (identities && (!take(identity) || !IsIdentity(identity))) return text;
+    text.renames.push_back({std::string(temp), std::string(target),
+                            identities ? std::optional<std::string>(identity) : std::nullopt});
+  }
+  return text;
+}
+
+// The saves kept beside a target that changed after they were cut off (or
+// could not be replaced), not yet taken (rt::TakeKeptSaves).
+std::vector<rt::KeptSave> gKeptSaves;
+
+// A save kept beside its changed target: said on standard error at once, and
+// to the program when it next takes the kept saves.
+void SayKept(const rt::KeptSave& kept) {
+  std::fprintf(stderr, "krn: %s was changed after a save to it was cut off; that save is kept as %s\n",
+               kept.target.c_str(), kept.kept.c_str());
+  gKeptSaves.push_back(kept);
+}
+
+// Renames a temporary file that a journal names over its target, when it is
+// still there and no run holds it. When its target is no longer the file the
+// journal names (another program saved it since), or the rename fails, the
+// target stays as it is and the temporary file is kept beside it as the first
+// free "STEM-N.EXT" of the target's name. False when such a file could not be
+// kept (file_commit.cpp, step (11)).
+bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
+  const FolderEntry entry(Join(folder, rename.temp));
+  struct stat st {};
+  if (!entry.IsOurs(st) || !entry.TakeLock(st)) return true;
+  const std::string target = Join(folder, rename.target);
+  const bool unchanged = !rename.identity || *rename.identity == IdentityOf(target);
+  if (unchanged && ::rename(entry.path().c_str(), target.c_str()) == 0) return true;
+  const std::string kept = rt::MoveToFreeNumberedName(entry.path(), folder, rename.target);
+  if (kept.empty()) return false;
+  const std::string where = rt::RealPath(folder);  // said by full paths
+  SayKept({Join(where, rename.target), Join(where, kept.substr(kept.rfind('/') + 1))});
+  return true;
+}
+
+// Completes the group of a journal that no run holds, then removes it; one
+// cut short goes once it is not fresh (file_commit.cpp, steps (9) and (11)). A journal stays while a file of its
+// group could be neither renamed nor kept, so that no sweep takes that file.
+void CompleteJournal(const std::string& folder, const std::string& name) {
+  const FolderEntry journal(Join(folder, name));
+  struct stat st {};
+  if (!journal.IsOurs(st) || !journal.TakeLock(st)) return;
+  const JournalText text = ParseJournal(journal.Bytes(kLargestJournal));
+  if (!text.whole) {
+    if (!IsFresh(st)) unlink(journal.path().c_str());
+    return;
+  }
+  bool landed = true;
+  for (const JournalRename& rename : text.renames) landed = LandIfLeft(folder, rename) && landed;
+  // Step (11) of file_commit.cpp. Not raised (SyncFolder): the renames are
+  // done; should a power cut undo them after the journal's removal is on disk,
+  // their temporaries are swept and the targets stay as they were (the cut
+  // saves lost).
+  rt::SyncFolder(folder);
+  if (landed) unlink(journal.path().c_str());
+}
+
+// The test hook of `variable` names the (host) folder.
+bool HookNames(const char* variable, const std::string& folder) {
+  const char* named = std::getenv(variable);
+  if (named == nullptr || *named == '\0') return false;
+  return rt::RealPath(named) == rt::RealPath(folder);
+}
+
+}  // namespace
+
+namespace rt {
+
+std::set<std::string> NamedByJournals(const std::string& folder) {
+  std::set<std::string> named;
+  for (const std::string& journal : EntriesOf(folder, IsJournal)) {
+    const FolderEntry entry(Join(folder, journal));
+    if (entry.fd() < 0) continue;
+    for (const JournalRename& rename : ParseJournal(entry.Bytes(kLargestJournal)).renames) named.insert(rename.temp);
+  }
+  return named;
+}
+
+GroupJournal::~GroupJournal() { RemoveAll(); }
+
+int GroupJournal::Write(const std::vector<GroupRename>& renames) {
+  if (renames.size() < 2) return 0;
+  std::vector<std::string> folders;
+  for (const GroupRename& rename : renames) {
+    if (std::find(folders.begin(), folders.end(), rename.folder) == folders.end()) folders.push_back(rename.folder);
+  }
+  for (const std::string& folder : folders) {
+    std::vector<GroupRename> here;
+    std::copy_if(renames.begin(), renames.end(), std::back_inserter(here),
+                 [&folder](const GroupRename& rename) { return rename.folder == folder; });
+    if (const int error = WriteOne(folder, JournalTextOf(here))) {
+      RemoveAll();
+      return error;
+    }
+  }
+  return 0;
+}
+
+int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
+  Journal journal{Join(folder, kJournalMark) + "XXXXXX"};
+  {
+    // A signal between the two would leave the file unknown to its handler
+    // (file_commit.cpp, [I7]).
+    const HoldTerminationSignals hold;
+    journal.fd = mkostemp(journal.path.data(), O_CLOEXEC);
+    if (journal.fd < 0) return errno;
+    journal.registration = RegisterTemporary(journal.path);
+  }
+  journals_.push_back(journal);
+  // Waited for: a run that looks at it meanwhile lets go at once.
+  flock(journal.fd, LOCK_EX);
+  ssize_t written;
+  do {
+    written = write(journal.fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) return errno;
+  if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
+  if (fsync(journal.fd) != 0) return errno;
+  // Step (9) of file_commit.cpp. Not raised (SyncFolder): should the journal's
+  // name not outlive a power cut that comes after a rename is on disk, that
+  // group is split; refusing instead would refuse every group where no folder
+  // can be synced.
+  SyncFolder(folder);
+  return 0;
+}
+
+void GroupJournal::RemoveAll() {
+  // Removed before its lock goes: no run finds it unheld.
+  for (const Journal& journal : journals_) {
+    unlink(journal.path.c_str());
+    ForgetTemporary(journal.registration);
+    close(journal.fd);
+  }
+  journals_.clear();
+}
+
+void CompleteInterruptedGroups(const std::string& folder) {
+  for (const std::string& name : EntriesOf(folder, IsJournal)) CompleteJournal(folder, name);
+}
+
+std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
+
+void CutPowerIfAsked(const std::string& folder) {
+  if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
+  if (HookNames("KRN_TERM_IN_GROUP", folder)) raise(SIGTERM);
+}
+
+}  // namespace rt

@@ -1,0 +1,89 @@
+// Inside the runtime: the journals of groups of files renamed together
+// (files.h, RtFileGroup) and their completion by the next run.
+//
+// A group of files renamed together (files.h, RtFileGroup) first writes a
+// journal into each folder of its targets: a hidden file ".krn-group-" and six
+// letters or digits, naming each temporary file of that folder with the target
+// it replaces. It is written, synced, and its folder synced before the first
+// rename, held locked by its writer, and removed after the last rename and the
+// folders' sync. With each target it names the target's identity as it stood
+// then (device, inode, size, the times of its last change of content and of
+// state). One that nobody holds (its writer was killed or the power
+// failed between two renames) is completed by the next run that starts in its
+// folder or opens a file there: every temporary it names that is still there is
+// renamed over its target, then the journal goes; but a target that is no
+// longer the file the journal names (edited or saved by another program since)
+// stays as it is, and the temporary is kept beside it as the first free
+// "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on standard error and
+// to the program (TakeKeptSaves); so is one whose rename fails. A journal that
+// names a temporary that could be neither renamed nor kept stays for the next
+// run. A journal of the earlier kind, without identities, is completed as it
+// names. A journal cut short (its
+// writer stopped before it renamed anything) is removed once it is not fresh.
+// Each step of a group, what a cut at it leaves and what the next run does:
+// the head of file_commit.cpp.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// One rename of a group: the temporary file's name and its target's, in one
+// (host) folder.
+struct GroupRename {
+  std::string folder;
+  std::string temp;
+  std::string target;
+};
+
+// The journals of one group's renames, removed when it goes.
+class GroupJournal {
+ public:
+  GroupJournal() = default;
+  ~GroupJournal();
+  GroupJournal(const GroupJournal&) = delete;
+  GroupJournal& operator=(const GroupJournal&) = delete;
+
+  // Writes and syncs a journal into each folder of `renames` (none for a group
+  // of one file). Returns 0, or the errno of a failure, which leaves none.
+  int Write(const std::vector<GroupRename>& renames);
+
+ private:
+  int WriteOne(const std::string& folder, const std::string& text);
+  void RemoveAll();
+
+  struct Journal {
+    std::string path;
+    int fd = -1;  // holds the lock
+    int registration = -1;
+  };
+  std::vector<Journal> journals_;
+};
+
+// Completes the groups whose journals in the (host) folder nobody holds.
+void CompleteInterruptedGroups(const std::string& folder);
+
+// The temporary files that the journals of the (host) folder name, whole or
+// not: none of them is a leftover to sweep.
+std::set<std::string> NamedByJournals(const std::string& folder);
+
+// A cut-off save of a group kept beside its target, which changed after the
+// cut (or could not be replaced): the target's host path and the path the
+// save has now.
+struct KeptSave {
+  std::string target;
+  std::string kept;
+};
+// The saves kept by the completions since the last call, each given once.
+std::vector<KeptSave> TakeKeptSaves();
+
+// A test hook: the host folder named by KRN_POWER_CUT (read at every call)
+// stands for a power cut in the middle of a group: the first rename of a
+// group there is the last thing the process does (it is killed right after).
+// KRN_TERM_IN_GROUP likewise: a SIGTERM comes right after that rename, held
+// until the group's renames end.
+void CutPowerIfAsked(const std::string& folder);
+
+}  // namespace rt
