@@ -566,6 +566,12 @@ std::optional<points::Registered> StorePoint(App& app, const points::Position& a
 
 std::optional<int> StorePointAt(App& app, double number, const points::Point& point) {
   points::Store& p = app.points;
+  // Refused as registration's range test refuses it, before the numbering
+  // takes a number that is none of the table's.
+  if (number < 1 || !IsStorableNumber(app, number)) {
+    ReportPointNumberOutOfRange(app);
+    return std::nullopt;
+  }
   p.StoredPointNumber = number;
   p.SetNextPointNumber(p.StoredPointNumber), p.CurrentPointNumber = p.StoredPointNumber;
   return PrintStoredPoint(app, point);
