@@ -38,7 +38,7 @@ struct ParcelJob {
       kd << area::ParcelHeadRecord(k + 1, std::to_string(100 + k) + "-" + std::to_string(k % 7), "1") << "\r\n";
       for (int v = 0; v < 5; ++v) {
         const int n = (k * 5 + v) % core::kPointCapacity + 1;
-        kd << area::BoundaryPointRecord(n, area::StoredPointName(app.points.PointName(n))) << "\r\n";
+        kd << area::BoundaryPointRecord(n, area::ParcelRecordPointName(app.points.PointName(n))) << "\r\n";
       }
       kd << "D99,\r\n";
     }

@@ -65,20 +65,23 @@ std::string Text(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The names of the job's points: every other vertex name the parcels hold
-// that a job can hold (PointNameFault), as a read of the job keeps it; the
-// rest are names no point bears.
-std::vector<std::string> PointNamesOf(const std::vector<StoredParcel>& parcels) {
-  std::vector<std::string> names;
+// The job's points: they bear every other vertex name the parcels hold that a
+// job can hold (PointNameFault), as a read of the job keeps it, up to the
+// table's capacity; the rest are names no point bears.
+void PutPointsOf(const std::vector<StoredParcel>& parcels, points::Table& table) {
+  std::vector<points::Point> run;
   size_t k = 0;
   for (const StoredParcel& p : parcels) {
     for (const std::vector<StoredVertex>* vertices : {&p.boundary, &p.triangles}) {
       for (const StoredVertex& v : *vertices) {
-        if (k++ % 2 == 0 && PointNameFault(v.name).empty()) names.push_back(NormalizedPointName(v.name));
+        if (run.size() < core::kPointCapacity && k++ % 2 == 0 && PointNameFault(v.name).empty()) {
+          run.push_back({NormalizedPointName(v.name), 0, 0, 0, ""});
+        }
       }
     }
   }
-  return names;
+  table.PutRun(1, run);
+  table.SetPointCount(static_cast<double>(run.size()));
 }
 
 // The section's lines as the SIMA read puts them into "K.D".
@@ -89,14 +92,16 @@ std::vector<std::string> AsReadBack(const std::vector<std::string>& section) {
 }
 
 void CheckSimaSection(const std::vector<std::string>& lines, const std::vector<StoredParcel>& parcels) {
-  const std::vector<std::string> names = PointNamesOf(parcels);
-  const files::SimaParcelSection section = files::SimaParcelSectionOf(lines, names);
+  static points::Table table;
+  table.Reset(core::kPointCapacity);
+  PutPointsOf(parcels, table);
+  const files::SimaParcelSection section = files::SimaParcelSectionOf(lines, table);
   if (section.badLine != 0) return;
   const std::vector<std::string> back = AsReadBack(section.lines);
   if (area::ParseParcelLines(back).size() != parcels.size()) {
     fuzz::Violated("the SIMA parcel section holds another count of parcels");
   }
-  const files::SimaParcelSection again = files::SimaParcelSectionOf(back, names);
+  const files::SimaParcelSection again = files::SimaParcelSectionOf(back, table);
   if (again.badLine != 0) fuzz::Violated("the SIMA parcel section read back is refused");
   fuzz::SameAgain("the SIMA parcel section", Text(section.lines), Text(again.lines));
 }

@@ -337,5 +337,5 @@ void WriteBoundaryPointRecord(App& app) {
   if (app.area.ParcelSource != 1) return;
   const points::Store& p = app.points;
   area::AddToParcelBlock(app, area::BoundaryPointRecord(p.CurrentPointNumber,
-                                                        area::StoredPointName(p.PointName(p.CurrentPointNumber))));
+                                                        area::ParcelRecordPointName(p.PointName(p.CurrentPointNumber))));
 }

@@ -140,7 +140,7 @@ void ComputeTriangle(App& app, const int (&c)[3]) {
   for (int k = 0; k < 3; ++k) AppendToNewPointList(app, c[k]);
   if (a.ParcelSource == 1) {
     std::array<area::StoredVertex, 3> corners;
-    for (int k = 0; k < 3; ++k) corners[k] = {double(c[k]), area::StoredPointName(p.PointName(c[k]))};
+    for (int k = 0; k < 3; ++k) corners[k] = {double(c[k]), area::ParcelRecordPointName(p.PointName(c[k]))};
     area::AddToParcelBlock(app, area::TriangleRecord(corners));
   }
   a.TriangleNumber += 1;

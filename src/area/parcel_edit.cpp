@@ -190,7 +190,7 @@ Jump RegisterParcel(App& app) {
   double i = 0;
   do {
     const double number = p.SelectionList(i);
-    area::AddToParcelBlock(app, area::BoundaryPointRecord(number, area::StoredPointName(p.PointName(number))));
+    area::AddToParcelBlock(app, area::BoundaryPointRecord(number, area::ParcelRecordPointName(p.PointName(number))));
     i += 1;
   } while (i <= p.SelectionIndex - 1);
   area::FinishParcelBlock(app);

@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -572,29 +571,6 @@ class FieldStream {
   std::size_t field_ = 0;                 // the next of them
 };
 
-// The lowest point number bearing each name, built on first use.
-class PointNameIndex {
- public:
-  explicit PointNameIndex(const points::Store& p) : p_(p) {}
-
-  std::optional<int> Find(std::string_view name) {
-    if (!built_) Build();
-    const auto it = numbers_.find(std::string(name));
-    if (it == numbers_.end()) return std::nullopt;
-    return it->second;
-  }
-
- private:
-  void Build() {
-    for (int k = 1; k <= p_.PointCount(); ++k) numbers_.try_emplace(p_.PointName(k), k);
-    built_ = true;
-  }
-
-  const points::Store& p_;
-  std::unordered_map<std::string, int> numbers_;
-  bool built_ = false;
-};
-
 // A record beyond what its table holds: the table and how many entries it
 // takes, to tell the user which table is full rather than that a line cannot
 // be read.
@@ -614,7 +590,6 @@ class ConnectionLineReader {
       : app_(app),
         in_(in),
         t_(app),
-        names_(app.points),
         largestPointNumber_(std::min(app.points.TableBound(), int{INT16_MAX})) {}
 
   // Interprets every field but the last one of the file.
@@ -745,7 +720,7 @@ class ConnectionLineReader {
   // point file was renumbered.
   void RepairVertexNumber(LoadedVertex& vertex) {
     if (vertex.name == app_.points.PointName(vertex.number)) return;
-    if (const std::optional<int> number = names_.Find(vertex.name)) vertex.number = static_cast<int16_t>(*number);
+    if (const int number = app_.points.FindByName(vertex.name)) vertex.number = static_cast<int16_t>(number);
   }
 
   // A route or vertical value, read with the exponent its writer gives the
@@ -763,8 +738,8 @@ class ConnectionLineReader {
     t_.RouteLabel(r) = RtTrim(RtMid(record, kRouteLabelColumn));
     const std::string& label = t_.RouteLabel(r);
     if (const int dollar = RtInstr(label, "$"); dollar > 0) {
-      if (const std::optional<int> number = names_.Find(RtTrim(RtMid(label, dollar + 2, 8)))) {
-        t_.RouteValue(r) = *number;
+      if (const int number = app_.points.FindByName(RtTrim(RtMid(label, dollar + 2, 8)))) {
+        t_.RouteValue(r) = number;
       }
     }
     ++t_.routeRows;
@@ -817,7 +792,6 @@ class ConnectionLineReader {
   App& app_;
   FieldStream& in_;
   LoadedTables t_;
-  PointNameIndex names_;
   // A vertex's point number: one of the point table, in the line table's 16 bits.
   int largestPointNumber_;
   bool itemNamesDue_ = false;

@@ -258,7 +258,7 @@ std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t 
 
 std::string StoredLotNumber(std::string_view lot) { return rt::CutBytes(lot, kStoredLotBytes); }
 
-std::string StoredPointName(std::string_view pointName) {
+std::string ParcelRecordPointName(std::string_view pointName) {
   const size_t first = pointName.find_first_not_of(' ');
   return std::string(first == std::string_view::npos ? std::string_view() : pointName.substr(first));
 }

@@ -131,8 +131,8 @@ std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t 
 // The stored land number: at most 20 bytes, never splitting a double-byte
 // character.
 std::string StoredLotNumber(std::string_view lot);
-// A point name as stored: without its leading blanks.
-std::string StoredPointName(std::string_view pointName);
+// A point name as a parcel record holds it: without its leading blanks.
+std::string ParcelRecordPointName(std::string_view pointName);
 
 // The records as written, without the line end.
 std::string ParcelHeadRecord(double parcelNumber, std::string_view lot, std::string_view kind);

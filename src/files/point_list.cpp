@@ -461,7 +461,7 @@ void StorePointList(App& app, const PointListRead& read) {
   const std::optional<int> first = WholeInt(job.ListPointNumber);
   const std::optional<int> vertexBefore = WholeInt(lines.LineVertexCount);
   if (first && vertexBefore && StoreAsRuns(app, read, *first, *vertexBefore, withVertices)) {
-    p.SetPointCount(job.ListPointNumber - 1);
+    p.SetPointCount(RtWhole(job.ListPointNumber - 1));
     return;
   }
   for (const PointListEntry& point : read.points) {
@@ -478,7 +478,8 @@ void StorePointList(App& app, const PointListRead& read) {
     }
     job.ListPointNumber += 1;
   }
-  p.SetPointCount(job.ListPointNumber - 1);
+  // The last number filled, rounded as its subscript was: the count stays whole.
+  p.SetPointCount(RtWhole(job.ListPointNumber - 1));
 }
 
 }  // namespace files

@@ -128,7 +128,7 @@ Jump PlotRunOnView(App& app) {
 void ClearNewPoints(App& app) {
   points::Store& p = app.points;
   for (double n = p.PointCountBeforeCalc + 1; n <= p.PointCount(); ++n) {
-    p.Clear(n);
+    p.Free(n);
     app.fieldbook.FieldBookAttribute(n) = "";
   }
   p.SetPointCount(p.PointCountBeforeCalc);

@@ -45,49 +45,20 @@ constexpr int kKeptParcelBytes = 50;
 constexpr size_t kTypicalPointRecordBytes = 78;
 constexpr char kEndOfData = '\x12';  // DC2
 
-// The first point, in number order, that bears each name (blanks at both ends
-// removed): a table of point numbers, open-addressed by the names, which it
-// views where they stand (a write asks it of every vertex of every parcel, and
-// builds it over every point of the job).
-class PointsByName {
- public:
-  explicit PointsByName(const std::vector<std::string>& names) : names_(names.size()) {
-    size_t size = 16;
-    while (size < 2 * names.size()) size *= 2;
-    slots_.assign(size, 0);
-    mask_ = size - 1;
-    for (size_t i = 0; i < names.size(); ++i) {
-      names_[i] = rt::TrimmedView(names[i]);
-      int& slot = slots_[SlotOf(names_[i])];
-      if (slot == 0) slot = static_cast<int>(i + 1);
-    }
-  }
-  // 0 when no point bears the name, nor its normalised form (a vertex that a
-  // parcel file names "007" is the point that the job's reading named " 7").
-  int Find(std::string_view trimmedName) const {
-    if (const int number = slots_[SlotOf(trimmedName)]) return number;
-    return slots_[SlotOf(rt::TrimmedView(NormalizedPointName(std::string(trimmedName))))];
-  }
-
- private:
-  // The slot that holds the name's number, or the empty one where it goes.
-  size_t SlotOf(std::string_view name) const {
-    for (size_t i = std::hash<std::string_view>{}(name) & mask_;; i = (i + 1) & mask_) {
-      const int number = slots_[i];
-      if (number == 0 || names_[static_cast<size_t>(number - 1)] == name) return i;
-    }
-  }
-
-  std::vector<std::string_view> names_;  // trimmed, of points 1, 2, ...
-  std::vector<int> slots_;               // point numbers; 0 for an empty slot
-  size_t mask_ = 0;
-};
+// The first point, in number order, whose name without blanks at either end is
+// `trimmedName`, or else its normalised form; 0 when none is (a vertex that a
+// parcel file names "007" is the point that the job's reading named " 7").
+int PointOfVertex(const points::Table& points, std::string_view trimmedName) {
+  using Blanks = points::Table::Blanks;
+  if (const int number = points.FindByName(trimmedName, 0, Blanks::kTrimmed)) return number;
+  return points.FindByName(NormalizedPointName(std::string(trimmedName)), 0, Blanks::kTrimmed);
+}
 
 // The rewriting of "K.D" into the parcel section, item by item as the walk of
 // the file hands them out.
 class ParcelRewriter {
  public:
-  explicit ParcelRewriter(const std::vector<std::string>& pointNames) : points_(pointNames) {}
+  explicit ParcelRewriter(const points::Table& points) : points_(points) {}
 
   SimaParcelSection Rewrite(const std::vector<std::string>& lines) {
     out_.lines.reserve(lines.size());
@@ -185,7 +156,7 @@ class ParcelRewriter {
   // it is read and written again.
   void Boundary(std::string_view field) {
     const std::string name = KeptVertexName(rt::TrimmedView(field));
-    const int number = points_.Find(name);
+    const int number = PointOfVertex(points_, name);
     if (number == 0) {
       Warn(name);
       return;
@@ -206,7 +177,7 @@ class ParcelRewriter {
     for (size_t k = 0; k < 3; ++k) {
       const size_t at = 2 + 2 * k;
       const std::string_view name = at < fields.size() ? fields[at] : std::string_view();
-      const int number = points_.Find(rt::TrimmedView(name));
+      const int number = PointOfVertex(points_, rt::TrimmedView(name));
       if (number == 0) {
         Warn(rt::TrimmedView(name));
         return;
@@ -216,7 +187,7 @@ class ParcelRewriter {
     out_.lines.push_back(area::TriangleRecord(corners));
   }
 
-  PointsByName points_;
+  const points::Table& points_;
   SimaParcelSection out_;
   Last last_ = Last::Start;
   double serial_ = 1;
@@ -234,9 +205,8 @@ std::string SimaPointRecord(int sequence, std::string_view name, double x, doubl
   return SimaPointRecordOf(kSimaFilePoint, sequence, name, x, y, z);
 }
 
-SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines,
-                                      const std::vector<std::string>& pointNames) {
-  return ParcelRewriter(pointNames).Rewrite(parcelFileLines);
+SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines, const points::Table& points) {
+  return ParcelRewriter(points).Rewrite(parcelFileLines);
 }
 
 namespace {
@@ -582,10 +552,7 @@ bool files::WriteSimaJob(App& app) {
   // be read leaves every file as it was.
   files::SimaParcelSection parcels;
   if (withParcels) {
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(std::max(0, static_cast<int>(p.PointCount()))));
-    for (int n = 1; n <= static_cast<int>(p.PointCount()); ++n) names.push_back(p.PointName(n));
-    parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), names);
+    parcels = files::SimaParcelSectionOf(area::ReadParcelFileLines(app), p);
     if (parcels.badLine != 0) {
       files::DropRefusedSave(app);
       RefuseParcelFile(app, parcels.badLine);

@@ -11,6 +11,10 @@
 #include "core/control.h"
 #include "files/point_list.h"
 
+namespace points {
+class Table;
+}  // namespace points
+
 struct App;
 
 // " 1:座標+画地ｶｷｺﾐ  1.1:座標ｶｷｺﾐ  2:1ﾌﾞｶｷｺﾐ  3:ﾖﾐｺﾐ  4:ﾂｲｶﾖﾐｺﾐ" / " 5:ｴﾃﾞｨﾀ ":
@@ -90,13 +94,12 @@ struct SimaParcelSection {
 // The parcel section rewritten from the lines of "K.D": parcels renumbered from
 // 1, boundary and triangle vertices numbered by the first point (in number
 // order) that bears the name, a boundary vertex that repeats the previous, the
-// one before it or the first dropped. `pointNames` are the names of points 1,
-// 2, ... as stored. Every written line is a whole record: a record line
+// one before it or the first dropped. The points are those of `points`, 1 to
+// its PointCount(), their names compared without blanks at either end. Every written line is a whole record: a record line
 // without its closing comma is ended, a triangle with a vertex no point bears
 // is left out whole, a parcel that another "D00" or the file's end interrupts
 // is closed with "D99,".
-SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines,
-                                      const std::vector<std::string>& pointNames);
+SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines, const points::Table& points);
 
 // A line of a SIMA file's parcel section as "K.D" takes it: the point names of
 // a boundary record ("B01,", number, name) and of a triangle record ("E01,",

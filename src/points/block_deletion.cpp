@@ -126,7 +126,7 @@ Jump CompactDeletedPoints(App& app) {
   }
   int kept = RtWhole(p.KeptPointCount);
   for (int n = 1; n <= oldCount; ++n) kept = std::max(kept, packed[n]);
-  for (int n = kept + 1; n <= oldCount; ++n) p.Clear(n);
+  for (int n = kept + 1; n <= oldCount; ++n) p.Free(n);
   p.KeptPointCount = kept;
   p.SetPointCount(kept);
   RenumberLineVertices(app.lines, packed);

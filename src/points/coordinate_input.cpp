@@ -170,14 +170,13 @@ void RedrawLabel(App& app, const std::string& oldName, const std::string& newLab
 void StoreInputPoint(App& app, int n, int mode) {
   points::Store& p = app.points;
   ui::InputState& in = app.input;
-  if (mode != kName) {
-    p.SetX(n, p.WorkPointX);
-    p.SetY(n, p.WorkPointY);
-    p.SetZ(n, p.WorkPointZ);
-  }
   const std::string oldName = p.PointName(n);
   // The name exactly as typed; it is the base of the automatic names that follow.
-  p.SetName(n, p.PendingInputName);
+  if (mode == kName) {
+    p.SetName(n, p.PendingInputName);
+  } else {
+    p.Put(n, {p.PendingInputName, p.WorkPointX, p.WorkPointY, p.WorkPointZ, p.PointAttribute(n)});
+  }
   in.Answer = p.PendingInputName;
   in.AnswerValue = RtVal(in.Answer);
   SplitPointName(app);

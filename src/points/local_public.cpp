@@ -143,13 +143,11 @@ void RegisterInitialPoint(App& app) {
   double n = m;
   if (p.InitialRegistrationAnswer != "U") {
     n = p.NextPointNumber();
-    p.SetName(n, p.PointName(m));
-    p.SetZ(n, p.WorkPointZ);
-    p.SetAttribute(n, p.PointAttribute(m));
+    p.Put(n, {p.PointName(m), p.WorkPointX, p.WorkPointY, p.WorkPointZ, p.PointAttribute(m)});
     p.SetNextPointNumber(n + 1);
+  } else {
+    p.Put(n, {p.PointName(n), p.WorkPointX, p.WorkPointY, p.PointZ(n), p.PointAttribute(n)});
   }
-  p.SetX(n, p.WorkPointX);
-  p.SetY(n, p.WorkPointY);
   AppendToNewPointList(app, n);
   RtMciCommand(app.shell.StartSoundCommand);
 }

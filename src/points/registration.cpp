@@ -342,7 +342,7 @@ Step NameForm(App& app, const Registration& r) {
     answer = r.proposed;
     return Step::Question;  // said; asked again with the name proposed before
   }
-  answer = points::StoredPointName(answer);
+  answer = points::TypedNameAsKept(answer);
   if (!AskNumber(app)) return Step::SameName;
   if (!IsStorableNumber(app, app.points.StoredPointNumber)) {
     ReportPointNumberOutOfRange(app);
@@ -420,18 +420,16 @@ points::Point SettledPoint(const App& app) {
   return {app.input.Answer, p.WorkPointX, p.WorkPointY, p.WorkPointZ, p.PendingPointAttribute};
 }
 
-// Writes `point` at NextPointNumber and gives that number back.
+// Writes `point` at NextPointNumber, the next number stepped past it, and gives
+// that number back.
 double StoreAtNextNumber(App& app, const points::Point& point) {
   points::Store& p = app.points;
   const double n = p.NextPointNumber();
   AppendToNewPointList(app, n);
-  p.Put(n, point);
+  const bool raised = p.StoreStepping(n, point);
   p.WorkPointZ = 0;
   PlaySound(app, "ding.wav");
-  if (n > p.PointCount()) {
-    p.SetPointCount(n);
-    SplitPointNameTail(app);  // the next proposal follows the stored name
-  }
+  if (raised) SplitPointNameTail(app);  // the next proposal follows the stored name
   p.PreviousRegisteredPoint = n;
   return n;
 }
@@ -451,8 +449,9 @@ std::optional<points::Registered> ReportAndStore(App& app) {
     const double stored = StoreAtNextNumber(app, point);
     if (app.fieldbook.ZJ == 1 && app.cogo.RadiationStarted == 1) WriteRadiationRecord(app, stored);
     where = points::Registered{RtWhole(stored), point.name};
+  } else {
+    p.StepNextPointNumber(p.PointCapacity);
   }
-  p.StepNextPointNumber(p.PointCapacity);
   return where;
 }
 
@@ -567,6 +566,12 @@ std::optional<points::Registered> StorePoint(App& app, const points::Position& a
 
 std::optional<int> StorePointAt(App& app, double number, const points::Point& point) {
   points::Store& p = app.points;
+  // Refused as registration's range test refuses it, before the numbering
+  // takes a number that is none of the table's.
+  if (number < 1 || !IsStorableNumber(app, number)) {
+    ReportPointNumberOutOfRange(app);
+    return std::nullopt;
+  }
   p.StoredPointNumber = number;
   p.SetNextPointNumber(p.StoredPointNumber), p.CurrentPointNumber = p.StoredPointNumber;
   return PrintStoredPoint(app, point);

@@ -2,9 +2,7 @@
 #include "points/same_points.h"
 
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "core/app.h"
 #include "points/block_deletion.h"
@@ -16,30 +14,6 @@ namespace {
 constexpr int kGuideQuestion = 260;
 constexpr double kOnlyRename = 2;
 constexpr const char* kDeleted = "NULL";
-
-// The points of each name, as the pass changes the names. Every pair (i, j) of
-// equal names is met in the order of the nested loop over i < j without
-// comparing every pair: the points that bear point i's name when i's turn
-// comes are exactly the j of that turn.
-class NameIndex {
- public:
-  NameIndex(const points::Store& p, int count) {
-    for (int i = 1; i <= count; ++i) numbers_[p.PointName(i)].insert(i);
-  }
-  // The points above `i` that bear `name` now, in ascending order.
-  std::vector<int> Above(const std::string& name, int i) const {
-    const auto found = numbers_.find(name);
-    if (found == numbers_.end()) return {};
-    return {found->second.upper_bound(i), found->second.end()};
-  }
-  void Rename(int n, const std::string& from, const std::string& to) {
-    numbers_[from].erase(n);
-    numbers_[to].insert(n);
-  }
-
- private:
-  std::map<std::string, std::set<int>> numbers_;
-};
 
 // The line vertices of the deleted duplicates go over to the points they
 // duplicate, so that the packing, which removes the vertices of deleted points,
@@ -66,17 +40,17 @@ namespace points {
 int MarkSamePoints(App& app, bool rename, bool remove) {
   Store& p = app.points;
   const int count = p.PointCount() < 1 ? 0 : static_cast<int>(p.PointCount());
-  NameIndex names(p, count);
   int deleted = 0;
   std::map<int, int> keptFor;  // deleted duplicate -> the point it duplicates
   for (int i = 1; i < count; ++i) {
-    // Renamed points no longer bear point i's name, and a rename never gives it
-    // to another point, so the points found now are exactly those of i's turn.
+    // Every pair (i, j) of equal names is met in the order of the nested loop
+    // over i < j without comparing every pair: a rename gives point i's name
+    // to no other point, so the points above i that bear it, found one after
+    // another, are exactly the j of i's turn.
     const std::string name = p.PointName(i);
-    for (const int j : names.Above(name, i)) {
+    for (int j = p.FindByName(name, i); j != 0; j = p.FindByName(name, j)) {
       if (rename) {
         const std::string renamed = "*" + p.PointName(j);
-        names.Rename(j, p.PointName(j), renamed);
         p.SetName(j, renamed);
         RtPrintStr(renamed + ",", false);
       }

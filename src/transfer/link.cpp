@@ -206,8 +206,7 @@ bool PointReceiver::Store(const ReceivedPoint& point) {
   }
   points::Store& p = app_.points;
   const int n = static_cast<int>(std::llround(app_.transfer.RegistrationNumber));
-  p.Put(n, {point.name, point.x, point.y, point.z, point.attribute});
-  p.RaisePointCount(n);
+  p.StoreKeepingNext(n, {point.name, point.x, point.y, point.z, point.attribute});
   last_ = n;
   app_.transfer.RegistrationNumber = n + 1;
   return true;

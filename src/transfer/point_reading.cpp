@@ -42,9 +42,8 @@ int StoreReadPoint(App& app, const std::string& name) {
   const int n = static_cast<int>(std::llround(app.transfer.RegistrationNumber));
   app.input.Answer = name;
   DrawCrossWithName(app);
-  p.Put(n, {name, p.WorkPointX, p.WorkPointY, 0, std::string(kReadPointAttribute)});
+  p.StoreKeepingNext(n, {name, p.WorkPointX, p.WorkPointY, 0, std::string(kReadPointAttribute)});
   PlaySound(app, "ding.wav");
-  p.RaisePointCount(n);
   app.transfer.RegistrationNumber = n + 1;
   return n;
 }

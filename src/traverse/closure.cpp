@@ -266,7 +266,7 @@ void DiscardBlock(App& app) {
   points::Store& p = app.points;
   cad::Lines& l = app.lines;
   for (const int n : t.BlockPointNumbers) {
-    p.Clear(n);
+    p.Free(n);
   }
   t.BlockPointNumbers.clear();
   for (double i = t.BlockLineVertexCountBefore + 1; i <= l.LineVertexCount; ++i) {

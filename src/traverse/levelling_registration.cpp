@@ -84,10 +84,8 @@ bool RegisterNewPoint(App& app, const std::string& name, double height) {
   const bool xz = t.RegistrationChoice == 4;
   const std::string attribute =
       noVertex ? "" : columns::Columns(record, kAttributeColumn, kAttributeColumn + kAttributeLength - 1);
-  p.Put(n, {name, xz ? distance : height, xz ? 0 : distance, xz ? height : 0, attribute});
-  p.RaisePointCount(n);
+  p.StoreStepping(n, {name, xz ? distance : height, xz ? 0 : distance, xz ? height : 0, attribute});
   t.NewPointStartNumber = n + 1;
-  p.SetNextPointNumber(n < p.PointCapacity ? n + 1 : n);
   if (noVertex) return true;
   lines.LineVertexCount += 1;
   const double k = lines.LineVertexCount;
@@ -102,7 +100,7 @@ bool RegisterNewPoint(App& app, const std::string& name, double height) {
 }  // namespace
 
 std::string traverse::StoredNameOf(const std::string& name) {
-  return points::StoredPointName(RtTrim(name));
+  return points::TypedNameAsKept(RtTrim(name));
 }
 
 void FindClosingPointHeight(App& app) {

@@ -47,7 +47,7 @@ void RemoveProfilePoints(App& app, double pointCountBefore) {
   points::Store& p = app.points;
   const int last = RtWhole(app.traverse.ProfilePointNumber);
   for (int n = RtWhole(app.job.FirstPointToSave); n <= last; ++n) {
-    p.Clear(n);
+    p.Free(n);
   }
   p.SetPointCount(pointCountBefore);
 }

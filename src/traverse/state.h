@@ -81,7 +81,7 @@ struct State {
   std::string DistanceText;
   // The name the last sight was registered or named under, and the instrument
   // height column a turning record carries for the next station.
-  std::string StoredPointName;
+  std::string LastSightName;
   std::string NextInstrumentHeightText;
   // 1 once a sight of the present command has been registered, so that "*"
   // has a point to correct.

@@ -84,9 +84,9 @@ void RecordSight(App& app) {
                                    ? std::string()
                                    : Format3Decimals(RoundHeight(app, f.ObservationInstrumentHeight));
   const traverse::SightColumns c{f.DistanceColumn, f.VerticalColumn, f.HorizontalColumn, f.ObservationHeightField};
-  AppendRecord(app, app.shell.HeightLabel == "h=" ? traverse::TurningRecordOf(c, t.StoredPointName,
+  AppendRecord(app, app.shell.HeightLabel == "h=" ? traverse::TurningRecordOf(c, t.LastSightName,
                                                                               t.NextInstrumentHeightText)
-                                                  : traverse::RadiationRecordOf(c, t.StoredPointName));
+                                                  : traverse::RadiationRecordOf(c, t.LastSightName));
 }
 
 Jump LeaveStation(App& app) {
@@ -142,7 +142,7 @@ Jump TraverseObservationHeader(App& app) {
     p.DesignatedPointZ = p.WorkPointZ;
     PrintDistanceLine(app);
     const bool stored = StorePoint(app, points::WorkPointOf(p)).has_value();
-    t.StoredPointName = app.input.Answer;
+    t.LastSightName = app.input.Answer;
     // Only a sight stored outside the traverse input can be registered again ("*").
     t.SightRegistered = stored && t.TraverseInputKind == 0 ? 1 : 0;
     if (app.shell.HeightLabel == "h=") MoveStationToSight(app);

@@ -29,7 +29,7 @@ class ParcelFileTest : public AreaTest {
 TEST(ParcelRecords, AreWrittenAsAPlainPrintWithACommaAfterEveryField) {
   EXPECT_EQ(area::ParcelHeadRecord(3, "12", "1"), "D00, 3 ,12,1,");
   EXPECT_EQ(area::BoundaryPointRecord(12, "12"), "B01, 12 ,12,");
-  EXPECT_EQ(area::StoredPointName("    12"), "12");
+  EXPECT_EQ(area::ParcelRecordPointName("    12"), "12");
   // The land number is stored with at most 20 bytes ...
   EXPECT_EQ(area::ParcelHeadRecord(1, "1234567890123456789012345", "2"), "D00, 1 ,12345678901234567890,2,");
   // ... never ending in half a double-byte character.

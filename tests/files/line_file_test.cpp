@@ -717,11 +717,12 @@ TEST_F(LineFileTest, AFileThatCouldNotBeReadIsRemembered) {
 
 // A fault of the program met while a file is read is no fault of the file: it
 // goes on to the error handler (here: the point table's count past its
-// capacity, met when a name is looked up), instead of being told as a line
+// bound, met when a name is looked up), instead of being told as a line
 // that cannot be read.
 TEST_F(LineFileTest, AProgramFaultDuringAReadIsNotReportedAsABadLine) {
+  app.points.Reset(1);
   SetPoint(app, 1, "P1");
-  app.points.SetPointCount(app.points.PointCapacity + 1);
+  app.points.SetPointCount(2);
   WriteFile("'    1=Q1               0  1 \r\n\x03\r\n");  // a name to look up
   EXPECT_EQ(RaisedError([&] { LoadConnectionLineFile(app); }), kErrSubscript);
   const std::string route = folder.path() + "/JOB.RSN";

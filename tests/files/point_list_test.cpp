@@ -559,7 +559,8 @@ TEST_F(PointListFileTest, AttributesGiveLineVerticesWhileNoConnectionFileWasFoun
 }
 
 // Whole numbers reach the tables as they are; a number with a fraction left by
-// some path is rounded half away from zero, as every subscript is.
+// some path is rounded half away from zero, as every subscript is, and the
+// count is the last number filled: whole, as the table's numbering always is.
 TEST_F(PointListFileTest, NumbersWithAFractionStoreWhereTheirSubscriptsRound) {
   WriteHostFile(JobPath(), "A 1 2 3 9\r\nB 4 5 6 1\r\n");
   app.job.ConnectionFileFound = 0;
@@ -567,7 +568,7 @@ TEST_F(PointListFileTest, NumbersWithAFractionStoreWhereTheirSubscriptsRound) {
   ReadInto(app, JobPath(), 2.5);
   EXPECT_EQ(Get(app, 3), (PointListEntry{"A", 1, 2, 3, "9"}));
   EXPECT_EQ(Get(app, 4), (PointListEntry{"B", 4, 5, 6, "1"}));
-  EXPECT_EQ(app.points.PointCount(), 3.5);
+  EXPECT_EQ(app.points.PointCount(), 4);
   const cad::Lines& l = app.lines;
   EXPECT_EQ(l.LineVertexCount, 2.5);
   EXPECT_EQ(l.LinePointName(2), "A");

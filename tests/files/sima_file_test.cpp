@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "core/point_names.h"
 #include "files/parcel_records.h"
+#include "points/point_table.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -31,6 +33,16 @@ using files::SimaRead;
 using files::SimaVertexWarning;
 
 std::string Blanks(int n) { return std::string(n, ' '); }
+
+// A point table whose points 1, 2, ... bear `names`, counted up to the last.
+std::unique_ptr<points::Table> TableOf(const std::vector<std::string>& names) {
+  auto table = std::make_unique<points::Table>();
+  std::vector<points::Point> run;
+  for (const std::string& name : names) run.push_back({name, 1, 0, 0, ""});
+  table->PutRun(1, run);
+  table->SetPointCount(static_cast<double>(names.size()));
+  return table;
+}
 
 // ---- The points section ----
 
@@ -92,7 +104,7 @@ TEST(SimaParcelSection, TheGoldenParcelFileIsRenumberedAndItsVerticesLookedUpByN
       "B01, 2 ,2,",
       "D99,",
   };
-  const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, kNames);
+  const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, *TableOf(kNames));
   EXPECT_EQ(section.badLine, 0);
   EXPECT_EQ(section.lines, (std::vector<std::string>{
                                "D00, 1 ,12-3,1,",
@@ -128,7 +140,7 @@ TEST(SimaParcelSection, RepeatedVerticesAreDroppedAgainstThePreviousTheOneBefore
     std::vector<std::string> parcelFile = {"D00, 1 ,9,1,"};
     for (const std::string& v : c.vertices) parcelFile.push_back("B01, 0 ," + v + ",");
     parcelFile.push_back("D99,");
-    const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, kNames);
+    const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, *TableOf(kNames));
     std::vector<std::string> kept;
     for (const std::string& line : section.lines) {
       if (line.starts_with("B01")) kept.push_back(SplitAtCommas(line)[2]);
@@ -151,7 +163,7 @@ TEST(SimaParcelSection, ANameNoPointBearsIsReportedAndEveryLineStaysAWholeRecord
       "D00, 2 ,9,1,",            // a parcel that the file's end interrupts
       "B01, 3 ,3,",
   };
-  const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, kNames);
+  const files::SimaParcelSection section = SimaParcelSectionOf(parcelFile, *TableOf(kNames));
   EXPECT_EQ(section.lines, (std::vector<std::string>{"D00, 1 ,8,1,", "B01, 1 ,1,", "B01, 2 ,2,", "E00,",
                                                      "E99,", "D99,", "D00, 2 ,9,1,", "B01, 3 ,3,", "D99,"}));
   EXPECT_EQ(section.warnings, (std::vector<SimaVertexWarning>{{",8,1,", "X7"}, {",8,1,", "X7"}}));
@@ -162,20 +174,20 @@ TEST(SimaParcelSection, ANameNoPointBearsIsReportedAndEveryLineStaysAWholeRecord
 // field is one field, whatever commas it holds, and goes out in its quotes.
 TEST(SimaParcelSection, AQuotedFieldOfAHeadIsOneField) {
   const files::SimaParcelSection section =
-      SimaParcelSectionOf({"D00,\"1,2\",\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 , \"12-3\" ,1,", "D99,"}, kNames);
+      SimaParcelSectionOf({"D00,\"1,2\",\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 , \"12-3\" ,1,", "D99,"}, *TableOf(kNames));
   EXPECT_EQ(section.lines, (std::vector<std::string>{"D00, 1 ,\"A,B\",1,", "B01, 1 ,1,", "D99,", "D00, 2 ,12-3,1,",
                                                      "D99,"}));
 }
 
 TEST(SimaParcelSection, ADoubleZeroLineWithoutItsCommaStopsTheWrite) {
   const files::SimaParcelSection section =
-      SimaParcelSectionOf({"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", "D00 2"}, kNames);
+      SimaParcelSectionOf({"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", "D00 2"}, *TableOf(kNames));
   EXPECT_EQ(section.badLine, 4);
 }
 
 TEST(SimaParcelSection, EmptyLinesOnlyBetweenTextLinesAreKept) {
   const files::SimaParcelSection section =
-      SimaParcelSectionOf({"", "", "REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,", "", ""}, kNames);
+      SimaParcelSectionOf({"", "", "REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,", "", ""}, *TableOf(kNames));
   EXPECT_EQ(section.lines, (std::vector<std::string>{"REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,"}));
 }
 
@@ -211,9 +223,9 @@ TEST(SimaParcelSection, ASectionWrittenAndReadBackIsWrittenTheSameAgain) {
   constexpr size_t kKeptHeadBytes = 50;  // from the comma after the parcel's number
   for (const std::vector<std::string>& parcelFile : cases) {
     SCOPED_TRACE(parcelFile[1]);
-    const files::SimaParcelSection first = SimaParcelSectionOf(readBack(parcelFile), names);
+    const files::SimaParcelSection first = SimaParcelSectionOf(readBack(parcelFile), *TableOf(names));
     ASSERT_EQ(first.badLine, 0);
-    const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), names);
+    const files::SimaParcelSection again = SimaParcelSectionOf(readBack(first.lines), *TableOf(names));
     EXPECT_EQ(again.lines, first.lines);
     for (const std::string& line : first.lines) {
       if (line.starts_with("D00, 1 ")) {
@@ -262,7 +274,7 @@ TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.front());
     EXPECT_EQ(listed(area::ParseParcelLines(c.file)), c.parcels);
-    EXPECT_EQ(written(SimaParcelSectionOf(c.file, names).lines), c.parcels);
+    EXPECT_EQ(written(SimaParcelSectionOf(c.file, *TableOf(names)).lines), c.parcels);
   }
 }
 

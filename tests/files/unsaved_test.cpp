@@ -234,7 +234,7 @@ TEST_F(UnsavedTest, TheNoteAtEachQuestionFollowsWhatChangedSinceTheQuestionBefor
          a.points.Put(7, {"N7", 7, 7, 0, "1"});
          a.points.RaisePointCount(7);
        },
-       job, [](App& a) { a.points.Clear(7), a.points.SetPointCount(4); }, ""},
+       job, [](App& a) { a.points.Free(7), a.points.SetPointCount(4); }, ""},
       {"a vertex's layer, then back", [](App& a) { a.lines.LineLayer(2) = 3; }, job,
        [](App& a) { a.lines.LineLayer(2) = 0; }, ""},
       {"a vertex's name written as it was", [](App& a) { a.lines.LinePointName(2) = "B"; }, "",

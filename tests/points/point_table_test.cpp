@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -67,7 +68,7 @@ TEST(PointTableOwner, EveryWriteIsNotedInItsColumnsAndNoReadIs) {
       {"X and Y", [](points::Table& t) { t.SetX(5, 1), t.SetY(6.0, 2); }, {{}, {5}, {6}, {}, {}}},
       {"height and attribute", [](points::Table& t) { t.SetZ(7, 3), t.SetAttribute(7, "91"); }, {{}, {}, {}, {7}, {7}}},
       {"a whole point", [](points::Table& t) { t.Put(8, {"B", 1, 2, 3, "9"}); }, {{8}, {8}, {8}, {8}, {8}}},
-      {"a point freed", [](points::Table& t) { t.Clear(9); }, {{9}, {9}, {9}, {9}, {9}}},
+      {"a point freed", [](points::Table& t) { t.Free(9); }, {{9}, {9}, {9}, {9}, {9}}},
       {"a run of points",
        [](points::Table& t) {
          t.SetName(5, "A");  // noted already: not again
@@ -95,7 +96,7 @@ TEST(PointTableOwner, APointIsPutReadBackAndFreedToItsDefault) {
   EXPECT_EQ(back.y, -2.25);
   EXPECT_EQ(back.z, 3);
   EXPECT_EQ(back.attribute, "05x");
-  t.Clear(12.0);
+  t.Free(12.0);
   EXPECT_EQ(t.PointName(12), " 12");
   EXPECT_EQ(t.PointX(12), 0);
   EXPECT_EQ(t.PointY(12), 0);
@@ -123,7 +124,7 @@ TEST(PointTableOwner, AWriteOutsideTheTableIsErrorNineAndWritesNothing) {
   const int past = t.TableBound() + 1;
   EXPECT_EQ(RaisedError([&] { t.Put(past, {"A", 1, 1, 1, "9"}); }), kErrSubscript);
   EXPECT_EQ(RaisedError([&] { t.SetX(-1, 1); }), kErrSubscript);
-  EXPECT_EQ(RaisedError([&] { t.Clear(1e300); }), kErrSubscript);
+  EXPECT_EQ(RaisedError([&] { t.Free(1e300); }), kErrSubscript);
   const std::vector<points::Point> run = {{"A", 1, 1, 1, "9"}, {"B", 2, 2, 2, "9"}};
   t.NextRound();
   EXPECT_EQ(RaisedError([&] { t.PutRun(past - 1, run); }), kErrSubscript);
@@ -182,35 +183,115 @@ TEST(PointTableOwner, TheDefaultNamesCountedUpAreThoseOfTheNumbers) {
   }
 }
 
-// The numbering keeps the doubles it is given: no rounding, bound or check of
-// its own, a count raised only upwards and the next number held at the capacity.
-TEST(PointTableOwner, TheNumberingKeepsWhatItsWritersGive) {
-  points::Table t;
+// The two stores raise the count only upwards; the registration's steps the
+// next number one past the number stored, held at the capacity, the read's
+// and receive's leaves it.
+TEST(PointTableOwner, TheStoresRaiseTheCountAndOneStepsTheNextNumber) {
+  App app;
+  points::Table& t = app.points;
   EXPECT_EQ(t.PointCount(), 0);
   EXPECT_EQ(t.NextPointNumber(), 1);
-  t.RaisePointCount(12);
+  EXPECT_TRUE(t.StoreStepping(12, {"A", 1, 2, 3, "9"}));
+  EXPECT_EQ(std::make_pair(t.PointCount(), t.NextPointNumber()), std::make_pair(12.0, 13.0));
+  EXPECT_FALSE(t.StoreStepping(7.0, {"B", 1, 2, 3, "9"}));
+  EXPECT_EQ(std::make_pair(t.PointCount(), t.NextPointNumber()), std::make_pair(12.0, 8.0));
+  EXPECT_TRUE(t.StoreKeepingNext(20, {"C", 1, 2, 3, "9"}));
+  EXPECT_FALSE(t.StoreKeepingNext(3, {"D", 1, 2, 3, "9"}));
+  EXPECT_EQ(std::make_pair(t.PointCount(), t.NextPointNumber()), std::make_pair(20.0, 8.0));
+  EXPECT_EQ(t.PointAt(20), (points::Point{"C", 1, 2, 3, "9"}));
+  t.StoreStepping(core::kPointCapacity, {"E", 1, 2, 3, "9"});
+  EXPECT_EQ(t.NextPointNumber(), core::kPointCapacity);
   t.RaisePointCount(7);
   t.RaisePointCount(std::nan(""));
-  EXPECT_EQ(t.PointCount(), 12);
-  t.SetPointCount(3.5);
-  EXPECT_EQ(t.PointCount(), 3.5);
-  t.SetPointCount(core::kPointCapacity + 1);
-  EXPECT_EQ(t.PointCount(), core::kPointCapacity + 1);
-  t.SetNextPointNumber(9998.5);
-  t.StepNextPointNumber(9999);
-  EXPECT_EQ(t.NextPointNumber(), 9999.5);  // below the capacity when stepped
-  t.StepNextPointNumber(9999);
-  EXPECT_EQ(t.NextPointNumber(), 9999.5);
-  t.SetNextPointNumber(9998);
-  t.StepNextPointNumber(9999), t.StepNextPointNumber(9999);
-  EXPECT_EQ(t.NextPointNumber(), 9999);
+  EXPECT_EQ(t.PointCount(), core::kPointCapacity);
+}
+
+// The numbering's invariants: both numbers whole, the count within the
+// capacity and the next number at most one past it (a full table's, as the
+// recount leaves it). The checking build stops at any write that breaks one,
+// naming the writer's place.
+TEST(PointTableOwner, TheNumberingIsWholeAndWithinTheCapacity) {
+  points::Table t;
+  const double capacity = core::kPointCapacity;
+  t.SetPointCount(capacity);
+  t.SetNextPointNumber(capacity + 1);
+  t.SetNextPointNumber(0);
+  t.SetPointCount(0);
+  EXPECT_EQ(std::make_pair(t.PointCount(), t.NextPointNumber()), std::make_pair(0.0, 0.0));
+#ifdef NDEBUG
+  GTEST_SKIP() << "the invariants are checked in the checking build";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<std::pair<const char*, std::function<void(points::Table&)>>> broken = {
+      {"a count with a fraction", [](points::Table& u) { u.SetPointCount(3.5); }},
+      {"a count past the capacity", [&](points::Table& u) { u.SetPointCount(capacity + 1); }},
+      {"a count below 0", [](points::Table& u) { u.SetPointCount(-1); }},
+      {"a count raised past the capacity", [&](points::Table& u) { u.RaisePointCount(capacity + 1); }},
+      {"a next number with a fraction", [](points::Table& u) { u.SetNextPointNumber(9998.5); }},
+      {"a next number two past the capacity", [&](points::Table& u) { u.SetNextPointNumber(capacity + 2); }},
+      {"a next number below 0", [](points::Table& u) { u.SetNextPointNumber(-1); }},
+  };
+  for (const auto& [what, write] : broken) {
+    EXPECT_DEATH(write(t), "point_table_test.cpp:[0-9]+: the point numbering broke its invariants") << what;
+  }
+}
+
+// FindByName gives the lowest number above `after`, up to the count, that
+// bears the name: exactly, or without blanks at either end; it follows every
+// write of a name made after a search, and a run or a reset that replaces them.
+TEST(PointTableOwner, FindByNameFindsTheLowestNumberAsTheNamesStandNow) {
+  using Blanks = points::Table::Blanks;
+  App app;
+  points::Table& t = app.points;
+  t.Reset(core::kPointCapacity);
+  const std::vector<points::Point> run = {{"A", 1, 0, 0, ""}, {" 7", 1, 0, 0, ""}, {"A", 1, 0, 0, ""}, {"7 ", 1, 0, 0, ""}};
+  t.PutRun(1, run);
+  t.SetPointCount(4);
+  struct Case {
+    const char* name;
+    int after;
+    Blanks blanks;
+    int found;
+  };
+  const auto check = [&t](std::initializer_list<Case> cases, const char* when) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(t.FindByName(c.name, c.after, c.blanks), c.found)
+          << when << ": \"" << c.name << "\" after " << c.after << (c.blanks == Blanks::kTrimmed ? " trimmed" : "");
+    }
+  };
+  check({{"A", 0, Blanks::kCount, 1},
+         {"A", 1, Blanks::kCount, 3},
+         {"A", 3, Blanks::kCount, 0},
+         {"7", 0, Blanks::kCount, 0},
+         {"7", 0, Blanks::kTrimmed, 2},
+         {"7", 2, Blanks::kTrimmed, 4},
+         {"7 ", 0, Blanks::kCount, 4},
+         {" 5", 0, Blanks::kCount, 0},  // a default name above the count
+         {"", 0, Blanks::kCount, 0}},
+        "as put");
+  t.SetName(1, "B");
+  t.Put(3, {"7", 1, 0, 0, ""});
+  t.Free(4);
+  t.SetPointCount(5);
+  check({{"A", 0, Blanks::kCount, 0},
+         {"B", 0, Blanks::kCount, 1},
+         {"7", 0, Blanks::kCount, 3},
+         {"7", 0, Blanks::kTrimmed, 2},
+         {"7", 2, Blanks::kTrimmed, 3},
+         {" 4", 0, Blanks::kCount, 4},
+         {" 5", 0, Blanks::kCount, 5}},
+        "renamed");
+  t.PutRun(2, run);
+  check({{"A", 0, Blanks::kCount, 2}, {"B", 0, Blanks::kCount, 1}, {" 7", 0, Blanks::kCount, 3}}, "a run");
+  t.Reset(core::kPointCapacity);
+  check({{"B", 0, Blanks::kCount, 0}, {" 2", 0, Blanks::kCount, 2}}, "reset");
 }
 
 TEST(PointTableOwner, ATypedNameThatBeginsWithADigitTakesOneBlank) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"12", " 12"}, {"9A", " 9A"}, {"0A", "0A"}, {" 12", " 12"}, {"A12", "A12"}, {"", ""}, {"\x82\x50", "\x82\x50"},
   };
-  for (const auto& [typed, stored] : cases) EXPECT_EQ(points::StoredPointName(typed), stored) << typed;
+  for (const auto& [typed, stored] : cases) EXPECT_EQ(points::TypedNameAsKept(typed), stored) << typed;
 }
 
 }  // namespace
