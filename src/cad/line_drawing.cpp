@@ -163,7 +163,8 @@ void EraseLineSegment(App& app) {
 // A number that holds a point keeps it whatever its name: names may repeat, and
 // the commands that rename or move points carry the vertices along themselves.
 static void RepairVertex(App& app, int vertex) {
-  cad::Lines& l = app.lines;
+  // Read through the const table: only a repair hands the vertex out for writing.
+  const cad::Lines& l = app.lines;
   const points::Store& p = app.points;
   const int stored = l.LinePointNumber(vertex);
   const std::string& name = l.LinePointName(vertex);
@@ -171,7 +172,7 @@ static void RepairVertex(App& app, int vertex) {
   if (p.InTable(stored) && p.PointName(stored) == name) return;
   for (int k = 1; k <= p.PointCount(); ++k) {
     if (p.PointName(k) == name && cad::HoldsPointInUse(app, k)) {
-      l.LinePointNumber(vertex) = static_cast<int16_t>(k);
+      app.lines.LinePointNumber(vertex) = static_cast<int16_t>(k);
       return;
     }
   }
@@ -197,16 +198,18 @@ bool cad::HoldsPointInUse(const App& app, int number) {
 void DrawAllConnectionLines(App& app) {
   if (app.settings.ZEF == -1) return;
   cad::Lines& l = app.lines;
+  // The vertices are read, never handed out for writing (RtWatchedTable).
+  const cad::Lines& vertices = app.lines;
   const int count = static_cast<int>(l.LineVertexCount);
   for (int i = 1; i <= count || i == 1; ++i) {
     l.SegmentVertex = i;
     RepairVertex(app, i);
-    l.SegmentStartPoint = l.LinePointNumber(i - 1);
-    l.SegmentEndPoint = l.LinePointNumber(i);
+    l.SegmentStartPoint = vertices.LinePointNumber(i - 1);
+    l.SegmentEndPoint = vertices.LinePointNumber(i);
     if (i == 1) continue;
-    app.view.LineTypeCode = std::to_string(l.LineType(i) % 10);
+    app.view.LineTypeCode = std::to_string(vertices.LineType(i) % 10);
     SetLineStyleFromCode(app);
-    l.LineDrawColour = l.LineLayer(i);
+    l.LineDrawColour = vertices.LineLayer(i);
     DrawLineSegment(app);
   }
 }

@@ -107,11 +107,18 @@ void ReleaseMemoryReserve() noexcept;
 bool HoldsMemoryReserve() noexcept;
 inline constexpr size_t kMemoryReserveBytes = size_t{8} << 20;
 
-// One allocator arena for every thread, called first in main: each further
-// arena holds 64 MB of address space (128 MB while it is made), which under an
-// address-space limit (ulimit -v) the libraries' threads would take from the
-// program.
-void UseOneAllocatorArena() noexcept;
+// Everything the program sets for the whole process's allocator, in one place,
+// called first in main (and by every Runtime, for the programs that have no
+// krn main: tests, benchmarks); the allocator's entries that give the reserve
+// (malloc, calloc, realloc) are in memory_reserve.cpp with it. One arena for
+// every thread: each further arena holds 64 MB of address space (128 MB while
+// it is made), which under an address-space limit (ulimit -v) the libraries'
+// threads would take from the program. A read or a save of a full job takes
+// some megabytes for a moment, again at every read: the heap keeps them (up to
+// 32 MB) rather than giving them back and taking them anew page by page, fixed,
+// not left to the allocator's own adjustment. Under the sanitizers their own
+// allocator ignores these settings and the entries are left out.
+void ConfigureAllocator() noexcept;
 
 // While it lives, the program's thread is inside the drawing libraries.
 class LibraryAllocations {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -154,6 +155,24 @@ void FreeTableBlock(void* block, size_t bytes) noexcept {
   if (!block) return;
   if (bytes >= kTableBlockBytes && Region().Free(block, bytes)) return;
   ::operator delete(block);
+}
+
+void ZeroedWords::Reset(size_t count) {
+  if (words_) munmap(words_, count_ * sizeof(uint32_t));
+  words_ = nullptr;
+  count_ = 0;
+  if (count == 0) return;
+  void* block = mmap(nullptr, count * sizeof(uint32_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  words_ = static_cast<uint32_t*>(block);
+  count_ = count;
+}
+
+ZeroedWords& ZeroedWords::operator=(const ZeroedWords& other) {
+  if (this == &other) return *this;
+  Reset(other.count_);
+  if (count_ != 0) std::memcpy(words_, other.words_, count_ * sizeof(uint32_t));
+  return *this;
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace rt {
@@ -44,6 +45,27 @@ struct TableAllocator {
   bool operator==(const TableAllocator<U>&) const noexcept {
     return true;
   }
+};
+
+// Words that start at 0 and take memory only where they are written: a mapping
+// of their own, whose pages the kernel gives at the first write. On the heap,
+// making them 0 would touch every page at once (the watched tables' notes: some
+// hundreds of page faults and 2 MB at every start, most never written).
+class ZeroedWords {
+ public:
+  ZeroedWords() = default;
+  ZeroedWords(const ZeroedWords& other) { *this = other; }
+  ZeroedWords& operator=(const ZeroedWords& other);
+  ~ZeroedWords() { Reset(0); }
+
+  // `count` words, every one 0.
+  void Reset(size_t count);
+  uint32_t& operator[](size_t i) { return words_[i]; }
+  uint32_t operator[](size_t i) const { return words_[i]; }
+
+ private:
+  uint32_t* words_ = nullptr;
+  size_t count_ = 0;
 };
 
 }  // namespace rt

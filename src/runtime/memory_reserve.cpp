@@ -55,7 +55,11 @@ void rt::ReleaseMemoryReserve() noexcept { GiveBackReserve(); }
 
 bool rt::HoldsMemoryReserve() noexcept { return g_memoryReserve.load() != nullptr; }
 
-void rt::UseOneAllocatorArena() noexcept { mallopt(M_ARENA_MAX, 1); }
+void rt::ConfigureAllocator() noexcept {
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 rt::LibraryAllocations::LibraryAllocations() noexcept { ++t_libraryDepth; }
 rt::LibraryAllocations::~LibraryAllocations() { --t_libraryDepth; }

@@ -1,6 +1,7 @@
 #include "runtime/printer.h"
 
 #include <cairo-pdf.h>
+#include <cairo-tee.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,12 +72,25 @@ SurfacePtr NewPage(const rt::Sheet& sheet) {
   return rt::SurfaceOrRefuse(SurfacePtr(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &paper)));
 }
 
-void DropDocument(PrinterState& p) {
+// A fresh page of the open document: what is drawn goes into its recording and
+// into the PDF at once.
+void OpenPage(PrinterState& p) {
+  p.page = NewPage(p.sheet);
+  p.drawing = rt::SurfaceOrRefuse(SurfacePtr(cairo_tee_surface_create(p.page.get())));
+  cairo_tee_surface_add(p.drawing.get(), p.pdf.get());
+  rt::RefuseUnlessMade(p.drawing.get());
+}
+
+void DropPage(PrinterState& p) {
+  p.drawing.reset();
   p.page.reset();
   p.pageOpen = false;
   p.pageDrawn = false;
+}
+
+void DropDocument(PrinterState& p) {
+  DropPage(p);
   p.pdf.reset();
-  p.writtenPages.clear();
   p.pdfBytes.clear();
   p.pdfBytes.shrink_to_fit();
   p.documentOpen = false;
@@ -91,25 +105,16 @@ void OpenDocument(PrinterState& p, std::string_view name) {
   p.documentOpen = true;
 }
 
-// Copies the open page into the PDF when something was drawn on it. Memory that
+// Ends the open page of the PDF when something was drawn on it. Memory that
 // runs out on the way drops the document and is refused.
 void FlushPage(PrinterState& p) {
   if (!p.pageOpen) return;
   if (p.pageDrawn) {
-    p.writtenPages.reserve(p.writtenPages.size() + 1);
     const rt::LibraryAllocations inCairo;
-    {
-      const CairoPtr cr = NewContext(p.pdf.get());
-      cairo_set_source_surface(cr.get(), p.page.get(), 0, 0);
-      cairo_paint(cr.get());
-    }
     cairo_surface_show_page(p.pdf.get());
     ++p.pagesWritten;
-    p.writtenPages.push_back(std::move(p.page));
   }
-  p.page.reset();
-  p.pageOpen = false;
-  p.pageDrawn = false;
+  DropPage(p);
   if (cairo_surface_status(p.pdf.get()) == CAIRO_STATUS_NO_MEMORY) {
     DropDocument(p);
     throw std::bad_alloc();
@@ -152,9 +157,9 @@ void WritePrinted(PrinterState& p, std::string_view pdfBytes, std::string_view t
 
 PrinterState::PrinterState() : gfx(DefaultPrinterGraphics()) {}
 PrinterState::~PrinterState() {
+  drawing.reset();
   page.reset();
   pdf.reset();
-  writtenPages.clear();
 }
 
 namespace rt {
@@ -164,7 +169,7 @@ DrawTarget PrinterTarget() {
   DrawTarget t;
   t.id = RtWindowId::Printer;
   t.gfx = &p.gfx;
-  t.surface = p.pageOpen ? p.page.get() : nullptr;
+  t.surface = p.pageOpen ? p.drawing.get() : nullptr;
   t.pixels = false;
   t.printer = true;
   t.deviceDpi = kPdfDpi;
@@ -195,8 +200,13 @@ SurfacePtr PrinterPagePicture() {
 void ClearPrinterPage() {
   PrinterState& p = Printer();
   if (p.pageOpen) {
-    p.page = NewPage(p.sheet);
-    p.pageDrawn = false;
+    // The PDF's page is cleared whole, which drops what was drawn on it.
+    const CairoPtr cr = NewContext(p.pdf.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    DropPage(p);
+    OpenPage(p);
+    p.pageOpen = true;
   }
   p.gfx.x = 0;
   p.gfx.y = 0;
@@ -266,9 +276,8 @@ void RtPrinterStartPage(std::source_location) {
   PrinterState& p = Printer();
   if (!p.documentOpen) OpenDocument(p, "");
   FlushPage(p);
-  p.page = NewPage(p.sheet);
+  OpenPage(p);
   p.pageOpen = true;
-  p.pageDrawn = false;
   p.gfx.x = 0;
   p.gfx.y = 0;
 }

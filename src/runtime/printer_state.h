@@ -1,12 +1,11 @@
 // The printer object: its drawing state, the folder the documents go to, its
 // paper, the desktop printer it is bound to, and the document being printed (PDF
-// bytes in memory, the open page as a recording that is copied into the PDF when
-// the page ends).
+// bytes in memory, the open page drawn into the PDF and into a recording of its
+// own).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "runtime/graphics_state.h"
 
@@ -54,13 +53,14 @@ struct PrinterState {
   std::string pdfBytes;      // what the PDF surface has written so far
   rt::SurfacePtr pdf;        // writes into pdfBytes
   int pagesWritten = 0;
-  // The pages copied into the PDF, kept until it is gone: a page destroyed
-  // while the PDF still refers to it is copied first, which cairo does not
-  // survive when memory runs out.
-  std::vector<rt::SurfacePtr> writtenPages;
 
-  // The open page.
+  // The open page. What is drawn goes through `drawing` into both the page's
+  // recording (the page's picture) and the PDF. The recording is never a source
+  // of the PDF: cairo copies a surface the PDF took as a source when that
+  // surface is destroyed, a copy as large as the page, and a copy that runs out
+  // of memory is fatal to cairo.
   bool pageOpen = false;
   bool pageDrawn = false;  // something was drawn on it
   rt::SurfacePtr page;     // recording surface, PDF points
+  rt::SurfacePtr drawing;  // tee of the page and the PDF
 };

@@ -1,11 +1,11 @@
 #include "runtime/runtime.h"
 
-#include <malloc.h>
 
 #include <stdexcept>
 
 #include "runtime/clock_state.h"
 #include "runtime/console_state.h"
+#include "runtime/errors.h"
 #include "runtime/errors_state.h"
 #include "runtime/events_state.h"
 #include "runtime/files_state.h"
@@ -30,12 +30,7 @@ Runtime::Runtime()
       events(std::make_unique<EventState>()),
       windows(std::make_unique<WindowTable>()),
       printer(std::make_unique<PrinterState>()) {
-  // A read or a save of a full job takes some megabytes for a moment, again
-  // at every read: the heap keeps them (up to 32 MB) rather than giving them
-  // back and taking them anew page by page. Fixed, not left to the allocator's
-  // own adjustment, which depends on how the heap happens to lie.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  rt::ConfigureAllocator();
 }
 
 Runtime::~Runtime() = default;

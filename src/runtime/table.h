@@ -122,8 +122,8 @@ class RtWatchedTable {
     if (size != static_cast<size_t>(cells_.Bound() + 1)) {
       cells_.Dimension(bound);
       ForgetBaselineValues();
-      slotOf_.assign(size, 0);
-      roundOf_.assign(size, 0);
+      slotOf_.Reset(size);
+      roundOf_.Reset(size);
       ++reshapes_;
       ClearHandedOut();
     } else if (!keepsBaseline_) {
@@ -259,10 +259,10 @@ class RtWatchedTable {
   // The values at the baseline of the elements handed out since, each with its
   // index, and where each element's value lies there (1 on; 0 for none).
   std::vector<std::pair<int, T>> baseline_;
-  std::vector<uint32_t> slotOf_;
+  rt::ZeroedWords slotOf_;
   // The tick element k was last noted in; the tick moves on with each round,
   // take and clear, so that the element is noted at its next hand-out.
-  std::vector<uint32_t> roundOf_;
+  rt::ZeroedWords roundOf_;
   std::vector<int> handedOut_;
   mutable size_t taken_ = 0;  // how much of handedOut_ was taken
   mutable uint32_t tick_ = 1;

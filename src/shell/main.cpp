@@ -38,7 +38,7 @@ std::string AddressSpaceShortage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  rt::UseOneAllocatorArena();
+  rt::ConfigureAllocator();
   const shell::Arguments arguments =
       shell::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!arguments.error.empty()) {

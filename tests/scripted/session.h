@@ -143,6 +143,8 @@ struct SessionOptions {
   int portWaitMs = kSessionPortWaitMs;
   // Files to put into the Windows folder (the pointer file KRN2000.INI, say).
   Files windowsFiles;
+  // "NAME=value" in place of the test's own NAME (XDG_CACHE_HOME, say).
+  std::vector<std::string> environment{};
 };
 
 // The options of a session that waits out a port's real time-outs.
@@ -237,6 +239,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .addressSpaceLimit = options.addressSpaceLimit,
                                    .portWaitMs = options.portWaitMs,
                                    .fullDisk = options.fullDisk.empty() ? "" : *result.dataFolder / options.fullDisk,
+                                   .environment = options.environment,
                                    .outputPipe = transcriptPipe[1]});
   if (scriptFd >= 0) close(scriptFd);
   if (transcriptPipe[1] >= 0) {

@@ -126,6 +126,57 @@ TEST(PrintSession, APlanTypedInTheDrawingSettingsPrintsToScale) {
   EXPECT_GT(page.Count(0, 0, 0, Px(1980) - 1, Px(100), Px(1980) + 2, Px(2700)), 2000);
 }
 
+// A full job, as the point-list and connection-line files hold it: 9,999
+// points over a square kilometre with names, heights and attributes, and
+// 19,998 line vertices along their rows and columns.
+scripted::Files FullJob() {
+  std::string points;
+  for (int i = 1; i <= 9999; ++i) {
+    char record[96];
+    std::snprintf(record, sizeof record, "T.%d %.3f %.3f %.3f %d%d%s\r\n", i, 1000 + (i % 100) * 10.0 + (i % 7) * 0.37,
+                  2000 + (i / 100) * 10.0 + (i % 11) * 0.41, 30 + (i % 50) * 0.125, i % 10, (i / 10) % 10,
+                  i % 3 == 0 ? "\x8b\xab\x8a\x45\x8d\x59" : "BL");  // "境界杭" in CP932
+    points += record;
+  }
+  std::string lines;
+  for (int k = 1; k <= 19998; ++k) {
+    const int number = k <= 9999 ? k : ((k - 10000) * 100) % 9999 + 1;
+    lines += Vertex(number, "T." + std::to_string(number), k % 100 == 1 ? 9 : k % 9, k % 15 + 1);
+  }
+  return {{"JOB.PRN", points + "\x1a\r\n"}, {"JOB.SEN", lines + "\x03\r\n"}};
+}
+
+// The full job printed with names, heights, attributes, marks, grid and frame
+// under an address space of 220,000 KB with an empty font cache, as at a first
+// run: the print is written or refused with error 7 (memory), and the program
+// goes on and ends as usual, its work folder removed. It used to end by
+// SIGSEGV when the finished document's pages were destroyed.
+TEST(PrintSession, AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+#endif
+  const std::string script =
+      "9\n"                              // the CAD menu
+      "4\n3\n5000\n990\n1990\n5\n0\n\n"  // drawing settings: 1:5000, origin, rotation 0
+      "5\n1\n2\n\n3\n\n1\n10\n100\n1\n\n"  // print settings: layer colours, heights, info,
+                                        // own marks, grid 100 m, frame, OK
+      "1\n4\n";                         // colour ink; output
+  const TempFolder cache;
+  scripted::SessionOptions options;
+  options.addressSpaceLimit = 220000L * 1024;
+  options.environment = {"XDG_CACHE_HOME=" + cache.path()};
+  const SessionResult session = Krn(script, {"./JOB.PRN"}, FullJob(), options);
+  ASSERT_EQ(session.status, 0) << session.errors;
+  const bool printed = session.HasLine("[print] print-001.pdf");
+  const bool refused = session.transcript.find(U8(u8"7 ﾉ ｴﾗ-")) != std::string::npos;
+  EXPECT_TRUE(printed || refused) << session.transcript;
+  EXPECT_EQ(scripted::WorkFolderIn(session.dataFolder->path()), "");
+}
+
 TEST(PaperFrameSession, TheFrameIsDrawnAndErasedOnTheViewAtRotationZeroAndThirtyAndAHalf) {
   const std::vector<fixture_points::FixturePoint> square = {
       {1000, 2000, "S1", "11"}, {1000, 2040, "S2", "11"}, {1040, 2040, "S3", "11"}, {1040, 2000, "S4", "11"}};
