@@ -1,6 +1,7 @@
 #include "core/point_names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,10 @@ bool CountsAsDigit(char c) { return c >= 48 && c <= 59; }
 
 }  // namespace
 
-std::string DefaultPointName(int number) { return " " + std::to_string(number); }
+std::string DefaultPointName(int number) {
+  char text[16] = {' '};  // the blank, then the digits of any int
+  return std::string(text, std::to_chars(text + 1, text + sizeof text, number).ptr);
+}
 
 bool IsFreePoint(const App& app, int number) {
   return app.points.PointX(number) == 0 && app.points.PointName(number) == DefaultPointName(number);
