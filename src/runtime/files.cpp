@@ -270,16 +270,17 @@ std::string RtChannel::ReadLine() {
 
 namespace {
 
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
 // The bytes of a file as the comma-field reader takes them: Peek and Get give
-// -1 at the end, TakeUntil appends to a field the bytes before the first that
-// `stops` it.
+// -1 at the end, TakeUntil appends to a field the bytes before the end, a line
+// end or `close`.
 struct ChannelBytes {
   RtChannel& channel;
   int Peek() { return channel.Peek(); }
   int Get() { return channel.Get(); }
-  template <class Stop>
-  void TakeUntil(std::string& field, Stop stops) {
-    while (!stops(Peek())) field += static_cast<char>(Get());
+  void TakeUntil(std::string& field, char close) {
+    for (int c = Peek(); c != -1 && !IsLineEnd(c) && c != close; c = Peek()) field += static_cast<char>(Get());
   }
 };
 
@@ -291,17 +292,18 @@ struct LineBytes {
   int At(size_t at) const { return at < line.size() ? static_cast<unsigned char>(line[at]) : -1; }
   int Peek() const { return At(pos); }
   int Get() { return pos < line.size() ? At(pos++) : -1; }
-  template <class Stop>
-  void TakeUntil(std::string_view& field, Stop stops) {
+  void TakeUntil(std::string_view& field, char close) {
     size_t end = pos;
-    while (!stops(At(end))) ++end;
+    while (end < line.size() && !IsLineEnd(line[end]) && line[end] != close) ++end;
     field = line.substr(pos, end - pos);
     pos = end;
   }
 };
 
 void DropTrailingBlanks(std::string& field) { field.erase(field.find_last_not_of(' ') + 1); }
-void DropTrailingBlanks(std::string_view& field) { field = field.substr(0, field.find_last_not_of(' ') + 1); }
+void DropTrailingBlanks(std::string_view& field) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+}
 
 // One comma field from `bytes`, as RtInputVars reads it, into `field`; true
 // when a comma ended it. The one rule of comma fields, for files and lines in
@@ -309,16 +311,14 @@ void DropTrailingBlanks(std::string_view& field) { field = field.substr(0, field
 template <class Bytes, class Field>
 bool ReadCommaFieldFrom(Bytes& bytes, Field& field) {
   while (bytes.Peek() == ' ') bytes.Get();
-  auto endsField = [](int c, bool quoted) {
-    return c == -1 || c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
-  };
   const bool quoted = bytes.Peek() == '"';
   if (quoted) bytes.Get();
   field = Field();
-  bytes.TakeUntil(field, [&](int c) { return endsField(c, quoted); });
+  bytes.TakeUntil(field, quoted ? '"' : ',');
   if (quoted) {
     if (bytes.Peek() == '"') bytes.Get();
-    while (!endsField(bytes.Peek(), false)) bytes.Get();  // what follows the closing quote
+    // What follows the closing quote, up to the comma or the line end.
+    for (int c = bytes.Peek(); c != -1 && !IsLineEnd(c) && c != ','; c = bytes.Peek()) bytes.Get();
   } else {
     DropTrailingBlanks(field);
   }
@@ -544,7 +544,8 @@ std::string rt::RestOfFile(int n, std::source_location where) {
 }
 
 std::string_view rt::NextLine(std::string_view& rest) {
-  const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+  size_t end = 0;
+  while (end < rest.size() && !IsLineEnd(rest[end])) ++end;
   const std::string_view line = rest.substr(0, end);
   const size_t lineEnd = rest.substr(end).starts_with("\r\n") ? 2 : 1;  // a CR with an LF after it is one
   rest.remove_prefix(std::min(end + lineEnd, rest.size()));
