@@ -7,6 +7,7 @@
 #include "files/line_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "core/routines.h"
 #include "files/file_dialogs.h"
 #include "points/state.h"
+#include "runtime/blank_runs.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -496,7 +498,7 @@ bool HoldsControlCharacter(std::string_view text) {
 // line is split into its fields when its first field is asked for.
 class FieldStream {
  public:
-  bool AtEnd() { return field_ >= fields_.size() && Rest().empty(); }
+  bool AtEnd() { return field_ >= count_ && Rest().empty(); }
   // True when the file holds no line at all; asked before the first field.
   bool Empty() { return line_ == 0 && Rest().empty(); }
   // The bytes of the file.
@@ -512,17 +514,21 @@ class FieldStream {
   // The end line and an end-of-file mark of an editor are passed on. The view
   // holds as long as the stream.
   std::string_view Next() {
-    if (field_ >= fields_.size()) SplitNextLine();
+    if (field_ >= count_) SplitNextLine();
+    if (plainLine_) {
+      ++field_;
+      return plain_;
+    }
     const std::string_view text = fields_[field_++];
     if (text != "\x03" && text != "\x1a" && HoldsControlCharacter(text)) RtRaise(kErrTypeMismatch);
     return text;
   }
 
   // True when the line of the field read last holds another field.
-  bool MoreOnLine() const { return field_ < fields_.size(); }
+  bool MoreOnLine() const { return field_ < count_; }
 
   // Passes over the fields left on the line of the field read last.
-  void SkipRestOfLine() { field_ = fields_.size(); }
+  void SkipRestOfLine() { field_ = count_; }
 
   double NextNumber() { return RtStrictVal(Next()); }
   std::string NextText() { return RtTrim(Next()); }
@@ -539,19 +545,30 @@ class FieldStream {
     return rest_;
   }
 
-  // Splits the next line of the file into its fields.
+  // Splits the next line of the file into its fields. Most lines are one
+  // record of one field without a control character, taken in one pass and
+  // kept without the list of fields.
   void SplitNextLine() {
     if (Rest().empty()) RtRaise(kErrReadPastEnd);
     ++line_;
     field_ = 0;
-    rt::NextLineFieldViews(rest_, fields_);
+    plainLine_ = rt::NextPlainLineField(rest_, plain_);
+    if (plainLine_) {
+      count_ = 1;
+    } else {
+      rt::CommaFieldViewsOfLine(rt::NextLine(rest_), fields_);
+      count_ = fields_.size();
+    }
   }
 
   bool read_ = false;
   std::string bytes_;                     // the file
   std::string_view rest_;                 // what follows the line split last
   int line_ = 0;                          // lines read, the one being split last
-  std::vector<std::string_view> fields_;  // its fields, views of it
+  bool plainLine_ = false;                // it is plain: its one field is plain_
+  std::string_view plain_;
+  std::vector<std::string_view> fields_;  // otherwise its fields, views of it
+  std::size_t count_ = 0;                 // how many fields it holds
   std::size_t field_ = 0;                 // the next of them
 };
 
@@ -645,10 +662,32 @@ class ConnectionLineReader {
     t_.PointAttributes.emplace_back(record.substr(kValueColumn - 1));
   }
 
+  // The number in a column field when it is digits alone between blanks (or
+  // blanks alone: 0), as every field of a vertex record is written: read here
+  // digit by digit in one pass, to what RtStrictVal reads. kNotWritten for any
+  // other text. (A plain int, not an optional: the optional's two parts are
+  // stored apart and read back as one, which stalls every call.)
+  static constexpr int kNotWritten = -1;
+  static int WrittenWholeNumber(std::string_view text) {
+    constexpr std::size_t kMostDigits = 9;  // an int holds them
+    const std::string_view digits = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(text));
+    if (digits.size() > kMostDigits) return kNotWritten;
+    int value = 0;
+    for (const char c : digits) {
+      if (!rt::IsDigit(c)) return kNotWritten;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  }
+
   // A whole number from 0 to `largest` in a column field, as RtStrictVal reads
   // it (blanks around it, an empty field 0); anything else makes the record
   // one that does not parse.
   static int16_t WholeField(std::string_view text, int largest) {
+    if (const int written = WrittenWholeNumber(text); written != kNotWritten) {
+      if (written > largest) RtRaise(kErrTypeMismatch);
+      return static_cast<int16_t>(written);
+    }
     const double value = RtStrictVal(text);
     if (value < 0 || value != std::floor(value) || value > largest) RtRaise(kErrTypeMismatch);
     return static_cast<int16_t>(value);
@@ -660,6 +699,20 @@ class ConnectionLineReader {
     const auto first = static_cast<size_t>(field.column - 1);
     if (first >= record.size()) return {};
     return field.width > 0 ? record.substr(first, static_cast<size_t>(field.width)) : record.substr(first);
+  }
+
+  // The name field without the blanks around it, as rt::TrimmedView gives it.
+  // A name as the writer puts it (a first byte that begins no blank, then
+  // half-width blanks after a last byte that ends no full-width blank) is cut
+  // after its last byte here; only another needs the characters walked.
+  static std::string_view VertexName(std::string_view field) {
+    constexpr char kFullBlankFirst = '\x81';
+    constexpr char kFullBlankLast = '\x40';
+    const std::size_t end = rt::HalfWidthBlanksDropped(field).size();
+    if (end == 0 || field[0] == ' ' || field[0] == kFullBlankFirst || field[end - 1] == kFullBlankLast) {
+      return rt::TrimmedView(field);
+    }
+    return field.substr(0, end);
   }
 
   // The layout of a vertex record, by the mark in its column 7; none makes the
@@ -679,7 +732,7 @@ class ConnectionLineReader {
     LoadedVertex vertex;
     vertex.number = WholeField(FieldOf(record, kVertexNumber), largestPointNumber_);
     const VertexLayout& layout = LayoutOf(record);
-    vertex.name = rt::TrimmedView(FieldOf(record, layout.name));
+    vertex.name = VertexName(FieldOf(record, layout.name));
     vertex.type = WholeField(FieldOf(record, layout.type), kLastLineType);
     const int16_t layer = WholeField(FieldOf(record, layout.layer), kLargestLayer);
     vertex.layer = layer == 0 ? 1 : layer;

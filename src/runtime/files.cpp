@@ -270,55 +270,37 @@ std::string RtChannel::ReadLine() {
 
 namespace {
 
-bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-
 // The bytes of a file as the comma-field reader takes them: Peek and Get give
-// -1 at the end, TakeUntil appends to a field the bytes before the end, a line
-// end or `close`.
+// -1 at the end, TakeUntil appends to a field the bytes before the first that
+// `stops` it.
 struct ChannelBytes {
   RtChannel& channel;
   int Peek() { return channel.Peek(); }
   int Get() { return channel.Get(); }
-  void TakeUntil(std::string& field, char close) {
-    for (int c = Peek(); c != -1 && !IsLineEnd(c) && c != close; c = Peek()) field += static_cast<char>(Get());
-  }
-};
-
-// The bytes of one line in memory as the same reader takes them: a field is
-// a view of the line, a run of its bytes, so that nothing is copied.
-struct LineBytes {
-  std::string_view line;
-  size_t pos = 0;
-  int At(size_t at) const { return at < line.size() ? static_cast<unsigned char>(line[at]) : -1; }
-  int Peek() const { return At(pos); }
-  int Get() { return pos < line.size() ? At(pos++) : -1; }
-  void TakeUntil(std::string_view& field, char close) {
-    size_t end = pos;
-    while (end < line.size() && !IsLineEnd(line[end]) && line[end] != close) ++end;
-    field = line.substr(pos, end - pos);
-    pos = end;
+  template <class Stop>
+  void TakeUntil(std::string& field, Stop stops) {
+    while (!stops(Peek())) field += static_cast<char>(Get());
   }
 };
 
 void DropTrailingBlanks(std::string& field) { field.erase(field.find_last_not_of(' ') + 1); }
-void DropTrailingBlanks(std::string_view& field) {
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-}
 
 // One comma field from `bytes`, as RtInputVars reads it, into `field`; true
-// when a comma ended it. The one rule of comma fields, for files and lines in
-// memory alike.
+// when a comma ended it. (A line in memory is split by SplitCommaFields,
+// line_fields.cpp, to the same rule.)
 template <class Bytes, class Field>
 bool ReadCommaFieldFrom(Bytes& bytes, Field& field) {
   while (bytes.Peek() == ' ') bytes.Get();
+  auto endsField = [](int c, bool quoted) {
+    return c == -1 || c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
+  };
   const bool quoted = bytes.Peek() == '"';
   if (quoted) bytes.Get();
   field = Field();
-  bytes.TakeUntil(field, quoted ? '"' : ',');
+  bytes.TakeUntil(field, [&](int c) { return endsField(c, quoted); });
   if (quoted) {
     if (bytes.Peek() == '"') bytes.Get();
-    // What follows the closing quote, up to the comma or the line end.
-    for (int c = bytes.Peek(); c != -1 && !IsLineEnd(c) && c != ','; c = bytes.Peek()) bytes.Get();
+    while (!endsField(bytes.Peek(), false)) bytes.Get();  // what follows the closing quote
   } else {
     DropTrailingBlanks(field);
   }
@@ -335,37 +317,6 @@ std::string RtChannel::ReadField() {
   ReadCommaFieldFrom(bytes, field);
   return field;
 }
-
-namespace rt {
-
-void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  LineBytes bytes{line};
-  for (bool comma = true; comma;) comma = ReadCommaFieldFrom(bytes, fields.emplace_back());
-}
-
-std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields) {
-  const std::string_view line = NextLine(rest);
-  CommaFieldViewsOfLine(line, fields);
-  return line;
-}
-
-// The fields into the strings of the previous line where there are some, so
-// that a reader of many lines allocates for few of them.
-void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields) {
-  std::vector<std::string_view> views;
-  CommaFieldViewsOfLine(line, views);
-  fields.resize(views.size());
-  for (size_t k = 0; k < views.size(); ++k) fields[k].assign(views[k]);
-}
-
-std::vector<std::string> CommaFieldsOfLine(std::string_view line) {
-  std::vector<std::string> fields;
-  CommaFieldsOfLine(line, fields);
-  return fields;
-}
-
-}  // namespace rt
 
 FileTable::~FileTable() {
   for (std::unique_ptr<RtChannel>& channel : channels) {
@@ -541,15 +492,6 @@ std::string rt::RestOfFile(int n, std::source_location where) {
   std::string bytes;
   OnChannel(n, where, [&bytes](RtChannel& c) { c.ReadRestInto(bytes); });
   return bytes;
-}
-
-std::string_view rt::NextLine(std::string_view& rest) {
-  size_t end = 0;
-  while (end < rest.size() && !IsLineEnd(rest[end])) ++end;
-  const std::string_view line = rest.substr(0, end);
-  const size_t lineEnd = rest.substr(end).starts_with("\r\n") ? 2 : 1;  // a CR with an LF after it is one
-  rest.remove_prefix(std::min(end + lineEnd, rest.size()));
-  return line;
 }
 
 bool RtInputVars(int n, std::string& field, std::source_location where) {

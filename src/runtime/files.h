@@ -103,6 +103,15 @@ std::string RestOfFile(int n, std::source_location where = std::source_location:
 // what follows. Asked of an empty `rest`, an empty line: the caller stops
 // when nothing is left, as a reader stops at RtEof.
 std::string_view NextLine(std::string_view& rest);
+// True, with the one comma field of the first line of `rest` in `field` (as
+// CommaFieldViewsOfLine gives it: the line without the blanks around it),
+// when that line is plain: no control byte (a TAB too, or 0x7F), comma or
+// double quote stands before its end. `rest` then loses the line as NextLine
+// takes it. False for any other line, and `rest` and `field` stay as they
+// were. A reader whose lines are mostly single fields takes them in one pass.
+// (The field comes back through a reference: an optional view, stored in two
+// halves and read back whole, stalls the caller on every line.)
+bool NextPlainLineField(std::string_view& rest, std::string_view& field);
 
 // The line end RtPrintToFile writes after a line: a writer of many lines may
 // build them in one text, each ended with it, and print that text once without
@@ -327,7 +336,8 @@ void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields);
 // a run of the line's bytes. Nothing is copied.
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields);
 // The first line of `rest` as NextLine takes it (`rest` loses it), its fields
-// in `fields` as CommaFieldViewsOfLine gives them.
+// in `fields` as CommaFieldViewsOfLine gives them: split in the one pass that
+// finds the line's end.
 std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields);
 
 // Every line (RtLineInputVar) or every field (RtInputVars) of the file at

@@ -622,9 +622,9 @@ TEST_F(FilesTest, CommaFieldsOfALineAreThoseReadFromAFile) {
 // A text read whole and split in memory gives the lines and the fields that
 // the file reader reads from the same bytes, for lines of any bytes (blanks,
 // commas, quotes, control bytes, double-byte characters) and line ends of
-// every kind.
+// every kind; a line taken as plain is one whose only field that is.
 TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
-  // The bytes the split looks for, their neighbours, and double-byte characters.
+  // The bytes the scans look for, their neighbours, and double-byte characters.
   const std::string alphabet = std::string(" ,\"a1\t\x01\x03\x1a\x7f\x81@\xe0\x0c\x0e\x1f!#+-~\x80\xff") + '\0';
   const std::string ends[] = {"\r\n", "\n", "\r"};
   uint32_t state = 76;
@@ -634,11 +634,12 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
   };
   std::string bytes;
   for (int i = 0; i < 2000; ++i) {
-    // Long runs of letters too.
+    // Long runs of letters too, so that the scans go over whole words of them.
     const std::string letters(next() % 3 == 0 ? next() % 20 : 0, 'x');
     std::string line(next() % 24, ' ');
     for (char& c : line) c = alphabet[next() % alphabet.size()];
-    // Runs of blanks of many lengths, at every place of a field.
+    // Runs of blanks of every length around a word's (the scans go eight
+    // bytes at a time), at every place of a field.
     if (next() % 2 == 0) line.insert(next() % (line.size() + 1), std::string(next() % 20, ' '));
     bytes += letters + line + ends[next() % 3];
   }
@@ -657,6 +658,9 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
   std::vector<std::string> fields;
   std::vector<std::string_view> views;
   for (std::string_view rest = bytes; !rest.empty();) {
+    std::string_view plainRest = rest;
+    std::string_view plainField = "left from the line before";
+    const bool plain = rt::NextPlainLineField(plainRest, plainField);
     // The line split while it is found is the same line with the same fields.
     std::string_view splitRest = rest;
     std::vector<std::string_view> splitViews{"left from the line before"};
@@ -669,6 +673,17 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
     rt::CommaFieldViewsOfLine(line, views);
     ASSERT_EQ(splitViews, views) << line;
     fields.insert(fields.end(), views.begin(), views.end());
+    const bool plainBytes = std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == ',' || c == '"';
+    });
+    ASSERT_EQ(plain, plainBytes) << line;
+    if (plain) {
+      EXPECT_EQ(std::vector<std::string_view>{plainField}, views);
+      EXPECT_EQ(plainRest.data(), rest.data());  // the same line taken
+    } else {
+      EXPECT_EQ(plainRest.data(), line.data());  // nothing taken
+      EXPECT_EQ(plainField, "left from the line before");
+    }
     EXPECT_EQ(rt::CommaFieldsOfLine(line), std::vector<std::string>(views.begin(), views.end()));
   }
   EXPECT_EQ(splitLines, lines);
