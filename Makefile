@@ -99,11 +99,12 @@ bench: build
 # configuration (build/release, which keeps KRN_WERROR on afterwards) built with
 # the benchmarks and every warning an error, each benchmark run once for a
 # moment so that one that breaks fails here, and each path a user takes with a
-# full job (the menu's save and load, the SIMA write and read) held to its limit
-# in CPU time against its floor (the same bytes written with a sync and renamed,
-# or read and split, by a plain loop), both measured in one run of the same
-# program long enough for their steady state (a single cold iteration measures
-# the first allocations instead; bench/check_load_ratio.py). Google
+# full job held to its limit in CPU time against its reference: the menu's save
+# and the SIMA write against their commit of the same bytes, the load and the
+# SIMA read against their floor (the same bytes read and split by a plain loop),
+# both measured in one run of the same program long enough for their steady
+# state (a single cold iteration measures the first allocations instead;
+# bench/check_load_ratio.py). Google
 # Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
 # them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
@@ -118,7 +119,7 @@ ci-release: deps
 	  "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_out="$$b.json" --benchmark_out_format=json; \
 	done
 	@set -e; for b in bench_job_files bench_sima_file; do \
-	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor' --benchmark_min_time=$(RATIO_MIN_TIME) \
+	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor|Commit' --benchmark_min_time=$(RATIO_MIN_TIME) \
 	    --benchmark_format=json > build/release/bench/$$b.ratio.json; \
 	done
 	python3 bench/check_load_ratio.py build/release/bench/bench_job_files.ratio.json \

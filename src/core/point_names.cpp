@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,16 +21,9 @@ bool CountsAsDigit(char c) { return c >= 48 && c <= 59; }
 
 }  // namespace
 
-void AssignDefaultPointName(std::string& name, int number) {
-  char text[1 + std::numeric_limits<int>::digits10 + 2] = {' '};
-  const char* end = std::to_chars(text + 1, text + sizeof text, number).ptr;
-  name.assign(text, static_cast<size_t>(end - text));
-}
-
 std::string DefaultPointName(int number) {
-  std::string name;
-  AssignDefaultPointName(name, number);
-  return name;
+  char text[16] = {' '};  // the blank, then the digits of any int
+  return std::string(text, std::to_chars(text + 1, text + sizeof text, number).ptr);
 }
 
 bool IsFreePoint(const App& app, int number) {
@@ -60,12 +52,6 @@ size_t EndWithoutTrailingBlanks(std::string_view text) {
   return end;
 }
 
-// A name's normalised form: `text`, after one blank when `blank`.
-struct NormalForm {
-  bool blank = false;
-  std::string_view text;
-};
-
 // Whether the normalised text reads as a number other than 0. Its first
 // character is no blank and no 0: one that cannot begin a number gives 0 at once.
 bool ReadsAsNonZeroNumber(std::string_view text) {
@@ -75,31 +61,17 @@ bool ReadsAsNonZeroNumber(std::string_view text) {
   return RtVal(text) != 0;
 }
 
-NormalForm NormalFormOf(std::string_view name) {
-  size_t start = 0;
-  while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
-  std::string_view text = name.substr(start);
-  text = text.substr(0, EndWithoutTrailingBlanks(text));
-  // A name of zeros alone keeps one: taking them all would leave a point
-  // without a name, which no file of the job can give back.
-  if (text.empty() && name.find('0') != std::string_view::npos) return {false, "0"};
-  return {ReadsAsNonZeroNumber(text), text};
-}
-
-bool IsNormalForm(std::string_view name, const NormalForm& form) {
-  if (!form.blank) return name == form.text;
-  return name.size() == form.text.size() + 1 && name[0] == ' ' && name.substr(1) == form.text;
-}
-
 }  // namespace
 
 std::string NormalizedPointName(const std::string& name) {
-  const NormalForm form = NormalFormOf(name);
-  std::string result;
-  result.reserve(form.text.size() + 1);
-  if (form.blank) result += ' ';
-  result += form.text;
-  return result;
+  const std::string_view whole = name;
+  const size_t start = std::min(whole.find_first_not_of(" 0"), whole.size());
+  std::string_view text = whole.substr(start);
+  text = text.substr(0, EndWithoutTrailingBlanks(text));
+  // A name of zeros alone keeps one: taking them all would leave a point
+  // without a name, which no file of the job can give back.
+  if (text.empty() && whole.find('0') != std::string_view::npos) return "0";
+  return (ReadsAsNonZeroNumber(text) ? " " : "") + std::string(text);
 }
 
 namespace {
@@ -131,41 +103,14 @@ std::string FaultOfForm(std::string_view name) {
   return "";
 }
 
-// The name as NormalizedPointName keeps it, as far as FaultOfForm tells the
-// forms apart: its leading blanks and zeros skipped, "0" for a name of zeros
-// alone (the blank put before a number and the trailing blanks dropped make no
-// fault of their own). A save asks this of every point: no copy is made.
-std::string_view NormalizedNameSeenByFault(std::string_view name) {
-  size_t start = 0;
-  while (start < name.size() && (name[start] == ' ' || name[start] == '0')) ++start;
-  const std::string_view rest = name.substr(start);
-  if (rt::TrimmedView(rest).empty() && name.find('0') != std::string_view::npos) return "0";
-  return rest;
-}
-
-// A name of printable ASCII alone, with no blank, comma or TAB, whose first
-// character is neither a quote nor a 0 (so that the normalisation keeps it as it
-// is, but for a blank before a number) and no longer than the file writes: the
-// files give it back whatever it holds. Most names are such; they are told apart
-// byte by byte without the walk by characters.
-bool IsPlainSavableName(std::string_view name) {
-  if (name.empty() || name.size() > static_cast<size_t>(kLongestPointName)) return false;
-  if (name[0] == '"' || name[0] == '0') return false;
-  for (const char c : name) {
-    if (c <= ' ' || c > '~' || c == ',') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string PointNameFault(std::string_view name) {
-  if (IsPlainSavableName(name)) return "";
   if (std::string fault = FaultOfForm(name); !fault.empty()) return fault;
   // With blanks alone before it, the normalised name shows FaultOfForm nothing new.
   const std::string_view lead = name.substr(0, std::min(name.find_first_not_of(" 0"), name.size()));
   if (lead.find('0') == std::string_view::npos) return "";
-  return FaultOfForm(NormalizedNameSeenByFault(name));
+  return FaultOfForm(NormalizedPointName(std::string(name)));
 }
 
 std::string EnteredPointName(const std::string& name) {
@@ -194,7 +139,7 @@ void NormalizePointNames(App& app) {
   // name would, and costs no copy.
   for (int i = 1; i <= capacity; ++i) {
     const std::string& name = p.PointName(i);
-    if (!IsNormalForm(name, NormalFormOf(name))) p.SetName(i, NormalizedPointName(name));
+    if (std::string normal = NormalizedPointName(name); normal != name) p.SetName(i, std::move(normal));
   }
 }
 

@@ -11,9 +11,6 @@ struct App;
 // The name a point number has until it is given one: the number with one leading
 // blank (" 125").
 std::string DefaultPointName(int number);
-// `name` made the default name of `number`, in the room it has (a table filled
-// with the default names of ten thousand numbers builds no string anew).
-void AssignDefaultPointName(std::string& name, int number);
 // A number is free when its PointX is 0 and it has its default name.
 bool IsFreePoint(const App& app, int number);
 

@@ -209,19 +209,7 @@ SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFile
   return ParcelRewriter(points).Rewrite(parcelFileLines);
 }
 
-namespace {
-
-// Most names are kept as they stand: without blanks at either end and not
-// beginning with a zero, normalising them at most puts a blank before them
-// (a number-like name), which the trim takes off again.
-bool KeptAsItStands(std::string_view name) {
-  return (name.empty() || name.front() != '0') && rt::TrimmedView(name).size() == name.size();
-}
-
-}  // namespace
-
 std::string KeptVertexName(std::string_view name) {
-  if (KeptAsItStands(name)) return std::string(name);
   return RtTrim(NormalizedPointName(std::string(name)));
 }
 
@@ -253,7 +241,6 @@ void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line
   std::vector<std::string> fields;  // made only when a name changes
   const size_t lastName = boundary ? 2 : 6;
   for (size_t k = 2; k <= lastName && k < views.size(); k += 2) {
-    if (fields.empty() && KeptAsItStands(views[k])) continue;
     std::string name = KeptVertexName(views[k]);
     if (fields.empty() && name == views[k]) continue;
     if (fields.empty()) fields.assign(views.begin(), views.end());

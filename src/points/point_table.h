@@ -67,32 +67,6 @@ inline std::string TypedNameAsKept(std::string name) {
   return name;
 }
 
-// The default names of the numbers 1, 2, 3, ... in turn, as DefaultPointName
-// writes them (" 1", " 2", ...): the digits of the last one counted up in
-// place, which spares a reset of the table converting each of its ten
-// thousand numbers anew.
-class DefaultNameCounter {
- public:
-  // The default name of the number after the last one given (1 at first).
-  std::string_view Next() {
-    size_t k = kSize - 1;
-    while (text_[k] == '9') text_[k--] = '0';
-    if (text_[k] == ' ') {
-      text_[k] = '1';
-      first_ = k - 1;
-    } else {
-      ++text_[k];
-    }
-    return {text_ + first_, kSize - first_};
-  }
-
- private:
-  // A blank and the ten digits of the largest int, and a blank before them.
-  static constexpr size_t kSize = 12;
-  char text_[kSize] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
-  size_t first_ = kSize - 2;
-};
-
 // The numbers of the points by their names, for the table's FindByName: each
 // name, without blanks at either end (rt::TrimmedView), leads a chain of the
 // numbers that bear it, in ascending order. It holds the numbers 1 to
@@ -314,8 +288,8 @@ class Table {
     ys_.Dimension(bound);
     zs_.Dimension(bound);
     attributes_.Dimension(bound);
-    DefaultNameCounter counted;
-    for (std::string& name : names_.Run(1, bound)) name.assign(counted.Next());
+    const std::span<std::string> names = names_.Run(1, bound);
+    for (size_t k = 0; k < names.size(); ++k) names[k] = DefaultPointName(static_cast<int>(k) + 1);
   }
 
   // ---- Finding a point by its name

@@ -188,35 +188,15 @@ constexpr char kDigitPairs[] =
   return first;
 }
 
-// The value scaled by 10^kDecimals (at most 10^18) written to end just before
-// `end`: the whole digits, at least one, then the point and the decimals.
-// Returns where they begin. The power of ten is a constant here, so the split
-// at the point is a multiplication, not a division, for every field written.
-template <int kDecimals>
-char* FixedDigitsWith(char* end, uint64_t scaled) {
-  if constexpr (kDecimals == 0) {
-    return DigitsBefore(end, scaled, 1);
-  } else {
-    constexpr uint64_t kPower = kPowersOfTen[kDecimals];
-    char* first = DigitsBefore(end, scaled % kPower, kDecimals);
-    *--first = '.';
-    return DigitsBefore(first, scaled / kPower, 1);
-  }
-}
-
-using FixedDigitsWriter = char* (*)(char*, uint64_t);
-
-template <size_t... kDecimals>
-constexpr std::array<FixedDigitsWriter, sizeof...(kDecimals)> FixedDigitsWriters(std::index_sequence<kDecimals...>) {
-  return {&FixedDigitsWith<static_cast<int>(kDecimals)>...};
-}
-
-// FixedDigitsWith for decimals 0 to kShortDecimals.
-constexpr auto kFixedDigitsWriters = FixedDigitsWriters(std::make_index_sequence<kShortDecimals + 1>());
-
-// FixedDigitsWith for `decimals` (0 to kShortDecimals) known only when running.
+// The value scaled by 10^decimals (at most 10^18; decimals 0 to
+// kShortDecimals) written to end just before `end`: the whole digits, at
+// least one, then the point and the decimals. Returns where they begin.
 char* FixedDigitsBefore(char* end, uint64_t scaled, int decimals) {
-  return kFixedDigitsWriters[static_cast<size_t>(decimals)](end, scaled);
+  if (decimals == 0) return DigitsBefore(end, scaled, 1);
+  const uint64_t power = kPowersOfTen[decimals];
+  char* first = DigitsBefore(end, scaled % power, decimals);
+  *--first = '.';
+  return DigitsBefore(first, scaled / power, 1);
 }
 
 // ax (finite, ≥ 0) times 10^decimals rounded half away from zero, when both
@@ -486,21 +466,16 @@ void AppendField(std::string& out, const Field& f, const Item& item, const std::
 // A record of a template built in a buffer of its own and appended at once,
 // for the writers of a job's files that fill one template for every point: the
 // common record (finite numbers of at most 18 digits that fit their fields,
-// texts of a few bytes) written piece by piece in copies of kPiece bytes, with
-// room in front of the record and after it for what such a copy writes beyond
-// its piece.
-constexpr size_t kPiece = 32;
-constexpr std::string_view kPieceOfBlanks = "                                ";
-static_assert(kPieceOfBlanks.size() == kPiece);
-
+// texts of a few bytes), with room in front of the record for the digits of a
+// number too wide for its field.
 class ShortRecord {
  public:
-  // Puts `size` bytes of a template's text, readable kPiece bytes beyond them
-  // (rt::UsingTemplate keeps blanks after its text); false when they do not fit.
-  bool PutTemplateText(const char* text, size_t size) {
-    if (size > Room()) return false;
-    for (size_t done = 0; done < size; done += kPiece) std::memcpy(end_ + done, text + done, kPiece);
-    end_ += size;
+  // Puts a text (a piece of the template's, or a whole-text item); false
+  // when it does not fit.
+  bool PutText(std::string_view text) {
+    if (text.size() > Room()) return false;
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
     return true;
   }
   // Puts the item in its field; false when it is not of the common kind or
@@ -518,7 +493,7 @@ class ShortRecord {
     if (f.kind == FieldKind::kWholeText) return PutText(*text);
     // A text no longer than its field fits whole.
     const size_t used = text->size() <= f.width ? text->size() : FittingBytes(*text, f.width);
-    PutBlanks(end_, f.width);
+    std::fill_n(end_, f.width, ' ');
     std::memcpy(end_, text->data(), used);
     end_ += f.width;
     return true;
@@ -526,18 +501,6 @@ class ShortRecord {
   void AppendTo(std::string& out) const { out.append(Begin(), static_cast<size_t>(end_ - Begin())); }
 
  private:
-  // Blanks over [p, p + n), and over what follows up to the next whole piece.
-  static void PutBlanks(char* p, size_t n) {
-    for (size_t done = 0; done < n; done += kPiece) std::memcpy(p + done, kPieceOfBlanks.data(), kPiece);
-  }
-
-  bool PutText(std::string_view text) {
-    if (text.size() > Room()) return false;
-    std::memcpy(end_, text.data(), text.size());
-    end_ += text.size();
-    return true;
-  }
-
   // The number right-aligned in its field (as PutNumberField writes it): the
   // blanks first, then its digits written backwards from the field's end.
   // Digits that run over the start of the field (the room in front of the
@@ -550,7 +513,7 @@ class ShortRecord {
     if (!ScaledQuickly(ax, f.decimals, units) && !(std::isfinite(ax) && ScaledExactly(ax, f.decimals, units))) {
       return false;
     }
-    PutBlanks(end_, f.width);
+    std::fill_n(end_, f.width, ' ');
     char* const fieldEnd = end_ + f.width;
     const bool pointAlone = f.point && f.decimals == 0;
     if (pointAlone) fieldEnd[-1] = '.';
@@ -564,13 +527,13 @@ class ShortRecord {
 
   // The room in front of the record takes the digits of a number too wide for
   // its field (below 10^18 scaled: at most 18 digits and two points).
-  static constexpr size_t kFront = kPiece;
+  static constexpr size_t kFront = 32;
   static constexpr size_t kRecord = 256;
 
   const char* Begin() const { return bytes_.data() + kFront; }
   size_t Room() const { return static_cast<size_t>(Begin() + kRecord - end_); }
 
-  std::array<char, kFront + kRecord + kPiece> bytes_;
+  std::array<char, kFront + kRecord> bytes_;
   char* end_ = bytes_.data() + kFront;
 };
 
@@ -756,10 +719,9 @@ std::string RtFormatUsing(std::string_view tmpl, std::initializer_list<RtUsingIt
   return RtFormatUsing(tmpl, std::span<const RtUsingItem>(items.begin(), items.size()), where);
 }
 
-rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl), size_(tmpl.size()) {
+rt::UsingTemplate::UsingTemplate(std::string_view tmpl) : text_(tmpl) {
   Field field;
   for (size_t pos = 0; FindField(tmpl, pos, field); pos = field.end) fields_.push_back(field);
-  text_.append(kPieceOfBlanks);  // ShortRecord copies the text in whole pieces
 }
 
 // The items filling the template at most once, as a ShortRecord; false, with
@@ -770,7 +732,7 @@ bool rt::UsingTemplate::AppendFitting(std::string& out, std::span<const UsingVal
   size_t pos = 0;
   for (size_t next = 0; next < fields_.size(); ++next) {
     const Field& field = fields_[next];
-    if (!record.PutTemplateText(text_.data() + pos, field.begin - pos)) return false;
+    if (!record.PutText(std::string_view(text_).substr(pos, field.begin - pos))) return false;
     if (next == items.size()) {
       record.AppendTo(out);
       return true;
@@ -778,7 +740,7 @@ bool rt::UsingTemplate::AppendFitting(std::string& out, std::span<const UsingVal
     if (!record.PutField(field, items[next])) return false;
     pos = field.end;
   }
-  if (!record.PutTemplateText(text_.data() + pos, size_ - pos)) return false;
+  if (!record.PutText(std::string_view(text_).substr(pos))) return false;
   record.AppendTo(out);
   return true;
 }
@@ -787,7 +749,7 @@ bool rt::UsingTemplate::AppendFitting(std::string& out, std::span<const UsingVal
 void rt::UsingTemplate::AppendTo(std::string& out, std::span<const UsingValue> items,
                                  std::source_location where) const {
   if (AppendFitting(out, items)) return;
-  const std::string_view tmpl = std::string_view(text_).substr(0, size_);
+  const std::string_view tmpl = text_;
   size_t next = 0;
   for (;;) {
     size_t pos = 0;

@@ -124,8 +124,7 @@ class UsingTemplate {
 
  private:
 
-  std::string text_;  // the template, then blanks
-  size_t size_;       // the template's bytes
+  std::string text_;  // the template
   std::vector<UsingField> fields_;
 };
 

@@ -274,7 +274,7 @@ std::string_view rt::LeadingBlanksSkipped(std::string_view s) {
   std::size_t begin = 0;
   for (;;) {
     // Half-width blanks, the commonest by far between the fields of a line,
-    // eight at a time; a full-width blank only where its first byte stands.
+    // in one run; a full-width blank only where its first byte stands.
     begin = s.size() - rt::HalfWidthBlanksSkipped(s.substr(begin)).size();
     if (begin == s.size() || BlankLength(s, begin) == 0) break;
     begin += 2;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -254,18 +253,6 @@ TEST_F(TargetHeightTest, AsksNothingWithoutAVerticalPart) {
     EXPECT_EQ(app.input.GuideNumber, 7);
   }
   EXPECT_EQ(rt::ConsoleRowText(0), "");
-}
-
-// The default name written into a string that held another keeps the form of
-// a name made anew: one blank, then the number as std::to_string writes it.
-TEST(PointNames, ADefaultNameWrittenInPlaceIsTheNumberAfterOneBlank) {
-  std::string name = "a longer name than any number gives";
-  for (const int number : {0, 1, 9, 10, 9999, 10000, -1, -10000, std::numeric_limits<int>::max(),
-                           std::numeric_limits<int>::min()}) {
-    AssignDefaultPointName(name, number);
-    EXPECT_EQ(name, " " + std::to_string(number));
-    EXPECT_EQ(DefaultPointName(number), " " + std::to_string(number));
-  }
 }
 
 }  // namespace

@@ -489,19 +489,6 @@ const std::vector<std::string> kSimaNamePieces = {" ", "\x81\x40", "0", "00", "7
 // The name a read keeps, by the one normalisation of every name.
 std::string KeptByNormalizing(std::string_view name) { return RtTrim(NormalizedPointName(std::string(name))); }
 
-// The shortcut for names that stand as they are gives what the normalisation
-// gives, on the hard cases and on many names made of their pieces.
-TEST(KeptVertexName, AgreesWithTheNormalisedTrimmedName) {
-  const std::vector<std::string> hard = {"", " ", "0", "00", "007", "0A", "A0", "7", " 7", "7 ", "\x81\x40" "007",
-                                         "007\x81\x40", "\x81\x40", "0\x81\x5b" "7", "-0", "1E3", "K4"};
-  for (const std::string& name : hard) EXPECT_EQ(files::KeptVertexName(name), KeptByNormalizing(name)) << name;
-  std::mt19937 random(76);
-  for (int n = 0; n < 20000; ++n) {
-    const std::string name = SimaPiecesText(random, kSimaNamePieces, 5);
-    ASSERT_EQ(files::KeptVertexName(name), KeptByNormalizing(name)) << name;
-  }
-}
-
 // A line passed over without being split is one whose split would keep it:
 // random lines against the split of every line.
 TEST(ParcelLineWithNormalizedNames, AgreesWithTheSplitOfEveryLine) {

@@ -162,19 +162,8 @@ TEST(PointTableOwner, AResetMakesEveryColumnAnewWithDefaultNames) {
   EXPECT_EQ(t.PointAt(3).x, 0);
 }
 
-// A reset counts the default names up digit by digit instead of converting
-// each number: every name it gives is DefaultPointName's, across every carry
-// (9 to 10, 99 to 100, ...), in a counter run far past the table and in a
-// reset of the whole table.
-TEST(PointTableOwner, TheDefaultNamesCountedUpAreThoseOfTheNumbers) {
-  points::DefaultNameCounter counted;
-  for (int number = 1; number <= 120'000; ++number) {
-    const std::string_view name = counted.Next();
-    if (name != DefaultPointName(number)) {
-      ADD_FAILURE() << number << " gave \"" << name << '"';
-      break;
-    }
-  }
+// A reset gives every number of the table its default name.
+TEST(PointTableOwner, AResetGivesEveryNumberItsDefaultName) {
   App app;
   points::Table& t = app.points;
   t.Reset(core::kPointCapacity);

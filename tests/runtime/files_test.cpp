@@ -672,8 +672,8 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
     const std::string letters(next() % 3 == 0 ? next() % 20 : 0, 'x');
     std::string line(next() % 24, ' ');
     for (char& c : line) c = alphabet[next() % alphabet.size()];
-    // Runs of blanks, which the split passes a word at a time, of every length
-    // around a word's and at every place of a field.
+    // Runs of blanks of every length around a word's (the scans go eight
+    // bytes at a time), at every place of a field.
     if (next() % 2 == 0) line.insert(next() % (line.size() + 1), std::string(next() % 20, ' '));
     bytes += letters + line + ends[next() % 3];
   }
