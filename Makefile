@@ -99,16 +99,18 @@ bench: build
 # configuration (build/release, which keeps KRN_WERROR on afterwards) built with
 # the benchmarks and every warning an error, each benchmark run once for a
 # moment so that one that breaks fails here, and each path a user takes with a
-# full job held to its limit in CPU time against its reference: the menu's save
-# and the SIMA write against their commit of the same bytes, the load and the
-# SIMA read against their floor (the same bytes read and split by a plain loop),
-# both measured in one run of the same program long enough for their steady
-# state (a single cold iteration measures the first allocations instead;
-# bench/check_load_ratio.py). Google
+# full job held to its limit against its reference: the menu's save and the
+# SIMA write in real time against their commit of the same bytes (most of which
+# is the wait for its syncs), the load and the SIMA read in CPU time against
+# their floor (the same bytes read and split by a plain loop), both measured in
+# one run of the same program long enough for their steady state (a single cold
+# iteration measures the first allocations instead), the median of RATIO_ROUNDS
+# rounds (bench/check_load_ratio.py). Google
 # Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
 # them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.3
+RATIO_ROUNDS ?= 5
 .PHONY: ci-release
 ci-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
@@ -120,6 +122,7 @@ ci-release: deps
 	done
 	@set -e; for b in bench_job_files bench_sima_file; do \
 	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor|Commit' --benchmark_min_time=$(RATIO_MIN_TIME) \
+	    --benchmark_repetitions=$(RATIO_ROUNDS) \
 	    --benchmark_format=json > build/release/bench/$$b.ratio.json; \
 	done
 	python3 bench/check_load_ratio.py build/release/bench/bench_job_files.ratio.json \
