@@ -111,6 +111,10 @@ bench: build
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.3
 RATIO_ROUNDS ?= 5
+# The test cases the checking build skips because its address sanitizer cannot
+# run them (a program under an address-space limit), run here on the shipped
+# build instead.
+UNSANITIZED_TESTS := PrintSession.AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn
 .PHONY: ci-release
 ci-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
@@ -127,6 +131,8 @@ ci-release: deps
 	done
 	python3 bench/check_load_ratio.py build/release/bench/bench_job_files.ratio.json \
 	  build/release/bench/bench_sima_file.ratio.json
+	cmake --build build/release -j $(JOBS) --target session_tests
+	build/release/tests/session_tests --gtest_filter='$(UNSANITIZED_TESTS)'
 
 deps:
 	$(CHECK_PACKAGES)

@@ -153,10 +153,10 @@ scripted::Files FullJob() {
 // SIGSEGV when the finished document's pages were destroyed.
 TEST(PrintSession, AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
 #endif
 #endif
   const std::string script =
