@@ -114,7 +114,7 @@ RATIO_ROUNDS ?= 5
 # The test cases the checking build skips because its address sanitizer cannot
 # run them (a program under an address-space limit), run here on the shipped
 # build instead.
-UNSANITIZED_TESTS := PrintSession.AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn
+UNSANITIZED_TESTS := PrintSession.AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn:CommandLine.TooLittleAddressSpaceIsRefusedAtTheStart
 .PHONY: ci-release
 ci-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON

@@ -13,21 +13,12 @@
 #include <string>
 
 #include "runtime/errors.h"
+#include "support/address_sanitizer.h"
 #include "runtime/graphics_target.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = address_sanitizer::kOn;
 
 // Kept where the compiler cannot drop the allocation.
 void* volatile g_block = nullptr;

@@ -15,6 +15,7 @@
 #include "runtime/text.h"
 #include "scripted/session.h"
 #include "session/fixture_points.h"
+#include "support/address_sanitizer.h"
 #include "support/printed_pages.h"
 #include "support/u8.h"
 
@@ -152,13 +153,9 @@ scripted::Files FullJob() {
 // goes on and ends as usual, its work folder removed. It used to end by
 // SIGSEGV when the finished document's pages were destroyed.
 TEST(PrintSession, AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
-#endif
-#endif
+  if (address_sanitizer::kOn) {
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
+  }
   const std::string script =
       "9\n"                              // the CAD menu
       "4\n3\n5000\n990\n1990\n5\n0\n\n"  // drawing settings: 1:5000, origin, rotation 0

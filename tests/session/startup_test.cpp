@@ -17,6 +17,7 @@
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
+#include "support/address_sanitizer.h"
 #include "support/u8.h"
 
 namespace {
@@ -181,13 +182,9 @@ TEST(CommandLine, HelpPrintsTheUsageAndVersionTheVersion) {
 // An address space too small for a full job's drawing (ulimit -v 150000) is
 // refused at the start with a message, never ended in the middle of the work.
 TEST(CommandLine, TooLittleAddressSpaceIsRefusedAtTheStart) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
-#endif
-#endif
+  if (address_sanitizer::kOn) {
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit (make ci-release runs this case)";
+  }
   scripted::SessionOptions options;
   options.addressSpaceLimit = 150000L * 1024;
   const SessionResult session = Krn("", {}, {}, options);
