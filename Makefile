@@ -105,12 +105,14 @@ bench: build
 # their floor (the same bytes read and split by a plain loop), both measured in
 # one run of the same program long enough for their steady state (a single cold
 # iteration measures the first allocations instead), the median of RATIO_ROUNDS
-# rounds (bench/check_load_ratio.py). Google
+# rounds, the rounds of the paths and their references interleaved in a random
+# order so that a burst of other work on the machine falls on both sides of a
+# pair alike (bench/check_load_ratio.py). Google
 # Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
 # them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
-RATIO_MIN_TIME ?= 0.3
-RATIO_ROUNDS ?= 5
+RATIO_MIN_TIME ?= 0.2
+RATIO_ROUNDS ?= 9
 # The test cases the checking build skips because its address sanitizer cannot
 # run them (a program under an address-space limit), run here on the shipped
 # build instead.
@@ -126,7 +128,7 @@ ci-release: deps
 	done
 	@set -e; for b in bench_job_files bench_sima_file; do \
 	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor|Commit' --benchmark_min_time=$(RATIO_MIN_TIME) \
-	    --benchmark_repetitions=$(RATIO_ROUNDS) \
+	    --benchmark_repetitions=$(RATIO_ROUNDS) --benchmark_enable_random_interleaving=true \
 	    --benchmark_format=json > build/release/bench/$$b.ratio.json; \
 	done
 	python3 bench/check_load_ratio.py build/release/bench/bench_job_files.ratio.json \

@@ -54,9 +54,7 @@ Jump SwapCoordinateAxes(App& app) {
   for (int i = 0; i <= last; ++i) {
     const int n = p.SelectionList(i);
     const cogo::Coordinates swapped = cogo::SwappedAxesOf({p.PointX(n), p.PointY(n), p.PointZ(n)}, yAsHeight);
-    p.SetX(n, swapped.x);
-    p.SetY(n, swapped.y);
-    p.SetZ(n, swapped.z);
+    p.SetCoordinates(n, swapped.x, swapped.y, swapped.z);
     RtPrintStr(p.PointName(n), false);
     RtPrintZone();
     RtPrintNum(n, true);

@@ -112,10 +112,7 @@ bool TakeOutput(App& app, const std::string& outPath) {
          " 座標は変更していません。");
     return false;
   }
-  for (int k = 1; k <= count; ++k) {
-    p.SetX(k, (*converted)[k - 1].x);
-    p.SetY(k, (*converted)[k - 1].y);
-  }
+  for (int k = 1; k <= count; ++k) p.SetCoordinates(k, (*converted)[k - 1].x, (*converted)[k - 1].y, p.PointZ(k));
   return true;
 }
 

@@ -210,6 +210,15 @@ class Table {
     attributes_(i, where) = std::move(attribute);
   }
 
+  // ---- Writes of a point's place: its three coordinates at once, for the
+  // commands that move or convert points (the name and attribute stay)
+  template <typename I>
+  void SetCoordinates(I i, double x, double y, double z, Where where = Where::current()) {
+    xs_(i, where) = x;
+    ys_(i, where) = y;
+    zs_(i, where) = z;
+  }
+
   // ---- Writes of whole points
   // All five values of point i; the numbering stays.
   template <typename I>
