@@ -3,7 +3,6 @@
 #include "files/file_dialogs.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/raised_error.h"
+#include "support/small_mount.h"
 #include "support/u8.h"
 
 namespace {
@@ -276,16 +276,10 @@ TEST_F(FileDialogTest, ANameOfAnExtensionOrBlanksAloneIsRefusedUntilAnotherIsCho
 TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWritten) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a read-only file system";
   const std::string mounted = MakeFolder("ro");
-  if (mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{mounted};
+  const SmallMount mount(mounted, "size=64k,mode=0777");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << mount.Refusal();
   WriteHostFile(mounted + "OLD.PRN", "kept");
-  ASSERT_EQ(mount("tmpfs", mounted.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k,mode=0777"), 0)
-      << std::strerror(errno);
+  ASSERT_EQ(mount.MakeReadOnly(), "");
   for (const char* name : {"ro/OLD.PRN", "ro/NEW.PRN"}) {
     RtCls();
     rt::LoadScript(std::string("!file ") + name + "\n!file FREE\n");

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
+#include "support/small_mount.h"
 #include "support/u8.h"
 
 namespace {
@@ -298,13 +298,8 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   const TempFolder targets;
   const std::string data = base / "full";
   ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
-  if (mount("tmpfs", data.c_str(), "tmpfs", 0, "size=1m,nr_inodes=32,mode=0777") != 0) {
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{data};
+  const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
   WriteHostFile(data + "/JOB.SIM", kJob);
   WriteHostFile(targets / "victim.txt", "mine\r\n");
   ASSERT_EQ(symlink((targets / "victim.txt").c_str(), (data + "/K.D").c_str()), 0);
