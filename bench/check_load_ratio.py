@@ -15,7 +15,9 @@ wait is what the surveyor sits through; both sides of the pair wait for the
 same syncs.
 
 Usage: check_load_ratio.py RESULTS.json...   (--benchmark_format=json, best with
---benchmark_repetitions: the medians are compared)
+--benchmark_repetitions, the medians being compared, and
+--benchmark_enable_random_interleaving, so that the rounds of a path and of its
+reference take turns and a burst of other work falls on both alike)
 """
 import json
 import sys
