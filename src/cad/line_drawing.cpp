@@ -98,9 +98,10 @@ double AngleFromCentre(const App& app, int point) {
 
 void ComputeChordOfLine(App& app) {
   cad::Lines& l = app.lines;
+  const cad::Lines& vertices = app.lines;  // read, not handed out for writing
   const points::Store& p = app.points;
-  l.ChordEndPoint = l.LinePointNumber(l.SegmentVertex);
-  l.ChordStartPoint = l.LinePointNumber(l.SegmentVertex - 1);
+  l.ChordEndPoint = vertices.LinePointNumber(l.SegmentVertex);
+  l.ChordStartPoint = vertices.LinePointNumber(l.SegmentVertex - 1);
   const double dx = p.PointX(l.ChordEndPoint) - p.PointX(l.ChordStartPoint);
   const double dy = p.PointY(l.ChordEndPoint) - p.PointY(l.ChordStartPoint);
   const plane::Leg chord = plane::LegOf(dx, dy, plane::kDoubleDistanceFloor, plane::HairBelowX::kFullTurn);
@@ -111,8 +112,9 @@ void ComputeChordOfLine(App& app) {
 void ComputeArcFromRadius(App& app) {
   ComputeChordOfLine(app);
   cad::Lines& l = app.lines;
+  const cad::Lines& vertices = app.lines;  // read, not handed out for writing
   const points::Store& p = app.points;
-  const std::string& arc = l.LineArc(l.SegmentVertex);
+  const std::string& arc = vertices.LineArc(l.SegmentVertex);
   const double side = !arc.empty() && arc.back() == '1' ? -1 : 1;
   const double d = ArcCosDegrees(l.ChordLength / 2 / l.ArcRadius) * side + l.ChordDirection;
   const int start = static_cast<int>(l.ChordStartPoint), end = static_cast<int>(l.ChordEndPoint);
@@ -129,17 +131,20 @@ void ComputeArcFromRadius(App& app) {
 
 void DrawLineSegment(App& app) {
   cad::Lines& l = app.lines;
+  // The vertices are read, never handed out for writing (RtWatchedTable): a
+  // redraw of every line after a save notes nothing.
+  const cad::Lines& vertices = app.lines;
   if (LayerHidden(app, static_cast<int>(l.LineDrawColour))) return;
   if (!IsDrawablePoint(app, l.SegmentStartPoint) || !IsDrawablePoint(app, l.SegmentEndPoint)) {
     return;
   }
   const int a = static_cast<int>(l.SegmentStartPoint), b = static_cast<int>(l.SegmentEndPoint);
-  const std::string& arc = l.LineArc(l.SegmentVertex);
+  const std::string& arc = vertices.LineArc(l.SegmentVertex);
   if (arc.empty() && !StraightLineOffView(app, a, b)) DrawStraightLine(app, a, b);
   l.ArcRadius = RadiusOfArcText(arc);
   if (l.ArcRadius == 0 || !std::isfinite(l.ArcRadius)) return;
-  if (!IsDrawablePoint(app, l.LinePointNumber(l.SegmentVertex - 1)) ||
-      !IsDrawablePoint(app, l.LinePointNumber(l.SegmentVertex))) {
+  if (!IsDrawablePoint(app, vertices.LinePointNumber(l.SegmentVertex - 1)) ||
+      !IsDrawablePoint(app, vertices.LinePointNumber(l.SegmentVertex))) {
     return;
   }
   ComputeArcFromRadius(app);

@@ -107,16 +107,19 @@ class RtTable {
 // A table without a baseline that is cleared at its size notes the clear once
 // (Clears) instead of each element: with nothing to compare with, only what
 // follows the table's values as they are (not what they were) needs to know.
+// A table made at another size notes only that (Reshapes): no element of it
+// has a value to compare with, and the taker goes over the whole table anew.
 template <typename T>
 class RtWatchedTable {
  public:
   RtWatchedTable() = default;
   explicit RtWatchedTable(int bound) { Dimension(bound); }
 
-  // Every element cleared, and noted as handed out; at its size and without a
-  // baseline the clear is noted once (Clears), not element by element. At
-  // another size nothing is compared with what the table held before: its
-  // shape counts as changed.
+  // Every element cleared. At another size nothing is compared with what the
+  // table held before: its shape counts as changed (Reshapes), and no element
+  // is noted, so that a table made anew touches no note of its own (a start
+  // makes every table anew). At its size and without a baseline the clear is
+  // noted once (Clears); with a baseline each element is noted as handed out.
   void Dimension(int bound) {
     const size_t size = bound < 0 ? 0 : static_cast<size_t>(bound) + 1;
     if (size != static_cast<size_t>(cells_.Bound() + 1)) {
@@ -126,7 +129,9 @@ class RtWatchedTable {
       roundOf_.Reset(size);
       ++reshapes_;
       ClearHandedOut();
-    } else if (!keepsBaseline_) {
+      return;
+    }
+    if (!keepsBaseline_) {
       cells_.Dimension(bound);
       ++clears_;
       ClearHandedOut();

@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "cad/drawing.h"
 #include "core/app.h"
@@ -226,6 +227,42 @@ TEST_F(LineDrawingTest, AnArcBeyondAllReachIsLeftOutAndTheOtherSegmentsDrawn) {
   DrawAllConnectionLines(app);
   EXPECT_TRUE(InkOf(6).empty());
   EXPECT_GT(InkNear(5, 5, 5), 0);  // the chord from C back to A
+}
+
+// A drawing of the lines reads the vertices and hands none out for writing
+// (the unsaved-changes note would go over every vertex after each redraw):
+// straight segments and arcs leave every line table's list empty, and a vertex
+// that finds its point again by name hands out its number alone.
+TEST_F(LineDrawingTest, ADrawingHandsOutNoVertexButARepairedNumber) {
+  struct Case {
+    const char* what;
+    std::string arc;
+    int secondPoint;
+    std::vector<int> numbers;  // LinePointNumber's list after the drawing
+  };
+  for (const Case& c : {Case{"straight", "", 2, {}}, Case{"arc", " 10 0", 2, {}},
+                        Case{"large arc, as chords", " 100000 0", 2, {}}, Case{"repaired", "", 5, {2}}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    app.lines.LineVertexCount = 0;
+    AddVertex(app, 1, 9, 3);
+    AddVertex(app, 2, 0, 3, c.arc);
+    AddVertex(app, 3, 0, 3);
+    if (c.secondPoint != 2) {
+      SetPoint(c.secondPoint, 0, 0, " " + std::to_string(c.secondPoint));  // a free point
+      app.lines.LinePointNumber(2) = static_cast<int16_t>(c.secondPoint);
+    }
+    cad::Lines& l = app.lines;
+    for (auto* table : {&l.LinePointNumber, &l.LineType, &l.LineLayer}) table->NextRound();
+    for (auto* table : {&l.LinePointName, &l.LineArc}) table->NewBaseline();
+    DrawAllConnectionLines(app);
+    EXPECT_FALSE(InkOf(3).empty());
+    EXPECT_EQ(l.LinePointNumber.HandedOut(), c.numbers);
+    EXPECT_TRUE(l.LineType.HandedOut().empty());
+    EXPECT_TRUE(l.LineLayer.HandedOut().empty());
+    EXPECT_TRUE(l.LinePointName.HandedOut().empty());
+    EXPECT_TRUE(l.LineArc.HandedOut().empty());
+  }
 }
 
 // The chord angles shared by the view and the printed page: three chords to

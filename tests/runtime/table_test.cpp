@@ -113,7 +113,8 @@ TEST(RtWatchedTable, NotesWhatItHandsOutForWritingAndComparesWithItsBaseline) {
   Runtime rt;
   RuntimeScope scope(rt);
   RtWatchedTable<double> x(4);
-  EXPECT_EQ(x.HandedOut().size(), 5u);  // made anew: every element
+  EXPECT_TRUE(x.HandedOut().empty());  // made anew: its shape counts, no element is noted
+  EXPECT_EQ(x.Reshapes(), 1u);
   x.NewBaseline();
   EXPECT_TRUE(x.HandedOut().empty());
   x(2) = 5;
@@ -142,9 +143,20 @@ TEST(RtWatchedTable, NotesWhatItHandsOutForWritingAndComparesWithItsBaseline) {
   const unsigned shapes = x.Reshapes();
   x.Dimension(4);
   EXPECT_EQ(x.Reshapes(), shapes);
+  x(4) = 3;
   x.Dimension(6);
   EXPECT_EQ(x.Reshapes(), shapes + 1);
-  EXPECT_EQ(x.HandedOut().size(), 7u);
+  EXPECT_TRUE(x.HandedOut().empty());
+  EXPECT_EQ(std::as_const(x)(4), 0);
+  // A baseline kept through the reshape compares with the cleared value.
+  x.NewBaseline();
+  x.Dimension(8);
+  EXPECT_TRUE(x.HandedOut().empty());
+  EXPECT_FALSE(x.Changed(4));
+  x(4) = 1;
+  EXPECT_EQ(x.HandedOut(), std::vector<int>{4});
+  EXPECT_EQ(x.Baseline(4), 0);
+  EXPECT_TRUE(x.Changed(4));
 }
 
 // A take gives what was handed out since the take before; an element handed
