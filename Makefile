@@ -104,15 +104,16 @@ bench: build
 # is the wait for its syncs), the load and the SIMA read in CPU time against
 # their floor (the same bytes read and split by a plain loop), both measured in
 # one run of the same program long enough for their steady state (a single cold
-# iteration measures the first allocations instead), the median of RATIO_ROUNDS
-# rounds, the rounds of the paths and their references interleaved in a random
-# order so that a burst of other work on the machine falls on both sides of a
-# pair alike (bench/check_load_ratio.py). Google
+# iteration measures the first allocations instead), the median of the ratios
+# of RATIO_ROUNDS rounds, each round a run of the program in which a path and
+# its reference run one after the other, so that a slow phase of a machine
+# shared with other work falls on both sides of a pair alike
+# (bench/check_load_ratio.py). Google
 # Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
 # them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.2
-RATIO_ROUNDS ?= 9
+RATIO_ROUNDS ?= 7
 # The test cases the checking build skips because its address sanitizer cannot
 # run them (a program under an address-space limit), run here on the shipped
 # build instead.
@@ -126,13 +127,12 @@ ci-release: deps
 	  echo "== $$b"; \
 	  "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_out="$$b.json" --benchmark_out_format=json; \
 	done
-	@set -e; for b in bench_job_files bench_sima_file; do \
+	@set -e; rm -f build/release/bench/*.ratio-*.json; \
+	for r in $$(seq $(RATIO_ROUNDS)); do for b in bench_job_files bench_sima_file; do \
 	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor|Commit' --benchmark_min_time=$(RATIO_MIN_TIME) \
-	    --benchmark_repetitions=$(RATIO_ROUNDS) --benchmark_enable_random_interleaving=true \
-	    --benchmark_format=json > build/release/bench/$$b.ratio.json; \
-	done
-	python3 bench/check_load_ratio.py build/release/bench/bench_job_files.ratio.json \
-	  build/release/bench/bench_sima_file.ratio.json
+	    --benchmark_format=json > build/release/bench/$$b.ratio-$$r.json; \
+	done; done
+	python3 bench/check_load_ratio.py build/release/bench/*.ratio-*.json
 	cmake --build build/release -j $(JOBS) --target session_tests
 	build/release/tests/session_tests --gtest_filter='$(UNSANITIZED_TESTS)'
 
