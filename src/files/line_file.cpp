@@ -7,7 +7,6 @@
 #include "files/line_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -95,10 +95,10 @@ struct SimaParcelSection {
 // 1, boundary and triangle vertices numbered by the first point (in number
 // order) that bears the name, a boundary vertex that repeats the previous, the
 // one before it or the first dropped. The points are those of `points`, 1 to
-// its PointCount(), their names compared without blanks at either end. Every written line is a whole record: a record line
-// without its closing comma is ended, a triangle with a vertex no point bears
-// is left out whole, a parcel that another "D00" or the file's end interrupts
-// is closed with "D99,".
+// its PointCount(), their names compared without blanks at either end. Every
+// written line is a whole record: a record line without its closing comma is
+// ended, a triangle with a vertex no point bears is left out whole, a parcel
+// that another "D00" or the file's end interrupts is closed with "D99,".
 SimaParcelSection SimaParcelSectionOf(const std::vector<std::string>& parcelFileLines, const points::Table& points);
 
 // A line of a SIMA file's parcel section as "K.D" takes it: the point names of

@@ -1,6 +1,5 @@
 #include "runtime/runtime.h"
 
-
 #include <stdexcept>
 
 #include "runtime/clock_state.h"
