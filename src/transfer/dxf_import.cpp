@@ -183,6 +183,10 @@ bool ReportImport(const transfer::DxfImportSummary& s, const transfer::DxfDrawin
   if (s.paperSpaceEntities > 0) {
     lines.push_back("  ペーパー空間の " + std::to_string(s.paperSpaceEntities) + " 図形は読み込みませんでした");
   }
+  if (s.tiltedEntities > 0) {
+    lines.push_back("  押し出し方向が Z 軸に沿わない " + std::to_string(s.tiltedEntities) +
+                    " 図形は読み込みませんでした");
+  }
   if (drawing.replacedCharacters > 0) {
     lines.push_back("  Shift-JIS にない " + std::to_string(drawing.replacedCharacters) +
                     " 文字を ? にしました");

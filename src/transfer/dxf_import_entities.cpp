@@ -136,6 +136,47 @@ std::vector<Scaled> PointsOf(const DxfEntity& e, double scale) {
   return points;
 }
 
+// How far a direction's x and y may stray from 0, as a share of its length,
+// and it still be the drawing's z axis: writers leave rounding dust (1e-16).
+constexpr double kAxisTolerance = 1e-12;
+
+// How an entity's own coordinate system lies to the drawing's, by its
+// extrusion direction (a group not written takes its part of (0, 0, 1)).
+enum class Extrusion { Up, Down, Tilted };
+
+Extrusion ExtrusionOf(const DxfEntity& e) {
+  const double x = e.extrusionX.value_or(0), y = e.extrusionY.value_or(0), z = e.extrusionZ.value_or(1);
+  const double length = std::hypot(x, y, z);
+  if (!std::isfinite(length) || length == 0) return Extrusion::Tilted;
+  if (std::abs(x) > kAxisTolerance * length || std::abs(y) > kAxisTolerance * length) return Extrusion::Tilted;
+  return z > 0 ? Extrusion::Up : Extrusion::Down;
+}
+
+// 0 - v: a value of 0 stays 0, not -0.
+std::optional<double> Negated(std::optional<double> v) { return v ? std::optional(0.0 - *v) : v; }
+std::optional<double> Turned(std::optional<double> angle) { return angle ? std::optional(180 - *angle) : angle; }
+
+// The entity with its centre, height and angles in the drawing's coordinates;
+// empty when it lies in another plane than the drawing's (a tilted extrusion,
+// or a zero one that gives no plane). An extrusion (0, 0, -1), as CAD programs
+// write a mirrored circle or arc, gives its own system the axes (-1, 0, 0),
+// (0, 1, 0) and (0, 0, -1) by the arbitrary-axis rule: x and the height change
+// sign, and an arc anticlockwise about the downward axis runs clockwise seen
+// from above, from 180 - start to 180 - end, which is the arc from 180 - end
+// to 180 - start with the same sweep.
+std::optional<DxfEntity> InDrawing(const DxfEntity& e) {
+  const Extrusion extrusion = ExtrusionOf(e);
+  if (extrusion == Extrusion::Tilted) return std::nullopt;
+  DxfEntity drawn = e;
+  if (extrusion == Extrusion::Down) {
+    drawn.x1 = Negated(e.x1);
+    drawn.z1 = Negated(e.z1);
+    drawn.startAngle = Turned(e.endAngle);
+    drawn.endAngle = Turned(e.startAngle);
+  }
+  return drawn;
+}
+
 // The direction (from +X towards +Y) of a DXF angle (from +x anticlockwise):
 // 450 less the angle, one step down when above 360. A file's angle beyond a
 // turn keeps the rest, and 90 gives 360: the points of the arcs read so far
@@ -204,6 +245,12 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
       if (!BelongsToOwner(e.kind)) CountPassedOver(summary, e.kind);
       continue;
     }
+    // A circle on a tilted plane is no circle of the plan.
+    const std::optional<DxfEntity> drawn = InDrawing(e);
+    if (!drawn) {
+      ++summary.tiltedEntities;
+      continue;
+    }
     if (progress) progress(e.kind);
     std::optional<int> entityLayer = layer;
     if (e.layer) {
@@ -216,7 +263,7 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
       }
     }
     if (!entityLayer) continue;
-    const std::vector<Scaled> points = PointsOf(e, t.DxfImportScale);
+    const std::vector<Scaled> points = PointsOf(*drawn, t.DxfImportScale);
     if (points.empty()) {
       CountPassedOver(summary, e.kind);
       continue;
@@ -242,7 +289,7 @@ DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointRec
     if (e.kind == "CIRCLE") lines.LineArc(lines.LineVertexCount) = DxfCircleText(*e.radius, t.DxfImportScale);
     if (e.kind == "ARC") {
       lines.LineArc(lines.LineVertexCount) =
-          DxfArcText(*e.radius, *e.startAngle, *e.endAngle, t.DxfImportScale);
+          DxfArcText(*e.radius, *drawn->startAngle, *drawn->endAngle, t.DxfImportScale);
     }
   }
   summary.overflowLayers = static_cast<int>(overflowSeen.size());

@@ -50,6 +50,7 @@ struct DxfImportSummary {
   int overflowEntities = 0;  // entities on the listed layers beyond slot 15
   int overflowLayers = 0;    // how many such layers had entities
   int paperSpaceEntities = 0;  // entities of a paper layout, left out
+  int tiltedEntities = 0;      // circles and arcs in another plane than the drawing's, left out
   bool pointTableFull = false;
   bool lineTableFull = false;
 };
@@ -60,7 +61,10 @@ struct DxfImportSummary {
 // app.lines.ChosenLayer, storing new points through `receiver` and appending
 // segments. Each entity is taken whole or not at all: the import stops before
 // an entity whose points would pass number 9999 or whose vertices would pass
-// the line table's end. `progress` is told the kind of every entity read.
+// the line table's end. A CIRCLE or an ARC written in its own coordinate
+// system with the extrusion (0, 0, -1), as a mirrored one is, is taken into
+// the drawing's; one whose extrusion is another direction is left out and
+// counted. `progress` is told the kind of every entity read.
 DxfImportSummary ImportDxfEntities(App& app, const DxfDrawing& drawing, PointReceiver& receiver,
                                    const std::function<void(const std::string&)>& progress = {});
 

@@ -164,8 +164,15 @@ class Decoder {
 constexpr int kPaperSpaceGroup = 67;
 
 // Where an entity of a kind the import reads keeps the number of group
-// `code`; nullptr for a group it does not read as a number.
+// `code`; nullptr for a group it does not read as a number. The extrusion is
+// read where it moves the points: a CIRCLE's and an ARC's centre and angles
+// are in the entity's own system, a LINE's and a POINT's in the drawing's.
 std::optional<double>* NumberSlot(DxfEntity& e, int code) {
+  if (e.kind == "CIRCLE" || e.kind == "ARC") {
+    if (code == 210) return &e.extrusionX;
+    if (code == 220) return &e.extrusionY;
+    if (code == 230) return &e.extrusionZ;
+  }
   switch (code) {
     case 10: return &e.x1;
     case 20: return &e.y1;

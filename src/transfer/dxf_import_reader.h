@@ -21,6 +21,10 @@ struct DxfEntity {
   // 10, 20, 30 and 11, 21, 31: the drawing's x, y and z of the first and the
   // second point; 40 the radius; 50 and 51 the start and end angle (degrees).
   std::optional<double> x1, y1, z1, x2, y2, z2, radius, startAngle, endAngle;
+  // 210, 220, 230 of a CIRCLE or an ARC: the extrusion direction, the z axis of
+  // the entity's own coordinate system in which its centre and angles are
+  // given (none: the drawing's z axis).
+  std::optional<double> extrusionX, extrusionY, extrusionZ;
   bool paperSpace = false;  // 67 not 0: drawn on a paper layout, not in the model
 };
 
@@ -40,8 +44,9 @@ struct DxfDrawing {
 // trimmed. The drawing ends at the pair (0, EOF). An empty file, a group code
 // that is no number, a code without its value line and a drawing that ends
 // before its EOF are refused; so is a value the import takes as a number (the
-// groups 10 to 51 of the kinds it reads, 67 of every entity) that is no number
-// to DxfNumber, as a bad group code is, naming its line.
+// groups 10 to 51 of the kinds it reads, 210 to 230 of CIRCLE and ARC, 67 of
+// every entity) that is no number to DxfNumber, as a bad group code is, naming
+// its line.
 //
 // Texts: AC1021 and later drawings are UTF-8; earlier ones are in the code page
 // of $DWGCODEPAGE (ANSI_932, as the program writes, or none: CP932; ANSI_<n>:

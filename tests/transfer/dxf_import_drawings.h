@@ -65,6 +65,21 @@ msp.add_line((7, 7), (9, 9), dxfattribs={"layer": "L18"})
 doc.saveas(sys.argv[1])
 )PY";
 
+// R2000: a circle of radius 3 about (1000.5, 200, 12.5) and an arc of radius
+// 10 about it from 30 to 100 degrees, both mirrored across the y axis, which
+// ezdxf writes as CAD programs do: in their own coordinate system with the
+// extrusion (0, 0, -1).
+inline constexpr const char8_t* kMirrored = u8R"PY(
+import sys, ezdxf
+from ezdxf.math import Matrix44
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+mirror = Matrix44.scale(-1, 1, 1)
+msp.add_circle((1000.5, 200, 12.5), 3).transform(mirror)
+msp.add_arc((1000.5, 200, 12.5), 10, 30, 100).transform(mirror)
+doc.saveas(sys.argv[1])
+)PY";
+
 // Writes the drawing of `script` to `path`; what python printed (empty when
 // it went well).
 inline std::string Write(const char8_t* script, const std::string& path) {

@@ -120,14 +120,15 @@ TEST(DxfImportReader, AValueTakenAsANumberIsOneInFullOrTheDrawingIsRefusedAtItsL
   EXPECT_TRUE(std::isnan(*ReadDxfDrawing(ByHand("0\nPOINT\n10\nnan\n")).entities[0].x1));
   // Every number of the kinds read, and group 67 of any entity, is held to it.
   for (const std::string& entity : {"0\nPOINT\n30\n1,5\n", "0\nCIRCLE\n40\n2,5\n", "0\nARC\n51\n9O\n",
-                                    "0\nLINE\n31\n0x1\n", "0\nTEXT\n67\nx\n"}) {
+                                    "0\nLINE\n31\n0x1\n", "0\nTEXT\n67\nx\n", "0\nCIRCLE\n220\n-0,0\n",
+                                    "0\nARC\n210\nabc\n", "0\nARC\n230\n-1,0\n"}) {
     SCOPED_TRACE(entity);
     EXPECT_NE(ReadDxfDrawing(ByHand(entity)).refusal.find(": 数値ではありません"), std::string::npos);
   }
   // The values of a kind passed over, and the groups the import does not read
-  // (39 thickness, 62 colour), stay unread.
-  const DxfDrawing passedOver =
-      ReadDxfDrawing(ByHand("0\nTEXT\n10\n0,1\n40\nabc\n0\nLINE\n39\n0,5\n62\nred\n10\n1\n20\n1\n"));
+  // (39 thickness, 62 colour, a LINE's extrusion), stay unread.
+  const DxfDrawing passedOver = ReadDxfDrawing(
+      ByHand("0\nTEXT\n10\n0,1\n40\nabc\n0\nLINE\n39\n0,5\n62\nred\n210\n0,0\n10\n1\n20\n1\n"));
   EXPECT_EQ(passedOver.refusal, "");
   EXPECT_EQ(passedOver.entities.size(), 2u);
 }
@@ -318,6 +319,68 @@ TEST_F(DxfImportTest, ArcEndsAtItsAnglesWithTheSignedRadiusAndSideDigit) {
     EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, c.text}}));
   }
   EXPECT_EQ(transfer::DxfArcText(10, 0, 90, 0.5), "-5 0");
+}
+
+// A point given in the coordinate system of the extrusion `n`, in the
+// drawing's coordinates by the DXF arbitrary-axis rule.
+struct Vec {
+  double x, y, z;
+};
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec Unit(const Vec& a) {
+  const double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return {a.x / l, a.y / l, a.z / l};
+}
+Vec ArbitraryAxisToDrawing(Vec n, const Vec& p) {
+  n = Unit(n);
+  const bool nearZ = std::abs(n.x) < 1.0 / 64 && std::abs(n.y) < 1.0 / 64;
+  const Vec ax = Unit(Cross(nearZ ? Vec{0, 1, 0} : Vec{0, 0, 1}, n));
+  const Vec ay = Unit(Cross(n, ax));
+  return {p.x * ax.x + p.y * ay.x + p.z * n.x, p.x * ax.y + p.y * ay.y + p.z * n.y,
+          p.x * ax.z + p.y * ay.z + p.z * n.z};
+}
+
+// A LINE, a CIRCLE and an ARC mirrored as CAD programs write them (their
+// extrusion (0, 0, -1), the circle's with the dust writers leave), a plain
+// CIRCLE with its extrusion (0, 0, 1) written, then a CIRCLE on a tilted plane
+// and an ARC with a zero extrusion.
+const Vec kDown{1e-16, -2e-16, -1};
+std::string MirroredDrawing() {
+  return ByHand(Line(10, 20, 1, 30, 40, 1) +
+                "0\nCIRCLE\n10\n1000.5\n20\n200\n30\n-12.5\n40\n3\n210\n1e-16\n220\n-2e-16\n230\n-1.0\n"
+                "0\nARC\n10\n1000.5\n20\n200\n30\n-12.5\n40\n10\n210\n0.0\n220\n0.0\n230\n-1.0\n"
+                "50\n10\n51\n280\n"
+                "0\nCIRCLE\n10\n5\n20\n6\n30\n0\n40\n2\n210\n0\n220\n0\n230\n1\n"
+                "0\nCIRCLE\n10\n7\n20\n8\n40\n2\n210\n0\n220\n0.6\n230\n0.8\n"
+                "0\nARC\n10\n9\n20\n9\n40\n1\n50\n0\n51\n90\n210\n0\n220\n0\n230\n0\n");
+}
+
+// A mirrored circle's centre and a mirrored arc's ends lie where the drawing
+// puts them, the arc still anticlockwise from its drawing start (the end of
+// its own system) with its sweep; a circle or arc in another plane is left out
+// and counted.
+TEST_F(DxfImportTest, MirroredCirclesAndArcsLieWhereTheDrawingPutsThem) {
+  const transfer::DxfImportSummary s = Import(MirroredDrawing());
+  const double rad = 3.14159265358979 / 180;
+  const auto expect = [&](int n, const Vec& own) {
+    const Vec d = ArbitraryAxisToDrawing(kDown, own);
+    ExpectPoint(n, d.y, d.x, d.z);  // drawing x is Y, y is X
+  };
+  ExpectPoint(1, 20, 10, 1);
+  ExpectPoint(2, 40, 30, 1);
+  expect(3, {1000.5, 200, -12.5});
+  expect(4, {1000.5 + 10 * std::cos(280 * rad), 200 + 10 * std::sin(280 * rad), -12.5});
+  expect(5, {1000.5 + 10 * std::cos(10 * rad), 200 + 10 * std::sin(10 * rad), -12.5});
+  ExpectPoint(3, 200, -1000.5, 12.5);
+  ExpectPoint(6, 6, 5, 0);
+  EXPECT_EQ(app.points.PointCount(), 6);
+  EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}, {3, 9, 1, ""}, {3, 0, 1, " 3.000000000"},
+                                             {4, 9, 1, ""}, {5, 0, 1, "-10 1"}, {6, 9, 1, ""},
+                                             {6, 0, 1, " 2.000000000"}}));
+  EXPECT_EQ(s.tiltedEntities, 2);
+  EXPECT_TRUE(s.passedOver.empty());
 }
 
 TEST_F(DxfImportTest, LineTypesCarryOverAndAColourIsNoLineType) {
@@ -620,6 +683,42 @@ TEST_F(DxfImportCommandTest, PaperSpaceEntitiesAreLeftOutAndCounted) {
   EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {2, 0, 1, ""}}));
   EXPECT_EQ(CountContaining(U8(u8"ペーパー空間の 3 図形は読み込みませんでした")), 1);
   EXPECT_EQ(CountContaining(U8(u8"読み込まなかった図形")), 0);
+}
+
+// A drawing whose extrusion is written with a decimal comma is refused at
+// that line and the job stays; circles and arcs in another plane are said.
+TEST_F(DxfImportCommandTest, AnExtrusionThatIsNoNumberIsRefusedAndTiltedCirclesAreSaid) {
+  UseNumberedPoints(2);
+  const std::string text =
+      ByHand(Line(0, 0, 0, 1, 1, 0) + "0\nCIRCLE\n10\n5\n20\n6\n40\n2\n210\n0\n220\n0,0\n230\n-1\n");
+  const std::size_t line = std::count(text.begin(), text.begin() + text.find("0,0"), '\n') + 1;
+  EXPECT_EQ(Run(Drawing(text), DxfImport), EntryOf(Routines().RepeatLastCommand));
+  EXPECT_EQ(CountContaining(U8(u8"DXFファイルの ") + std::to_string(line) + U8(u8" 行目: 数値ではありません")), 1);
+  EXPECT_EQ(app.points.PointCount(), 2);
+  EXPECT_EQ(app.lines.LineVertexCount, 0);
+  ExpectJobKept();
+
+  Run(Drawing(MirroredDrawing()) + "1\n\n\n\n", DxfImport);
+  EXPECT_EQ(CountContaining(U8(u8"押し出し方向が Z 軸に沿わない 2 図形は読み込みませんでした")), 1);
+  EXPECT_EQ(app.points.PointCount(), 8);
+  ExpectPoint(5, 200, -1000.5, 12.5);
+}
+
+// A circle and an arc that ezdxf mirrors across the drawing's y axis, as a CAD
+// program does, come in at the mirror images of where they were drawn.
+TEST_F(DxfImportCommandTest, AnEzdxfMirroredCircleAndArcComeInAtTheirMirrorImages) {
+  const std::string path = data_ / "MIRROR.DXF";
+  ASSERT_EQ(dxf_import_drawings::Write(dxf_import_drawings::kMirrored, path), "");
+  Run("!file " + path + "\n1\n\n\n\n", DxfImport);
+  // The circle about (1000.5, 200, 12.5) and the arc about it of radius 10
+  // from 30 to 100 degrees, mirrored: about (-1000.5, 200, 12.5), the arc
+  // from 80 to 150 degrees.
+  const double rad = 3.14159265358979 / 180;
+  ExpectPoint(1, 200, -1000.5, 12.5);
+  ExpectPoint(2, 200 + 10 * std::sin(80 * rad), -1000.5 + 10 * std::cos(80 * rad), 12.5);
+  ExpectPoint(3, 200 + 10 * std::sin(150 * rad), -1000.5 + 10 * std::cos(150 * rad), 12.5);
+  EXPECT_EQ(Vertices(), (std::vector<Vertex>{{1, 9, 1, ""}, {1, 0, 1, " 3.000000000"}, {2, 9, 1, ""},
+                                             {3, 0, 1, "-10 0"}}));
 }
 
 TEST_F(DxfImportCommandTest, AnEzdxfR12DrawingWithTwentyLayers) {
