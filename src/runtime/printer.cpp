@@ -197,21 +197,6 @@ SurfacePtr PrinterPagePicture() {
   return image;
 }
 
-void ClearPrinterPage() {
-  PrinterState& p = Printer();
-  if (p.pageOpen) {
-    // The PDF's page is cleared whole, which drops what was drawn on it.
-    const CairoPtr cr = NewContext(p.pdf.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    DropPage(p);
-    OpenPage(p);
-    p.pageOpen = true;
-  }
-  p.gfx.x = 0;
-  p.gfx.y = 0;
-}
-
 void PrintPicture(cairo_surface_t* image, std::source_location where) {
   PrinterState& p = Printer();
   const rt::Sheet& sheet = p.sheet;
