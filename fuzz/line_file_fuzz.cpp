@@ -1,6 +1,7 @@
 // The connection-line file: an input is JOB.SEN beside a job holding the points
 // of the sample job (the names its lines refer to). The file is read as a job
-// load reads it, then saved again as the next full save would write it; that
+// load reads it, then saved again as the next full save would write it (after
+// the main menu's pass, which the program's every save follows); that
 // save is read into a fresh job with the same points and saved once more: the
 // two saves are the same file.
 #include <cstddef>
@@ -48,8 +49,10 @@ void LoadWithSamplePoints(App& app) {
   LoadConnectionLineFileUnlessAppending(app);
 }
 
-// Saves JOB.SEN as a full save does; the bytes written.
+// Saves JOB.SEN as a full save does, after the main menu's pass that comes
+// before every save; the bytes written.
 std::string Save(App& app) {
+  ResetPassState(app);
   app.job.FileMenuChoice = 1;
   SaveConnectionLineFile(app);
   return fuzz::FileBytes(fuzz::Scratch::Get() / "JOB.SEN");

@@ -144,7 +144,7 @@ bool ChooseFileToSave(App& app) {
     }
     const std::string refusal = files::ReadOnlyMessage(app.settings.ZA + ".SEN ");
     files::DropRefusedSave(app);  // no empty point file of that name stays
-    files::ReportRefusedFile(refusal);
+    files::ReportRefusedFile(app, refusal);
   }
 }
 

@@ -122,7 +122,8 @@ std::string ReadOnlyMessage(std::string_view whichFile) {
   return "  " + std::string(whichFile) + "は読込専用です。名を変更してください";
 }
 
-void ReportRefusedFile(const std::string& message) {
+void ReportRefusedFile(App& app, const std::string& message) {
+  app.job.RefusedFileNote = message;
   RtColor(kMessageColour);
   RtPrintStr("", true);
   std::string_view rest = message;
@@ -257,7 +258,8 @@ void ShowSaveFileDialog(App& app) {
   std::string chosen;
   app.job.ChosenFileCreated = false;
   for (;;) {
-    chosen = RtFileSaveDialog(kSaveTitle, proposal, types);
+    // A refusal just said stands in the dialog that asks again, which covers the console.
+    chosen = RtFileSaveDialog(kSaveTitle, proposal, types, std::exchange(app.job.RefusedFileNote, {}));
     if (chosen == kDialogCancelled) {
       app.job.ChosenFilePath = "";
       files::EndSaveInHand(app);
@@ -266,7 +268,7 @@ void ShowSaveFileDialog(App& app) {
     if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
     const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated);
     if (refusal.empty()) break;
-    files::ReportRefusedFile(refusal);
+    files::ReportRefusedFile(app, refusal);
   }
   app.job.ChosenFilePath = chosen;
   files::HoldSave(app, chosen, app.job.ChosenFileCreated);

@@ -87,8 +87,9 @@ std::size_t LastFolderSeparator(std::string_view path);
 std::string ReadOnlyMessage(std::string_view whichFile);
 // Shows why a chosen file is refused, in colour 10 after an empty line (lines
 // split at "\n"), and gives the user 3 seconds to read it before the dialog
-// comes again.
-void ReportRefusedFile(const std::string& message);
+// comes again; the save dialog that comes next shows it too, since on the
+// desktop it covers the console.
+void ReportRefusedFile(App& app, const std::string& message);
 
 // The job files whose read was refused (JobFiles::UnreadFiles): a file is
 // remembered when its read fails, forgotten when it is read whole or may be

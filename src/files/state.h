@@ -163,6 +163,9 @@ struct JobFiles {
   // The save dialog made the chosen file (empty) because it was new: a caller
   // that ends up writing nothing removes it again.
   bool ChosenFileCreated = false;
+  // Why the file chosen last in the save dialog was refused, for the dialog
+  // that asks again to show (files::ReportRefusedFile); empty when none.
+  std::string RefusedFileNote;
   // The save of the last save dialog (or files::BeginSave), from the dialog to
   // the end of the command or to the save's refusal.
   SaveInHand PendingSave;

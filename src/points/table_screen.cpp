@@ -409,9 +409,10 @@ class TableScreen {
     const int k = printed.nameOverflow;
     p_.NameOverflow = k;
     StoreName(n, printed);
-    p_.SetX(n, RowCoordinate(p_.PointX(n), p_.PointX(printed.point), printed, XField(k)));
-    p_.SetY(n, RowCoordinate(p_.PointY(n), p_.PointY(printed.point), printed, YField(k)));
-    p_.SetZ(n, RowCoordinate(p_.PointZ(n), p_.PointZ(printed.point), printed, ZField(k)));
+    // The row moves the point: its three coordinates in one write.
+    p_.SetCoordinates(n, RowCoordinate(p_.PointX(n), p_.PointX(printed.point), printed, XField(k)),
+                      RowCoordinate(p_.PointY(n), p_.PointY(printed.point), printed, YField(k)),
+                      RowCoordinate(p_.PointZ(n), p_.PointZ(printed.point), printed, ZField(k)));
     StoreAttribute(n, printed);
   }
 

@@ -145,6 +145,32 @@ void KeepOneProposedExtension(GtkWidget* dialog, std::string& proposedUtf8) {
   }
 }
 
+// `note` (CP932, lines split at "\n") in a warning bar at the top of the
+// dialog, above its files; each line without the blanks before it. Nothing for
+// an empty note.
+void ShowNote(GtkWidget* dialog, std::string_view note) {
+  std::string text;
+  for (std::string_view rest = note; !rest.empty();) {
+    const size_t end = rest.find('\n');
+    const std::string line = Trimmed(rest.substr(0, end));
+    if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  if (text.empty()) return;
+  GtkWidget* bar = gtk_info_bar_new();
+  gtk_info_bar_set_message_type(GTK_INFO_BAR(bar), GTK_MESSAGE_WARNING);
+  GtkWidget* label = gtk_label_new(Host().cp932ToUtf8(text).c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  // A long path breaks where it must, not only at blanks.
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+  gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  gtk_box_pack_start(GTK_BOX(content), bar, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(content), bar, 0);
+  gtk_widget_show_all(bar);
+}
+
 // The chosen file as UTF-8; empty when the chooser gives none.
 std::string ChosenUtf8(GtkFileChooser* chooser) {
   GText path(gtk_file_chooser_get_filename(chooser));
@@ -244,7 +270,7 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
 
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
                               std::string_view proposedName, std::string_view typeList,
-                              RtWindowId owner) {
+                              std::string_view note, RtWindowId owner) {
   const bool save = kind == DesktopDialogKind::Save;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       Host().cp932ToUtf8(title).c_str(), nullptr,
@@ -257,6 +283,7 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   AddFilters(chooser, typeList);
   Propose(chooser, kind, proposedName);
+  ShowNote(dialog, note);
   std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
   if (save) KeepOneProposedExtension(dialog, proposedUtf8);
   std::string chosen(kDialogCancelled);

@@ -29,7 +29,7 @@ namespace rt {
 
 // Raised whenever either table changes, so that a module left from another
 // build is refused instead of called wrongly.
-constexpr int kDesktopInterfaceVersion = 1;
+constexpr int kDesktopInterfaceVersion = 2;
 
 // The module's file, looked for beside the program and in the build tree.
 constexpr char kDesktopModuleFile[] = "libkrn_desktop.so";
@@ -74,7 +74,7 @@ struct DesktopModule {
                     RtWindowId owner);
   std::string (*fileDialog)(DesktopDialogKind kind, std::string_view title,
                             std::string_view proposedName, std::string_view typeList,
-                            RtWindowId owner);
+                            std::string_view note, RtWindowId owner);
   bool (*selectPrinter)(PrinterState& p);
   void (*forgetChosenPrinter)(PrinterState& p);
   void (*sendToPrinter)(PrinterState& p, const std::string& pdfPath, std::string_view title,

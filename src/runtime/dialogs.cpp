@@ -59,21 +59,24 @@ fs::path ChosenPath(DialogKind kind, const Answer& answer, std::string_view prop
 
 // The desktop's file chooser in place of the script's answer.
 std::string DesktopChoice(DialogKind kind, std::string_view title, std::string_view proposedName,
-                          std::string_view typeList, RtWindowId owner, const std::string& note) {
+                          std::string_view typeList, std::string_view shownNote, RtWindowId owner,
+                          const std::string& note) {
   const std::string chosen = rt::DesktopCalls().fileDialog(
       kind == DialogKind::Open ? rt::DesktopDialogKind::Open : rt::DesktopDialogKind::Save, title,
-      proposedName, typeList, owner);
+      proposedName, typeList, shownNote, owner);
   RtNote(note + (chosen == kDialogCancelled ? std::string("cancel") : rt::Cp932ToUtf8(chosen)));
   return chosen;
 }
 
 std::string FileDialog(DialogKind kind, std::string_view title, std::string_view proposedName,
-                       std::string_view typeList, RtWindowId owner,
+                       std::string_view typeList, std::string_view shownNote, RtWindowId owner,
                        const std::source_location& where) {
   CheckOwner(owner, where);
   const bool open = kind == DialogKind::Open;
   const std::string note = std::string(open ? "[open] " : "[save] ") + NoteText(title) + " -> ";
-  if (rt::DesktopActive()) return DesktopChoice(kind, title, proposedName, typeList, owner, note);
+  if (rt::DesktopActive()) {
+    return DesktopChoice(kind, title, proposedName, typeList, shownNote, owner, note);
+  }
   const std::string shown = std::string(open ? "[open] " : "[save] ") + NoteText(title);
   const Answer answer = rt::TakeScriptAnswer(open ? "an open dialog" : "a save dialog", shown);
   if (answer.kind == Answer::Kind::Cancel || answer.kind == Answer::Kind::Ended) {
@@ -113,11 +116,11 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
 std::string RtFileOpenDialog(std::string_view title, std::string_view proposedName,
                              std::string_view typeList, RtWindowId owner,
                              std::source_location where) {
-  return FileDialog(DialogKind::Open, title, proposedName, typeList, owner, where);
+  return FileDialog(DialogKind::Open, title, proposedName, typeList, {}, owner, where);
 }
 
 std::string RtFileSaveDialog(std::string_view title, std::string_view proposedName,
-                             std::string_view typeList, RtWindowId owner,
+                             std::string_view typeList, std::string_view note, RtWindowId owner,
                              std::source_location where) {
-  return FileDialog(DialogKind::Save, title, proposedName, typeList, owner, where);
+  return FileDialog(DialogKind::Save, title, proposedName, typeList, note, owner, where);
 }

@@ -45,15 +45,21 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
 // full path chosen (CP932, "/" between folders), or the one character 27 when
 // cancelled. The printer as owner is error 5.
 //
+// The save dialog's `note` (CP932, lines split at "\n"; empty for none) is
+// shown in the dialog above its files: why the name chosen before was refused,
+// which the dialog asking again would otherwise hide. Headless it is not shown:
+// the console, which the script's answers do not cover, holds it.
+//
 // Headless: !file PATH chooses PATH (relative to the current folder), !ok the
 // proposed name in the current folder. A path the dialog could not give (a
 // missing file to open, a missing folder, a folder, a name that has no Shift-JIS
-// form) stops the script with an error.
+// form, no proposed name to take) stops the script with an error.
 std::string RtFileOpenDialog(std::string_view title, std::string_view proposedName,
                              std::string_view typeList, RtWindowId owner = RtWindowId::Main,
                              std::source_location where = std::source_location::current());
 std::string RtFileSaveDialog(std::string_view title, std::string_view proposedName,
-                             std::string_view typeList, RtWindowId owner = RtWindowId::Main,
+                             std::string_view typeList, std::string_view note = {},
+                             RtWindowId owner = RtWindowId::Main,
                              std::source_location where = std::source_location::current());
 
 // What a dialog returns when cancelled.

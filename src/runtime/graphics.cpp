@@ -1634,11 +1634,7 @@ double RtTextHeight(RtWindowId id, std::string_view text, std::source_location w
 size_t rt::ShapeTextsBelowLayout(bool on) { return Texts().ShapeBelowLayout(on); }
 
 void rt::ClearWindowGraphics(RtWindowId id) {
-  if (id == RtWindowId::Main) return;
-  if (id == RtWindowId::Printer) {
-    ClearPrinterPage();
-    return;
-  }
+  if (id == RtWindowId::Main || id == RtWindowId::Printer) return;
   WindowRecord& w = CurrentRuntime().windows->windows.at(static_cast<size_t>(id));
   if (!w.surface) {
     // Nothing drawn yet: the picture is made blank when something is.

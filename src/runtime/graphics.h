@@ -151,8 +151,8 @@ double RtTextHeight(RtWindowId id, std::string_view text,
 
 namespace rt {
 // Clears a graphics window to its background colour and puts the graphics
-// position at (0, 0); on the printer page it blanks the open page. Nothing for
-// the console window (its text is cleared by the console).
+// position at (0, 0). Nothing for the console window (its text is cleared by
+// the console) nor for the printer, which `RtCls` refuses before.
 void ClearWindowGraphics(RtWindowId id);
 }  // namespace rt
 

@@ -89,8 +89,6 @@ void ResizeWindowSurface(RtWindowId id);
 DrawTarget PrinterTarget();
 // The printer's open page on white paper in screen pixels; null without one.
 SurfacePtr PrinterPagePicture();
-// Blanks the printer's open page.
-void ClearPrinterPage();
 
 // The picture of a bitmap (null when empty), and a bitmap holding `image`.
 cairo_surface_t* BitmapSurface(const RtBitmap& bitmap);

@@ -9,6 +9,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "runtime/desktop.h"
 #include "runtime/desktop_hooks.h"
@@ -129,6 +132,13 @@ std::string HostFolder(const PrinterState& p) {
   return folder;
 }
 
+// A folder as the user knows it (UTF-8, ending in "/"), not "." for the current one.
+std::string ShownFolder(const std::string& folder) {
+  std::error_code ec;
+  const std::string shown = std::filesystem::absolute(folder + "/", ec).lexically_normal().string();
+  return ec ? folder + "/" : shown;
+}
+
 // On the desktop a printed document goes to the bound printer as well.
 void SendToPrinter(PrinterState& p, const std::string& pdfPath, std::string_view title,
                    std::source_location where) {
@@ -142,14 +152,11 @@ void WritePrinted(PrinterState& p, std::string_view pdfBytes, std::string_view t
   std::string name;
   const std::string folder = HostFolder(p);
   const int error = rt::WriteFileNumbered(folder, "print-", ".pdf", p.nextNumber, pdfBytes, name);
-  if (error != 0) {
-    // The folder as the user knows it, not "." for the current one.
-    std::error_code ec;
-    const std::string shown = std::filesystem::absolute(folder + "/", ec).lexically_normal().string();
-    RtRaiseOnFile(error, rt::Utf8ToCp932(ec ? folder + "/" : shown), where);
-  }
+  if (error != 0) RtRaiseOnFile(error, rt::Utf8ToCp932(ShownFolder(folder)), where);
   ++p.nextNumber;
   RtNote("[print] " + name);
+  // The desktop has no transcript to name the file: the program says where it went.
+  if (rt::DesktopActive()) p.unsaid.push_back({name, rt::Utf8ToCp932(ShownFolder(folder))});
   SendToPrinter(p, folder + "/" + name, title.empty() ? std::string_view(name) : title, where);
 }
 
@@ -195,21 +202,6 @@ SurfacePtr PrinterPagePicture() {
   cairo_paint(cr.get());
   rt::RefuseIfOutOfMemory(cr.get());
   return image;
-}
-
-void ClearPrinterPage() {
-  PrinterState& p = Printer();
-  if (p.pageOpen) {
-    // The PDF's page is cleared whole, which drops what was drawn on it.
-    const CairoPtr cr = NewContext(p.pdf.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    DropPage(p);
-    OpenPage(p);
-    p.pageOpen = true;
-  }
-  p.gfx.x = 0;
-  p.gfx.y = 0;
 }
 
 void PrintPicture(cairo_surface_t* image, std::source_location where) {
@@ -305,6 +297,8 @@ void RtPrinterEndDoc(std::source_location where) {
 }
 
 void RtPrinterAbort() { DropDocument(Printer()); }
+
+std::vector<RtPrintedFile> RtTakePrintedFiles() { return std::exchange(Printer().unsaid, {}); }
 
 void RtPrinterRelease() {
   PrinterState& p = Printer();

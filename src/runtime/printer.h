@@ -17,7 +17,9 @@
 #pragma once
 
 #include <source_location>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Binds the printer object to a printer; an empty name is the default printer.
 // The headless backend has only its PDF printer and binds it under any name.
@@ -51,6 +53,17 @@ void RtPrinterEndPage(std::source_location where = std::source_location::current
 void RtPrinterEndDoc(std::source_location where = std::source_location::current());
 // Drops the open document: nothing is written.
 void RtPrinterAbort();
+
+// A printed document's file: its name and its folder (CP932, the folder in
+// full, ending in "/").
+struct RtPrintedFile {
+  std::string name;
+  std::string folder;
+};
+// The documents written since the last call, each given once, for the program
+// to say where they went: on the desktop, which has no transcript to name them.
+// Headless none (the transcript names each, "[print] print-NNN.pdf").
+std::vector<RtPrintedFile> RtTakePrintedFiles();
 // Gives up the printer's device and fonts: an open document is dropped, and the
 // font, unit, colours and pen go back to their defaults (unit 1, "ＭＳ 明朝" 10
 // points, colour 0 on white, pen width 1, solid, copy).

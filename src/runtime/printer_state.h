@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/graphics_state.h"
+#include "runtime/printer.h"
 
 namespace rt {
 
@@ -46,6 +48,8 @@ struct PrinterState {
   int nextNumber = 1;       // NNN of the next "print-NNN.pdf" tried
   rt::Sheet sheet;          // the paper of the documents
   std::unique_ptr<rt::DesktopPrinter, rt::DesktopPrinterDeleter> desktop;
+  // The documents written on the desktop that the program has not said yet.
+  std::vector<RtPrintedFile> unsaid;
 
   // The open document.
   bool documentOpen = false;

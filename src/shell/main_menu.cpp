@@ -80,18 +80,6 @@ Jump Dispatch(double choice) {
   return {ShowResultMenu};
 }
 
-// The values every pass brings back to their starting point.
-void ResetPassState(App& app) {
-  app.shell.DefaultHeightDifference = 2e-8;
-  app.lines.LineType(1) = 9;
-  app.points.NewPointCount = 0;
-  app.lines.CadInitialised = 0;
-  app.lines.PrinterSelected = 0;
-  // The common logarithm; log10 gives 3 for a step of 1000 exactly. A step that
-  // is not positive has none and leaves the decimals as they were.
-  if (app.settings.T > 0) app.shell.DistanceDecimals = std::log10(app.settings.T);
-}
-
 void EndSimpleInput(App& app) {
   shell::ShellState& s = app.shell;
   if (s.SimpleInputActive != 1) return;
@@ -138,6 +126,18 @@ void CycleZE(App& app) {
 }
 
 }  // namespace
+
+void ResetPassState(App& app) {
+  app.shell.DefaultHeightDifference = 2e-8;
+  // Entry 0 holds no point: a segment never ends at the first vertex.
+  app.lines.LineType(1) = 9;
+  app.points.NewPointCount = 0;
+  app.lines.CadInitialised = 0;
+  app.lines.PrinterSelected = 0;
+  // The common logarithm; log10 gives 3 for a step of 1000 exactly. A step that
+  // is not positive has none and leaves the decimals as they were.
+  if (app.settings.T > 0) app.shell.DistanceDecimals = std::log10(app.settings.T);
+}
 
 Jump MainMenu(App& app) {
   // Back at the menu after memory ran out: kept back again for the next time.

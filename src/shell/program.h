@@ -42,6 +42,12 @@ void ArmMainErrorHandler(App& app);
 // The caller decides where the program goes on.
 void ReportRunTimeError(App& app, const RtError& error);
 
+// What every pass of the main menu brings back to its starting point before the
+// command chosen runs (a save among them): the first line vertex ends no
+// segment, no new points are held, the CAD drawing and its printer are set up
+// again.
+void ResetPassState(App& app);
+
 // Status header and run-state reset.
 void ResetRunState(App& app);
 void ShowStatusHeader(App& app);

@@ -21,6 +21,7 @@
 #include "runtime/files.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
+#include "runtime/printer.h"
 #include "runtime/programs.h"
 #include "runtime/text.h"
 #include "runtime/windows.h"
@@ -134,12 +135,25 @@ void SayKeptSaves() {
   }
 }
 
+// The printed documents written since the last question, each said above the
+// prompt's row with its file and folder: on the desktop nothing else tells
+// where the PDF went. True when one was said.
+bool SayPrintedFiles() {
+  bool said = false;
+  for (const RtPrintedFile& printed : RtTakePrintedFiles()) {
+    rt::PrintAboveCursorRow(" 印刷を " + printed.name + " に書きました（フォルダ " + printed.folder + "）", 2);
+    said = true;
+  }
+  return said;
+}
+
 // Shows the guide, takes the prompt position and resets what the handlers and
 // readouts keep for one question.
 void StartQuestion(App& app) {
   ShowNotesWipedSinceKept(app);
   SayFailedPrograms();
   SayKeptSaves();
+  SayPrintedFiles();
   ShowGuideNext(app);
   ui::InputState& in = app.input;
   in.Answer.clear();
@@ -340,7 +354,10 @@ void RunKeyLoop(App& app) {
     RtWait(1);
     in.KeyText = RtInkey();
     RtActivateWindow(RtWindowId::Main);  // the console keeps the keyboard
-    if (SayFailedPrograms()) in.PromptRow = RtCsrlin();
+    const bool programsSaid = SayFailedPrograms();
+    // A hard copy (F6) prints while the question waits.
+    const bool printsSaid = SayPrintedFiles();
+    if (programsSaid || printsSaid) in.PromptRow = RtCsrlin();
     const AfterKey next = in.KeyText.empty() ? AfterKey::PassWithoutKey : HandleKey(app);
     if (next == AfterKey::NextPass) continue;
     if (next == AfterKey::PassWithoutKey) {

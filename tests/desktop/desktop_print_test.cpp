@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
@@ -290,6 +291,14 @@ TEST_F(DesktopPrintTest, TheProgramsPrintDialogOpensOverTheMainWindow) {
                                               std::string("[printer] ") + kFilePrinter};
       EXPECT_EQ(desktop.notes, notes);
       EXPECT_TRUE(SameFile("chosen.pdf", "print-002.pdf"));
+      // No transcript names them here: the program is given each file once to say.
+      const std::vector<RtPrintedFile> printed = RtTakePrintedFiles();
+      EXPECT_EQ(printed.size(), 2u);
+      for (size_t k = 0; k < printed.size(); ++k) {
+        EXPECT_EQ(printed[k].name, "print-00" + std::to_string(k + 1) + ".pdf");
+        EXPECT_EQ(printed[k].folder, folder.path() + "/");
+      }
+      EXPECT_TRUE(RtTakePrintedFiles().empty());
       return 0;
     });
     EXPECT_EQ(status, 0);

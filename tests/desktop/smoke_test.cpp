@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/app.h"
+#include "files/file_dialogs.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
@@ -853,6 +855,88 @@ void DriveTheDialogs(const fs::path& shots) {
   EXPECT_EQ(ReadHostFile(data / "fields.txt"), U8(u8"NEW.PRN\nDAY.Y\nDAY.sim\n山田邸.SIM\n"));
 }
 
+// ---- A name the save refuses ----
+
+// The texts of every label of each save dialog as it stood when answered
+// (UTF-8), one dialog a line.
+std::string g_dialogTexts;
+
+void CollectLabelTexts(GtkWidget* widget, gpointer texts) {
+  auto& collected = *static_cast<std::string*>(texts);
+  if (GTK_IS_LABEL(widget) && gtk_widget_get_visible(widget)) {
+    collected += gtk_label_get_text(GTK_LABEL(widget));
+    collected += ' ';
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectLabelTexts, texts);
+}
+
+gboolean NoteTheLabels(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GtkWidget* dialog = GTK_WIDGET(g_value_get_object(&values[0]));
+  constexpr char kNoted[] = "krn-test-labels-noted";
+  if (GTK_IS_FILE_CHOOSER(dialog) && !g_object_get_data(G_OBJECT(dialog), kNoted)) {
+    g_object_set_data(G_OBJECT(dialog), kNoted, dialog);
+    std::string texts;
+    CollectLabelTexts(dialog, &texts);
+    std::replace(texts.begin(), texts.end(), '\n', ' ');
+    g_dialogTexts += texts + '\n';
+  }
+  return TRUE;
+}
+
+// The save of a job without a name, as a save from the coordinate-file menu
+// asks it; the path chosen goes to "chosen.txt", the dialogs' texts to
+// "labels.txt".
+int SaveAJobWithoutAName(Runtime& runtime) {
+  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
+  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheLabels,
+                             nullptr, nullptr);
+  g_type_class_unref(dialogClass);
+  App app(runtime);
+  app.job.FileExtension = ".SIM";
+  ShowSaveFileDialog(app);
+  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
+  WriteHostFile("labels.txt", g_dialogTexts);
+  return 0;
+}
+
+// A name of the extension alone is refused on the console, and the dialog that
+// asks again, covering the console, shows why.
+void DriveARefusedName(const fs::path& shots) {
+  TempFolder data;
+  TempFolder windowsFolder;
+  const pid_t pid = ForkAlone();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) RunInChild(SaveAJobWithoutAName, data.path(), windowsFolder.path());
+  Child child(pid);
+  std::string main;
+  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+  const WindowIds programWindows{main};
+
+  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-no-name.png"));
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  Run("xdotool type --delay 60 .SIM");
+  Answer(child, programWindows, dialog, "Return");
+  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  ASSERT_FALSE(dialog.empty());
+  ExpectDrawnOnTheScreen(dialog, shots / "save-dialog-refused-name.png");
+  Answer(child, programWindows, dialog, "Escape");
+
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ReadHostFile(data / "chosen.txt"), "");
+  std::istringstream dialogs(ReadHostFile(data / "labels.txt"));
+  std::string first, second;
+  std::getline(dialogs, first);
+  std::getline(dialogs, second);
+  const std::string refusal = U8(u8"ファイル名がありません。名を変更してください");
+  EXPECT_EQ(first.find(refusal), std::string::npos) << first;
+  EXPECT_NE(second.find(refusal), std::string::npos) << second;
+  EXPECT_NE(second.find(data / ".SIM"), std::string::npos) << second;
+}
+
 // ---- The layouts on screens of other sizes ----
 
 // The frames of the three windows once they have held still for a moment,
@@ -1086,6 +1170,10 @@ TEST(DesktopSmoke, ThreeWindowsUnderXvfb) { UnderXvfb(DriveTheProgram); }
 
 // On a laptop's screen, where GTK's file dialog is higher than the screen.
 TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialogs, "1366x768"); }
+
+TEST(DesktopSmoke, ARefusedNameStaysInSightWhileTheDialogAsksAgain) {
+  UnderXvfb(DriveARefusedName, "1366x768");
+}
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
   UnderXvfb(DriveASaveUnderANewName, "1920x1080");

@@ -410,6 +410,30 @@ TEST_F(TableScreenTest, YAndZFields) {
   EXPECT_EQ(app().points.PointX(12), 1);
 }
 
+// The row moves its point as a whole: each coordinate the user left as shown
+// keeps its stored value with every decimal, whichever other one was typed.
+TEST_F(TableScreenTest, CoordinatesNotTypedKeepAllTheirDecimals) {
+  // X "      1.235" in columns 19 to 29, Y "     22.568" in 31 to 41, Z "    3.257" in 43 to 51.
+  struct Case {
+    int column;
+    std::string typed;
+    double x, y, z;
+  };
+  const std::vector<Case> cases = {
+      {24, "9", 91.235, 22.56789, 3.25678},
+      {35, "9", 1.23456, 922.568, 3.25678},
+      {46, "7", 1.23456, 22.56789, 73.257},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    SetPoint(12, " 12", 1.23456, 22.56789, 3.25678);
+    EditRow(12, ToColumn(c.column) + c.typed);
+    EXPECT_EQ(app().points.PointX(12), c.x) << c.column;
+    EXPECT_EQ(app().points.PointY(12), c.y) << c.column;
+    EXPECT_EQ(app().points.PointZ(12), c.z) << c.column;
+  }
+}
+
 TEST_F(TableScreenTest, ChangedAttributeTakesTheRowWithoutTrailingBlanks) {
   SetPoint(12, " 12", 1, 2, 3, "1ABCDEFGHIJKLMN");
   EditRow(12, ToColumn(53) + "2");

@@ -88,6 +88,8 @@ TEST_F(PrinterTest, TwoPageDocumentBecomesATwoPagePdf) {
   EXPECT_EQ(Files(), std::vector<std::string>{"print-001.pdf"});
   ASSERT_FALSE(runtime.notes.empty());
   EXPECT_EQ(runtime.notes.back(), "[print] print-001.pdf");
+  // The transcript names it: the program has nothing more to say of it.
+  EXPECT_TRUE(RtTakePrintedFiles().empty());
   EXPECT_EQ(PdfPages("print-001.pdf"), 2);
   const std::string info = PdfInfo("print-001.pdf");
   EXPECT_NE(info.find(U8(u8"測量ジョブ")), std::string::npos) << info;

@@ -17,6 +17,7 @@
 #include "runtime/events_state.h"
 #include "runtime/graphics.h"
 #include "runtime/palette.h"
+#include "runtime/printer_state.h"
 #include "runtime/windows.h"
 #include "runtime/windows_state.h"
 #include "support/u8.h"
@@ -143,6 +144,19 @@ TEST_F(InputTest, KeptWordsStandAboveTheMenuThatClearedThem) {
   EXPECT_EQ(Row(rt::kConsoleRows - 4), "MENU 37");
   EXPECT_EQ(Row(rt::kConsoleRows - 3), " refused");
   EXPECT_EQ(Row(rt::kConsoleRows - 2).substr(0, 3), "NO=");
+}
+
+// A document printed on the desktop, where no transcript names its file, is
+// said above the next question with its file and folder, once.
+TEST_F(InputTest, APrintedFileIsSaidAboveTheNextQuestionOnce) {
+  app.rt.printer->unsaid.push_back({"print-001.pdf", "/home/user/job/"});
+  Ask("\n", InputText, 0, 10, "NO=");
+  EXPECT_EQ(Row(10), U8(u8" 印刷を print-001.pdf に書きました（フォルダ /home/user/job/）"));
+  EXPECT_EQ(app.rt.console->at(1, 10).foreground, 2);
+  EXPECT_EQ(Row(11), "NO=?");
+  Ask("\n", InputText, 0, 20, "NO=");
+  EXPECT_EQ(Row(20), "NO=?");
+  EXPECT_EQ(Row(19), "");
 }
 
 TEST_F(InputTest, AYesOrNoQuestionAsksAgainUntilItIsAnswered) {
