@@ -7,6 +7,7 @@
 #include <string>
 
 #include "area/labels.h"
+#include "cad/grid_labels.h"
 #include "cad/line_drawing.h"
 #include "cad/state.h"
 #include "core/app.h"
@@ -219,23 +220,6 @@ void PrintLabels(App& app) {
   }
 }
 
-// One grid line cut to the paper (millimetres, y upward) with a label at each
-// end, turned a quarter turn at the left and right edges.
-void DrawGridLine(App& app, const std::string& label) {
-  const dxf::State& d = app.dxf;
-  const cad::Lines& l = app.lines;
-  const double pageHeight = cad::PageHeightOf(app);
-  const double right = l.PaperWidth * 1000 - 1;
-  const int colour = Colour(l.PrintGridColour);
-  const double x1 = 10 * d.PaperLineStartX, y1 = pageHeight - 10 * d.PaperLineStartY;
-  const double x2 = 10 * d.PaperLineEndX, y2 = pageHeight - 10 * d.PaperLineEndY;
-  const double startTurn = d.PaperLineStartX == 0 || d.PaperLineStartX > right ? 1 : 0;
-  RtSymbol(kPrinter, x1, y1, label, 1, 1, startTurn, colour);
-  RtLine(kPrinter, x1, y1, x2, y2, colour, RtLineShape::Line, ui::kPenDot);
-  const double endTurn = d.PaperLineEndX > right ? 1 : 0;
-  RtSymbol(kPrinter, x2, y2, label, 1, 1, endTurn, colour);
-}
-
 }  // namespace
 
 namespace cad {
@@ -283,6 +267,50 @@ double GridIntervalForScaleOf(double s) {
 
 double GridLineCount(double interval, double scale, double paperWidth, double paperHeight) {
   return 10 * (paperWidth + paperHeight) * scale / interval;
+}
+
+std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measure) {
+  const Lines& l = app.lines;
+  dxf::State& d = app.dxf;
+  const ui::ViewState& v = app.view;
+  const double g = l.GridInterval, s = l.ScaleDenominator;
+  std::vector<PrintedGridLine> grid;
+  if (!(g > 0) || !(s > 0)) return grid;
+  const double w = l.PaperWidth * 1000, h = l.PaperHeight * 1000;
+  const double t = DmsToDegrees(l.DrawingRotation);
+  GridLabelLayout layout(w, h);
+  auto draw = [&](const std::string& label, double degrees) {
+    Call(Routines().ClipLineToPaper, app);
+    if (d.ClipResult == 0) return;
+    PrintedGridLine line{{d.PaperLineStartX, d.PaperLineStartY}, {d.PaperLineEndX, d.PaperLineEndY}, label, degrees};
+    const auto [length, height] = measure(label);
+    for (const auto& [at, other] : {std::pair{line.start, line.end}, std::pair{line.end, line.start}}) {
+      GridLabelBox box;
+      if (layout.Place(at, other, degrees, length, height, box)) line.labels.push_back(box);
+    }
+    grid.push_back(std::move(line));
+  };
+  // The labels read as the drawing output's do.
+  const double xDegrees = -GridLabelAngle(360 - t), yDegrees = -GridLabelAngle(270 - t);
+  double value = std::floor((v.PlotOriginX - 5 * l.PaperHeight * s) / g + 1) * g;
+  int lines = 0;
+  do {
+    d.PaperLineStartX = -5 * w;
+    d.PaperLineEndX = 50 * w;
+    d.PaperLineStartY = d.PaperLineEndY = (value - v.PlotOriginX) / s * 1000;
+    draw(" X=" + RtStr(value), xDegrees);
+    value += g;
+  } while (value <= v.PlotOriginX + 5 * l.PaperHeight * s && ++lines < kMostGridLines);
+  value = std::floor((v.PlotOriginY - 5 * l.PaperWidth * s) / g + 1) * g;
+  lines = 0;
+  do {
+    d.PaperLineStartX = d.PaperLineEndX = (value - v.PlotOriginY) / s * 1000;
+    d.PaperLineStartY = 5 * h;
+    d.PaperLineEndY = -5 * h;
+    draw(" Y=" + RtStr(value), yDegrees);
+    value += g;
+  } while (value <= v.PlotOriginY + 5 * l.PaperWidth * s && ++lines < kMostGridLines);
+  return grid;
 }
 
 std::string ContourLabelText(double height) {
@@ -455,33 +483,23 @@ void PointPairToPage(App& app) {
 }
 
 void DrawPaperGrid(App& app) {
-  cad::Lines& l = app.lines;
-  dxf::State& d = app.dxf;
-  const ui::ViewState& v = app.view;
-  const double g = l.GridInterval, s = l.ScaleDenominator;
-  if (!(g > 0) || !(s > 0)) return;
+  const cad::Lines& l = app.lines;
   RtSetLineStyle(kPrinter, ui::kPenDot);
   RtSetFontSize(kPrinter, 6);
   RtColor(kPrinter, Colour(l.PrintElevationColour));
-  const double w = l.PaperWidth * 1000, h = l.PaperHeight * 1000;
-  double value = std::floor((v.PlotOriginX - 5 * l.PaperHeight * s) / g + 1) * g;
-  int lines = 0;
-  do {
-    d.PaperLineStartX = -5 * w;
-    d.PaperLineEndX = 50 * w;
-    d.PaperLineStartY = d.PaperLineEndY = (value - v.PlotOriginX) / s * 1000;
-    Call(Routines().ClipLineToPaper, app);
-    if (d.ClipResult != 0) DrawGridLine(app, " X=" + RtStr(value));
-    value += g;
-  } while (value <= v.PlotOriginX + 5 * l.PaperHeight * s && ++lines < kMostGridLines);
-  value = std::floor((v.PlotOriginY - 5 * l.PaperWidth * s) / g + 1) * g;
-  lines = 0;
-  do {
-    d.PaperLineStartX = d.PaperLineEndX = (value - v.PlotOriginY) / s * 1000;
-    d.PaperLineStartY = 5 * h;
-    d.PaperLineEndY = -5 * h;
-    Call(Routines().ClipLineToPaper, app);
-    if (d.ClipResult != 0) DrawGridLine(app, " Y=" + RtStr(value));
-    value += g;
-  } while (value <= v.PlotOriginY + 5 * l.PaperWidth * s && ++lines < kMostGridLines);
+  const int colour = Colour(l.PrintGridColour);
+  const double pageHeight = cad::PageHeightOf(app);
+  // Paper millimetres (y upward) to the page.
+  auto page = [&](cad::SheetPoint p) { return RtPoint{10 * p.x, pageHeight - 10 * p.y}; };
+  const auto measure = [](const std::string& text) {
+    return std::pair{RtTextWidth(kPrinter, text) / 10, RtTextHeight(kPrinter, text) / 10};
+  };
+  for (const cad::PrintedGridLine& line : cad::PaperGridOf(app, measure)) {
+    const RtPoint a = page(line.start), b = page(line.end);
+    RtLine(kPrinter, a.x, a.y, b.x, b.y, colour, RtLineShape::Line, ui::kPenDot);
+    for (const cad::GridLabelBox& box : line.labels) {
+      const RtPoint at = page(box.corner);
+      RtSymbol(kPrinter, at.x, at.y, line.label, 1, 1, line.degrees / 90, colour);
+    }
+  }
 }

@@ -5,10 +5,13 @@
 // right from the printable area's left edge and y downward from its top.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cad/grid_labels.h"
 #include "runtime/graphics.h"
 
 struct App;
@@ -29,7 +32,7 @@ void ShowLineTypeLegend(App& app);
 // the page height less the ...Up value).
 void PointPairToPage(App& app);
 // The dotted grid of GridInterval metres with its " X=" and " Y=" labels, cut
-// to the paper; nothing for an interval not above 0.
+// to the paper (PaperGridOf); nothing for an interval not above 0.
 void DrawPaperGrid(App& app);
 
 namespace cad {
@@ -47,6 +50,25 @@ PageTransform PageTransformOf(const App& app);
 // The paper's height and width in page units.
 double PageHeightOf(const App& app);
 double PageWidthOf(const App& app);
+
+// One line of the printed grid: its ends cut to the sheet (paper millimetres,
+// y upward, turned with the sheet), its label text, the angle the label reads
+// at (degrees anticlockwise) and the label's box at each end where one stands.
+struct PrintedGridLine {
+  SheetPoint start, end;
+  std::string label;
+  double degrees = 0;
+  std::vector<GridLabelBox> labels;
+};
+// The width and height (mm) a text takes on the page.
+using GridTextMeasure = std::function<std::pair<double, double>(const std::string&)>;
+// The printed grid: every grid value of the ground X and Y within five paper
+// sizes of the origin, cut to the paper (ClipLineToPaper), each label read at
+// the drawing output's angle and placed as GridLabelLayout places it: along its
+// line from the end it stands at, whole on the sheet and clear of the labels
+// before it (a label that finds no such place within its half of the line is
+// left out). Empty for an interval or scale not above 0.
+std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measure);
 
 // The grid spacing the scale suggests (the largest threshold not above S);
 // 0 below 1:1.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "cad/grid_labels.h"
 #include "cad/state.h"
 #include "core/app.h"
 #include "core/numeric.h"
@@ -18,10 +18,6 @@ namespace {
 
 // The label width per byte of a full-width label, the single-precision 0.7.
 const double kLabelByteWidth = double(0.7f);
-// A label this close to reading straight down reads up instead (degrees: a
-// minute of arc).
-constexpr double kNearVertical = 1.0 / 60;
-
 // The decimals of a grid interval (at most 6): 0.1 held in single precision
 // has 1.
 int DecimalsOf(double interval) {
@@ -32,18 +28,6 @@ int DecimalsOf(double interval) {
     scaled *= 10;
   }
   return places;
-}
-
-// Where a label reading along (dx, dy) (its length) stands at the line end
-// (px, py) whose other end is (qx, qy): it starts there when it reads towards
-// the other end, and ends there otherwise, so that it lies along the line on
-// the sheet whichever way the sheet is turned. On a line too short to hold it
-// (across a corner of the sheet) it starts at the end it reads from.
-std::pair<double, double> LabelAt(double px, double py, double qx, double qy, double dx, double dy) {
-  const double along = dx * (qx - px) + dy * (qy - py);
-  if (along >= 0) return {px, py};
-  const double back = std::min(1.0, -along / (dx * dx + dy * dy));
-  return {px - back * dx, py - back * dy};
 }
 
 // One grid line cut to the paper, rotated, with its label at both ends.
@@ -66,10 +50,13 @@ void WriteGridLine(App& app, const dxf::PaperLine& line, const std::string& labe
   t.widthFactor = ".7";
   t.rotation = -angle;
   t.text = full;
-  std::tie(t.x, t.y) = LabelAt(line.startX, line.startY, line.endX, line.endY, dx, dy);
-  dxf::WriteText(out, t);
-  std::tie(t.x, t.y) = LabelAt(line.endX, line.endY, line.startX, line.startY, dx, dy);
-  dxf::WriteText(out, t);
+  const cad::SheetPoint start{line.startX, line.startY}, end{line.endX, line.endY};
+  for (const auto& [at, other] : {std::pair{start, end}, std::pair{end, start}}) {
+    const cad::SheetPoint label = cad::GridLabelStart(at, other, dx, dy);
+    t.x = label.x;
+    t.y = label.y;
+    dxf::WriteText(out, t);
+  }
   out.WriteToDrawing();
 }
 
@@ -91,23 +78,6 @@ std::vector<double> GridValuesOf(double from, double to, double interval) {
   return values;
 }
 
-double NormalizeTextAngle(double a) {
-  if (a > 90 && a < 270) a += 180;
-  a = LiftNegativeDegrees(a);
-  if (a > 360) a -= 360;
-  return a;
-}
-
-double GridLabelAngle(double angle) {
-  const double a = NormalizeTextAngle(angle);
-  const double turned = NormalizeDegrees(a);
-  if (turned >= 90 - kNearVertical && turned < 270 - kNearVertical) {
-    const double up = turned + 180;
-    return up > 360 ? up - 360 : up;
-  }
-  return a >= 0 && a <= 360 ? a : turned;
-}
-
 }  // namespace dxf
 
 void PlotGridToDxf(App& app) {
@@ -121,12 +91,12 @@ void PlotGridToDxf(App& app) {
     const dxf::PaperClip clip = dxf::ClipToPaper(line, t, w, h);
     if (clip.result != 0) WriteGridLine(app, clip.line, label, angle);
   };
-  const double xAngle = dxf::GridLabelAngle(360 - t);
+  const double xAngle = cad::GridLabelAngle(360 - t);
   for (double value : dxf::GridValuesOf(x0 - 5 * l.PaperHeight * s, x0 + 5 * l.PaperHeight * s, g)) {
     const double y = (value - x0) / s * 1000 / ratio;
     draw({-5 * w, y, 5 * w, y}, " X=" + RtStr(value), xAngle);
   }
-  const double yAngle = dxf::GridLabelAngle(270 - t);
+  const double yAngle = cad::GridLabelAngle(270 - t);
   for (double value : dxf::GridValuesOf(y0 - 5 * l.PaperWidth * s, y0 + 5 * l.PaperWidth * s, g)) {
     const double x = (value - y0) / s * 1000;
     draw({x, 5 * h, x, -5 * h}, " Y=" + RtStr(value), yAngle);

@@ -17,20 +17,6 @@ inline constexpr int kMostGridLines = 100000;
 // (760.10000000149 stays 760.1). Empty for an interval of 0 or below.
 std::vector<double> GridValuesOf(double from, double to, double interval);
 
-// A text angle turned so that the text reads upright: (90, 270) turned by a
-// half turn, then one step into 0-360: a negative angle plus 360, one above
-// 360 less 360. 360 itself stays 360 (an unturned drawing's X labels carry it)
-// and a rotation of more than a turn keeps the rest, as the drawings written
-// so far have them; that is why this is no NormalizeDegrees.
-double NormalizeTextAngle(double angle);
-
-// The angle of a grid label (as NormalizeTextAngle takes it): upright as
-// NormalizeTextAngle turns it, except that a label within a minute of arc of
-// reading straight down reads up, as the unturned sheet's Y labels do, so that
-// a turn of a second never turns a label over. An angle NormalizeTextAngle
-// leaves outside 0-360 (a rotation of more than a turn) is brought into it.
-double GridLabelAngle(double angle);
-
 }  // namespace dxf
 
 // The plot run's grid step: every grid value of the ground X (northing) and Y

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "cad/grid_labels.h"
 #include "cad/state.h"
 #include "core/app.h"
 #include "core/numeric.h"
 #include "core/plane.h"
-#include "dxf/grid.h"
 #include "dxf/mapping.h"
 #include "dxf/records.h"
 #include "runtime/console.h"
@@ -145,7 +145,7 @@ double PaperDirection(double sx, double sy, double ex, double ey) {
 }
 
 double LineTextAngle(double groundDirection, double rotationDegrees) {
-  return NormalizeTextAngle(270 - groundDirection + rotationDegrees);
+  return cad::NormalizeTextAngle(270 - groundDirection + rotationDegrees);
 }
 
 bool IsPlotted(const App& app, double number) {

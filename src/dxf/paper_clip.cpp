@@ -13,6 +13,21 @@ namespace dxf {
 
 namespace {
 
+// Within this much of paper (millimetres, for the larger side) two places are one.
+double SamePlaceOnPaper(double w, double h) { return 1e-9 * std::max({1.0, w, h}); }
+
+PaperClip MissedPaper(const PaperLine& line) {
+  PaperClip clip;
+  clip.line = line;
+  return clip;
+}
+
+// Whether the clipped line is a point: a line that only touches a corner of
+// the paper, which rounding may have found to cross an edge a hair from it.
+bool PointOnly(const PaperLine& l, double w, double h) {
+  return std::hypot(l.endX - l.startX, l.endY - l.startY) <= SamePlaceOnPaper(w, h);
+}
+
 // A line through a corner of the paper meets two edges there, which the strict
 // tests of the edges do not count: the corner becomes the missing end. A line
 // that still has fewer than two ends (one that only touches a corner) misses
@@ -20,7 +35,7 @@ namespace {
 void ThroughCorners(PaperClip& clip, int crossings, PaperLine line, double x1, double y1, double x2, double y2,
                     double w, double h) {
   const double dx = x2 - x1, dy = y2 - y1, length = std::hypot(dx, dy);
-  const double tolerance = 1e-9 * std::max({1.0, w, h});
+  const double tolerance = SamePlaceOnPaper(w, h);
   std::vector<PaperLine> corners;  // as points: startX, startY
   for (const PaperLine& c : {PaperLine{0, 0}, PaperLine{0, h}, PaperLine{w, 0}, PaperLine{w, h}}) {
     if (length == 0 || std::fabs(dx * (c.startY - y1) - dy * (c.startX - x1)) / length > tolerance) continue;
@@ -55,9 +70,7 @@ void ThroughCorners(PaperClip& clip, int crossings, PaperLine line, double x1, d
     clip.startEdge = 0;
     return;
   }
-  clip.result = 0;
-  clip.startEdge = 0;
-  clip.line = line;
+  clip = MissedPaper(line);
 }
 
 }  // namespace
@@ -112,6 +125,7 @@ PaperClip ClipToPaper(PaperLine line, double rotationDegrees, double widthMm, do
     if (clip.startEdge == 2 && labelRight) clip.startEdge = 1;
   }
   if (crossings < 2) ThroughCorners(clip, crossings, line, x1, y1, x2, y2, w, h);
+  if (clip.result != 0 && PointOnly(clip.line, w, h)) clip = MissedPaper(line);
   return clip;
 }
 

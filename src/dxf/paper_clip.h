@@ -12,7 +12,8 @@ struct PaperLine {
 
 struct PaperClip {
   // 0 the line misses the paper (or lies along an edge, or only touches a
-  // corner); 2 two crossings among the left, top and right edges; 3 the second
+  // corner, however rounding finds it a hair from the corner: the clip is
+  // never a line of no length); 2 two crossings among the left, top and right edges; 3 the second
   // one on the bottom edge. A corner that the line passes through counts as a
   // crossing, so both ends are always set when the result is not 0.
   int result = 0;

@@ -171,8 +171,7 @@ class GradeLineWalk {
           break;
         }
         case SectionMark::Kind::ValueText: {
-          // How far the text runs across the paper, as its centring counts it.
-          const double reach = static_cast<double>(m.text.size()) * m.height * m.width * CosDegrees(m.angle);
+          const double reach = ReachAcross(m);
           keep = std::min(m.x1, m.x1 + reach) >= left && std::max(m.x1, m.x1 + reach) <= right;
           break;
         }
@@ -183,6 +182,16 @@ class GradeLineWalk {
       if (keep) kept.push_back(std::move(m));
     }
     return kept;
+  }
+
+  // How far a text runs across the paper, as its centring counts it. A text
+  // that reads straight up or down runs nowhere across: the cosine of a
+  // quarter turn, 1e-15 with the program's pi, would take an ordinate
+  // standing on the window's end off the section.
+  static double ReachAcross(const SectionMark& m) {
+    const double turned = NormalizeDegrees(m.angle);
+    if (turned == 90 || turned == 270) return 0;
+    return static_cast<double>(m.text.size()) * m.height * m.width * CosDegrees(m.angle);
   }
 
   // Cuts the line (x1, y1)-(x2, y2) of `m` to x from `lo` to `hi`, an end

@@ -1589,7 +1589,7 @@ void RtSymbol(RtWindowId id, double x, double y, std::string_view text, double x
   if (text.empty() || !AllFinite({x, y, xMagnify, yMagnify, quarterTurns})) return;
   const double sx = std::clamp(std::round(xMagnify), 1.0, 1000.0);
   const double sy = std::clamp(std::round(yMagnify), 1.0, 1000.0);
-  const double turns = std::fmod(std::round(quarterTurns), 4.0);
+  const double turns = std::fmod(quarterTurns, 4.0);
   const double dx = SnapX(t, x);
   const double dy = SnapY(t, y);
   if (std::fabs(dx) > kGuard || std::fabs(dy) > kGuard) return;

@@ -129,8 +129,9 @@ void RtPolyline(RtWindowId id, std::span<const RtPoint> points, int colour = -1,
 
 // A graphic text (CP932) with its top-left corner at (x, y), in the current font
 // magnified by whole numbers (rounded, kept within 1-1000), turned by
-// `quarterTurns` x 90 degrees anticlockwise about (x, y), in `colour` over what is
-// there. The graphics position does not move.
+// `quarterTurns` x 90 degrees anticlockwise about (x, y) (a fraction turns it
+// by that part of a quarter turn: a grid label along a turned line), in
+// `colour` over what is there. The graphics position does not move.
 void RtSymbol(RtWindowId id, double x, double y, std::string_view text, double xMagnify,
               double yMagnify, double quarterTurns, int colour = -1,
               std::source_location where = std::source_location::current());

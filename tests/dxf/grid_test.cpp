@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "dxf/drawing_fixture.h"
+#include "cad/grid_labels.h"
+#include "core/numeric.h"
 #include "dxf/paper_clip.h"
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(GridTest, LabelAnglesUnderRotation) {
       const bool isX = t.Value(1).find("Ｘ") != std::string::npos;
       EXPECT_DOUBLE_EQ(t.Number(50), isX ? c.xAngle : c.yAngle) << c.rotation << " " << t.Value(1);
     }
-    EXPECT_DOUBLE_EQ(dxf::NormalizeTextAngle(360 - c.rotation), -c.xAngle);
+    EXPECT_DOUBLE_EQ(cad::NormalizeTextAngle(360 - c.rotation), -c.xAngle);
   }
 }
 
@@ -178,6 +180,79 @@ TEST_F(GridTest, LabelsOfATurnedSheetStandOnItAndTurnWithIt) {
   }
 }
 
+// The worked example's origin lies on the grid (X 1000, Y 2000 at 10 m), so
+// two grid lines pass through the sheet's corner at the origin: turned, one
+// of them runs into the sheet and the other only touches its corner, which no
+// line of no length and no label stand for, whichever way the sheet is turned.
+// The cut of both lines at random turns, and the drawing at turns where
+// rounding finds the touching line crossing an edge a hair from the corner.
+TEST_F(GridTest, AGridLineThatOnlyTouchesTheSheetsCornerIsNotWritten) {
+  constexpr double w = 250, h = 125, tolerance = 1e-6;
+  auto chordOf = [](const dxf::PaperLine& l) { return std::hypot(l.endX - l.startX, l.endY - l.startY); };
+  std::mt19937 random(117);
+  std::uniform_int_distribution<int> degrees(0, 359), sixty(0, 59);
+  for (int n = 0; n < 150; ++n) {
+    const double turn = DmsToDegrees(degrees(random) + sixty(random) / 100.0 + sixty(random) / 10000.0);
+    for (const dxf::PaperLine& line : {dxf::PaperLine{-5 * w, 0, 5 * w, 0}, dxf::PaperLine{0, 5 * h, 0, -5 * h}}) {
+      const dxf::PaperClip clip = dxf::ClipToPaper(line, turn, w, h);
+      if (clip.result != 0) {
+        EXPECT_GT(chordOf(clip.line), tolerance) << turn;
+      }
+    }
+  }
+  auto onSheet = [&](double x, double y) {
+    return x > -tolerance && x < w + tolerance && y > -tolerance && y < h + tolerance;
+  };
+  size_t before = 0;
+  for (const double turn : {254.0558, 50.3740, 2.0629, 201.0130}) {
+    SCOPED_TRACE(turn);
+    app.lines.DrawingRotation = turn;
+    PlotGridToDxf(app);
+    const std::vector<Entity> all = Entities();
+    const std::vector<Entity> grid(all.begin() + static_cast<long>(before), all.end());
+    before = all.size();
+    ASSERT_EQ(grid.size() % 3, 0u);
+    for (size_t k = 0; k < grid.size(); k += 3) {
+      const Entity& line = grid[k];
+      ASSERT_EQ(line.kind, "LINE");
+      const double chord = chordOf({line.Number(10), line.Number(20), line.Number(11), line.Number(21)});
+      EXPECT_GT(chord, tolerance) << line.Number(10) << ", " << line.Number(20);
+      for (size_t end = 1; end <= 2; ++end) {
+        const Entity& label = grid[k + end];
+        const double length = double(0.7f) * static_cast<double>(label.Value(1).size() - 2);
+        const double a = label.Number(50) * M_PI / 180, x = label.Number(10), y = label.Number(20);
+        if (chord < length) continue;  // across a corner: the label may run past its line
+        EXPECT_TRUE(onSheet(x, y) && onSheet(x + length * std::cos(a), y + length * std::sin(a)))
+            << label.Value(1) << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Where the minute before reading straight down ends, a turn of the sheet
+// from a minute less a second past a quarter turn to a minute and a second
+// past it turns one kind of label over (a half turn less the two seconds the
+// other way) and the other kind by the two seconds: the Y labels past 0 and
+// 180, the X labels past 90 and 270. The turn of a minute itself reads down
+// past 180 and up past the others, as its rounding puts it.
+TEST(GridLabelAngle, LabelsTurnOverWhereTheirMinuteEnds) {
+  const double seconds = 2.0 / 3600;
+  for (const double quarter : {0, 90, 180, 270}) {
+    SCOPED_TRACE(quarter);
+    const double before = DmsToDegrees(quarter + 0.0059), after = DmsToDegrees(quarter + 0.0101);
+    // X labels at 360 - t, Y labels at 270 - t; each reads at minus its angle.
+    for (const double base : {360.0, 270.0}) {
+      const double turned = std::remainder(cad::GridLabelAngle(base - before) - cad::GridLabelAngle(base - after), 360);
+      const bool turnsOver = (base == 270) == (quarter == 0 || quarter == 180);
+      EXPECT_NEAR(std::fabs(turned), turnsOver ? 180 - seconds : seconds, 1e-9) << base;
+    }
+    const double minute = DmsToDegrees(quarter + 0.01);
+    const double y = -cad::GridLabelAngle(270 - minute), x = -cad::GridLabelAngle(360 - minute);
+    // The label that turns over reads up (sine above 0) at the minute, but past 180.
+    EXPECT_EQ(std::sin((quarter == 0 || quarter == 180 ? y : x) * M_PI / 180) > 0, quarter != 180);
+  }
+}
+
 TEST_F(GridTest, LabelsCarryTheIntervalsDecimalsOnly) {
   // The interval of scales below 1:5, 0.1 held in single precision, on a
   // paper of 0.25 x 0.125 m at 1:1.
@@ -254,10 +329,8 @@ TEST(ClipLineToPaperAgainstLiangBarsky, LinesAnywhereAndThroughCorners) {
     // worked example has the exact lines on the edges, which are not drawn).
     if (alongEdge) continue;
     if (length < 1e-6) {
-      // Nothing of it lies on the sheet: nothing, or nothing visible, is drawn.
-      if (clip.result != 0) {
-        EXPECT_LT(std::hypot(clip.line.endX - clip.line.startX, clip.line.endY - clip.line.startY), 1e-6) << n;
-      }
+      // Nothing of it lies on the sheet (it touches a corner at most): nothing is drawn.
+      EXPECT_EQ(clip.result, 0) << n;
       continue;
     }
     ++drawn;

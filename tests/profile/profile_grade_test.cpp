@@ -179,7 +179,9 @@ TEST_F(GradeLineTest, AChainageWindowKeepsEverythingWithinIt) {
           << m.x1 << " " << m.x2;
     }
     if (m.kind == Kind::ValueText) {
-      const double reach = static_cast<double>(m.text.size()) * 3 * 0.7 * std::cos(m.angle * M_PI / 180);
+      // An ordinate reads straight up: it runs nowhere across the paper.
+      const double reach =
+          m.angle == 90 ? 0 : static_cast<double>(m.text.size()) * 3 * 0.7 * std::cos(m.angle * M_PI / 180);
       EXPECT_TRUE(std::min(m.x1, m.x1 + reach) >= Px(30) && std::max(m.x1, m.x1 + reach) <= Px(120)) << m.text;
     }
   }
@@ -187,6 +189,32 @@ TEST_F(GradeLineTest, AChainageWindowKeepsEverythingWithinIt) {
   bool intoCircle = false;
   for (const SectionMark& m : Of(marks, Kind::PlanLine)) intoCircle |= std::fabs(m.x2 - (Px(100) - 6.8)) < 1e-9;
   EXPECT_TRUE(intoCircle);
+}
+
+// The crest curve's ordinates, -0.04 (c - 60)^2 / 160 before the change point
+// and its mirror after it, every 20 m from 60 and at the ground point at 75: a
+// window's end on one of them draws it as its start does.
+TEST_F(GradeLineTest, OrdinatesOnEitherEndOfTheWindowAreDrawn) {
+  Table({0, 10, 0, 100, 12, 80, 200, 10, 9999});
+  Point(1, 11, 75, "97");
+  struct Case {
+    double from, to;
+    std::vector<std::string> ordinates;
+  };
+  const Case cases[] = {{60, 120, {"y=±0.00", "y=-0.10", "y=-0.40", "y=-0.10", "y=-0.06"}},
+                        {80, 140, {"y=-0.10", "y=-0.40", "y=-0.10", "y=±0.00"}},
+                        {40, 75, {"y=±0.00", "y=-0.06"}},
+                        {75, 90, {"y=-0.10", "y=-0.06"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
+    app.profile.ProfileStartChainage = c.from;
+    app.profile.ProfileEndChainage = c.to;
+    std::vector<std::string> ordinates;
+    for (const std::string& text : Texts(profile::GradeLineMarks(app))) {
+      if (text.rfind("y=", 0) == 0) ordinates.push_back(text);
+    }
+    EXPECT_EQ(ordinates, c.ordinates);
+  }
 }
 
 TEST_F(GradeLineTest, DimensionLineKeepsClearOfTheDatum) {
