@@ -187,7 +187,8 @@ std::string WriteFailureReason(int errorNumber, const std::string& path) {
 
 }  // namespace
 
-void files::ReportRefusedSave(App& app, int errorNumber, const std::string& path) {
+void files::ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved) {
+  const std::string& path = errorNumber == kErrFolderInUse ? saved : writing;
   RtPrintStr("", true);
   RtColor(10);
   const bool declined = errorNumber == kErrReplaceDeclined;
@@ -270,7 +271,7 @@ bool files::WriteJobPointFiles(App& app) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
-    files::ReportRefusedSave(app, error.number(), writing);
+    files::ReportRefusedSave(app, error.number(), writing, targets.front());
     return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);

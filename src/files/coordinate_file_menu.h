@@ -86,8 +86,10 @@ void OpenJobFileToRead(App& app);
 bool IsRefusedSave(int errorNumber);
 // Says which file could not be written and why (a coordinate too wide for the
 // file was named where it was found), that the save stopped, and waits for
-// Enter; a save the user stopped is only said to have stopped.
-void ReportRefusedSave(App& app, int errorNumber, const std::string& path);
+// Enter; a save the user stopped is only said to have stopped. The file named
+// is the one being written (`writing`), or, when another program saving into
+// the folder refused the whole save, the file the user saved (`saved`).
+void ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved);
 
 // The parcels of the previous job are gone: the parcel work file "K.D" is made
 // anew, empty. A file that cannot be replaced (read-only, a full disk) is an

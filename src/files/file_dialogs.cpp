@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/file_error_texts.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
@@ -62,7 +63,11 @@ std::string TakeChosenFile(const std::string& chosen, bool& created) {
   }
   try {
     created = CreateIfMissing(chosen);
-  } catch (const RtError&) {
+  } catch (const RtError& error) {
+    // Another program saving into the folder holds it for a moment: said as the save says it.
+    if (error.number() == kErrFolderInUse) {
+      return "  " + chosen + "\n  " + std::string(core::RefusedSaveReasonOf(kErrFolderInUse));
+    }
     return "  " + chosen + "\n  このファイルは作れません。名か場所を変更してください";
   }
   return "";

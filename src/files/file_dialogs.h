@@ -21,10 +21,10 @@ struct App;
 // the job has none (ZA empty or blanks). Cancelled:
 // ChosenFilePath is "" and nothing else changes. Otherwise a name without "."
 // gets FileExtension; a file that cannot be saved (a name that is only an
-// extension or blanks, a read-only file, a folder
-// that takes no new file, a file that cannot be made) is refused with a message
-// and the dialog is shown again; a missing file is created empty (an existing
-// one is left as it is); then SplitFilePath. The save is in hand from then on
+// extension or blanks, a read-only file, a folder that takes no new file, a
+// file that cannot be made, a folder another program is saving into) is
+// refused with a message and the dialog is shown again; a missing file is
+// created empty (an existing one is left as it is); then SplitFilePath. The save is in hand from then on
 // (files::DropUnlandedSave).
 void ShowSaveFileDialog(App& app);
 

@@ -547,8 +547,9 @@ bool files::WriteSimaJob(App& app) {
     }
   }
 
-  // The file being written, for the report of a refused save.
+  // The file being written, and the file the user saved, for the report of a refused save.
   std::string writing = files::JobFilePath(app, ".SEN");
+  const std::string saved = files::JobFilePath(app);
   try {
     // The SIMA file and its connection-line file replace the old ones together.
     RtFileGroup together;
@@ -598,7 +599,7 @@ bool files::WriteSimaJob(App& app) {
     files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     CloseAllAndReopenPrintBuffer(app);
-    files::ReportRefusedSave(app, error.number(), writing);
+    files::ReportRefusedSave(app, error.number(), writing, saved);
     return false;
   }
   ReportDroppedVertices(parcels.warnings);

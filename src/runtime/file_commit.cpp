@@ -1,15 +1,20 @@
 // The writer that replaces its target, its commit, and the groups of files
 // that commit together.
 //
-// What always holds (the checks that keep each cite it by its tag):
+// What always holds (the checks that keep each cite it by its tag; those
+// marked * are asserted in the checking build where they hold):
 // [I1] A target is replaced whole, by one rename, or not at all.
-// [I2] A temporary lies in its target's folder, so that its rename is atomic.
+// [I2]* A temporary lies in its target's folder, so that its rename is atomic.
 // [I3] Nothing is made or written before the refusals and the change check pass.
-// [I4] A save's change check and its last rename lie under its folder's save lock.
-// [I5] A temporary is synced before its rename; its folder after the rename.
-// [I6] A group renames nothing before all its files are held and its journals written.
-// [I7] Each temporary and journal is registered and locked while its writer lives.
-// [I8] Held files exist only while a group is open.
+// [I4]* A save's change check and its last rename lie under its folder's save
+//     lock, except for the program's own files (which take none), a folder
+//     this user cannot read and a file system without locks (which give none).
+//     The question the check may ask lies outside it (1).
+// [I5]* A temporary is synced before its rename (asserted); its folder after the rename.
+// [I6]* A group renames nothing before all its files are held and its journals written.
+// [I7] Each temporary and journal is registered and locked while its writer
+//     lives (locked where its file system has locks).
+// [I8]* Held files exist only while a group is open.
 //
 // A rewrite never leaves its target half written: the target is replaced
 // whole, by a rename, or not at all. Below is what holds at each step of a
@@ -36,8 +41,12 @@
 //     that rename. The change check is made under it: a target that
 //     stands otherwise than when this run last read it or put it in place
 //     (file_identity.cpp) is replaced only when the program's question allows
-//     it, else error kErrReplaceDeclined. It is made at the open and not
-//     again at the rename: a change that a program which takes no lock (an
+//     it, else error kErrReplaceDeclined. The question is asked with the lock
+//     let go (unless another of this run's writers into that folder holds it
+//     too), so that no other run's save waits on a user who leaves it open;
+//     after the answer the lock is taken again and the check made again, and a
+//     target that changed meanwhile is asked about again. It is made at the
+//     open and not again at the rename: a change that a program which takes no lock (an
 //     editor) makes while this writer writes is replaced unasked, and the
 //     stamp remembered at (5) is then this run's file. The question comes
 //     before anything is written, so that a declined save costs nothing.
@@ -98,8 +107,9 @@
 //     held through the last rename of (10); a lock not had removes every held
 //     file (error 70 naming a file of that folder). Then it makes the change
 //     check of (1) for all of them at once, after their writes and not at
-//     each rename: one question, whose refusal removes every held file
-//     (error kErrReplaceDeclined naming the first). Nothing is replaced.
+//     each rename: one question, asked without the locks as in (1), whose
+//     refusal removes every held file (error kErrReplaceDeclined naming the
+//     first). Nothing is replaced.
 // (9) A group of two files or more writes a journal into each folder of its
 //     targets (".krn-group-XXXXXX", made, registered and locked as a
 //     temporary is; group_journal.h): each temporary of that folder with its
@@ -263,12 +273,74 @@ int WriteAll(int fd, std::string_view bytes) {
 
 using rt::SyncFolder;
 
+// [I4], for the checking build: `lock` is the save lock of `folder`, or the
+// folder takes none (it cannot be read, or its file system has no locks). A
+// descriptor of the folder's own probes its lock: one that is free is held by
+// nobody, so not by this run.
+[[maybe_unused]] bool UnderSaveLock(const FolderLock& lock, const std::string& folder) {
+  const Fd probe(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!probe.valid()) return true;
+  if (flock(probe.get(), LOCK_EX | LOCK_NB) == 0) return false;
+  if (errno != EWOULDBLOCK) return true;
+  struct stat held {};
+  struct stat named {};
+  return lock && fstat(*lock, &held) == 0 && fstat(probe.get(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+// A folder whose save lock a save takes, and the file a refusal of the lock names.
+struct FolderToLock {
+  std::string folder;
+  std::string shown;
+};
+
+// The save locks of `folders`, in their order (FolderLocks::Hold); a lock not
+// had is raised naming its file.
+std::vector<FolderLock> HoldAll(FolderLocks& locks, const std::vector<FolderToLock>& folders) {
+  std::vector<FolderLock> held;
+  for (const FolderToLock& folder : folders) {
+    try {
+      held.push_back(locks.Hold(folder.folder));
+    } catch (const RtError& e) {
+      RtRaiseOnFile(e.number(), folder.shown);
+    }
+    assert(UnderSaveLock(held.back(), folder.folder) && "[I4] the change check lies under the save lock");
+  }
+  return held;
+}
+
+// The change check of (1) and (8): under the save locks of `folders` (none for
+// the program's own files), the targets that changed since this run last read
+// or wrote them are asked about. The question goes without the locks, so that
+// no other program's save waits for a user who leaves it open; once it allows
+// the replacement the locks are taken again and the targets checked again, and
+// a target that changed meanwhile (another program saved it while the question
+// was open) is asked about again. Gives the locks, held through the last
+// rename. A declined question is error kErrReplaceDeclined naming the first
+// file asked about; nothing is made or written before it [I3].
+std::vector<FolderLock> CheckUnderLocks(FileTable& table, const std::vector<FolderToLock>& folders,
+                                        const std::vector<FileStamps::Target>& targets) {
+  FileStamps::Allowed allowed;
+  for (;;) {
+    std::vector<FolderLock> locks = HoldAll(table.folderLocks, folders);
+    const std::vector<FileStamps::Change> changed = table.stamps.ChangedTargets(targets, allowed);
+    if (changed.empty()) return locks;
+    locks.clear();  // this run's other writers into the folder may still hold it
+    std::vector<std::string> asked;
+    for (const FileStamps::Change& change : changed) asked.push_back(change.target->shown);
+    if (!table.stamps.MayReplace(asked)) RtRaiseOnFile(kErrReplaceDeclined, asked.front());
+    for (const FileStamps::Change& change : changed) allowed[change.target->host] = change.now;
+  }
+}
+
 // Puts a written and synced temporary file in place of its target. When the
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
 // writer's leftover. A failed rename removes the temporary and is raised.
 // Steps (5) and (6); [I1], [I5].
 void PutInPlace(HeldFile held, FileTable* table) {
+  assert(held.synced && "[I5] a temporary is synced before its rename");
+  assert(FolderOf(held.temp) == FolderOf(held.target) && "[I2] a temporary lies in its target's folder");
   if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
     const int error = errno;
     unlink(held.temp.c_str());
@@ -293,15 +365,17 @@ class OutputFile final : public RtChannel {
  public:
   // Replacing writer on the temporary `tempPath` (registered in `registration`)
   // for `targetPath`, of the file table `table` (its scratch files).
-  // `lock`: the folder's save lock, held until the rename (1).
+  // `lock`: the folder's save lock, held until the rename (1); none for one of
+  // the program's own files (`own`).
   OutputFile(int fd, std::string tempPath, int registration, std::string targetPath, FileTable* table,
-             bool full, FolderLock lock)
+             bool full, FolderLock lock, bool own)
       : fd_(fd),
         tempPath_(std::move(tempPath)),
         registration_(registration),
         targetPath_(std::move(targetPath)),
         table_(table),
         full_(full),
+        own_(own),
         lock_(std::move(lock)) {}
   // In-place writer; `length` is what the file already holds.
   OutputFile(int fd, long length, bool truncatable, bool full)
@@ -343,6 +417,7 @@ class OutputFile final : public RtChannel {
       Abandon();
       return;
     }
+    assert((own_ || UnderSaveLock(lock_, FolderOf(targetPath_))) && "[I4] the last rename lies under the save lock");
     PutInPlace(Finish(), table_);
     lock_.reset();
   }
@@ -392,7 +467,7 @@ class OutputFile final : public RtChannel {
       if (lock >= 0) close(lock);
       Fail(error);
     }
-    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}};
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}, true};
     tempPath_.clear();
     registration_ = -1;
     return held;
@@ -443,6 +518,7 @@ class OutputFile final : public RtChannel {
   long mark_ = -1;  // the length marked complete; -1 while nothing is
   bool truncatable_ = false;
   bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
+  bool own_ = false;   // one of the program's own files, which takes no save lock
   FolderLock lock_;
 };
 
@@ -493,6 +569,20 @@ Temporary MakeTemporaryBeside(std::string target, bool own) {
   return t;
 }
 
+namespace {
+
+// Whether the (host) target of a writer is there, as `st`; one that is no
+// regular file, or is read-only, is refused (error 75). One of the program's
+// own files is taken as it stands, not through a link.
+bool StatReplaced(const std::string& target, bool own, struct stat& st) {
+  const bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
+  if (exists) RefuseUnlessRegular(st);
+  if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  return exists;
+}
+
+}  // namespace
+
 // A writer that replaces the (host) target once its content is marked
 // complete, in the file table `table`. The target must be a regular file that
 // is not read-only, or none; its folder must exist. One of the program's own
@@ -503,16 +593,19 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
                                          bool grouped) {
   if (!own) RefuseForeignLink(target);
   struct stat st {};
-  bool exists = (own ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
-  if (exists) RefuseUnlessRegular(st);
-  if (exists && IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
+  bool exists = StatReplaced(target, own, st);
   // (1): the folder's save lock, held until the rename, then the check under
   // it, before anything is made [I3], [I4]; a group's files take both at its
   // commit (8).
-  FolderLock lock = own || grouped ? nullptr : table->folderLocks.Hold(FolderOf(ReplacedFile(target, own)));
-  if (exists && !grouped && table->stamps.Changed(target, st) &&
-      !table->stamps.MayReplace({rt::Utf8ToCp932(target)})) {
-    RtRaise(kErrReplaceDeclined);
+  FolderLock lock;
+  if (!grouped) {
+    const std::string shown = rt::Utf8ToCp932(target);
+    std::vector<FolderToLock> folders;
+    if (!own) folders.push_back({FolderOf(ReplacedFile(target, own)), shown});
+    std::vector<FolderLock> locks = CheckUnderLocks(*table, folders, {{target, shown}});
+    if (!locks.empty()) lock = std::move(locks.front());
+    // The question may have been open for long: the target as it stands now.
+    exists = StatReplaced(target, own, st);
   }
   Temporary t = MakeTemporaryBeside(target, own);
   // The new file takes the old one's place with its owner and permissions,
@@ -525,7 +618,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
   return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
-                                      full, std::move(lock));
+                                      full, std::move(lock), own);
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
@@ -616,17 +709,23 @@ RtFileGroup::~RtFileGroup() {
 
 namespace {
 
-// The first file of each folder among `files`, by folder: the order in which
-// their folders' locks are taken, the same in every run.
-std::vector<const HeldFile*> FirstInEachFolder(const std::vector<HeldFile>& files) {
-  std::vector<const HeldFile*> first;
+// The folders of `files`, each with its first file, by folder: the order in
+// which their folders' locks are taken, the same in every run.
+std::vector<FolderToLock> FoldersToLock(const std::vector<HeldFile>& files) {
+  std::vector<FolderToLock> folders;
   for (const HeldFile& file : files) {
-    const auto same = [&](const HeldFile* taken) { return FolderOf(taken->target) == FolderOf(file.target); };
-    if (std::none_of(first.begin(), first.end(), same)) first.push_back(&file);
+    const auto same = [&](const FolderToLock& taken) { return taken.folder == FolderOf(file.target); };
+    if (std::none_of(folders.begin(), folders.end(), same)) folders.push_back({FolderOf(file.target), file.shown});
   }
-  std::sort(first.begin(), first.end(),
-            [](const HeldFile* a, const HeldFile* b) { return FolderOf(a->target) < FolderOf(b->target); });
-  return first;
+  std::sort(folders.begin(), folders.end(),
+            [](const FolderToLock& a, const FolderToLock& b) { return a.folder < b.folder; });
+  return folders;
+}
+
+std::vector<FileStamps::Target> TargetsOf(const std::vector<HeldFile>& files) {
+  std::vector<FileStamps::Target> targets;
+  for (const HeldFile& file : files) targets.push_back({file.target, file.shown});
+  return targets;
 }
 
 std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
@@ -645,25 +744,28 @@ void RtFileGroup::Commit(std::source_location where) {
   }
   // (8) The save locks of the group's folders, held through the last rename
   // (10), then one question for the whole group, before any of it replaces
-  // its target [I4]. A lock not had leaves the group to its end (no Commit).
+  // its target [I4]. A lock not had, or a question declined, leaves the group
+  // to its end (no Commit), which removes every file it holds.
+  const std::vector<FolderToLock> folders = FoldersToLock(table_->group.Held());
   std::vector<FolderLock> locks;
-  for (const HeldFile* file : FirstInEachFolder(table_->group.Held())) {
-    try {
-      locks.push_back(table_->folderLocks.Hold(FolderOf(file->target)));
-    } catch (const RtError& e) {
-      RtRaiseOnFile(e.number(), file->shown, where);
-    }
-  }
-  const std::vector<std::string> changed = table_->stamps.ChangedTargets(table_->group.Held());
-  if (!table_->stamps.MayReplace(changed)) {
-    table_->group.Drop();
-    RtRaiseOnFile(kErrReplaceDeclined, changed.front(), where);
+  try {
+    locks = CheckUnderLocks(*table_, folders, TargetsOf(table_->group.Held()));
+  } catch (const RtError& e) {
+    RtRaiseOnFile(e.number(), e.path(), where);
   }
   // (9) Named in a journal before the first rename [I6], the group lands whole even
   // when the run is cut off between two renames. The journal goes when this
   // returns or raises, after the folders' syncs below (10).
   rt::GroupJournal journal;
-  if (const int error = journal.Write(RenamesOf(table_->group.Held()))) RtRaise(WriteErrorNumber(error), where);
+  const std::vector<rt::GroupRename> renames = RenamesOf(table_->group.Held());
+  if (const int error = journal.Write(renames)) RtRaise(WriteErrorNumber(error), where);
+  assert(journal.Covers(renames) && "[I6] a group renames nothing before its journals are written");
+  assert(std::none_of(table_->channels.begin(), table_->channels.end(),
+                      [](const std::unique_ptr<RtChannel>& slot) { return slot && slot->inGroup; }) &&
+         "[I6] a group renames nothing before all its files are held");
+  for (std::size_t n = 0; n < folders.size(); ++n) {
+    assert(UnderSaveLock(locks[n], folders[n].folder) && "[I4] the last rename lies under the save lock");
+  }
   std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
   std::string failed;
@@ -672,6 +774,8 @@ void RtFileGroup::Commit(std::source_location where) {
     // signal never comes in between.
     const rt::HoldTerminationSignals hold;
     for (HeldFile& file : files) {
+      assert(file.synced && "[I5] a temporary is synced before its rename");
+      assert(FolderOf(file.temp) == FolderOf(file.target) && "[I2] a temporary lies in its target's folder");
       if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
         error = errno;
         failed = rt::Utf8ToCp932(file.target);
@@ -688,12 +792,7 @@ void RtFileGroup::Commit(std::source_location where) {
   }
   // Each folder once: one sync keeps every rename made in it. Not raised
   // (SyncFolder): the files are in place, and a failed rename is raised below.
-  std::vector<std::string> folders;
-  for (const HeldFile& file : files) {
-    std::string folder = FolderOf(file.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
-  }
-  for (const std::string& folder : folders) SyncFolder(folder);
+  for (const FolderToLock& folder : folders) SyncFolder(folder.folder);
   if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
 }
 

@@ -56,11 +56,14 @@ bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) co
   return known != stamps_.end() && known->second == StampOf(st);
 }
 
-std::vector<std::string> FileStamps::ChangedTargets(const std::vector<HeldFile>& files) const {
-  std::vector<std::string> changed;
-  for (const HeldFile& file : files) {
+std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Target>& targets,
+                                                           const Allowed& allowed) const {
+  std::vector<Change> changed;
+  for (const Target& target : targets) {
     struct stat st {};
-    if (stat(file.target.c_str(), &st) == 0 && Changed(file.target, st)) changed.push_back(file.shown);
+    if (stat(target.host.c_str(), &st) != 0 || !Changed(target.host, st)) continue;
+    const auto asAllowed = allowed.find(target.host);
+    if (asAllowed == allowed.end() || asAllowed->second != StampOf(st)) changed.push_back({&target, StampOf(st)});
   }
   return changed;
 }

@@ -30,6 +30,8 @@ struct HeldFile {
   int lock = -1;
   // The target as the writer was given it (CP932), for the changed-file question.
   std::string shown;
+  // Its bytes were synced (fsync) before it was handed on to be renamed.
+  bool synced = false;
 };
 
 // One open channel behind a file number. The file operations (line and field
@@ -209,8 +211,23 @@ class FileStamps {
   // True when the (host) file, as `st` gives it, stands exactly as this run
   // last read or wrote it; false when this run never did.
   bool StandsAsLeft(const std::string& host, const struct stat& st) const;
-  // The targets of `files` that Changed, as their writers were given them.
-  std::vector<std::string> ChangedTargets(const std::vector<HeldFile>& files) const;
+  // A file a writer is about to replace: its (host) target and the target as
+  // the writer was given it (CP932).
+  struct Target {
+    std::string host;
+    std::string shown;
+  };
+  // How files stood when the question last allowed their replacement, by
+  // their (host) targets.
+  using Allowed = std::unordered_map<std::string, RtFileStamp>;
+  // A target that Changed, and how it stands now.
+  struct Change {
+    const Target* target;
+    RtFileStamp now;
+  };
+  // The targets among `targets` that Changed and that stand otherwise than
+  // `allowed` holds them, in their order.
+  std::vector<Change> ChangedTargets(const std::vector<Target>& targets, const Allowed& allowed) const;
   // True when the changed files `changed` (CP932) may be replaced: there are
   // none, no question is set, or the question allows it.
   bool MayReplace(const std::vector<std::string>& changed) const;

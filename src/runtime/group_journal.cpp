@@ -195,13 +195,25 @@ std::set<std::string> NamedByJournals(const std::string& folder) {
 
 GroupJournal::~GroupJournal() { RemoveAll(); }
 
-int GroupJournal::Write(const std::vector<GroupRename>& renames) {
-  if (renames.size() < 2) return 0;
+namespace {
+
+std::vector<std::string> FoldersOf(const std::vector<GroupRename>& renames) {
   std::vector<std::string> folders;
   for (const GroupRename& rename : renames) {
     if (std::find(folders.begin(), folders.end(), rename.folder) == folders.end()) folders.push_back(rename.folder);
   }
-  for (const std::string& folder : folders) {
+  return folders;
+}
+
+}  // namespace
+
+bool GroupJournal::Covers(const std::vector<GroupRename>& renames) const {
+  return renames.size() < 2 || journals_.size() == FoldersOf(renames).size();
+}
+
+int GroupJournal::Write(const std::vector<GroupRename>& renames) {
+  if (renames.size() < 2) return 0;
+  for (const std::string& folder : FoldersOf(renames)) {
     std::vector<GroupRename> here;
     std::copy_if(renames.begin(), renames.end(), std::back_inserter(here),
                  [&folder](const GroupRename& rename) { return rename.folder == folder; });

@@ -49,6 +49,9 @@ class GroupJournal {
   // Writes and syncs a journal into each folder of `renames` (none for a group
   // of one file). Returns 0, or the errno of a failure, which leaves none.
   int Write(const std::vector<GroupRename>& renames);
+  // True when every folder of `renames` has its journal written whole (a
+  // group of one file needs none): [I6] of file_commit.cpp.
+  bool Covers(const std::vector<GroupRename>& renames) const;
 
  private:
   int WriteOne(const std::string& folder, const std::string& text);

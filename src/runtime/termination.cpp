@@ -25,6 +25,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
 constexpr int kFolderSlots = 4;
 char gFolders[kFolderSlots][PATH_MAX];
 volatile sig_atomic_t gFolderInUse[kFolderSlots];
+
 constexpr int kKeptSlots = 8;
 char gKept[kKeptSlots][PATH_MAX];
 char gKeptFolders[kKeptSlots][PATH_MAX];
@@ -58,7 +59,7 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 }
 
 // The steps below use only async-signal-safe calls (the handler runs them):
-// plain memory, open, getdents64, link, unlink, rmdir, write.
+// plain memory, open, close, close_range, getdents64, link, unlink, rmdir, write.
 
 size_t Length(const char* text) {
   size_t n = 0;
@@ -126,9 +127,23 @@ bool MoveToFreeName(const char* path, const char* folder, const char* named, cha
   return false;
 }
 
+// Closes every descriptor but the standard three, as the end of the process
+// would: on a file system through FUSE a file removed while it is open stays
+// as a hidden ".fuse_hidden…" file, and keeps its folder, until it is closed.
+void CloseAllButStandard() {
+  constexpr unsigned kFirst = 3;
+  constexpr int kHighest = 4095;  // where close_range is missing (before Linux 5.9)
+  if (syscall(SYS_close_range, kFirst, ~0U, 0) == 0) return;
+  for (int fd = kFirst; fd <= kHighest; ++fd) close(fd);
+}
+
 // Removes every entry of the folder (files only: a work folder holds no
-// folder), then the folder.
+// folder), then the folder. A pass that removed something is followed by
+// another, a bounded number of times: on a file system through FUSE the
+// removal of a file that is still open (by another process) only hides it
+// under a new name each time.
 void EmptyAndRemove(const char* folder) {
+  constexpr int kMostPasses = 100;
   const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     struct Entry {
@@ -139,7 +154,8 @@ void EmptyAndRemove(const char* folder) {
       char name[1];
     };
     alignas(8) char buffer[4096];
-    for (bool removed = true; removed;) {
+    bool removed = true;
+    for (int pass = 0; removed && pass < kMostPasses; ++pass) {
       removed = false;
       lseek(fd, 0, SEEK_SET);
       for (long n; (n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
@@ -174,6 +190,8 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
   }
+  // The files the work folders hold go closed, so that nothing of them stays.
+  CloseAllButStandard();
   for (int i = 0; i < kFolderSlots; ++i) {
     if (gFolderInUse[i]) EmptyAndRemove(gFolders[i]);
   }

@@ -48,8 +48,8 @@ int RegisterWorkFile(const std::string& hostPath);
 void ForgetTemporary(int slot);
 
 // Registers a work folder of the program (host path): a termination signal
-// empties and removes it after the files. Its slot or -1; ForgetWorkFolder
-// once the folder is gone.
+// empties and removes it after the files, with every descriptor of the
+// program closed first. Its slot or -1; ForgetWorkFolder once the folder is gone.
 int RegisterWorkFolder(const std::string& hostFolder);
 void ForgetWorkFolder(int slot);
 

@@ -52,8 +52,11 @@ void SweepIfStale(const std::string& path) {
     if (time(nullptr) - folder.st_mtime >= kUnlockedGraceSeconds) RemoveTree(path);
     return;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveTree(path);
+  const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (stale) RemoveTree(path);
   close(fd);
+  // The lock file, open while it was removed, may have kept the folder until now (FUSE).
+  if (stale) rmdir(path.c_str());
 }
 
 // The lock file made and locked in the new folder `path`: its descriptor, or -1
@@ -134,9 +137,16 @@ WorkFolder MakeWorkFolder(const std::string& hostParent) {
 void RemoveWorkFolder(WorkFolder& folder) {
   if (folder.path.empty()) return;
   UnmarkOwnFiles(Utf8ToCp932(folder.path));
-  RemoveTree(folder.path);
-  ForgetWorkFolder(folder.registration);
-  if (folder.lock >= 0) close(folder.lock);
+  {
+    // A signal meanwhile waits: the handler finds nothing of the folder to remove.
+    const HoldTerminationSignals hold;
+    // The lock goes first: a file that is still open when it is removed stays
+    // on a file system through FUSE as a hidden ".fuse_hidden…" file until it
+    // is closed, and keeps its folder from being removed.
+    if (folder.lock >= 0) close(folder.lock);
+    RemoveTree(folder.path);
+    ForgetWorkFolder(folder.registration);
+  }
   folder = WorkFolder{};
 }
 

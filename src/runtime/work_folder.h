@@ -37,8 +37,9 @@ inline constexpr const char* kWorkFolderLock = "krn.lock";
 // cannot be made in either gives an empty path.
 WorkFolder MakeWorkFolder(const std::string& hostParent);
 
-// Removes the folder with everything in it, then lets its lock and
-// registration go. Nothing happens for an empty path.
+// Lets the folder's lock go, then removes the folder with everything in it
+// and its registration, the termination signals held meanwhile. Nothing
+// happens for an empty path.
 void RemoveWorkFolder(WorkFolder& folder);
 
 // Removes the work folders of `hostParent` whose lock nobody holds, with what

@@ -1539,9 +1539,10 @@ bool SaveLockIsFree(const std::string& folder) {
 // Two programs save into one folder: each save holds the folder's lock (flock
 // on the folder) from its change check through its last rename, so that the
 // later save's check sees what the earlier one put in place and asks. The
-// check is made under the lock, for one file and for a group; this run's
-// writers share it; and while another program holds it, a save waits a short
-// while and is then refused with error 70, asking nothing and writing nothing.
+// question itself goes without it, for one file and for a group, unless
+// another of this run's writers holds it (they share it); and while another
+// program holds it, a save waits a short while and is then refused with error
+// 70, asking nothing and writing nothing.
 TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename) {
   const std::string prn = dir / "JOB.PRN";
   const std::string sen = dir / "JOB.SEN";
@@ -1565,7 +1566,7 @@ TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename
   ASSERT_TRUE(RtOpen(3, dir / "OTHER.TXT", RtFileMode::Output));  // holds the lock, shared by the group
   saveJob();
   RtCommit(3);
-  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{true, false}));
   EXPECT_TRUE(SaveLockIsFree(dir.path()));
 
   // Another program in the middle of its save holds the lock.
@@ -1596,10 +1597,66 @@ TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename
   int status = 0;
   ASSERT_EQ(waitpid(other, &status, 0), other);
   saveJob();
-  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{false}));
+  EXPECT_EQ(freeWhenAsked, (std::vector<bool>{true}));
   EXPECT_EQ(ReadHostFile(prn), "points\r\n");
   for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
   RtOnChangedFile(nullptr);
+}
+
+// While the question about a changed file is open, the folder's lock is free:
+// another program saves into the folder meanwhile (a child process, which
+// takes the lock without waiting). After the answer the save takes the lock
+// again and checks again: the file that other save changed is asked about
+// once more, and that answer holds, for one file and for a group alike.
+TEST_F(FilesTest, TheChangeQuestionLeavesTheFoldersLockFreeAndAsksAgainAboutAChangeMadeMeanwhile) {
+  const std::string prn = dir / "JOB.PRN";
+  const std::string sen = dir / "JOB.SEN";
+  const auto saveOne = [&] { WriteLines(prn, {"mine"}); };
+  const auto saveJob = [&] {
+    RtFileGroup group;
+    WriteLines(prn, {"mine"});
+    WriteLines(sen, {"my lines"});
+    group.Commit();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> save;
+    bool secondAnswer;
+  };
+  const Case cases[] = {
+      {"one file, replaced", saveOne, true},
+      {"one file, kept", saveOne, false},
+      {"a group, replaced", saveJob, true},
+      {"a group, kept", saveJob, false},
+  };
+  for (const Case& c : cases) {
+    WriteLines(prn, {"ours"});
+    WriteLines(sen, {"our lines"});
+    WriteHostFile(prn, "another program's points");
+    std::vector<std::vector<std::string>> asked;
+    int otherSave = -1;
+    RtOnChangedFile([&](const std::vector<std::string>& paths) {
+      asked.push_back(paths);
+      if (asked.size() > 1) return c.secondAnswer;
+      // Another program saves the file while the question is open: 0 when it had the lock.
+      otherSave = RunInChild([&] {
+        const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+        WriteHostFile(dir / "elsewhere", "a third program's points");
+        fs::rename(dir / "elsewhere", prn);
+        return 0;
+      });
+      return true;
+    });
+    const int error = RaisedError(c.save);
+    RtOnChangedFile(nullptr);
+    EXPECT_EQ(otherSave, 0) << c.what;
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{prn}, {prn}})) << c.what;
+    EXPECT_EQ(error, c.secondAnswer ? 0 : kErrReplaceDeclined) << c.what;
+    EXPECT_EQ(ReadHostFile(prn), c.secondAnswer ? "mine\r\n" : "a third program's points") << c.what;
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
+    EXPECT_TRUE(SaveLockIsFree(dir.path())) << c.what;
+  }
 }
 
 // Only a file that this run left, standing as it was left and holding the

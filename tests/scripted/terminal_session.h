@@ -30,10 +30,12 @@ class TerminalSession {
  public:
   // Starts the program with `args` after "--headless", after putting
   // `dataFiles` into the data folder, `windowsFiles` into the Windows folder and
-  // making the folders `windowsSubfolders` there.
+  // making the folders `windowsSubfolders` there. `otherData`: a data folder
+  // the test made elsewhere (a mounted file system), in place of `data`.
   explicit TerminalSession(const std::vector<std::string>& args = {},
                            const Files& dataFiles = {}, const Files& windowsFiles = {},
-                           const std::vector<std::string>& windowsSubfolders = {}) {
+                           const std::vector<std::string>& windowsSubfolders = {},
+                           const std::string& otherData = "") {
     for (const auto& [name, bytes] : dataFiles) WriteHostFile(data / name, bytes);
     for (const auto& [name, bytes] : windowsFiles) WriteHostFile(windows / name, bytes);
     for (const std::string& name : windowsSubfolders) {
@@ -43,7 +45,7 @@ class TerminalSession {
     if (terminal < 0) return;
     pid_ = StartHeadless({.program = KRN_BINARY,
                           .args = args,
-                          .dataFolder = data.path(),
+                          .dataFolder = otherData.empty() ? data.path() : otherData,
                           .windowsFolder = windows.path(),
                           .input = terminal,
                           .output = io / "out",

@@ -3,7 +3,11 @@
 // keeps the other program's file byte for byte and says so above the next
 // prompt. The file menu's save and the save the end offers ask alike, once for
 // the pair, the file saved first.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +88,65 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
   EXPECT_EQ(a.Finish(), 0) << a.Errors();
   EXPECT_NE(ReadHostFile(a.data / "SAMPLE.PRN"), theirPoints);
   EXPECT_NE(ReadHostFile(a.data / "SAMPLE.SEN"), theirLines);
+}
+
+// A program left waiting at the question holds up no other program's save
+// into its folder: the other program saves the job at once. The save of the
+// first, allowed, then finds the files changed again and asks again about
+// both; Cancel keeps the other program's save.
+TEST(ChangedJobFiles, AProgramWaitingAtTheQuestionHoldsUpNoOtherSaveAndAsksAgainAfterIt) {
+  TerminalSession a({"SAMPLE.PRN"}, SampleJob());
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+  SaveByAnother(a.data, "SAMPLE.PRN", "OTHER9             -35000.0000   -12400.0000       10.0000\r\n");
+  a.Type("5\n" + kSave);
+  ASSERT_TRUE(a.WaitFor(U8(u8"[message] SAMPLE.PRN は読込後に変更されています。上書きしますか"))) << a.Output();
+
+  // Another program reads the job from that folder and saves it: its file takes the name.
+  const auto inode = [&] {
+    struct stat st {};
+    return stat((a.data / "SAMPLE.PRN").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const ino_t before = inode();
+  const scripted::SessionResult b = scripted::Krn("5\n" + kSave + "\n", {a.data / "SAMPLE.PRN"});
+  EXPECT_EQ(b.transcript.find(U8(u8"保存中")), std::string::npos) << b.transcript;
+  EXPECT_EQ(b.transcript.find(U8(u8"書き込めませんでした")), std::string::npos) << b.transcript;
+  EXPECT_NE(inode(), before);
+  const std::string theirs = ReadHostFile(a.data / "SAMPLE.PRN");
+  EXPECT_NE(theirs.find("OTHER9 "), std::string::npos);
+
+  a.Type("!ok\n!cancel");
+  ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(Question(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kKept)) << a.Output();
+  EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirs);
+  EXPECT_TRUE(NothingLeft(a.data));
+}
+
+// While another program holds the folder's save lock (in the middle of its
+// save), a save of the job is refused naming the file the user saved, not its
+// connection-line file, and the save dialog refuses a new name there with the
+// same words rather than as a file that cannot be made.
+TEST(ChangedJobFiles, AFolderAnotherProgramIsSavingIntoIsSaidSoNamingTheSavedFile) {
+  TerminalSession a({"SAMPLE.PRN"}, SampleJob());
+  ASSERT_TRUE(a.Started());
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+  const int folder = open(a.data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+  const std::string inUse = U8(u8"ほかのプログラムがこのフォルダに保存中です。");  // the rest wraps
+  a.Type("5\n" + kSave);
+  ASSERT_TRUE(a.WaitFor(U8(u8" SAMPLE.PRN を書き込めませんでした。"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(" " + inUse)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(kKept)) << a.Output();
+  EXPECT_EQ(a.Output().find(U8(u8"SAMPLE.SEN を書き込めませんでした")), std::string::npos) << a.Output();
+  // Enter, then the coordinate menu's save under a new name.
+  a.Type("\n4\n1\n!file " + a.data / "NEW.PRN" + "\n!cancel");
+  ASSERT_TRUE(a.WaitFor("  " + a.data / "NEW.PRN")) << a.Output();
+  ASSERT_TRUE(a.WaitFor("  " + inUse)) << a.Output();
+  ASSERT_TRUE(a.WaitFor(U8(u8"[save] ﾌｧｲﾙ書込 -> cancel"))) << a.Output();
+  EXPECT_EQ(a.Output().find(U8(u8"このファイルは作れません")), std::string::npos) << a.Output();
+  close(folder);
+  EXPECT_FALSE(std::filesystem::exists(a.data / "NEW.PRN"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
+#include "support/fuse_mount.h"
 #include "support/small_mount.h"
 #include "support/u8.h"
 
@@ -167,6 +168,32 @@ TEST(TwoPrograms, ASignalKeepsTheRefusedFileAndRemovesTheWorkFolder) {
   EXPECT_EQ(ReadHostFile(kept), refused);
   EXPECT_NE(a.Errors().find("is kept as " + kept), std::string::npos) << a.Errors();
   EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+// On a file system through FUSE a file removed while it is open stays, hidden,
+// until it is closed, and keeps its folder: the work folder, whose lock file is
+// open while the program runs, still goes at the program's end, and at a
+// termination signal.
+TEST(TwoPrograms, AWorkFolderOnAFuseFileSystemGoesAtTheEnd) {
+  if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE";
+  const TempFolder base;
+  const TempFolder windows;
+  const std::string data = base / "data";
+  ASSERT_EQ(mkdir((base / "under").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
+  const FuseMount mount(base / "under", data);
+  ASSERT_TRUE(mount.Mounted()) << "bindfs could not mount " << data;
+  WriteHostFile(data + "/JOB.SIM", kJob);
+  const Second ended = RunSecond(data, windows.path(), "", {"JOB.SIM"});
+  EXPECT_EQ(ended.status, 0) << ended.errors << ended.transcript;
+  EXPECT_EQ(WorkFolderCount(data), 0);
+
+  TerminalSession running({"JOB.SIM"}, {}, {}, {}, data);
+  ASSERT_TRUE(running.WaitFor(kMenuPrompt)) << running.Output() << running.Errors();
+  EXPECT_EQ(WorkFolderCount(data), 1);
+  running.Signal(SIGTERM);
+  EXPECT_EQ(running.Finish(), 128 + SIGTERM) << running.Errors();
+  EXPECT_EQ(WorkFolderCount(data), 0);
 }
 
 // A work folder that a killed program left is swept at the next start, under
