@@ -65,6 +65,14 @@ size_t CodeBytesOf(std::string_view first) {
   return first.size();
 }
 
+// A section file's title line ("Z00,/  縦断面  /"), which every writer leaves
+// without a closing comma, so that it tells nothing of the file's convention.
+constexpr std::string_view kTitleCode = "Z00";
+
+// Whether a line whose first field is `first` is a record that the file's
+// convention closes or leaves open: a code or the start of one, but a title.
+bool IsRecordStart(std::string_view first) { return CodeBytesOf(first) != 0 && first != kTitleCode; }
+
 // Whether a line ended where a writer that closes its records ends it: in the
 // comma that closes the record.
 bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
@@ -180,7 +188,7 @@ class ParcelRewriter {
     // that closes none would read back as cut at the file's end).
     if (!EndsInClosingComma(written)) {
       rt::CommaFieldViewsOfLine(written, views_);
-      if (CodeBytesOf(views_.front()) != 0) written += ',';
+      if (IsRecordStart(views_.front())) written += ',';
     }
     last_ = Last::Text;
   }
@@ -382,7 +390,7 @@ class LastRecords {
 
   // A line read, `first` its first field; a line that begins no record is none.
   void Note(std::string_view text, int number, std::string_view first, bool parcel) {
-    if (CodeBytesOf(first) == 0) return;
+    if (!IsRecordStart(first)) return;
     before_ = last_;
     last_ = {text, number, parcel};
   }
@@ -396,7 +404,7 @@ class LastRecords {
     for (size_t k = lines.size(); k > from && count < found.size();) {
       --k;
       rt::CommaFieldViewsOfLine(lines[k], fields);
-      if (CodeBytesOf(fields.front()) != 0) found[count++] = {lines[k], number + static_cast<int>(k - from), true};
+      if (IsRecordStart(fields.front())) found[count++] = {lines[k], number + static_cast<int>(k - from), true};
     }
     while (count > 0) {
       before_ = last_;

@@ -430,6 +430,8 @@ TEST(ParseSimaText, TheLastRecordIsJudgedByTheFilesOwnConvention) {
       {"blank lines, the end mark and DC2 are no records",
        "A01,1,P1,1,2,3,\r\n\r\n\x1a\r\nA01,2,P2,1,2,3\r\n\x12\r\nA01,3,P3,", 4, 0, false, false, {}},
       {"a line of text is no record", "A00,\r\nA01,1,P1,1,2,3,\r\nend of data", 0, 1, true, false, {}},
+      {"a section's title, never closed, is no record",
+       "G00,02,S,\r\nZ00,/ L /\r\nH00,,,\r\nH01,NO.0,10,50,49.5,1,\r\nH99,\r\nZ00,/ C /", 0, 1, false, false, {}},
       {"an A99 without its comma leaves the D00 line whole",
        pointsWithout + "D00,1,10-1,1\r\nB01,1,P1\r\nD99", 0, 2, false, false, {"D00,1,10-1,1", "B01,1,P1", "D99"}},
       // The parcels, with closing commas.
