@@ -48,34 +48,19 @@ constexpr char kEndOfData = '\x12';  // DC2
 
 // ---- A record as the file's own convention judges it ----
 
-constexpr size_t kCodeBytes = 3;
 // How much of the file's last record its refusal shows.
 constexpr int kShownRecordBytes = 40;
 
-// How much of a record's code the first field of a line holds: a code is a
-// capital letter and two digits ("A01", "D99"), so 3 for a code, 1 or 2 for a
-// code cut inside, 0 for a field that begins none (a line of text, a blank
-// line, the end-of-file mark, DC2: no record).
-size_t CodeBytesOf(std::string_view first) {
-  if (first.size() > kCodeBytes) return 0;
-  for (size_t k = 0; k < first.size(); ++k) {
-    const char c = first[k];
-    if (k == 0 ? (c < 'A' || c > 'Z') : (c < '0' || c > '9')) return 0;
-  }
-  return first.size();
+// Whether a record's first field is a whole code: a capital letter and two
+// digits ("A01", "D99").
+bool IsWholeCode(std::string_view first) {
+  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
+         first[2] >= '0' && first[2] <= '9';
 }
 
 // A section file's title line ("Z00,/  縦断面  /"), which every writer leaves
 // without a closing comma, so that it tells nothing of the file's convention.
 constexpr std::string_view kTitleCode = "Z00";
-
-// Whether a line whose first field is `first` is a record that the file's
-// convention closes or leaves open: a code or the start of one, but a title.
-bool IsRecordStart(std::string_view first) { return CodeBytesOf(first) != 0 && first != kTitleCode; }
-
-// Whether a line ended where a writer that closes its records ends it: in the
-// comma that closes the record.
-bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
 
 // A line that holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or a
@@ -84,6 +69,16 @@ bool HoldsNoRecord(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);
   return text.empty() || text == "\x1a" || (text.size() == 1 && text[0] == kEndOfData);
 }
+
+// Whether a line, whose first field is `first`, is a record that the file's
+// convention closes or leaves open: any line that holds data but a title.
+bool IsRecordLine(std::string_view line, std::string_view first) {
+  return first != kTitleCode && !HoldsNoRecord(line);
+}
+
+// Whether a line ended where a writer that closes its records ends it: in the
+// comma that closes the record.
+bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
 
 // The fields of a record's layout, its code among them: every record of the
 // points and the parcels; 1 for those that carry no field of their own and
@@ -103,15 +98,16 @@ size_t LayoutFields(std::string_view code) {
 // there is none) shows: where that one ends in its closing comma, a last record
 // without one is cut; where it does not (some writers close no record), or
 // where there is none, the last record is whole when it has its whole code and
-// every field its layout has. A record closed by its comma is whole either
-// way. So in a file of records without closing commas a record cut inside its
-// last field (a name or a Z cut short) cannot be told from a whole one.
+// every field its layout has (a line of text has no code). A record closed by
+// its comma is whole either way. So in a file of records without closing
+// commas a record cut inside its last field (a name or a Z cut short) cannot be
+// told from a whole one.
 bool LastRecordCut(std::string_view last, std::string_view before, std::vector<std::string_view>& fields) {
   if (EndsInClosingComma(last)) return false;
   if (!before.empty() && EndsInClosingComma(before)) return true;
   rt::CommaFieldViewsOfLine(last, fields);
   const std::string_view code = fields.front();
-  return CodeBytesOf(code) < kCodeBytes || fields.size() < LayoutFields(code);
+  return !IsWholeCode(code) || fields.size() < LayoutFields(code);
 }
 
 // Refuses the file at `lineNumber`, a record cut inside, naming the record.
@@ -141,6 +137,7 @@ class ParcelRewriter {
     area::WalkParcelLines(lines, [this](const area::ParcelItem& item) {
       if (out_.badLine == 0) Take(item);
     });
+    CloseLastRecord();
     return std::move(out_);
   }
 
@@ -172,6 +169,18 @@ class ParcelRewriter {
     }
   }
 
+  // The section's last record closed by its comma: a line between the blocks
+  // is written as it stands, and one of a writer that closes no record, last
+  // in the file written, would read back as cut inside.
+  void CloseLastRecord() {
+    for (auto line = out_.lines.rbegin(); line != out_.lines.rend(); ++line) {
+      rt::CommaFieldViewsOfLine(*line, views_);
+      if (!IsRecordLine(*line, views_.front())) continue;
+      if (!EndsInClosingComma(*line)) *line += ',';
+      return;
+    }
+  }
+
   void TextLine(std::string_view line) {
     if (line.empty()) {
       // Only an empty line between two lines of text is kept.
@@ -182,14 +191,7 @@ class ParcelRewriter {
     // As a read of the file written will take it: a line of text after a
     // parcel's "D99" on its line may be a boundary or triangle record.
     out_.lines.emplace_back();
-    std::string& written = out_.lines.back();
-    AppendParcelLineWithNormalizedNames(written, line, views_);
-    // A record written as a whole one, closed by its comma (one of a writer
-    // that closes none would read back as cut at the file's end).
-    if (!EndsInClosingComma(written)) {
-      rt::CommaFieldViewsOfLine(written, views_);
-      if (IsRecordStart(views_.front())) written += ',';
-    }
+    AppendParcelLineWithNormalizedNames(out_.lines.back(), line, views_);
     last_ = Last::Text;
   }
 
@@ -388,9 +390,9 @@ class LastRecords {
     bool parcel = false;  // one of the parcel lines kept
   };
 
-  // A line read, `first` its first field; a line that begins no record is none.
+  // A line read, `first` its first field.
   void Note(std::string_view text, int number, std::string_view first, bool parcel) {
-    if (!IsRecordStart(first)) return;
+    if (!IsRecordLine(text, first)) return;
     before_ = last_;
     last_ = {text, number, parcel};
   }
@@ -404,7 +406,7 @@ class LastRecords {
     for (size_t k = lines.size(); k > from && count < found.size();) {
       --k;
       rt::CommaFieldViewsOfLine(lines[k], fields);
-      if (IsRecordStart(fields.front())) found[count++] = {lines[k], number + static_cast<int>(k - from), true};
+      if (IsRecordLine(lines[k], fields.front())) found[count++] = {lines[k], number + static_cast<int>(k - from), true};
     }
     while (count > 0) {
       before_ = last_;
@@ -475,7 +477,8 @@ SimaRead ParseSimaText(std::string_view bytes) {
       }
     }
     const std::string_view code = fields.empty() ? std::string_view() : fields.front();
-    records.Note(line, lineNumber, code, code == "D00" && !endOfData);
+    // A DC2 first ends the data before its line.
+    if (!fields.empty()) records.Note(line, lineNumber, code, code == "D00" && !endOfData);
     auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
     // The coordinates are read as the point-list file's are: a field that is no
     // number, or one that no save could write, refuses the file at this line.

@@ -143,16 +143,15 @@ struct SimaRead {
 // Every point's name must be one the job's point-list file can give back
 // (PointNameFault); the first that is not refuses the file at its line.
 //
-// A record is a line whose first field is a record's code (a capital letter and
-// two digits) or the start of one; blank lines, the end-of-file mark, DC2,
-// lines of text and a section's title ("Z00", which no writer closes) are
-// none. The last record of the file (of its data, when a DC2 of its own ends
-// them) is judged by the file's own convention, which the record before it
-// shows: where that one ends in its closing comma, a last record without one
-// was cut inside; where it does not (some writers close no record), or where
-// there is no record before it, the last record is whole when it has its whole
-// code and every field of its layout (an "A01" six, a "D00" four, a "B01"
-// three, an "E01" seven). A record cut inside, of the points or of the parcels
+// Every line is a record but blank lines, the end-of-file mark, a DC2 of its
+// own and a section's title ("Z00", which no writer closes). The last record
+// of the file (of its data, when a DC2 of its own ends them) is judged by the
+// file's own convention, which the record before it shows: where that one ends
+// in its closing comma, a last record without one was cut inside; where it
+// does not (some writers close no record), or where there is no record before
+// it, the last record is whole when its first field is a whole code (a capital
+// letter and two digits) and it has every field of its layout (an "A01" six, a
+// "D00" four, a "B01" three, an "E01" seven). A record cut inside, of the points or of the parcels
 // (head, vertices, the block's end), refuses the file at its line, naming it
 // (error 54). In a file without closing commas a record cut inside its last
 // field cannot be told from a whole one.

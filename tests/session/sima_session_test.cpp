@@ -359,10 +359,11 @@ TEST(SimaSession, PointsPastTheTableStopTheReadBeforeAnythingIsStored) {
 namespace {
 
 TEST(SimaSession, AParcelFileThatCannotBeCutLeavesTheOldFiles) {
-  // The parcel lines read from BAD.SIM hold a "D00" without its comma.
+  // The parcel lines read from BAD.SIM hold a "D00" without its comma (not
+  // last, where it would be a record cut inside).
   const SessionResult session =
       Krn("5\n5\n1\n!file OUT.SIM\n\n", {"./BAD.SIM"},
-          {{"BAD.SIM", Join(WithJob("BAD", Concat(kPointRecords, {"D00, 1 ,1,1,", "D99,", "D00 2"})))},
+          {{"BAD.SIM", Join(WithJob("BAD", Concat(kPointRecords, {"D00, 1 ,1,1,", "D99,", "D00 2", "D99,"})))},
            {"OUT.SIM", "old\r\n"},
            {"OUT.SEN", "old lines\r\n"}});
   ASSERT_EQ(session.status, 0) << session.errors;
