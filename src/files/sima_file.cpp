@@ -86,7 +86,7 @@ bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).en
 size_t LayoutFields(std::string_view code) {
   static constexpr std::pair<std::string_view, size_t> kLayouts[] = {
       {"G00", 3}, {kSimaPointTag, 1 + kSimaPointFields}, {"H01", 6}, {"I01", 5}, {"I02", 4},
-      {"D00", 4}, {"B01", 3},  {"E01", 7}};
+      {"D00", 4}, {"B01", 3}, {"E01", 7}};
   for (const auto& [layoutCode, count] : kLayouts) {
     if (code == layoutCode) return count;
   }
