@@ -395,6 +395,110 @@ TEST(ParseSimaText, PointsEndingWithTheFileAreReadUnlessTheLastRecordIsCut) {
   }
 }
 
+// The file's last record, of the points or of the parcels, is judged by the
+// file's own convention, as the record before it shows (blank lines, the end
+// mark and a DC2 of its own are no records): where that one ends in its
+// closing comma, a last record without one was cut inside; where it does not,
+// or where none stands before it, the last record is whole when it has its
+// whole code and every field of its layout. A cut record refuses the file at
+// its line, naming it; whole records without the end of their points (A99) or
+// of their block (D99) are read, and the block is closed in the parcel lines.
+// What is read is written again and reads back.
+TEST(ParseSimaText, TheLastRecordIsJudgedByTheFilesOwnConvention) {
+  const std::string pointsWithComma = "A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,4,5,6,\r\nA99,\r\n";
+  const std::string pointsWithout = "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\r\nA99\r\n";
+  const std::string parcelWithComma = pointsWithComma + "D00,1,10-1,1,\r\nB01,1,P1,\r\nB01,2,P2,\r\n";
+  const std::string parcelWithout = pointsWithout + "D00,1,10-1,1\r\nB01,1,P1\r\nB01,2,P2\r\n";
+  const struct {
+    std::string what, text;
+    int badLine;                         // 0: read
+    size_t points;                       // when read
+    bool endMissing, parcelEndMissing;   // when read
+    std::vector<std::string> parcelTail; // the last parcel lines, when given
+  } cases[] = {
+      // The points.
+      {"no commas, no A99: whole", "A00\r\nA01,1,P1,100.000,200.000,10.000\r\nA01,2,P2,1,2,3", 0, 2, true, false, {}},
+      {"no commas, the only record whole", "A01,1,P1,100.000,200.000,10.000", 0, 1, false, false, {}},
+      {"no commas, a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3, 0, false, false, {}},
+      {"no commas, a code cut", "A00\r\nA01,1,P1,1,2,3\r\nA0", 3, 0, false, false, {}},
+      {"commas, the last without", "A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,1,2,3", 3, 0, false, false, {}},
+      {"commas, A99 without", "A00,\r\nA01,1,P1,1,2,3,\r\nA99", 3, 0, false, false, {}},
+      {"judged by the record before the last: with a comma",
+       "A01,1,P1,1,2,3\r\nA01,2,P2,1,2,3,\r\nA01,3,P3,1,2,3", 3, 0, false, false, {}},
+      {"judged by the record before the last: without",
+       "A01,1,P1,1,2,3,\r\nA01,2,P2,1,2,3\r\nA01,3,P3,1,2,3", 0, 3, false, false, {}},
+      {"blank lines, the end mark and DC2 are no records",
+       "A01,1,P1,1,2,3,\r\n\r\n\x1a\r\nA01,2,P2,1,2,3\r\n\x12\r\nA01,3,P3,", 4, 0, false, false, {}},
+      {"a line of text is a record of no code", "A00,\r\nA01,1,P1,1,2,3\r\nend of data", 3, 0, false, false, {}},
+      {"a closed line of text is whole", "A00,\r\nA01,1,P1,1,2,3,\r\nend of data,", 0, 1, true, false, {}},
+      {"a section's title, never closed, is no record",
+       "G00,02,S,\r\nZ00,/ L /\r\nH00,,,\r\nH01,NO.0,10,50,49.5,1,\r\nH99,\r\nZ00,/ C /", 0, 1, false, false, {}},
+      {"an A99 without its comma leaves the D00 line whole",
+       pointsWithout + "D00,1,10-1,1\r\nB01,1,P1\r\nD99", 0, 2, false, false, {"D00,1,10-1,1", "B01,1,P1", "D99"}},
+      // The parcels, with closing commas.
+      {"commas: a corner without its name", parcelWithComma + "B01,4", 8, 0, false, false, {}},
+      {"commas: a name cut", parcelWithComma + "B01,4,P", 8, 0, false, false, {}},
+      {"commas: a code cut", parcelWithComma + "B0", 8, 0, false, false, {}},
+      {"commas: the block's end cut", parcelWithComma + "D9", 8, 0, false, false, {}},
+      {"commas: a head cut", pointsWithComma + "D00,1,10", 5, 0, false, false, {}},
+      {"commas: a triangle cut", parcelWithComma + "E00,\r\nE01,1,P1,2,P2,1", 9, 0, false, false, {}},
+      {"commas: without A99, a corner cut", "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\nB01,1,P1", 4, 0, false, false,
+       {}},
+      {"commas: whole, closed", parcelWithComma + "D99,\r\n", 0, 2, false, false, {"B01,2,P2,", "D99,"}},
+      {"commas: whole, no D99", parcelWithComma, 0, 2, false, true, {"B01,2,P2,", "D99,"}},
+      {"commas: whole, no D99, blank lines and the end mark behind", parcelWithComma + "\r\n\x1a", 0, 2, false, true,
+       {"B01,2,P2,", "D99,", "", "\x1a"}},
+      // The parcels, without closing commas.
+      {"no commas: a corner without its name", parcelWithout + "B01,4", 8, 0, false, false, {}},
+      {"no commas: a code cut", parcelWithout + "B0", 8, 0, false, false, {}},
+      {"no commas: the block's end cut", parcelWithout + "D9", 8, 0, false, false, {}},
+      {"no commas: a head cut", pointsWithout + "D00,1,10", 5, 0, false, false, {}},
+      {"no commas: a triangle cut", parcelWithout + "E00\r\nE01,1,P1,2,P2,1", 9, 0, false, false, {}},
+      {"no commas: a name cut inside cannot be seen", parcelWithout + "B01,4,P", 0, 2, false, true,
+       {"B01,4,P", "D99,"}},
+      {"no commas: whole, closed, a record behind the block", parcelWithout + "D99\r\nB01,4,P4", 0, 2, false, false,
+       {"D99", "B01,4,P4"}},
+      {"no commas, no A99: the block ends with the file",
+       "A00\r\nA01,1,P1,1,2,3\r\nD00,1,7,1\r\nB01,1,P1", 0, 1, true, true, {"D00,1,7,1", "B01,1,P1", "D99,"}},
+  };
+  const auto table = TableOf({"P1", "P2", "P3", "P4"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimaRead read = files::ParseSimaText(c.text);
+    EXPECT_EQ(read.badLine, c.badLine);
+    if (c.badLine != 0) {
+      EXPECT_EQ(read.badError, kErrReadPastEnd);
+      // The refusal names the record cut.
+      std::string_view rest = c.text;
+      std::string_view line;
+      for (int k = 0; k < c.badLine; ++k) line = rt::NextLine(rest);
+      EXPECT_NE(read.badReason.find("(" + std::string(line) + ")"), std::string::npos) << read.badReason;
+      continue;
+    }
+    EXPECT_EQ(read.points.points.size(), c.points);
+    EXPECT_EQ(read.endRecordMissing, c.endMissing);
+    EXPECT_EQ(read.parcelEndMissing, c.parcelEndMissing);
+    if (!c.parcelTail.empty()) {
+      ASSERT_GE(read.parcelLines.size(), c.parcelTail.size());
+      EXPECT_EQ(std::vector<std::string>(read.parcelLines.end() - static_cast<long>(c.parcelTail.size()),
+                                         read.parcelLines.end()),
+                c.parcelTail);
+    }
+    // Written again (points and parcels), the file reads back whole.
+    std::string written = "A00,\r\n";
+    for (size_t k = 0; k < read.points.points.size(); ++k) {
+      const files::PointListEntry& p = read.points.points[k];
+      written += SimaPointRecord(static_cast<int>(k) + 1, p.name, p.x, p.y, p.z) + "\r\n";
+    }
+    written += "A99,\r\n";
+    for (const std::string& line : SimaParcelSectionOf(read.parcelLines, *table).lines) written += line + "\r\n";
+    const SimaRead again = files::ParseSimaText(written);
+    EXPECT_EQ(again.badLine, 0) << written;
+    EXPECT_FALSE(again.parcelEndMissing);
+    EXPECT_EQ(again.points.points.size(), c.points);
+  }
+}
+
 // A coordinate field is read as the point-list file's are: its whole text as a
 // number, exponents included; a field that holds no number, or a value no save
 // could write, refuses the file at its line.

@@ -201,8 +201,9 @@ TEST(RefusedSaveSession, ARefusedSaveUnderANewNameLeavesNoFileAndKeepsTheJobsNam
 }
 
 TEST(RefusedSaveSession, ASimaSaveRefusedForItsParcelsLeavesNoFileAndKeepsTheJobsName) {
-  // Read as the job, its parcel lines go to the parcel work file as they are.
-  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\n";
+  // Read as the job, its parcel lines go to the parcel work file as they are:
+  // a "D00" without its comma (not last, where it would be a record cut inside).
+  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\nD99,\r\n";
   const SessionResult session = Krn("5\n5\n1\n!file OUT.SIM\n\n", {"./JOB.SIM"}, {{"JOB.SIM", sima}});
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
   EXPECT_EQ(LinesContaining(session, U8(u8" 保存を中止しました。ファイルは元のままです。")), 1)
@@ -271,7 +272,7 @@ TEST(RefusedReadSession, ABadFileIsToldOnceAndTheNextSaveKeepsIt) {
 // memory changes, and its parcels stay.
 TEST(RefusedReadSession, AParcelWorkFileThatCannotBeWrittenRefusesTheReadAndKeepsItsParcels) {
   const std::string parcels = "OLD PARCELS\r\n";
-  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00\r\n";
+  const std::string sima = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.0,2.0,3.0,\r\nA99,\r\nD00,1,7,1,\r\nD99,\r\n";
   const std::string prompt = U8(u8"  プログラムＮＯ=?");
   const struct {
     const char* name;

@@ -161,6 +161,71 @@ TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
   EXPECT_EQ(cut.File("PTS.SIM"), Join(WithJob("PTS", kPointRecords)));
 }
 
+// A file whose records close no comma, without "A99" and with a last parcel
+// that the file's end leaves without its "D99": read, both missing ends said.
+// A file appended after it keeps its parcel apart, and the job written back
+// holds both parcels with all their corners, every record closed.
+TEST(SimaSession, AParcelEndingWithTheFileStaysAParcelOfItsOwn) {
+  const std::vector<std::string> first = {
+      "G00,1,FIRST", "A00",         "A01,1,P1,100.000,200.000,10.000", "A01,2,P2,110.000,200.000,10.000",
+      "A01,3,P3,110.000,210.000,10.000", "A01,4,P4,100.000,210.000,10.000", "D00,1,10-1,1",
+      "B01,1,P1",    "B01,2,P2",    "B01,3,P3",                        "B01,4,P4"};
+  const std::vector<std::string> second = {
+      "G00,1,SECOND,",
+      "A00,",
+      "A01,    1 ,Q1              ,       1.000000 ,       2.000000 ,      3.0000 ,",
+      "A01,    2 ,Q2              ,       4.000000 ,       5.000000 ,      6.0000 ,",
+      "A01,    3 ,Q3              ,       7.000000 ,       8.000000 ,      9.0000 ,",
+      "A99,",
+      "D00, 1 ,20-1,1,",
+      "B01, 1 ,Q1,",
+      "B01, 2 ,Q2,",
+      "B01, 3 ,Q3,",
+      "D99,"};
+  const SessionResult session = Krn("5\n5\n4\n!file SECOND.SIM\n5\n5\n1\n!file ALL.SIM\n", {"./FIRST.SIM"},
+                                    {{"FIRST.SIM", Join(first)}, {"SECOND.SIM", Join(second)}});
+  ASSERT_EQ(session.status, 0) << session.errors;
+  EXPECT_TRUE(session.HasLine(U8(u8" FIRST.SIM には終わりのレコード(A99)がありません。"))) << session.transcript;
+  EXPECT_TRUE(session.HasLine(U8(u8" FIRST.SIM には終わりのレコード(D99)がありません。")));
+  EXPECT_FALSE(HasLineContaining(session, U8(u8" SECOND.SIM には終わりのレコード")));
+  EXPECT_EQ(session.File("ALL.SIM"),
+            Join({"G00,1,ALL,",
+                  "A00,",
+                  "A01,    1 ,P1              ,     100.000000 ,     200.000000 ,     10.0000 ,",
+                  "A01,    2 ,P2              ,     110.000000 ,     200.000000 ,     10.0000 ,",
+                  "A01,    3 ,P3              ,     110.000000 ,     210.000000 ,     10.0000 ,",
+                  "A01,    4 ,P4              ,     100.000000 ,     210.000000 ,     10.0000 ,",
+                  "A01,    5 ,Q1              ,       1.000000 ,       2.000000 ,      3.0000 ,",
+                  "A01,    6 ,Q2              ,       4.000000 ,       5.000000 ,      6.0000 ,",
+                  "A01,    7 ,Q3              ,       7.000000 ,       8.000000 ,      9.0000 ,",
+                  "A99,",
+                  "D00, 1 ,10-1,1",
+                  "B01, 1 ,P1,",
+                  "B01, 2 ,P2,",
+                  "B01, 3 ,P3,",
+                  "B01, 4 ,P4,",
+                  "D99,",
+                  "D00, 2 ,20-1,1,",
+                  "B01, 5 ,Q1,",
+                  "B01, 6 ,Q2,",
+                  "B01, 7 ,Q3,",
+                  "D99,"}));
+}
+
+// A record cut inside the parcel block refuses the file at its line, naming
+// it; the job and its parcels stay as they were.
+TEST(SimaSession, ARecordCutInsideAParcelBlockIsRefusedAtItsLine) {
+  Files files = JobFiles();
+  files.push_back({"CUT.SIM", Join(WithJob("CUT", Concat(kPointRecords, {"D00, 1 ,9,1,", "B01, 1 ,1,"}))) + "B01,4"});
+  const SessionResult session =
+      Krn("5\n5\n3\n!file CUT.SIM\n\n5\n5\n1\n!file ALL.SIM\n", {"./JOB.SIM"}, files);
+  ASSERT_EQ(session.status, 0) << session.errors;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8" CUT.SIM の 12 行目: ファイルが途中で切れています(B01,4)")))
+      << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8"データは元のままです")));
+  EXPECT_EQ(session.File("ALL.SIM"), Join(WithJob("ALL", Concat(kPointRecords, kWrittenParcels))));
+}
+
 TEST(SimaSession, CoordinatesOnlyAndABlockLeaveTheParcelsOut) {
   const SessionResult session =
       Krn("5\n5\n1.1\n!file PTS.SIM\n5\n2\n!file BLK.SIM\n2-\n3\n\n", {"./JOB.SIM"}, JobFiles());
@@ -294,10 +359,11 @@ TEST(SimaSession, PointsPastTheTableStopTheReadBeforeAnythingIsStored) {
 namespace {
 
 TEST(SimaSession, AParcelFileThatCannotBeCutLeavesTheOldFiles) {
-  // The parcel lines read from BAD.SIM hold a "D00" without its comma.
+  // The parcel lines read from BAD.SIM hold a "D00" without its comma (not
+  // last, where it would be a record cut inside).
   const SessionResult session =
       Krn("5\n5\n1\n!file OUT.SIM\n\n", {"./BAD.SIM"},
-          {{"BAD.SIM", Join(WithJob("BAD", Concat(kPointRecords, {"D00, 1 ,1,1,", "D99,", "D00 2"})))},
+          {{"BAD.SIM", Join(WithJob("BAD", Concat(kPointRecords, {"D00, 1 ,1,1,", "D99,", "D00 2", "D99,"})))},
            {"OUT.SIM", "old\r\n"},
            {"OUT.SEN", "old lines\r\n"}});
   ASSERT_EQ(session.status, 0) << session.errors;
