@@ -53,10 +53,12 @@ std::string_view TakeLine(std::string_view& rest, size_t end) {
 template <class Take>
 size_t SplitCommaFields(std::string_view line, Take take) {
   TextBytes bytes{line};
-  for (std::string_view field;; bytes.Get()) {  // the comma that ended a field
+  std::string_view field;
+  for (;;) {
     rt::ReadCommaField(bytes, field);
     take(field);
     if (bytes.Peek() != ',') return bytes.at;
+    bytes.Get();  // the comma
   }
 }
 
