@@ -106,13 +106,15 @@ bench: build
 # loop), each limit about one and a half times what the path measures, so that
 # only a slower path fails and a machine busy with other work does not. Both
 # sides are measured in one run of the same program long enough for their
-# steady state (a single cold iteration measures the first allocations
-# instead); every round's ratio is printed and the median of RATIO_ROUNDS
-# rounds held, each round a run of the program in which a path and its
-# reference run one after the other, so that a slow phase of a shared machine
-# falls on both sides of a pair alike (bench/check_load_ratio.py). The goals in
-# real time are the benchmarks' own to show. Google Benchmark 1.7 takes the
-# minimum time as plain seconds; from 1.8 on it wants them written "0.01s".
+# steady state, each after one run untimed (a single cold iteration measures
+# the first allocations instead, and a loaded machine stretches it past the
+# benchmark's patience, which then reports it alone); every round's ratio is
+# printed and the median of RATIO_ROUNDS rounds held, each round a run of the
+# program in which a path and its reference run one after the other, so that a
+# slow phase of a shared machine falls on both sides of a pair alike
+# (bench/check_load_ratio.py). The goals in real time are the benchmarks' own
+# to show. Google Benchmark 1.7 takes the minimum time as plain seconds; from
+# 1.8 on it wants them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.2
 RATIO_ROUNDS ?= 7

@@ -7,17 +7,19 @@ cut-off save whole), a load or a SIMA read against its floor (the same bytes
 read and split by a plain loop).
 
 Every pair is held in CPU time, which other work on the machine moves little:
-in real time the waits for the processor count, and with twelve busy loops on
-the benchmarks' core a sound SIMA write measured ten times its commit. A
-benchmark's CPU time is that of its thread, with the system's time in its
-calls (a save runs in one thread). A commit's CPU time is the work of its
-writes, syncs and renames: the copy into the page cache, the blocks handed to
-the disk, the journal and the folder. The wait for the disk is no CPU time and
-counts on neither side; the work is the same on both sides of a write's pair,
-which writes the same bytes with the same syncs, so that what a write's ratio
-holds is the making of its text. That work for the disk takes more CPU time
-on a machine whose disk is busy, so a write's ratio is at its highest on a
-quiet machine.
+in real time the waits for the processor count. (A benchmark also reports a
+single iteration alone when it took five times the minimum time in real time;
+with twelve busy loops on the benchmarks' core a cold first run did, and a
+sound SIMA write measured ten to thirty times its commit, in either time. Each
+side runs once untimed first: TimeWarm, full_job.h.) A benchmark's CPU time is
+that of its thread, with the system's time in its calls (a save runs in one
+thread). A commit's CPU time is the work of its writes, syncs and renames: the
+copy into the page cache, the blocks handed to the disk, the journal and the
+folder. The wait for the disk is no CPU time and counts on neither side; the
+work is the same on both sides of a write's pair, which writes the same bytes
+with the same syncs, so that what a write's ratio holds is the making of its
+text. That work for the disk takes more CPU time on a machine whose disk is
+busy, so a write's ratio is at its highest on a quiet machine.
 
 Each round is one run of a benchmark program, in which a path and its
 reference run one just after the other; each round's ratio is printed and the
@@ -43,8 +45,8 @@ import sys
 # machine busy with other work does not. A save measures about 2.5 and a SIMA
 # write 4 on a quiet machine (where a commit's CPU time is a third of its real
 # time, and their ratios in real time 1.4-1.7 and 1.7-2.1), 1.4-1.7 and
-# 1.9-2.4 on one whose disk is busy; a load 2.3-2.7 and a SIMA read 2.5-2.9,
-# with or without twelve busy loops on the benchmarks' core.
+# 1.9-2.6 on one whose disk is busy; a load 2.3-2.7 (3.0 with twelve busy
+# loops on the benchmarks' core) and a SIMA read 2.5-2.9 with or without them.
 LIMITS = [
     ("BM_SaveThroughMenu", "BM_SaveCommit", 4.0),
     ("BM_SimaWriteThroughMenu", "BM_SimaWriteCommit", 6.0),
