@@ -45,12 +45,14 @@ import sys
 # machine busy with other work does not. A save measures about 2.5 and a SIMA
 # write 4 on a quiet machine (where a commit's CPU time is a third of its real
 # time, and their ratios in real time 1.4-1.7 and 1.7-2.1), 1.4-1.7 and
-# 1.9-2.6 on one whose disk is busy; a load 2.3-2.7 (3.0 with twelve busy
-# loops on the benchmarks' core) and a SIMA read 2.5-2.9 with or without them.
+# 1.9-2.7 on one whose disk is busy; a load 2.4-2.7, and up to 3.1 with every
+# core busy or twelve busy loops on the benchmarks' core (the path reaches for
+# far more memory than its floor, which other work keeps out of the caches),
+# and a SIMA read 2.4-2.9 with or without them.
 LIMITS = [
     ("BM_SaveThroughMenu", "BM_SaveCommit", 4.0),
     ("BM_SimaWriteThroughMenu", "BM_SimaWriteCommit", 6.0),
-    ("BM_LoadThroughMenu", "BM_LoadFloor", 4.0),
+    ("BM_LoadThroughMenu", "BM_LoadFloor", 4.5),
     ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 4.0),
 ]
 
