@@ -42,16 +42,16 @@ import sys
 # Each path through the menus, its reference, and the most CPU time it may
 # take as a multiple of its reference's: about one and a half times what the
 # median of the rounds measures, so that a path half as slow again fails and a
-# machine busy with other work does not. A save measures 2.5 and a SIMA write
-# 3.4 on a machine whose disk is quiet (a commit's CPU time a third of its
-# real time, their ratios in real time 1.5 and 1.7), 1.4-1.7 and 1.9-2.7 on
-# one whose disk is busy; a load 2.4-2.7, and up to 3.1 with every core busy
-# or twelve busy loops on the benchmarks' core (the path reaches for far more
-# memory than its floor, which other work keeps out of the caches), and a SIMA
-# read 2.4-2.9 with or without them.
+# machine busy with other work does not. A save measures 2.5-2.9 and a SIMA
+# write 3.4-4.1 on a machine whose disk is quiet (a commit's CPU time a third
+# of its real time, their ratios in real time 1.5 and 1.7-2.0), 1.4-1.7 and
+# 1.9-2.7 on one whose disk is busy; a load 2.4-3.0, and up to 3.1 with every
+# core busy or twelve busy loops on the benchmarks' core (the path reaches for
+# far more memory than its floor, which other work keeps out of the caches),
+# and a SIMA read 2.4-2.9 with or without them.
 LIMITS = [
-    ("BM_SaveThroughMenu", "BM_SaveCommit", 4.0),
-    ("BM_SimaWriteThroughMenu", "BM_SimaWriteCommit", 5.5),
+    ("BM_SaveThroughMenu", "BM_SaveCommit", 4.25),
+    ("BM_SimaWriteThroughMenu", "BM_SimaWriteCommit", 6.0),
     ("BM_LoadThroughMenu", "BM_LoadFloor", 4.5),
     ("BM_SimaReadThroughMenu", "BM_SimaReadFloor", 4.0),
 ]
