@@ -99,18 +99,22 @@ bench: build
 # configuration (build/release, which keeps KRN_WERROR on afterwards) built with
 # the benchmarks and every warning an error, each benchmark run once for a
 # moment so that one that breaks fails here, and each path a user takes with a
-# full job held to its limit against its reference: the menu's save and the
-# SIMA write in real time against their commit of the same bytes (most of which
-# is the wait for its syncs), the load and the SIMA read in CPU time against
-# their floor (the same bytes read and split by a plain loop), both measured in
-# one run of the same program long enough for their steady state (a single cold
-# iteration measures the first allocations instead), the median of the ratios
-# of RATIO_ROUNDS rounds, each round a run of the program in which a path and
-# its reference run one after the other, so that a slow phase of a machine
-# shared with other work falls on both sides of a pair alike
-# (bench/check_load_ratio.py). Google
-# Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it wants
-# them written "0.01s".
+# full job held in CPU time to its limit against its reference: the menu's save
+# and the SIMA write against their commit of the same bytes (the work of its
+# syncs in the system counted, the wait for the disk not), the load and the
+# SIMA read against their floor (the same bytes read and split by a plain
+# loop), each limit about one and a half times what the path measures, so that
+# only a slower path fails and a machine busy with other work does not. Both
+# sides are measured in one run of the same program long enough for their
+# steady state, each after one run untimed (a single cold iteration measures
+# the first allocations instead, and a loaded machine stretches it past the
+# benchmark's patience, which then reports it alone); every round's ratio is
+# printed and the median of RATIO_ROUNDS rounds held, each round a run of the
+# program in which a path and its reference run one after the other, so that a
+# slow phase of a shared machine falls on both sides of a pair alike
+# (bench/check_load_ratio.py). The goals in real time are the benchmarks' own
+# to show. Google Benchmark 1.7 takes the minimum time as plain seconds; from
+# 1.8 on it wants them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.2
 RATIO_ROUNDS ?= 7

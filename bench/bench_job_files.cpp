@@ -75,7 +75,7 @@ void WriteJobFilesAgain(benchmark::State& state,
   App app;
   JobFolder folder;
   const auto files = SavedJobFiles(app, folder);
-  for (auto _ : state) write(files);
+  TimeWarm(state, [&] { write(files); });
 }
 
 void CountJob(benchmark::State& state, const App& app) {
@@ -88,7 +88,7 @@ void BM_SaveThroughMenu(benchmark::State& state) {
   JobFolder folder;
   PointJobAt(app, folder);
   FillJob(app);
-  for (auto _ : state) SaveJob(app);
+  TimeWarm(state, [&] { SaveJob(app); });
   CountJob(state, app);
 }
 BENCHMARK(BM_SaveThroughMenu)->Unit(benchmark::kMillisecond);
@@ -108,7 +108,7 @@ void BM_LoadThroughMenu(benchmark::State& state) {
   PointJobAt(app, folder);
   FillJob(app);
   SaveJob(app);
-  for (auto _ : state) LoadJob(app);
+  TimeWarm(state, [&] { LoadJob(app); });
   CountJob(state, app);
 }
 BENCHMARK(BM_LoadThroughMenu)->Unit(benchmark::kMillisecond);
@@ -120,7 +120,7 @@ void BM_LoadFloor(benchmark::State& state) {
   PointJobAt(app, folder);
   FillJob(app);
   SaveJob(app);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder)));
+  TimeWarm(state, [&] { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); });
 }
 BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 

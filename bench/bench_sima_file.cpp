@@ -76,14 +76,14 @@ void WriteJobFilesAgain(benchmark::State& state,
   App app;
   JobFolder folder;
   const auto files = WrittenJobFiles(app, folder);
-  for (auto _ : state) write(files);
+  TimeWarm(state, [&] { write(files); });
 }
 
 void BM_SimaWriteThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
   SimaJobAt(app, folder);
-  for (auto _ : state) WriteFull(app);
+  TimeWarm(state, [&] { WriteFull(app); });
   state.counters["points"] = app.points.PointCount();
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path + "/FULL.SIM"));
 }
@@ -103,10 +103,10 @@ void BM_SimaReadThroughMenu(benchmark::State& state) {
   JobFolder folder;
   SimaJobAt(app, folder);
   WriteFull(app);
-  for (auto _ : state) {
+  TimeWarm(state, [&] {
     app.job.FileMenuChoice = 3;
     benchmark::DoNotOptimize(ReadSimaFile(app));
-  }
+  });
   state.counters["points"] = app.points.PointCount();
 }
 BENCHMARK(BM_SimaReadThroughMenu)->Unit(benchmark::kMillisecond);
@@ -117,7 +117,7 @@ void BM_SimaReadFloor(benchmark::State& state) {
   JobFolder folder;
   SimaJobAt(app, folder);
   WriteFull(app);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder)));
+  TimeWarm(state, [&] { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); });
 }
 BENCHMARK(BM_SimaReadFloor)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // names, marks, codes and heights of a field job, and every line vertex in use.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,17 @@
 #include "core/app.h"
 #include "points/state.h"
 #include "runtime/files.h"
+
+// Runs `step` once before the timed iterations, then once in each. The first
+// run of a path makes its first allocations and finds the caches cold; on a
+// machine busy with other work that one run can take five times the minimum
+// time in real time, and the benchmark then reports it alone, as if it were
+// the path's steady cost.
+template <class Step>
+void TimeWarm(benchmark::State& state, Step step) {
+  step();
+  for (auto _ : state) step();
+}
 
 // A job spread over a square kilometre of a survey zone far from its origin.
 inline void FillJob(App& app) {

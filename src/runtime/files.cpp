@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/comma_field.h"
 #include "runtime/errors.h"
 #include "runtime/file_layer.h"
 #include "runtime/files_state.h"
@@ -271,8 +272,8 @@ std::string RtChannel::ReadLine() {
 
 namespace {
 
-// The bytes of a file as the comma-field reader takes them: Peek and Get give
-// -1 at the end, TakeUntil appends to a field the bytes before the first that
+// The bytes of a file as ReadCommaField takes them: Peek and Get give -1 at
+// the end, TakeUntil puts into a field the bytes before the first that
 // `stops` it.
 struct ChannelBytes {
   RtChannel& channel;
@@ -280,42 +281,21 @@ struct ChannelBytes {
   int Get() { return channel.Get(); }
   template <class Stop>
   void TakeUntil(std::string& field, Stop stops) {
+    field.clear();
     while (!stops(Peek())) field += static_cast<char>(Get());
   }
 };
 
-void DropTrailingBlanks(std::string& field) { field.erase(field.find_last_not_of(' ') + 1); }
-
-// One comma field from `bytes`, as RtInputVars reads it, into `field`; true
-// when a comma ended it. (A line in memory is split by SplitCommaFields,
-// line_fields.cpp, to the same rule.)
-template <class Bytes, class Field>
-bool ReadCommaFieldFrom(Bytes& bytes, Field& field) {
-  while (bytes.Peek() == ' ') bytes.Get();
-  auto endsField = [](int c, bool quoted) {
-    return c == -1 || c == '\r' || c == '\n' || (quoted ? c == '"' : c == ',');
-  };
-  const bool quoted = bytes.Peek() == '"';
-  if (quoted) bytes.Get();
-  field = Field();
-  bytes.TakeUntil(field, [&](int c) { return endsField(c, quoted); });
-  if (quoted) {
-    if (bytes.Peek() == '"') bytes.Get();
-    while (!endsField(bytes.Peek(), false)) bytes.Get();  // what follows the closing quote
-  } else {
-    DropTrailingBlanks(field);
-  }
-  const int end = bytes.Get();  // the comma or the line end
-  if (end == '\r' && bytes.Peek() == '\n') bytes.Get();
-  return end == ',';
-}
-
 }  // namespace
 
+// One comma field, as RtInputVars reads it, and the comma or the line end
+// after it.
 std::string RtChannel::ReadField() {
   ChannelBytes bytes{*this};
   std::string field;
-  ReadCommaFieldFrom(bytes, field);
+  rt::ReadCommaField(bytes, field);
+  const int end = Get();
+  if (end == '\r' && Peek() == '\n') Get();
   return field;
 }
 

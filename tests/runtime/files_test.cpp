@@ -668,12 +668,11 @@ TEST_F(FilesTest, ATextSplitInMemoryGivesWhatTheFileReaderReads) {
   };
   std::string bytes;
   for (int i = 0; i < 2000; ++i) {
-    // Long runs of letters too, so that the scans go over whole words of them.
+    // Long runs of letters too.
     const std::string letters(next() % 3 == 0 ? next() % 20 : 0, 'x');
     std::string line(next() % 24, ' ');
     for (char& c : line) c = alphabet[next() % alphabet.size()];
-    // Runs of blanks of every length around a word's (the scans go eight
-    // bytes at a time), at every place of a field.
+    // Runs of blanks of every length, at every place of a field.
     if (next() % 2 == 0) line.insert(next() % (line.size() + 1), std::string(next() % 20, ' '));
     bytes += letters + line + ends[next() % 3];
   }
