@@ -282,7 +282,7 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
   auto draw = [&](const std::string& label, double degrees) {
     Call(Routines().ClipLineToPaper, app);
     if (d.ClipResult == 0) return;
-    PrintedGridLine line{{d.PaperLineStartX, d.PaperLineStartY}, {d.PaperLineEndX, d.PaperLineEndY}, label, degrees};
+    PrintedGridLine line{{d.PaperLineStartX, d.PaperLineStartY}, {d.PaperLineEndX, d.PaperLineEndY}, label, degrees, {}};
     const auto [length, height] = measure(label);
     for (const auto& [at, other] : {std::pair{line.start, line.end}, std::pair{line.end, line.start}}) {
       GridLabelBox box;

@@ -52,9 +52,9 @@ void WriteGridLine(App& app, const dxf::PaperLine& line, const std::string& labe
   t.text = full;
   const cad::SheetPoint start{line.startX, line.startY}, end{line.endX, line.endY};
   for (const auto& [at, other] : {std::pair{start, end}, std::pair{end, start}}) {
-    const cad::SheetPoint label = cad::GridLabelStart(at, other, dx, dy);
-    t.x = label.x;
-    t.y = label.y;
+    const cad::SheetPoint from = cad::GridLabelStart(at, other, dx, dy);
+    t.x = from.x;
+    t.y = from.y;
     dxf::WriteText(out, t);
   }
   out.WriteToDrawing();
