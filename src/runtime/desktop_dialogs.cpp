@@ -145,6 +145,24 @@ void KeepOneProposedExtension(GtkWidget* dialog, std::string& proposedUtf8) {
   }
 }
 
+// The file chooser enables its Save button a moment after a name is typed
+// into an empty field, and Enter does nothing while the button is disabled: a
+// name typed quickly and sent with Enter would be lost. Enter on a field that
+// holds a name therefore answers Save at once, as the button would; the
+// chooser still checks the name as it does for the button.
+void OnNameFieldActivated(GtkEntry* field, gpointer dialog) {
+  GtkWidget* save = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  if (!save || gtk_widget_get_sensitive(save) || gtk_entry_get_text_length(field) == 0) return;
+  g_signal_stop_emission_by_name(field, "activate");
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+}
+
+void AnswerEnterOnATypedName(GtkWidget* dialog) {
+  if (GtkWidget* field = FileChooserNameField(dialog)) {
+    g_signal_connect(field, "activate", G_CALLBACK(OnNameFieldActivated), dialog);
+  }
+}
+
 // `note` (CP932, lines split at "\n") in a warning bar at the top of the
 // dialog, above its files; each line without the blanks before it. Nothing for
 // an empty note.
@@ -285,7 +303,10 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   Propose(chooser, kind, proposedName);
   ShowNote(dialog, note);
   std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
-  if (save) KeepOneProposedExtension(dialog, proposedUtf8);
+  if (save) {
+    KeepOneProposedExtension(dialog, proposedUtf8);
+    AnswerEnterOnATypedName(dialog);
+  }
   std::string chosen(kDialogCancelled);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
     const std::string utf8 = ChosenUtf8(chooser);
