@@ -279,7 +279,8 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
   const double w = l.PaperWidth * 1000, h = l.PaperHeight * 1000;
   const double t = DmsToDegrees(l.DrawingRotation);
   GridLabelLayout layout(w, h);
-  auto draw = [&](const std::string& label, double degrees) {
+  // Each grid line cut to the paper, with the labels the layout finds room for.
+  auto take = [&](const std::string& label, double degrees) {
     Call(Routines().ClipLineToPaper, app);
     if (d.ClipResult == 0) return;
     PrintedGridLine line{{d.PaperLineStartX, d.PaperLineStartY}, {d.PaperLineEndX, d.PaperLineEndY}, label, degrees, {}};
@@ -298,7 +299,7 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
     d.PaperLineStartX = -5 * w;
     d.PaperLineEndX = 50 * w;
     d.PaperLineStartY = d.PaperLineEndY = (value - v.PlotOriginX) / s * 1000;
-    draw(" X=" + RtStr(value), xDegrees);
+    take(" X=" + RtStr(value), xDegrees);
     value += g;
   } while (value <= v.PlotOriginX + 5 * l.PaperHeight * s && ++lines < kMostGridLines);
   value = std::floor((v.PlotOriginY - 5 * l.PaperWidth * s) / g + 1) * g;
@@ -307,7 +308,7 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
     d.PaperLineStartX = d.PaperLineEndX = (value - v.PlotOriginY) / s * 1000;
     d.PaperLineStartY = 5 * h;
     d.PaperLineEndY = -5 * h;
-    draw(" Y=" + RtStr(value), yDegrees);
+    take(" Y=" + RtStr(value), yDegrees);
     value += g;
   } while (value <= v.PlotOriginY + 5 * l.PaperWidth * s && ++lines < kMostGridLines);
   return grid;
