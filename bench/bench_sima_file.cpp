@@ -121,4 +121,37 @@ void BM_SimaReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SimaReadFloor)->Unit(benchmark::kMillisecond);
 
+// A file of a few points and a million blank lines, read through the menu's
+// choice 3: behind "A99" (every one copied to "K.D") or among the points
+// (passed over). Read in one stream, a line costs the same in either place.
+constexpr int kBlankLines = 1000000;
+
+void ReadBlankLines(benchmark::State& state, bool behindTheEnd) {
+  App app;
+  JobFolder folder;
+  app.shell.JobFolder = folder.path + "/";
+  app.shell.DataFolder = folder.path + "/";
+  app.settings.ZA = "BLANK";
+  app.job.FileExtension = ".SIM";
+  const std::string points = "A01,1,P1,1.0,2.0,3.0,\r\nA01,2,P2,4.0,5.0,6.0,\r\n";
+  std::string blanks;
+  for (int k = 0; k < kBlankLines; ++k) blanks += "\r\n";
+  const std::string text =
+      "G00,1,BLANK,\r\nA00,\r\n" + (behindTheEnd ? points + "A99,\r\n" + blanks : blanks + points + "A99,\r\n");
+  RtOpen(1, folder.path + "/BLANK.SIM", RtFileMode::Output);
+  RtPrintToFile(1, text, false);
+  RtCommit(1);
+  TimeWarm(state, [&] {
+    app.job.FileMenuChoice = 3;
+    benchmark::DoNotOptimize(ReadSimaFile(app));
+  });
+  state.counters["lines"] = kBlankLines;
+}
+
+void BM_SimaReadBlankLinesBehindA99(benchmark::State& state) { ReadBlankLines(state, true); }
+BENCHMARK(BM_SimaReadBlankLinesBehindA99)->Unit(benchmark::kMillisecond);
+
+void BM_SimaReadBlankLinesAmongThePoints(benchmark::State& state) { ReadBlankLines(state, false); }
+BENCHMARK(BM_SimaReadBlankLinesAmongThePoints)->Unit(benchmark::kMillisecond);
+
 }  // namespace

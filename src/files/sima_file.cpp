@@ -44,78 +44,23 @@ constexpr int kKeptParcelBytes = 50;
 // An "A01" record with a short name and its line end: what the text of the
 // points' records is made room for at once.
 constexpr size_t kTypicalPointRecordBytes = 78;
-constexpr char kEndOfData = '\x12';  // DC2
 
-// ---- A record as the file's own convention judges it ----
-
-// How much of the file's last record its refusal shows.
-constexpr int kShownRecordBytes = 40;
-
-// Whether a record's first field is a whole code: a capital letter and two
-// digits ("A01", "D99").
-bool IsWholeCode(std::string_view first) {
-  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
-         first[2] >= '0' && first[2] <= '9';
-}
+// ---- The section's last record, as the write closes it ----
 
 // A section file's title line ("Z00,/  縦断面  /"), which every writer leaves
-// without a closing comma, so that it tells nothing of the file's convention.
+// without a closing comma.
 constexpr std::string_view kTitleCode = "Z00";
 
-// A line that holds nothing a writer put there as data: blanks, the
-// end-of-file mark (code 26) that older editors put behind the last line, or a
-// DC2 of its own.
-bool HoldsNoRecord(std::string_view line) {
-  const std::string_view text = rt::TrimmedView(line);
-  return text.empty() || text == "\x1a" || (text.size() == 1 && text[0] == kEndOfData);
-}
-
-// Whether a line, whose first field is `first`, is a record that the file's
-// convention closes or leaves open: any line that holds data but a title.
+// Whether a line, whose first field is `first`, is one that the write closes
+// with its comma when it is the section's last: any line that holds data but
+// a title.
 bool IsRecordLine(std::string_view line, std::string_view first) {
-  return first != kTitleCode && !HoldsNoRecord(line);
+  return first != kTitleCode && !HoldsNoSimaData(line);
 }
 
 // Whether a line ended where a writer that closes its records ends it: in the
 // comma that closes the record.
 bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
-
-// The fields of a record's layout, its code among them: every record of the
-// points and the parcels; 1 for those that carry no field of their own and
-// for codes of other writers' records.
-size_t LayoutFields(std::string_view code) {
-  static constexpr std::pair<std::string_view, size_t> kLayouts[] = {
-      {"G00", 3}, {kSimaPointTag, 1 + kSimaPointFields}, {"H01", 6}, {"I01", 5}, {"I02", 4},
-      {"D00", 4}, {"B01", 3}, {"E01", 7}};
-  for (const auto& [layoutCode, count] : kLayouts) {
-    if (code == layoutCode) return count;
-  }
-  return 1;
-}
-
-// Whether `last`, the last record of a file's data, was cut inside, judged by
-// the file's own convention, which the record before it (`before`; empty when
-// there is none) shows: where that one ends in its closing comma, a last record
-// without one is cut; where it does not (some writers close no record), or
-// where there is none, the last record is whole when it has its whole code and
-// every field its layout has (a line of text has no code). A record closed by
-// its comma is whole either way. So in a file of records without closing
-// commas a record cut inside its last field (a name or a Z cut short) cannot be
-// told from a whole one.
-bool LastRecordCut(std::string_view last, std::string_view before, std::vector<std::string_view>& fields) {
-  if (EndsInClosingComma(last)) return false;
-  if (!before.empty() && EndsInClosingComma(before)) return true;
-  rt::CommaFieldViewsOfLine(last, fields);
-  const std::string_view code = fields.front();
-  return !IsWholeCode(code) || fields.size() < LayoutFields(code);
-}
-
-// Refuses the file at `lineNumber`, a record cut inside, naming the record.
-void RefuseCutRecord(SimaRead& read, int lineNumber, std::string_view line) {
-  read.badLine = lineNumber;
-  read.badError = kErrReadPastEnd;
-  read.badReason = "ファイルが途中で切れています(" + rt::CutBytes(rt::TrimmedView(line), kShownRecordBytes) + ")";
-}
 
 // The first point, in number order, whose name without blanks at either end is
 // `trimmedName`, or else its normalised form; 0 when none is (a vertex that a
@@ -344,228 +289,6 @@ std::string ParcelLineWithNormalizedNames(std::string_view line) {
   std::vector<std::string_view> views;
   AppendParcelLineWithNormalizedNames(normalized, line, views);
   return normalized;
-}
-
-namespace {
-
-// The records that give a point.
-bool IsPointRecord(std::string_view code) { return code == kSimaPointTag || code == "H01" || code == "I02"; }
-
-// The records of the points, which no parcel block holds.
-bool IsPointSectionRecord(std::string_view code) {
-  return IsPointRecord(code) || code == "A00" || code == "A99" || code == "I99";
-}
-
-// The lines of the parcel blocks that begin at the "D00" line `head`, `rest`
-// being the text behind it, as the parcel work file's reader takes them: up to
-// the last block's "D99", or, for a block that none closes (or a line that the
-// reader takes for no head), up to the line before the next record of the
-// points (or the text's end).
-std::vector<std::string_view> ParcelBlockLines(std::string_view head, std::string_view rest) {
-  std::vector<std::string_view> lines{head};
-  std::vector<std::string_view> fields;
-  while (!rest.empty()) {
-    const std::string_view line = rt::NextLineFieldViews(rest, fields);
-    if (IsPointSectionRecord(fields.front())) break;
-    lines.push_back(line);
-  }
-  const std::vector<area::StoredParcel> parcels = area::ParseParcelLines({lines.begin(), lines.end()});
-  if (!parcels.empty() && parcels.back().closed) lines.resize(parcels.back().last.line + 1);
-  return lines;
-}
-
-// Room for the points of a text of `bytes`: a point record of the program's
-// own files takes some 78 bytes; room for twice as many spares the table's
-// moves for the narrower records of other writers too.
-size_t PointRoomFor(size_t bytes) { return bytes / (kTypicalPointRecordBytes / 2) + 1; }
-
-// The last two records of the data read so far, by their lines (views of the
-// text read, or of the parcel lines kept), for the judgement of the last one
-// (LastRecordCut).
-class LastRecords {
- public:
-  struct Line {
-    std::string_view text;
-    int number = 0;       // from 1; 0 for none
-    bool parcel = false;  // one of the parcel lines kept
-  };
-
-  // A line read, `first` its first field.
-  void Note(std::string_view text, int number, std::string_view first, bool parcel) {
-    if (!IsRecordLine(text, first)) return;
-    before_ = last_;
-    last_ = {text, number, parcel};
-  }
-
-  // The parcel lines `lines` from `from` on, numbered from `number`, as if each
-  // was noted: only their last two records count, so only they are split.
-  template <class Lines>
-  void NoteParcelLines(const Lines& lines, size_t from, int number, std::vector<std::string_view>& fields) {
-    std::array<Line, 2> found;
-    size_t count = 0;
-    for (size_t k = lines.size(); k > from && count < found.size();) {
-      --k;
-      rt::CommaFieldViewsOfLine(lines[k], fields);
-      if (IsRecordLine(lines[k], fields.front())) found[count++] = {lines[k], number + static_cast<int>(k - from), true};
-    }
-    while (count > 0) {
-      before_ = last_;
-      last_ = found[--count];
-    }
-  }
-
-  const Line& last() const { return last_; }
-
-  // Refuses `read` at the last record when it was cut inside; false when that
-  // record is whole (or there is none).
-  bool RefuseCutLast(SimaRead& read, std::vector<std::string_view>& fields) const {
-    if (last_.number == 0 || !LastRecordCut(last_.text, before_.text, fields)) return false;
-    RefuseCutRecord(read, last_.number, last_.text);
-    return true;
-  }
-
- private:
-  Line last_;
-  Line before_;
-};
-
-// Whether the parcel lines end inside a block that no "D99" closed, as every
-// reader of the parcel work file walks them (WalkParcelLines). A last record
-// that is a "D99" of its own closes whatever stands before it.
-bool EndsInsideABlock(const std::vector<std::string>& lines, std::string_view lastRecord) {
-  const std::string_view text = rt::TrimmedView(lastRecord);
-  if (text == "D99," || text == "D99") return false;
-  bool cutByTheEnd = false;
-  area::WalkParcelLines(lines, [&](const area::ParcelItem& item) {
-    cutByTheEnd = item.kind == area::ParcelItemKind::kCut && item.first.line == lines.size();
-  });
-  return cutByTheEnd;
-}
-
-// Closes the block that the parcel lines end inside with its "D99" behind its
-// last line that holds more than blanks, the end-of-file mark or DC2 (those
-// stay behind it, between the blocks), so that it stays a parcel of its own
-// whatever the parcel work file takes behind it.
-void CloseLastBlock(std::vector<std::string>& lines) {
-  size_t end = lines.size();
-  while (end > 0 && HoldsNoRecord(lines[end - 1])) --end;
-  lines.insert(lines.begin() + static_cast<long>(end), std::string(area::kParcelEndRecord));
-}
-
-}  // namespace
-
-SimaRead ParseSimaText(std::string_view bytes) {
-  SimaRead read;
-  read.points.points.reserve(PointRoomFor(bytes.size()));
-  read.points.lineNumbers.reserve(PointRoomFor(bytes.size()));
-  bool opened = false;  // by "A00"
-  bool ended = false;   // by "A99" or "I99": the parcels follow
-  LastRecords records;
-  int lineNumber = 0;
-  std::string_view rest = bytes;
-  std::vector<std::string_view> fields;  // of the line in hand
-  while (!rest.empty()) {
-    const std::string_view line = rt::NextLineFieldViews(rest, fields);
-    ++lineNumber;
-    // A DC2 field ends the data; a record cut by it is not taken.
-    bool endOfData = false;
-    for (size_t k = 0; k < fields.size(); ++k) {
-      if (fields[k].size() == 1 && fields[k][0] == kEndOfData) {
-        fields.resize(k);
-        endOfData = true;
-        break;
-      }
-    }
-    const std::string_view code = fields.empty() ? std::string_view() : fields.front();
-    // A DC2 first ends the data before its line.
-    if (!fields.empty()) records.Note(line, lineNumber, code, code == "D00" && !endOfData);
-    auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
-    // The coordinates are read as the point-list file's are: a field that is no
-    // number, or one that no save could write, refuses the file at this line.
-    auto take = [&](std::string_view name, std::string_view x, std::string_view y, std::string_view z) {
-      // So is a name that the job's point-list file could not give back.
-      if (std::string fault = PointNameFault(name); !fault.empty()) {
-        read.badLine = lineNumber;
-        read.badError = kErrIllegalArgument;
-        read.badReason = "点名(" + RtTrim(name) + "): " + fault;
-        return false;
-      }
-      try {
-        const double px = JobFileCoordinate(x);
-        const double py = JobFileCoordinate(y);
-        const double pz = JobFileCoordinate(z);
-        read.points.points.emplace_back(std::string(name), px, py, pz);  // made in its place
-      } catch (const RtError& error) {
-        read.badLine = lineNumber;
-        read.badError = error.number();
-        return false;
-      }
-      read.points.lineNumbers.push_back(lineNumber);
-      return true;
-    };
-    if (code == kSimaPointTag) {
-      if (fields.size() < 1 + kSimaPointFields) {
-        if (!endOfData) RefuseCutRecord(read, lineNumber, line);
-        return read;
-      }
-      const auto point = [&fields](SimaPointField f) { return fields[1 + f]; };
-      if (!take(point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ))) return read;
-    } else if (code == "H01" || code == "I02") {
-      // Section points give Y before X; an I02 has no Z (its last field is empty).
-      const size_t needed = code == "H01" ? 5 : 4;
-      if (fields.size() < needed) {
-        if (!endOfData) RefuseCutRecord(read, lineNumber, line);
-        return read;
-      }
-      if (!take(fields[1], fields[3], fields[2], field(4))) return read;
-    } else if (code == "D00" && !endOfData) {
-      // Parcels outside the copy that follows "A99" or "I99" are taken all the
-      // same (a file from elsewhere may hold no "A99"), and end the points.
-      const std::vector<std::string_view> blocks = ParcelBlockLines(line, rest);
-      read.parcelLines.insert(read.parcelLines.end(), blocks.begin(), blocks.end());
-      for (size_t k = 1; k < blocks.size(); ++k) rt::NextLine(rest);
-      records.NoteParcelLines(blocks, 1, lineNumber + 1, fields);
-      lineNumber += static_cast<int>(blocks.size() - 1);
-      continue;
-    } else if (code == "A00") {
-      opened = true;
-    } else if ((code == "A99" || code == "I99") && !endOfData) {
-      ended = true;
-      break;
-    }
-    if (endOfData) {
-      // A DC2 of its own ends the data behind its last record, which is judged
-      // as a file's last; one behind a record's fields cut that record on
-      // purpose, and it is not taken.
-      if (fields.empty()) records.RefuseCutLast(read, fields);
-      return read;
-    }
-  }
-  if (ended) {
-    const size_t from = read.parcelLines.size();
-    while (!rest.empty()) read.parcelLines.emplace_back(rt::NextLine(rest));
-    records.NoteParcelLines(read.parcelLines, from, lineNumber + 1, fields);
-  }
-  // The file's last record, of its points or of its parcels, judged by the
-  // file's own convention: one cut inside refuses the file at its line.
-  if (records.RefuseCutLast(read, fields)) return read;
-  // The file ends after whole records (a file from elsewhere may hold no
-  // "A99", nor a last "D99"): what it holds is read, and the missing end said.
-  read.endRecordMissing = opened && !ended;
-  if (records.last().parcel && EndsInsideABlock(read.parcelLines, records.last().text)) {
-    CloseLastBlock(read.parcelLines);
-    read.parcelEndMissing = true;
-  }
-  return read;
-}
-
-SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += rt::kLineEnd;
-  }
-  return ParseSimaText(bytes);
 }
 
 }  // namespace files
@@ -845,10 +568,11 @@ Jump ReadSimaJob(App& app) {
     throw;
   }
   files::LandRead(app);
-  if (read.endRecordMissing || read.parcelEndMissing) {
+  if (!read.missingEnds.empty()) {
     const std::string file = " " + files::FileNameOf(files::JobFilePath(app));
-    if (read.endRecordMissing) KeepInSight(app, file + " には終わりのレコード(A99)がありません。");
-    if (read.parcelEndMissing) KeepInSight(app, file + " には終わりのレコード(D99)がありません。");
+    for (const std::string& end : read.missingEnds) {
+      KeepInSight(app, file + " には終わりのレコード(" + end + ")がありません。");
+    }
     KeepInSight(app, " ファイルの終わりまで読みました。");
   }
   if (fresh) {

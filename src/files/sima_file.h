@@ -10,6 +10,7 @@
 
 #include "core/control.h"
 #include "files/point_list.h"
+#include "files/sima_reader.h"
 
 namespace points {
 class Table;
@@ -54,15 +55,15 @@ Jump ChooseAndReadSimaFile(App& app);
 // (the job keeps its name, its "K.csv" and its connection lines); anything else
 // is the plain read of the start-up, from ListPointNumber on. The file is read
 // whole first: a missing, unreadable or cut file (its last record, of the
-// points or of the parcels, cut inside as the file's own convention tells:
+// points or of the parcels, cut short against the file's own whole records:
 // ParseSimaText), a coordinate that is no number or that the point-list file
 // could not hold, and points past the table's end, are reported once with the
 // file and line, and so is a file without point records read as the job (in
 // place of it, or at start); the job then stays as it was, its name included
 // (the path as it was before the file was named: files::BeginRead). Whole
-// records that end with the file without the end record of their points
-// ("A99") or of their parcel block ("D99") are read and the missing end record
-// is said (kept in sight). Ends in the plot of all points.
+// records that end with the file without the end record of their head ("A99",
+// "H99", "I99") or of their parcel block ("D99") are read and each missing end
+// record is said (kept in sight). Ends in the plot of all points.
 Jump ReadSimaFile(App& app);
 
 namespace files {
@@ -117,46 +118,5 @@ void AppendParcelLineWithNormalizedNames(std::string& out, std::string_view line
 // name normalised (NormalizedPointName) without blanks at either end
 // ("007" becomes "7", "0ー7" "ー7"; " K4" "K4").
 std::string KeptVertexName(std::string_view name);
-
-// What a SIMA file holds, read record by record.
-struct SimaRead {
-  PointListRead points;                  // A01, H01, I02 points with their line numbers
-  // Every line after "A99" or "I99", behind the parcel blocks that stand
-  // before it (from a "D00" line to its "D99", in a file without "A99").
-  // A last block that the file's end left without its "D99" has one behind
-  // its last line (parcelEndMissing), so that it stays a parcel of its own
-  // whatever "K.D" takes behind it.
-  std::vector<std::string> parcelLines;
-  int badLine = 0;                       // a record cut short (ParseSimaText); 0 when whole
-  int badError = 0;                      // why badLine is refused: 54 cut short, 13 a
-                                         // coordinate that is no number, 6 one too wide,
-                                         // 5 a point name (badReason says what is wrong)
-  std::string badReason;
-  // The points that "A00" opened ran to the file's end after whole records,
-  // with no "A99" (nor a DC2) to end them: read, and the missing end said.
-  bool endRecordMissing = false;
-  // So did the last parcel block, with no "D99".
-  bool parcelEndMissing = false;
-};
-
-// The bytes of a SIMA file read whole, line by line as NextLine takes them.
-// Every point's name must be one the job's point-list file can give back
-// (PointNameFault); the first that is not refuses the file at its line.
-//
-// Every line is a record but blank lines, the end-of-file mark, a DC2 of its
-// own and a section's title ("Z00", which no writer closes). The last record
-// of the file (of its data, when a DC2 of its own ends them) is judged by the
-// file's own convention, which the record before it shows: where that one ends
-// in its closing comma, a last record without one was cut inside; where it
-// does not (some writers close no record), or where there is no record before
-// it, the last record is whole when its first field is a whole code (a capital
-// letter and two digits) and it has every field of its layout (an "A01" six, a
-// "D00" four, a "B01" three, an "E01" seven). A record cut inside, of the points or of the parcels
-// (head, vertices, the block's end), refuses the file at its line, naming it
-// (error 54). In a file without closing commas a record cut inside its last
-// field cannot be told from a whole one.
-SimaRead ParseSimaText(std::string_view bytes);
-// The same of lines without their line ends.
-SimaRead ParseSimaLines(const std::vector<std::string>& lines);
 
 }  // namespace files

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -391,111 +392,237 @@ TEST(ParseSimaText, PointsEndingWithTheFileAreReadUnlessTheLastRecordIsCut) {
       continue;
     }
     EXPECT_EQ(read.points.points.size(), c.points);
-    EXPECT_EQ(read.endRecordMissing, c.endMissing);
+    EXPECT_EQ(read.missingEnds, c.endMissing ? std::vector<std::string>{"A99"} : std::vector<std::string>{});
   }
 }
 
-// The file's last record, of the points or of the parcels, is judged by the
-// file's own convention, as the record before it shows (blank lines, the end
-// mark and a DC2 of its own are no records): where that one ends in its
-// closing comma, a last record without one was cut inside; where it does not,
-// or where none stands before it, the last record is whole when it has its
-// whole code and every field of its layout. A cut record refuses the file at
-// its line, naming it; whole records without the end of their points (A99) or
-// of their block (D99) are read, and the block is closed in the parcel lines.
-// What is read is written again and reads back.
-TEST(ParseSimaText, TheLastRecordIsJudgedByTheFilesOwnConvention) {
-  const std::string pointsWithComma = "A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,4,5,6,\r\nA99,\r\n";
-  const std::string pointsWithout = "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\r\nA99\r\n";
-  const std::string parcelWithComma = pointsWithComma + "D00,1,10-1,1,\r\nB01,1,P1,\r\nB01,2,P2,\r\n";
-  const std::string parcelWithout = pointsWithout + "D00,1,10-1,1\r\nB01,1,P1\r\nB01,2,P2\r\n";
-  const struct {
-    std::string what, text;
-    int badLine;                         // 0: read
-    size_t points;                       // when read
-    bool endMissing, parcelEndMissing;   // when read
-    std::vector<std::string> parcelTail; // the last parcel lines, when given
-  } cases[] = {
-      // The points.
-      {"no commas, no A99: whole", "A00\r\nA01,1,P1,100.000,200.000,10.000\r\nA01,2,P2,1,2,3", 0, 2, true, false, {}},
-      {"no commas, the only record whole", "A01,1,P1,100.000,200.000,10.000", 0, 1, false, false, {}},
-      {"no commas, a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3, 0, false, false, {}},
-      {"no commas, a code cut", "A00\r\nA01,1,P1,1,2,3\r\nA0", 3, 0, false, false, {}},
-      {"commas, the last without", "A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,1,2,3", 3, 0, false, false, {}},
-      {"commas, A99 without", "A00,\r\nA01,1,P1,1,2,3,\r\nA99", 3, 0, false, false, {}},
-      {"judged by the record before the last: with a comma",
-       "A01,1,P1,1,2,3\r\nA01,2,P2,1,2,3,\r\nA01,3,P3,1,2,3", 3, 0, false, false, {}},
-      {"judged by the record before the last: without",
-       "A01,1,P1,1,2,3,\r\nA01,2,P2,1,2,3\r\nA01,3,P3,1,2,3", 0, 3, false, false, {}},
-      {"blank lines, the end mark and DC2 are no records",
-       "A01,1,P1,1,2,3,\r\n\r\n\x1a\r\nA01,2,P2,1,2,3\r\n\x12\r\nA01,3,P3,", 4, 0, false, false, {}},
-      {"a line of text is a record of no code", "A00,\r\nA01,1,P1,1,2,3\r\nend of data", 3, 0, false, false, {}},
-      {"a closed line of text is whole", "A00,\r\nA01,1,P1,1,2,3,\r\nend of data,", 0, 1, true, false, {}},
-      {"a section's title, never closed, is no record",
-       "G00,02,S,\r\nZ00,/ L /\r\nH00,,,\r\nH01,NO.0,10,50,49.5,1,\r\nH99,\r\nZ00,/ C /", 0, 1, false, false, {}},
-      {"an A99 without its comma leaves the D00 line whole",
-       pointsWithout + "D00,1,10-1,1\r\nB01,1,P1\r\nD99", 0, 2, false, false, {"D00,1,10-1,1", "B01,1,P1", "D99"}},
-      // The parcels, with closing commas.
-      {"commas: a corner without its name", parcelWithComma + "B01,4", 8, 0, false, false, {}},
-      {"commas: a name cut", parcelWithComma + "B01,4,P", 8, 0, false, false, {}},
-      {"commas: a code cut", parcelWithComma + "B0", 8, 0, false, false, {}},
-      {"commas: the block's end cut", parcelWithComma + "D9", 8, 0, false, false, {}},
-      {"commas: a head cut", pointsWithComma + "D00,1,10", 5, 0, false, false, {}},
-      {"commas: a triangle cut", parcelWithComma + "E00,\r\nE01,1,P1,2,P2,1", 9, 0, false, false, {}},
-      {"commas: without A99, a corner cut", "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\nB01,1,P1", 4, 0, false, false,
+// ---- The last record, judged against the file's own whole records ----
+
+// A read of a text: refused at a line (naming the record there), or read with
+// its points, the end records it says are missing and its last parcel lines.
+struct TextCase {
+  std::string what, text;
+  int badLine = 0;                       // 0: read
+  size_t points = 0;                     // when read
+  std::vector<std::string> missingEnds;  // when read
+  std::vector<std::string> parcelTail;   // the last parcel lines, when given
+};
+
+// The text's line `number` (from 1), as the reader splits the text.
+std::string LineOf(std::string_view text, int number) {
+  std::string_view line;
+  for (int k = 0; k < number; ++k) line = rt::NextLine(text);
+  return std::string(line);
+}
+
+// Reads the case's text; what is read is written again (points and parcels,
+// as the SIMA save writes them) and reads back whole, the same parcel lines.
+void CheckTextCase(const TextCase& c) {
+  SCOPED_TRACE(c.what);
+  static const auto table = TableOf({"P1", "P2", "P3", "P4"});
+  const SimaRead read = files::ParseSimaText(c.text);
+  ASSERT_EQ(read.badLine, c.badLine) << read.badReason;
+  if (c.badLine != 0) {
+    EXPECT_EQ(read.badError, kErrReadPastEnd);
+    std::string shown = LineOf(c.text, c.badLine);
+    if (shown.ends_with('\x1a')) shown.pop_back();
+    EXPECT_NE(read.badReason.find("(" + RtTrim(shown) + ")"), std::string::npos) << read.badReason;
+    return;
+  }
+  EXPECT_EQ(read.points.points.size(), c.points);
+  EXPECT_EQ(read.missingEnds, c.missingEnds);
+  if (!c.parcelTail.empty()) {
+    ASSERT_GE(read.parcelLines.size(), c.parcelTail.size());
+    EXPECT_EQ(std::vector<std::string>(read.parcelLines.end() - static_cast<long>(c.parcelTail.size()),
+                                       read.parcelLines.end()),
+              c.parcelTail);
+  }
+  std::string written = files::SimaJobRecord("JOB") + "\r\nA00,\r\n";
+  for (size_t k = 0; k < read.points.points.size(); ++k) {
+    const files::PointListEntry& p = read.points.points[k];
+    written += SimaPointRecord(static_cast<int>(k) + 1, p.name, p.x, p.y, p.z) + "\r\n";
+  }
+  written += "A99,\r\n";
+  const std::vector<std::string> section = SimaParcelSectionOf(read.parcelLines, *table).lines;
+  for (const std::string& line : section) written += line + "\r\n";
+  const SimaRead again = files::ParseSimaText(written);
+  EXPECT_EQ(again.badLine, 0) << written;
+  EXPECT_TRUE(again.missingEnds.empty());
+  EXPECT_EQ(again.points.points.size(), c.points);
+  EXPECT_EQ(again.parcelLines, section);
+}
+
+// Lines joined with CR LF, the last with none.
+std::string Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
+
+// The same lines without the comma that closes each record.
+std::vector<std::string> WithoutClosingCommas(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    if (line.ends_with(',')) line.pop_back();
+  }
+  return lines;
+}
+
+// A job of both blocks, every record closed by its comma.
+const std::vector<std::string> kClosedJob = {
+    "G00,1,JOB,", "A00,",     "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,",
+    "D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,",                "E00,",  "E01,1,P1,2,P2,1,P1,", "E99,", "D99,"};
+// Sections: a longitudinal one and cross sections, as the program writes them.
+const std::vector<std::string> kClosedSections = {
+    "G00,02,S,", "Z00,/  縦断面  /", "H00,,,",   "H01,NO.0,10.000,50.000,49.500,1,", "H01,NO.1,20.000,60.000,48.000,1,",
+    "H99,",      "Z00,/  横断面  /", "I00,,,",   "I01,C1,0.000,50.000,50.000,",      "I02,L1,-5.000,49.000,",
+    "I02,R1,-2359.100,1234.000,",    "I99,"};
+
+std::vector<std::string> Upto(const std::vector<std::string>& lines, size_t count) {
+  return {lines.begin(), lines.begin() + static_cast<long>(count)};
+}
+
+// Whole files of both conventions, of every block, and what stands around
+// their records: read, with the end records their end leaves out said.
+TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
+  const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
+  const std::vector<std::string> openSections = WithoutClosingCommas(kClosedSections);
+  const std::string closedPoints = Text(Upto(kClosedJob, 4)) + "\r\n";
+  const std::vector<TextCase> cases = {
+      {"closed: the job", Text(kClosedJob), 0, 2, {}, {"E99,", "D99,"}},
+      {"open: the job", Text(openJob), 0, 2, {}, {"E99", "D99"}},
+      {"closed: the sections", Text(kClosedSections), 0, 4, {}, {}},
+      {"open: the sections", Text(openSections), 0, 4, {}, {}},
+      {"closed: every block without its end", Text(Upto(kClosedJob, 10)), 0, 2, {"D99"},
+       {"E01,1,P1,2,P2,1,P1,", "D99,"}},
+      {"open: every block without its end", Text(Upto(openJob, 10)), 0, 2, {"D99"}, {"E01,1,P1,2,P2,1,P1", "D99,"}},
+      {"open, no A99: the block ends with the file", "A00\r\nA01,1,P1,1,2,3\r\nD00,1,7,1\r\nB01,1,P1", 0, 1,
+       {"A99", "D99"}, {"D00,1,7,1", "B01,1,P1", "D99,"}},
+      {"open, the only record", "A01,1,P1,100.000,200.000,10.000", 0, 1, {}, {}},
+      // End records and heads carry no field: whole with their comma or without.
+      {"closed points, an end record without its comma", closedPoints + "A99", 0, 2, {}, {}},
+      {"closed parcels, D99 without its comma", Text(Upto(kClosedJob, 11)) + "\r\nD99", 0, 2, {}, {"D99"}},
+      {"closed parcels, E00 without its comma last", Text(Upto(kClosedJob, 8)) + "\r\nE00", 0, 2, {"D99"},
+       {"E00", "D99,"}},
+      {"a bare head, no end", "G00,02,S\r\nZ00,/  縦断面  /\r\nH00", 0, 0, {"H99"}, {}},
+      {"the program's head, no end", "G00,02,S,\r\nZ00,/  縦断面  /\r\nH00,,,", 0, 0, {"H99"}, {}},
+      // Points whose height is empty: every line of a writer without closing
+      // commas ends in one.
+      {"open, empty heights", "G00,1,B\r\nA00\r\nA01,1,P1,100.000,200.000,\r\nA01,2,P2,110.000,200.000,\r\nA99", 0, 2,
+       {}, {}},
+      {"open, empty heights, no A99", "A00\r\nA01,1,P1,100.000,200.000,\r\nA01,2,P2,110.000,200.000,", 0, 2, {"A99"},
        {}},
-      {"commas: whole, closed", parcelWithComma + "D99,\r\n", 0, 2, false, false, {"B01,2,P2,", "D99,"}},
-      {"commas: whole, no D99", parcelWithComma, 0, 2, false, true, {"B01,2,P2,", "D99,"}},
-      {"commas: whole, no D99, blank lines and the end mark behind", parcelWithComma + "\r\n\x1a", 0, 2, false, true,
-       {"B01,2,P2,", "D99,", "", "\x1a"}},
-      // The parcels, without closing commas.
-      {"no commas: a corner without its name", parcelWithout + "B01,4", 8, 0, false, false, {}},
-      {"no commas: a code cut", parcelWithout + "B0", 8, 0, false, false, {}},
-      {"no commas: the block's end cut", parcelWithout + "D9", 8, 0, false, false, {}},
-      {"no commas: a head cut", pointsWithout + "D00,1,10", 5, 0, false, false, {}},
-      {"no commas: a triangle cut", parcelWithout + "E00\r\nE01,1,P1,2,P2,1", 9, 0, false, false, {}},
-      {"no commas: a name cut inside cannot be seen", parcelWithout + "B01,4,P", 0, 2, false, true,
-       {"B01,4,P", "D99,"}},
-      {"no commas: whole, closed, a record behind the block", parcelWithout + "D99\r\nB01,4,P4", 0, 2, false, false,
-       {"D99", "B01,4,P4"}},
-      {"no commas, no A99: the block ends with the file",
-       "A00\r\nA01,1,P1,1,2,3\r\nD00,1,7,1\r\nB01,1,P1", 0, 1, true, true, {"D00,1,7,1", "B01,1,P1", "D99,"}},
+      {"open, an empty height before the last",
+       "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2,\r\nA01,3,P3,1,2,3", 0, 3, {"A99"}, {}},
+      {"open, an empty height last", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2,", 0, 2, {"A99"}, {}},
+      {"open, empty heights but the last", "G00,1,B\r\nA01,1,P1,1,2,\r\nA01,2,P2,1,2,\r\nA01,3,P3,1,2,3", 0, 3, {},
+       {}},
+      {"closed, an empty height", "A00,\r\nA01,1,P1,1,2,,\r\nA01,2,P2,1,2,,", 0, 2, {"A99"}, {}},
+      // The end-of-file mark: glued to the last record it is no part of it.
+      {"closed, the end mark glued to D99", Text(kClosedJob) + "\x1a", 0, 2, {}, {"E99,", "D99,"}},
+      {"open, the end mark glued to the last corner", Text(Upto(openJob, 8)) + "\x1a", 0, 2, {"D99"},
+       {"B01,2,P2", "D99,"}},
+      {"open, the end mark glued to a point", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\x1a\r\n", 0, 2, {"A99"}, {}},
+      {"the end mark on its own line", Text(kClosedJob) + "\r\n\x1a", 0, 2, {}, {"D99,", "\x1a"}},
+      {"closed, no D99, blank lines and the end mark behind", Text(Upto(kClosedJob, 8)) + "\r\n\r\n\x1a", 0, 2,
+       {"D99"}, {"B01,2,P2,", "D99,", "", "\x1a"}},
+      // Behind A99 every line is copied; a line that is no record is never cut.
+      {"a DC2 line and text behind A99", closedPoints + "A99,\r\n\x12\r\ngarbage", 0, 2, {}, {"\x12", "garbage"}},
+      {"a DC2 and text on one line behind A99", closedPoints + "A99,\r\n\x12 more", 0, 2, {}, {"\x12 more"}},
+      {"a long line of text behind A99", closedPoints + "A99,\r\n" + std::string(1 << 20, 'x'), 0, 2, {}, {}},
+      {"text behind the parcels", Text(kClosedJob) + "\r\nend of job", 0, 2, {}, {"D99,", "end of job"}},
+      {"text last in the points", "A00,\r\nA01,1,P1,1,2,3\r\nend of data", 0, 1, {"A99"}, {}},
+      // A DC2 of its own ends the data: the last record before it is judged.
+      {"a DC2 of its own ends the data", closedPoints + "\x12\r\nA01,3,P", 0, 2, {}, {}},
+      // A section's title, which no writer closes.
+      {"a title last", Text(Upto(kClosedSections, 6)) + "\r\nZ00,/  横断面  /", 0, 2, {}, {}},
+      // Heads without their end at the file's end.
+      {"H00 without H99", Text(Upto(kClosedSections, 5)), 0, 2, {"H99"}, {}},
+      {"I00 without I99", Text(Upto(kClosedSections, 11)), 0, 4, {"I99"}, {}},
+      {"A00 and H00 without their ends", "A00,\r\nA01,1,P1,1,2,3,\r\nH00,,,\r\nH01,NO.0,10,50,49.5,1,", 0, 2,
+       {"A99", "H99"}, {}},
+      {"bare records: no head, no end to miss", "A01,1,P1,1,2,3,\r\nA01,2,P2,4,5,6,", 0, 2, {}, {}},
+      {"bare records without commas", "A01,1,P1,1,2,3\r\nA01,2,P2,4,5,6", 0, 2, {}, {}},
+      // A record cut inside its last field cannot be told from a whole one
+      // where the file closes its records without a comma.
+      {"open: a name cut inside cannot be seen", Text(Upto(openJob, 7)) + "\r\nB01,2,P", 0, 2, {"D99"},
+       {"B01,2,P", "D99,"}},
+      // Records of the same code with and without their comma: either way.
+      {"closed and open mixed", "A01,1,P1,1,2,3\r\nA01,2,P2,1,2,3,\r\nA01,3,P3,1,2,3", 0, 3, {}, {}},
+      {"open, a record behind the last block", Text(openJob) + "\r\nB01,4,P4", 0, 2, {}, {"D99", "B01,4,P4"}},
   };
-  const auto table = TableOf({"P1", "P2", "P3", "P4"});
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const SimaRead read = files::ParseSimaText(c.text);
-    EXPECT_EQ(read.badLine, c.badLine);
-    if (c.badLine != 0) {
-      EXPECT_EQ(read.badError, kErrReadPastEnd);
-      // The refusal names the record cut.
-      std::string_view rest = c.text;
-      std::string_view line;
-      for (int k = 0; k < c.badLine; ++k) line = rt::NextLine(rest);
-      EXPECT_NE(read.badReason.find("(" + std::string(line) + ")"), std::string::npos) << read.badReason;
-      continue;
+  for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// Records cut short are refused at their line, naming them: a cut code, a
+// quoted field cut open, fewer fields than the file's whole records of the
+// code (or its layout), a missing closing comma where the file's records close.
+TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
+  const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
+  const std::vector<TextCase> cases = {
+      {"a cut code in the points", Text(Upto(kClosedJob, 3)) + "\r\nA0", 4},
+      {"a cut code behind A99", Text(Upto(kClosedJob, 5)) + "\r\nB0", 6},
+      {"a cut code in a block", Text(Upto(openJob, 7)) + "\r\nD9", 8},
+      {"closed: a Z cut inside", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4.000,5.000,6.0", 4},
+      {"closed: a name cut inside", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8},
+      {"closed: the first corner's name cut inside", Text(Upto(kClosedJob, 6)) + "\r\nB01,1,P", 7},
+      {"closed: a head's kind cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10-1,1", 6},
+      {"open: a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3},
+      {"open: a triangle cut", Text(Upto(openJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10},
+      {"a quoted land number cut open", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1", 6},
+      {"a quoted name cut open", Text(Upto(openJob, 7)) + "\r\nB01,2,\"P2", 8},
+      {"a quoted field cut at its quote", Text(Upto(openJob, 7)) + "\r\nB01,2,\"", 8},
+      {"the end mark glued to a cut record", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P\x1a", 8},
+      {"before a DC2 of its own", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4,5,6\r\n\x12\r\nA01,3,P3,", 4},
+      {"closed: a corner without its name", Text(Upto(kClosedJob, 7)) + "\r\nB01,4", 8},
+      {"closed: a head cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10", 6},
+      {"closed: a triangle cut", Text(Upto(kClosedJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10},
+      {"closed, no A99: a corner cut", "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\nB01,1,P1", 4},
+      {"open: a corner without its name", Text(Upto(openJob, 7)) + "\r\nB01,4", 8},
+      {"open: a head cut", Text(Upto(openJob, 5)) + "\r\nD00,1,10", 6},
+  };
+  for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// A file cut right after a comma of its last record: refused where its
+// records close with a comma, whether or not a whole record of its code stands
+// before it; where they close without one, refused unless the cut left only
+// its last field out (then read with that field empty: it cannot be told from
+// a record whose last field is empty).
+TEST(ParseSimaText, AFileCutRightAfterACommaOfItsLastRecordIsRefused) {
+  struct Cut {
+    std::string record;                 // the record cut, closed
+    std::vector<std::string> before;    // the file before it, closed
+    std::vector<std::string> alone;     // the same without a whole record of its code
+  };
+  const std::vector<Cut> cuts = {
+      {"A01,2,P2,4.000,5.000,6.000,", Upto(kClosedJob, 3), Upto(kClosedJob, 2)},
+      {"H01,NO.1,20.000,60.000,48.000,1,", Upto(kClosedSections, 4), Upto(kClosedSections, 3)},
+      {"I02,R1,-2359.100,1234.000,", Upto(kClosedSections, 10), Upto(kClosedSections, 9)},
+      {"B01,2,P2,", Upto(kClosedJob, 7), Upto(kClosedJob, 6)},
+      {"D00,2,10-2,1,", kClosedJob, Upto(kClosedJob, 5)},
+      {"E01,1,P1,2,P2,1,P1,", Upto(kClosedJob, 10), Upto(kClosedJob, 9)},
+  };
+  for (const Cut& cut : cuts) {
+    for (const bool closed : {true, false}) {
+      for (const auto& before : {cut.before, cut.alone}) {
+        const std::vector<std::string> head = closed ? before : WithoutClosingCommas(before);
+        const size_t commas = static_cast<size_t>(std::count(cut.record.begin(), cut.record.end(), ','));
+        for (size_t at = cut.record.find(','), k = 1; k < commas; at = cut.record.find(',', at + 1), ++k) {
+          TextCase c;
+          c.what = cut.record.substr(0, at + 1) + (closed ? " closed" : " open") +
+                   (before == cut.before ? "" : ", the first of its code");
+          c.text = Text(head) + "\r\n" + cut.record.substr(0, at + 1);
+          const bool unseen = !closed && k == commas - 1;
+          c.badLine = unseen ? 0 : static_cast<int>(head.size()) + 1;
+          if (unseen) {
+            const files::SimaRead read = files::ParseSimaText(c.text);
+            c.points = read.points.points.size();  // the record read with its last field empty
+            c.missingEnds = read.missingEnds;
+          }
+          CheckTextCase(c);
+        }
+      }
     }
-    EXPECT_EQ(read.points.points.size(), c.points);
-    EXPECT_EQ(read.endRecordMissing, c.endMissing);
-    EXPECT_EQ(read.parcelEndMissing, c.parcelEndMissing);
-    if (!c.parcelTail.empty()) {
-      ASSERT_GE(read.parcelLines.size(), c.parcelTail.size());
-      EXPECT_EQ(std::vector<std::string>(read.parcelLines.end() - static_cast<long>(c.parcelTail.size()),
-                                         read.parcelLines.end()),
-                c.parcelTail);
-    }
-    // Written again (points and parcels), the file reads back whole.
-    std::string written = "A00,\r\n";
-    for (size_t k = 0; k < read.points.points.size(); ++k) {
-      const files::PointListEntry& p = read.points.points[k];
-      written += SimaPointRecord(static_cast<int>(k) + 1, p.name, p.x, p.y, p.z) + "\r\n";
-    }
-    written += "A99,\r\n";
-    for (const std::string& line : SimaParcelSectionOf(read.parcelLines, *table).lines) written += line + "\r\n";
-    const SimaRead again = files::ParseSimaText(written);
-    EXPECT_EQ(again.badLine, 0) << written;
-    EXPECT_FALSE(again.parcelEndMissing);
-    EXPECT_EQ(again.points.points.size(), c.points);
   }
 }
 

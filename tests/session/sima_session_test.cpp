@@ -142,14 +142,18 @@ TEST(SimaSession, AFileWithoutA99KeepsItsParcels) {
 
 // A file whose whole point records end with it, without "A99," (as a web tool
 // writes them), is read and the missing end record said; written back, it has
-// its "A99,". One whose last record is cut inside its Z is refused at that line.
+// its "A99,". So is a section file without its "H99,". One whose last record is
+// cut inside its Z is refused at that line.
 TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
   const std::vector<std::string> points(kPointRecords.begin(), kPointRecords.end() - 1);
-  const SessionResult read =
-      Krn("5\n5\n1\n!file OUT.SIM\n", {"./WEB.SIM"}, {{"WEB.SIM", Join(WithJob("WEB", points))}});
+  const std::string section = Join({"G00,02,SEC,", "Z00,/  縦断面  /", "H00,,,",
+                                    "H01,NO.0            ,    10.000 ,    50.000 ,   49.500 ,1,"});
+  const SessionResult read = Krn("5\n5\n1\n!file OUT.SIM\n5\n5\n4\n!file SEC.SIM\n", {"./WEB.SIM"},
+                                 {{"WEB.SIM", Join(WithJob("WEB", points))}, {"SEC.SIM", section}});
   ASSERT_EQ(read.status, 0) << read.errors;
   EXPECT_TRUE(read.HasLine(U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"))) << read.transcript;
   EXPECT_TRUE(read.HasLine(U8(u8" ファイルの終わりまで読みました。")));
+  EXPECT_TRUE(read.HasLine(U8(u8" SEC.SIM には終わりのレコード(H99)がありません。"))) << read.transcript;
   EXPECT_EQ(read.File("OUT.SIM"), Join(WithJob("OUT", kPointRecords)));
 
   Files files = JobFiles();

@@ -1,0 +1,511 @@
+// The SIMA file's text as one stream of lines, each split once: the points'
+// records read as they come, the parcel lines copied, and the shapes of the
+// file's records kept for the judgement of its last one.
+#include "files/sima_reader.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/point_names.h"
+#include "files/parcel_records.h"
+#include "files/sima_point_record.h"
+#include "runtime/errors.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace files {
+namespace {
+
+constexpr char kEndOfData = '\x12';  // DC2
+constexpr char kEndMark = '\x1a';    // the end-of-file mark
+constexpr size_t kSimaPointRecordFields = 1 + kSimaPointFields;
+
+// ---- The lines ----
+
+// A line of the text: its number (from 1), its text without the line end and
+// its comma fields, views of the text read, which never grows.
+struct SimaLine {
+  int number = 0;
+  std::string_view text;
+  std::vector<std::string_view> fields;
+};
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The text without the end-of-file mark that stands glued to its last line's
+// record (with no line end before it): that mark ends the file, it is no part
+// of the record. A mark on a line of its own stays, a line of no data.
+std::string_view WithoutGluedEndMark(std::string_view bytes) {
+  size_t end = bytes.size();
+  while (end > 0 && IsLineEnd(bytes[end - 1])) --end;
+  if (end == 0 || bytes[end - 1] != kEndMark) return bytes;
+  const size_t lineStart = bytes.find_last_of("\r\n", end - 1);
+  const size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+  if (rt::TrimmedView(bytes.substr(from, end - 1 - from)).empty()) return bytes;
+  return bytes.substr(0, end - 1);
+}
+
+// The lines of the text in turn, each split once.
+class SimaLines {
+ public:
+  explicit SimaLines(std::string_view bytes) : rest_(WithoutGluedEndMark(bytes)) {}
+
+  bool Next(SimaLine& line) {
+    if (rest_.empty()) return false;
+    line.text = rt::NextLineFieldViews(rest_, line.fields);
+    line.number = ++number_;
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+  int number_ = 0;
+};
+
+// ---- What a line is ----
+
+// Whether `first` is a whole code: a capital letter and two digits ("A01").
+bool IsWholeCode(std::string_view first) {
+  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
+         first[2] >= '0' && first[2] <= '9';
+}
+
+// Whether `first` is only the beginning of a code ("B", "B0"): a record cut in
+// its code.
+bool IsCodeBeginning(std::string_view first) {
+  return !first.empty() && first.size() < 3 && first[0] >= 'A' && first[0] <= 'Z' &&
+         (first.size() == 1 || (first[1] >= '0' && first[1] <= '9'));
+}
+
+enum class LineKind {
+  kNoData,   // HoldsNoSimaData
+  kRecord,   // a whole code first
+  kCutCode,  // nothing but a code's beginning
+  kText,     // anything else: never a record cut
+};
+
+LineKind KindOf(const SimaLine& line) {
+  if (HoldsNoSimaData(line.text)) return LineKind::kNoData;
+  const std::string_view first = line.fields.front();
+  if (IsWholeCode(first)) return LineKind::kRecord;
+  if (line.fields.size() == 1 && IsCodeBeginning(first)) return LineKind::kCutCode;
+  return LineKind::kText;
+}
+
+// The fields of a record's layout, its code among them; 1 for codes of other
+// writers' records.
+size_t LayoutFields(std::string_view code) {
+  static constexpr std::pair<std::string_view, size_t> kLayouts[] = {
+      {"G00", 3}, {kSimaPointTag, kSimaPointRecordFields}, {"H01", 6}, {"I01", 5}, {"I02", 4},
+      {"D00", 4}, {"B01", 3}, {"E01", 7}};
+  for (const auto& [layoutCode, count] : kLayouts) {
+    if (code == layoutCode) return count;
+  }
+  return 1;
+}
+
+// Codes that carry no field the file's readers take: heads, ends and a
+// section's title (which no writer closes). Such a record is whole with or
+// without its comma, whatever empty fields stand behind it ("H00,,,").
+bool CarriesNoField(std::string_view code) {
+  static constexpr std::string_view kBare[] = {"A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", "Z00"};
+  for (const std::string_view bare : kBare) {
+    if (code == bare) return true;
+  }
+  return false;
+}
+
+// A record's shape: its fields counted without the empty one behind a closing
+// comma (so "A01,1,P1,1,2,3," and "A01,1,P1,1,2,3" both hold six), whether
+// it ends in that comma, and whether its last field opens a quote that the
+// line's end leaves open.
+struct RecordShape {
+  size_t fields = 0;
+  bool closed = false;
+  bool quoteOpen = false;
+};
+
+// Whether `field`, a view of `line`, was quoted: the byte before it is its
+// opening quote (an unquoted field follows a comma, a blank or nothing).
+bool IsQuoted(std::string_view line, std::string_view field) {
+  return field.data() > line.data() && field.data()[-1] == '"';
+}
+
+RecordShape ShapeOf(const SimaLine& line) {
+  const std::string_view last = line.fields.back();
+  const bool quoted = IsQuoted(line.text, last);
+  RecordShape shape;
+  shape.closed = line.fields.size() > 1 && last.empty() && !quoted;
+  shape.fields = line.fields.size() - (shape.closed ? 1 : 0);
+  shape.quoteOpen = quoted && last.data() + last.size() == line.text.data() + line.text.size();
+  return shape;
+}
+
+// ---- The judgement of the last record ----
+
+// How the file's whole records of a kind end: all in their closing comma, none,
+// or either way (or none stands to tell).
+enum class Closing { kUnknown, kClosed, kOpen };
+
+constexpr uint8_t kSeenClosed = 1;
+constexpr uint8_t kSeenOpen = 2;
+
+Closing ClosingOf(uint8_t seen) {
+  if (seen == kSeenClosed) return Closing::kClosed;
+  if (seen == kSeenOpen) return Closing::kOpen;
+  return Closing::kUnknown;
+}
+
+uint8_t SeenOf(const RecordShape& shape) { return shape.closed ? kSeenClosed : kSeenOpen; }
+
+// The file's lines of data in turn, and the shapes of its whole records: the
+// last line of data is judged against the records before it.
+class LastRecordJudge {
+ public:
+  // A line of data (a record, a cut code or text), in the file's order.
+  void Note(const SimaLine& line, LineKind kind) {
+    if (last_.number != 0 && last_.kind == LineKind::kRecord) Fold(last_);
+    last_ = {line.number, line.text, kind, line.fields.front(), {}};
+    if (kind == LineKind::kRecord) last_.shape = ShapeOf(line);
+  }
+
+  // The last line of data: its number (0 for none) and its text.
+  int lastLine() const { return last_.number; }
+  std::string_view lastText() const { return last_.text; }
+
+  // Whether the last line of data is a record cut short.
+  bool LastCut() const {
+    if (last_.kind == LineKind::kCutCode) return true;
+    if (last_.kind != LineKind::kRecord || CarriesNoField(last_.code)) return false;
+    const RecordShape& shape = last_.shape;
+    if (shape.quoteOpen) return true;
+    const CodeShapes* whole = ShapesOf(last_.code);
+    const size_t fewest = whole != nullptr ? whole->fewest : LayoutFields(last_.code);
+    // Its last comma closes it, or stands before an empty last field.
+    const bool wholeClosed = shape.closed && shape.fields >= fewest && ClosingFor(whole, shape.fields) != Closing::kOpen;
+    const size_t open = shape.fields + (shape.closed ? 1 : 0);
+    const bool wholeOpen = open >= fewest && ClosingFor(whole, open) != Closing::kClosed;
+    return !wholeClosed && !wholeOpen;
+  }
+
+ private:
+  struct Last {
+    int number = 0;
+    std::string_view text;
+    LineKind kind = LineKind::kNoData;
+    std::string_view code;
+    RecordShape shape;
+  };
+  // The whole records of one code: the fewest fields any holds, and by their
+  // count of fields how they end (kSeenClosed, kSeenOpen).
+  struct CodeShapes {
+    size_t fewest = std::numeric_limits<size_t>::max();
+    std::map<size_t, uint8_t> ends;
+  };
+
+  static uint32_t Key(std::string_view code) {
+    return static_cast<uint32_t>(code[0]) << 16 | static_cast<uint32_t>(code[1]) << 8 | static_cast<uint32_t>(code[2]);
+  }
+
+  const CodeShapes* ShapesOf(std::string_view code) const {
+    const auto found = byCode_.find(Key(code));
+    return found == byCode_.end() ? nullptr : &found->second;
+  }
+
+  // A record now known whole (a line of data follows it).
+  void Fold(const Last& record) {
+    if (CarriesNoField(record.code)) return;
+    CodeShapes& shapes = byCode_[Key(record.code)];
+    shapes.fewest = std::min(shapes.fewest, record.shape.fields);
+    shapes.ends[record.shape.fields] |= SeenOf(record.shape);
+    const size_t layout = LayoutFields(record.code);
+    if (layout > 1 && record.shape.fields >= layout) layoutEnds_ |= SeenOf(record.shape);
+  }
+
+  // How the whole records of the last one's code that hold `fields` fields or
+  // more end; without any, every whole record of a known layout that holds
+  // all its fields.
+  Closing ClosingFor(const CodeShapes* whole, size_t fields) const {
+    uint8_t seen = 0;
+    if (whole != nullptr) {
+      for (auto it = whole->ends.lower_bound(fields); it != whole->ends.end(); ++it) seen |= it->second;
+    }
+    return ClosingOf(seen != 0 ? seen : layoutEnds_);
+  }
+
+  Last last_;
+  std::map<uint32_t, CodeShapes> byCode_;
+  uint8_t layoutEnds_ = 0;
+};
+
+// ---- The parcel blocks ----
+
+// The records of the points, which no parcel block holds.
+bool IsPointSectionRecord(std::string_view code) {
+  return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" || code == "I99";
+}
+
+// Whether the parcel lines end inside a block that no "D99" closed, as every
+// reader of the parcel work file walks them (WalkParcelLines). A last line of
+// data that is a "D99" of its own closes whatever stands before it.
+bool EndsInsideABlock(const std::vector<std::string>& lines, std::string_view lastData) {
+  const std::string_view text = rt::TrimmedView(lastData);
+  if (text == "D99," || text == "D99") return false;
+  bool cutByTheEnd = false;
+  area::WalkParcelLines(lines, [&](const area::ParcelItem& item) {
+    cutByTheEnd = item.kind == area::ParcelItemKind::kCut && item.first.line == lines.size();
+  });
+  return cutByTheEnd;
+}
+
+// Closes the block that the parcel lines end inside with its "D99" behind its
+// last line of data (lines of no data stay behind it, between the blocks).
+void CloseLastBlock(std::vector<std::string>& lines) {
+  size_t end = lines.size();
+  while (end > 0 && HoldsNoSimaData(lines[end - 1])) --end;
+  lines.insert(lines.begin() + static_cast<long>(end), std::string(area::kParcelEndRecord));
+}
+
+// Room for the points of a text of `bytes`: a point record of the program's
+// own files takes some 78 bytes; room for twice as many spares the table's
+// moves for the narrower records of other writers too.
+size_t PointRoomFor(size_t bytes) {
+  constexpr size_t kTypicalPointRecordBytes = 78;
+  return bytes / (kTypicalPointRecordBytes / 2) + 1;
+}
+
+// ---- The reading ----
+
+// Takes the lines in turn. Before "A99" or "I99" the records of the points are
+// read, and a parcel block ("D00") is gathered with the lines behind it up to
+// the next record of the points; behind them every line is copied.
+class SimaReader {
+ public:
+  explicit SimaReader(size_t bytes) {
+    read_.points.points.reserve(PointRoomFor(bytes));
+    read_.points.lineNumbers.reserve(PointRoomFor(bytes));
+  }
+
+  // False once the reading has stopped: a refusal, or a DC2 that ends the data.
+  bool Take(const SimaLine& line) {
+    switch (part_) {
+      case Part::kPoints:
+        TakePointsLine(line);
+        break;
+      case Part::kBlocks:
+        if (IsPointSectionRecord(line.fields.front())) {
+          EndBlocks();
+          if (!stopped_) Take(line);
+        } else {
+          blocks_.push_back(line);
+        }
+        break;
+      case Part::kCopy:
+        Copy(line);
+        break;
+    }
+    return !stopped_;
+  }
+
+  // The text has ended (and the reading had not stopped).
+  SimaRead AtTheEnd() && {
+    while (part_ == Part::kBlocks && !stopped_) EndBlocks();
+    if (stopped_) return std::move(read_);
+    if (RefuseCutLast()) return std::move(read_);
+    // Whole records ran to the end without the end of their head: read, and
+    // the missing end said.
+    if (part_ != Part::kCopy) {
+      const std::pair<bool, std::string_view> heads[] = {{openedA_, "A99"}, {openedH_, "H99"}, {openedI_, "I99"}};
+      for (const auto& [opened, end] : heads) {
+        if (opened) read_.missingEnds.emplace_back(end);
+      }
+    }
+    if (judge_.lastLine() != 0 && judge_.lastLine() <= lastParcelLine_ &&
+        EndsInsideABlock(read_.parcelLines, judge_.lastText())) {
+      CloseLastBlock(read_.parcelLines);
+      read_.missingEnds.emplace_back("D99");
+    }
+    return std::move(read_);
+  }
+
+  SimaRead Stopped() && { return std::move(read_); }
+
+ private:
+  enum class Part { kPoints, kBlocks, kCopy };
+
+  void Note(const SimaLine& line) {
+    const LineKind kind = KindOf(line);
+    if (kind != LineKind::kNoData) judge_.Note(line, kind);
+  }
+
+  // A line before the parcel copy.
+  void TakePointsLine(const SimaLine& line) {
+    // A DC2 field ends the data: a DC2 first ends it before its line, whose
+    // last record is judged; one behind a record's fields cut that record on
+    // purpose, and it is not taken.
+    const std::span<const std::string_view> fields = DataFields(line.fields);
+    if (fields.empty()) {
+      RefuseCutLast();
+      stopped_ = true;
+      return;
+    }
+    const bool endOfData = fields.size() < line.fields.size();
+    const std::string_view code = fields.front();
+    if (code == "D00" && !endOfData) {
+      // Parcels outside the copy that follows "A99" or "I99" are taken all the
+      // same (a file from elsewhere may hold no "A99").
+      part_ = Part::kBlocks;
+      blocks_.push_back(line);
+      return;
+    }
+    if (!endOfData) Note(line);
+    if (code == kSimaPointTag) {
+      if (fields.size() < kSimaPointRecordFields) return RefuseShort(line, endOfData);
+      const auto point = [&fields](SimaPointField f) { return fields[1 + f]; };
+      TakePoint(line.number, point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ));
+    } else if (code == "H01" || code == "I02") {
+      // Section points give Y before X; an I02 has no Z (its last field is empty).
+      if (fields.size() < (code == "H01" ? 5u : 4u)) return RefuseShort(line, endOfData);
+      TakePoint(line.number, fields[1], fields[3], fields[2], fields.size() > 4 ? fields[4] : std::string_view());
+    } else if (!endOfData) {
+      TakeHeadOrEnd(code);
+    }
+    if (endOfData) stopped_ = true;
+  }
+
+  // The fields before a DC2 field.
+  static std::span<const std::string_view> DataFields(const std::vector<std::string_view>& fields) {
+    size_t k = 0;
+    while (k < fields.size() && !(fields[k].size() == 1 && fields[k][0] == kEndOfData)) ++k;
+    return std::span<const std::string_view>(fields).first(k);
+  }
+
+  void TakeHeadOrEnd(std::string_view code) {
+    if (code == "A00") openedA_ = true;
+    if (code == "H00") openedH_ = true;
+    if (code == "H99") openedH_ = false;
+    if (code == "I00") openedI_ = true;
+    if (code == "A99" || code == "I99") part_ = Part::kCopy;
+  }
+
+  // A point record without the fields its point needs: cut short, unless a
+  // DC2 cut it on purpose.
+  void RefuseShort(const SimaLine& line, bool endOfData) {
+    if (!endOfData) RefuseCut(line.number, line.text);
+    stopped_ = true;
+  }
+
+  // The coordinates are read as the point-list file's are: a field that is no
+  // number, or one that no save could write, refuses the file at this line; so
+  // does a name that the job's point-list file could not give back.
+  void TakePoint(int lineNumber, std::string_view name, std::string_view x, std::string_view y, std::string_view z) {
+    if (std::string fault = PointNameFault(name); !fault.empty()) {
+      Refuse(lineNumber, kErrIllegalArgument, "点名(" + RtTrim(name) + "): " + fault);
+      return;
+    }
+    try {
+      const double px = JobFileCoordinate(x);
+      const double py = JobFileCoordinate(y);
+      const double pz = JobFileCoordinate(z);
+      read_.points.points.emplace_back(std::string(name), px, py, pz);  // made in its place
+    } catch (const RtError& error) {
+      Refuse(lineNumber, error.number(), "");
+      return;
+    }
+    read_.points.lineNumbers.push_back(lineNumber);
+  }
+
+  // The parcel blocks gathered end at a record of the points (or the text's
+  // end): their lines go to the parcel lines as the parcel work file's reader
+  // takes them, up to the last block's "D99"; a block that none closes (or a
+  // line that the reader takes for no head) keeps every line gathered. The
+  // lines behind that "D99" are read again as lines of the points.
+  void EndBlocks() {
+    const std::vector<SimaLine> gathered = std::exchange(blocks_, {});
+    part_ = Part::kPoints;
+    std::vector<std::string> lines;
+    lines.reserve(gathered.size());
+    for (const SimaLine& line : gathered) lines.emplace_back(line.text);
+    const std::vector<area::StoredParcel> parcels = area::ParseParcelLines(lines);
+    size_t end = lines.size();
+    if (!parcels.empty() && parcels.back().closed) end = parcels.back().last.line + 1;
+    for (size_t k = 0; k < end; ++k) {
+      read_.parcelLines.push_back(std::move(lines[k]));
+      Note(gathered[k]);
+      lastParcelLine_ = gathered[k].number;
+    }
+    for (size_t k = end; k < gathered.size() && Take(gathered[k]); ++k) {
+    }
+  }
+
+  // A line behind "A99" or "I99", as it stands.
+  void Copy(const SimaLine& line) {
+    read_.parcelLines.emplace_back(line.text);
+    Note(line);
+    lastParcelLine_ = line.number;
+  }
+
+  // Refuses the file at the last line of data when it is a record cut short.
+  bool RefuseCutLast() {
+    if (!judge_.LastCut()) return false;
+    RefuseCut(judge_.lastLine(), judge_.lastText());
+    return true;
+  }
+
+  // How much of a cut record its refusal shows.
+  static constexpr int kShownRecordBytes = 40;
+
+  void RefuseCut(int lineNumber, std::string_view text) {
+    Refuse(lineNumber, kErrReadPastEnd,
+           "ファイルが途中で切れています(" + rt::CutBytes(rt::TrimmedView(text), kShownRecordBytes) + ")");
+  }
+
+  void Refuse(int lineNumber, int error, std::string reason) {
+    read_.badLine = lineNumber;
+    read_.badError = error;
+    read_.badReason = std::move(reason);
+    stopped_ = true;
+  }
+
+  SimaRead read_;
+  Part part_ = Part::kPoints;
+  bool stopped_ = false;
+  bool openedA_ = false, openedH_ = false, openedI_ = false;  // by "A00", "H00", "I00"
+  std::vector<SimaLine> blocks_;  // the parcel blocks' lines gathered outside the copy
+  int lastParcelLine_ = 0;        // the number of the last line put in the parcel lines
+  LastRecordJudge judge_;
+};
+
+}  // namespace
+
+bool HoldsNoSimaData(std::string_view line) {
+  const std::string_view text = rt::TrimmedView(line);
+  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData));
+}
+
+SimaRead ParseSimaText(std::string_view bytes) {
+  SimaReader reader(bytes.size());
+  SimaLines lines(bytes);
+  SimaLine line;
+  while (lines.Next(line)) {
+    if (!reader.Take(line)) return std::move(reader).Stopped();
+  }
+  return std::move(reader).AtTheEnd();
+}
+
+SimaRead ParseSimaLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += rt::kLineEnd;
+  }
+  return ParseSimaText(bytes);
+}
+
+}  // namespace files

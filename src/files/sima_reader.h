@@ -1,0 +1,75 @@
+// The reader of a SIMA file's text: its lines read once, in one stream, into
+// the points of its A01, H01 and I02 records and the parcel lines that go to
+// the parcel work file "K.D"; a file cut short is told by the shape of its last
+// record against the file's own whole records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/point_list.h"
+
+namespace files {
+
+// What a SIMA file holds, read record by record.
+struct SimaRead {
+  PointListRead points;  // A01, H01, I02 points with their line numbers
+  // Every line after "A99" or "I99", behind the parcel blocks that stand
+  // before it (from a "D00" line to its "D99", in a file without "A99").
+  // A last block that the file's end left without its "D99" has one behind
+  // its last line, so that it stays a parcel of its own whatever "K.D" takes
+  // behind it.
+  std::vector<std::string> parcelLines;
+  int badLine = 0;   // the line that refuses the file; 0 when it is read
+  int badError = 0;  // why badLine is refused: 54 a record cut short, 13 a
+                     // coordinate that is no number, 6 one too wide, 5 a point
+                     // name (badReason says what is wrong)
+  std::string badReason;
+  // The end records that the file's end left out after whole records: "A99",
+  // "H99", "I99" of a head ("A00", "H00", "I00") whose records ran to the
+  // end with no end of the points (nor a DC2) behind them, in that order, then
+  // "D99" of a last parcel block (closed in parcelLines). The read says each.
+  std::vector<std::string> missingEnds;
+};
+
+// Whether a line holds nothing a writer put there as data: blanks, the
+// end-of-file mark (code 26) that older editors put behind the last line, or
+// a DC2 (code 18) of its own.
+bool HoldsNoSimaData(std::string_view line);
+
+// The bytes of a SIMA file read whole, line by line as NextLine takes them,
+// each line split into its comma fields once. Every point's name must be one
+// the job's point-list file can give back (PointNameFault); the first that is
+// not refuses the file at its line, and so does a coordinate that is no
+// number or one too wide.
+//
+// Before "A99" or "I99" a DC2 field ends the data (a record it cuts is not
+// taken); behind them every line is a parcel line, copied as it stands, DC2
+// included. The end-of-file mark glued to the last line's record is no part
+// of it: it is taken off before the record is judged and stored.
+//
+// A line whose first field is a whole code (a capital letter and two digits)
+// is a record; a line that is only a code's beginning ("B0", "D9") is a record
+// cut in its code; any other line that holds data is text, which is never
+// cut. Only the file's last line of data (or the last before a DC2 of its own
+// that ends the data) may be cut, and only when it is a record: a cut code, a
+// last field that opens a quote the line's end leaves open, or a record too
+// short for the file's own whole records of its code. Its fields are counted
+// as the comma fields of its line without the empty one behind a closing comma
+// ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3" hold six). It is cut when it holds
+// fewer than the fewest of the file's whole records of its code (without any,
+// its layout: "A01" six, "H01" six, "I01" five, "I02" four, "G00" three,
+// "D00" four, "B01" three, "E01" seven), counting an empty last field behind
+// its last comma where the file's records of its code close without a comma;
+// and when it lacks the closing comma that every whole record of its code
+// holding as many fields bears (without any, every whole record of a known
+// layout holding all its fields). A record whose code carries no field ("A00",
+// "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", the title "Z00") is
+// whole with or without its comma. A record cut refuses the file at its line,
+// naming it (error 54).
+SimaRead ParseSimaText(std::string_view bytes);
+// The same of lines without their line ends.
+SimaRead ParseSimaLines(const std::vector<std::string>& lines);
+
+}  // namespace files
