@@ -83,6 +83,18 @@ bool IsCodeBeginning(std::string_view first) {
          (first.size() == 1 || (first[1] >= '0' && first[1] <= '9'));
 }
 
+// Whether `field`, a view of `line`, was quoted: the byte before it is its
+// opening quote (an unquoted field follows a comma, a blank or nothing).
+bool IsQuoted(std::string_view line, std::string_view field) {
+  return field.data() > line.data() && field.data()[-1] == '"';
+}
+
+// Whether `field`, a view of `line`, opens a quote that the line's end leaves
+// open: quoted, it runs to the line's end.
+bool IsQuoteOpen(std::string_view line, std::string_view field) {
+  return IsQuoted(line, field) && field.data() + field.size() == line.data() + line.size();
+}
+
 enum class LineKind {
   kNoData,   // HoldsNoSimaData
   kRecord,   // a whole code first
@@ -94,7 +106,10 @@ LineKind KindOf(const SimaLine& line) {
   if (HoldsNoSimaData(line.text)) return LineKind::kNoData;
   const std::string_view first = line.fields.front();
   if (IsWholeCode(first)) return LineKind::kRecord;
-  if (line.fields.size() == 1 && IsCodeBeginning(first)) return LineKind::kCutCode;
+  // Nothing but a code's beginning (a quoted code cut at its quote among them).
+  if (line.fields.size() == 1 && (IsCodeBeginning(first) || (first.empty() && IsQuoteOpen(line.text, first)))) {
+    return LineKind::kCutCode;
+  }
   return LineKind::kText;
 }
 
@@ -113,8 +128,10 @@ size_t LayoutFields(std::string_view code) {
 // Codes that carry no field the file's readers take: heads, ends and a
 // section's title (which no writer closes). Such a record is whole with or
 // without its comma, whatever empty fields stand behind it ("H00,,,").
+constexpr std::string_view kTitleCode = "Z00";
+
 bool CarriesNoField(std::string_view code) {
-  static constexpr std::string_view kBare[] = {"A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", "Z00"};
+  static constexpr std::string_view kBare[] = {"A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", kTitleCode};
   for (const std::string_view bare : kBare) {
     if (code == bare) return true;
   }
@@ -131,19 +148,12 @@ struct RecordShape {
   bool quoteOpen = false;
 };
 
-// Whether `field`, a view of `line`, was quoted: the byte before it is its
-// opening quote (an unquoted field follows a comma, a blank or nothing).
-bool IsQuoted(std::string_view line, std::string_view field) {
-  return field.data() > line.data() && field.data()[-1] == '"';
-}
-
 RecordShape ShapeOf(const SimaLine& line) {
   const std::string_view last = line.fields.back();
-  const bool quoted = IsQuoted(line.text, last);
   RecordShape shape;
-  shape.closed = line.fields.size() > 1 && last.empty() && !quoted;
+  shape.closed = line.fields.size() > 1 && last.empty() && !IsQuoted(line.text, last);
   shape.fields = line.fields.size() - (shape.closed ? 1 : 0);
-  shape.quoteOpen = quoted && last.data() + last.size() == line.text.data() + line.text.size();
+  shape.quoteOpen = IsQuoteOpen(line.text, last);
   return shape;
 }
 
@@ -220,7 +230,10 @@ class LastRecordJudge {
 
   // A record now known whole (a line of data follows it).
   void Fold(const Last& record) {
-    if (CarriesNoField(record.code)) return;
+    if (CarriesNoField(record.code)) {
+      if (record.code != kTitleCode) bareEnds_ |= SeenOf(record.shape);
+      return;
+    }
     CodeShapes& shapes = byCode_[Key(record.code)];
     shapes.fewest = std::min(shapes.fewest, record.shape.fields);
     shapes.ends[record.shape.fields] |= SeenOf(record.shape);
@@ -230,18 +243,20 @@ class LastRecordJudge {
 
   // How the whole records of the last one's code that hold `fields` fields or
   // more end; without any, every whole record of a known layout that holds
-  // all its fields.
+  // all its fields; without any, the heads and ends.
   Closing ClosingFor(const CodeShapes* whole, size_t fields) const {
     uint8_t seen = 0;
     if (whole != nullptr) {
       for (auto it = whole->ends.lower_bound(fields); it != whole->ends.end(); ++it) seen |= it->second;
     }
-    return ClosingOf(seen != 0 ? seen : layoutEnds_);
+    if (seen == 0) seen = layoutEnds_;
+    return ClosingOf(seen != 0 ? seen : bareEnds_);
   }
 
   Last last_;
   std::map<uint32_t, CodeShapes> byCode_;
   uint8_t layoutEnds_ = 0;
+  uint8_t bareEnds_ = 0;  // of the records that carry no field but the title
 };
 
 // ---- The parcel blocks ----

@@ -553,32 +553,45 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
   for (const TextCase& c : cases) CheckTextCase(c);
 }
 
+// A text refused at line `line`.
+TextCase CutAt(std::string what, std::string text, int line) {
+  TextCase c;
+  c.what = std::move(what);
+  c.text = std::move(text);
+  c.badLine = line;
+  return c;
+}
+
 // Records cut short are refused at their line, naming them: a cut code, a
 // quoted field cut open, fewer fields than the file's whole records of the
 // code (or its layout), a missing closing comma where the file's records close.
 TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
   const std::vector<TextCase> cases = {
-      {"a cut code in the points", Text(Upto(kClosedJob, 3)) + "\r\nA0", 4},
-      {"a cut code behind A99", Text(Upto(kClosedJob, 5)) + "\r\nB0", 6},
-      {"a cut code in a block", Text(Upto(openJob, 7)) + "\r\nD9", 8},
-      {"closed: a Z cut inside", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4.000,5.000,6.0", 4},
-      {"closed: a name cut inside", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8},
-      {"closed: the first corner's name cut inside", Text(Upto(kClosedJob, 6)) + "\r\nB01,1,P", 7},
-      {"closed: a head's kind cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10-1,1", 6},
-      {"open: a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3},
-      {"open: a triangle cut", Text(Upto(openJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10},
-      {"a quoted land number cut open", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1", 6},
-      {"a quoted name cut open", Text(Upto(openJob, 7)) + "\r\nB01,2,\"P2", 8},
-      {"a quoted field cut at its quote", Text(Upto(openJob, 7)) + "\r\nB01,2,\"", 8},
-      {"the end mark glued to a cut record", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P\x1a", 8},
-      {"before a DC2 of its own", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4,5,6\r\n\x12\r\nA01,3,P3,", 4},
-      {"closed: a corner without its name", Text(Upto(kClosedJob, 7)) + "\r\nB01,4", 8},
-      {"closed: a head cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10", 6},
-      {"closed: a triangle cut", Text(Upto(kClosedJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10},
-      {"closed, no A99: a corner cut", "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\nB01,1,P1", 4},
-      {"open: a corner without its name", Text(Upto(openJob, 7)) + "\r\nB01,4", 8},
-      {"open: a head cut", Text(Upto(openJob, 5)) + "\r\nD00,1,10", 6},
+      CutAt("a cut code in the points", Text(Upto(kClosedJob, 3)) + "\r\nA0", 4),
+      CutAt("a cut code behind A99", Text(Upto(kClosedJob, 5)) + "\r\nB0", 6),
+      CutAt("a cut code in a block", Text(Upto(openJob, 7)) + "\r\nD9", 8),
+      CutAt("closed: a Z cut inside", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4.000,5.000,6.0", 4),
+      CutAt("closed: a name cut inside", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8),
+      CutAt("closed: the first corner's name cut inside", Text(Upto(kClosedJob, 6)) + "\r\nB01,1,P", 7),
+      CutAt("closed: a head's kind cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10-1,1", 6),
+      CutAt("open: a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3),
+      CutAt("open: a triangle cut", Text(Upto(openJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10),
+      CutAt("a quoted land number cut open", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1", 6),
+      CutAt("a quoted name cut open", Text(Upto(openJob, 7)) + "\r\nB01,2,\"P2", 8),
+      CutAt("a quoted field cut at its quote", Text(Upto(openJob, 7)) + "\r\nB01,2,\"", 8),
+      CutAt("the end mark glued to a cut record", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P\x1a", 8),
+      CutAt("before a DC2 of its own", Text(Upto(kClosedJob, 3)) + "\r\nA01,2,P2,4,5,6\r\n\x12\r\nA01,3,P3,", 4),
+      CutAt("closed: a corner without its name", Text(Upto(kClosedJob, 7)) + "\r\nB01,4", 8),
+      CutAt("closed: a head cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10", 6),
+      CutAt("closed: a triangle cut", Text(Upto(kClosedJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10),
+      CutAt("closed, no A99: a corner cut", "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\nB01,1,P1", 4),
+      CutAt("open: a corner without its name", Text(Upto(openJob, 7)) + "\r\nB01,4", 8),
+      CutAt("open: a head cut", Text(Upto(openJob, 5)) + "\r\nD00,1,10", 6),
+      // Without a record of a known layout, the heads and ends tell how records close.
+      CutAt("A00 closed, the first point cut inside its Z", "A00,\r\nA01,1,P1,100.000,200.000,1", 2),
+      CutAt("I00 closed, the centre cut inside its Z", "Z00,/  横断面  /\r\nI00,,,\r\nI01,C1,0.000,50.000,5", 3),
+      CutAt("a quoted code cut at its quote", Text(Upto(kClosedJob, 5)) + "\r\n\"", 6),
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
