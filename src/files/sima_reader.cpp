@@ -3,6 +3,7 @@
 // file's records kept for the judgement of its last one.
 #include "files/sima_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
