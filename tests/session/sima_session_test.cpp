@@ -148,7 +148,7 @@ TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
   const std::vector<std::string> points(kPointRecords.begin(), kPointRecords.end() - 1);
   const std::string section = Join({"G00,02,SEC,", "Z00,/  縦断面  /", "H00,,,",
                                     "H01,NO.0            ,    10.000 ,    50.000 ,   49.500 ,1,"});
-  const SessionResult read = Krn("5\n5\n1\n!file OUT.SIM\n5\n5\n4\n!file SEC.SIM\n", {"./WEB.SIM"},
+  const SessionResult read = Krn("5\n5\n1\n!file OUT.SIM\n5\n4\n!file SEC.SIM\n", {"./WEB.SIM"},
                                  {{"WEB.SIM", Join(WithJob("WEB", points))}, {"SEC.SIM", section}});
   ASSERT_EQ(read.status, 0) << read.errors;
   EXPECT_TRUE(read.HasLine(U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"))) << read.transcript;
