@@ -504,12 +504,10 @@ files::SimaRead ReadWholeSimaFile(App& app, bool appending, double firstNumber) 
 // The points' names are normalised after the read: the parcels name them so too.
 void WriteParcels(App& app, const files::SimaRead& read, area::ParcelFileWrite how) {
   std::string text;
-  size_t bytes = 0;
-  for (const std::string& line : read.parcelLines) bytes += line.size() + rt::kLineEnd.size();
-  text.reserve(bytes);
+  text.reserve(read.parcelText.size());
   std::vector<std::string_view> views;
-  for (const std::string& line : read.parcelLines) {
-    files::AppendParcelLineWithNormalizedNames(text, line, views);
+  for (std::string_view rest = read.parcelText; !rest.empty();) {
+    files::AppendParcelLineWithNormalizedNames(text, rt::NextLine(rest), views);
     text += rt::kLineEnd;
   }
   area::WriteParcelFileText(app, text, how);

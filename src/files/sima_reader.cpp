@@ -267,25 +267,20 @@ bool IsPointSectionRecord(std::string_view code) {
   return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" || code == "I99";
 }
 
-// Whether the parcel lines end inside a block that no "D99" closed, as every
-// reader of the parcel work file walks them (WalkParcelLines). A last line of
-// data that is a "D99" of its own closes whatever stands before it.
-bool EndsInsideABlock(const std::vector<std::string>& lines, std::string_view lastData) {
+// Whether the parcel text up to the end of its last line of data (`upToData`:
+// lines of no data change no block) ends inside a block that no "D99" closed,
+// as every reader of the parcel work file walks it (WalkParcelLines). A last
+// line of data that is a "D99" of its own closes whatever stands before it.
+bool EndsInsideABlock(std::string_view upToData, std::string_view lastData) {
   const std::string_view text = rt::TrimmedView(lastData);
   if (text == "D99," || text == "D99") return false;
+  std::vector<std::string> lines;
+  while (!upToData.empty()) lines.emplace_back(rt::NextLine(upToData));
   bool cutByTheEnd = false;
   area::WalkParcelLines(lines, [&](const area::ParcelItem& item) {
     cutByTheEnd = item.kind == area::ParcelItemKind::kCut && item.first.line == lines.size();
   });
   return cutByTheEnd;
-}
-
-// Closes the block that the parcel lines end inside with its "D99" behind its
-// last line of data (lines of no data stay behind it, between the blocks).
-void CloseLastBlock(std::vector<std::string>& lines) {
-  size_t end = lines.size();
-  while (end > 0 && HoldsNoSimaData(lines[end - 1])) --end;
-  lines.insert(lines.begin() + static_cast<long>(end), std::string(area::kParcelEndRecord));
 }
 
 // Room for the points of a text of `bytes`: a point record of the program's
@@ -323,7 +318,7 @@ class SimaReader {
         }
         break;
       case Part::kCopy:
-        Copy(line);
+        PutParcelLine(line);
         break;
     }
     return !stopped_;
@@ -342,9 +337,11 @@ class SimaReader {
         if (opened) read_.missingEnds.emplace_back(end);
       }
     }
-    if (judge_.lastLine() != 0 && judge_.lastLine() <= lastParcelLine_ &&
-        EndsInsideABlock(read_.parcelLines, judge_.lastText())) {
-      CloseLastBlock(read_.parcelLines);
+    // A last block that the file's end left open is closed behind its last
+    // line of data (lines of no data stay behind it, between the blocks).
+    if (judge_.lastLine() != 0 && judge_.lastLine() == lastParcelDataLine_ &&
+        EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText())) {
+      read_.parcelText.insert(parcelDataEnd_, std::string(area::kParcelEndRecord) + std::string(rt::kLineEnd));
       read_.missingEnds.emplace_back("D99");
     }
     return std::move(read_);
@@ -358,6 +355,17 @@ class SimaReader {
   void Note(const SimaLine& line) {
     const LineKind kind = KindOf(line);
     if (kind != LineKind::kNoData) judge_.Note(line, kind);
+  }
+
+  // A parcel line, as it stands.
+  void PutParcelLine(const SimaLine& line) {
+    read_.parcelText += line.text;
+    read_.parcelText += rt::kLineEnd;
+    const LineKind kind = KindOf(line);
+    if (kind == LineKind::kNoData) return;
+    judge_.Note(line, kind);
+    lastParcelDataLine_ = line.number;
+    parcelDataEnd_ = read_.parcelText.size();
   }
 
   // A line before the parcel copy.
@@ -451,20 +459,9 @@ class SimaReader {
     const std::vector<area::StoredParcel> parcels = area::ParseParcelLines(lines);
     size_t end = lines.size();
     if (!parcels.empty() && parcels.back().closed) end = parcels.back().last.line + 1;
-    for (size_t k = 0; k < end; ++k) {
-      read_.parcelLines.push_back(std::move(lines[k]));
-      Note(gathered[k]);
-      lastParcelLine_ = gathered[k].number;
-    }
+    for (size_t k = 0; k < end; ++k) PutParcelLine(gathered[k]);
     for (size_t k = end; k < gathered.size() && Take(gathered[k]); ++k) {
     }
-  }
-
-  // A line behind "A99" or "I99", as it stands.
-  void Copy(const SimaLine& line) {
-    read_.parcelLines.emplace_back(line.text);
-    Note(line);
-    lastParcelLine_ = line.number;
   }
 
   // Refuses the file at the last line of data when it is a record cut short.
@@ -494,7 +491,8 @@ class SimaReader {
   bool stopped_ = false;
   bool openedA_ = false, openedH_ = false, openedI_ = false;  // by "A00", "H00", "I00"
   std::vector<SimaLine> blocks_;  // the parcel blocks' lines gathered outside the copy
-  int lastParcelLine_ = 0;        // the number of the last line put in the parcel lines
+  int lastParcelDataLine_ = 0;    // the number of the last line of data put in the parcel text
+  size_t parcelDataEnd_ = 0;      // where that line ends in the parcel text, its line end with it
   LastRecordJudge judge_;
 };
 

@@ -15,12 +15,13 @@ namespace files {
 // What a SIMA file holds, read record by record.
 struct SimaRead {
   PointListRead points;  // A01, H01, I02 points with their line numbers
-  // Every line after "A99" or "I99", behind the parcel blocks that stand
-  // before it (from a "D00" line to its "D99", in a file without "A99").
-  // A last block that the file's end left without its "D99" has one behind
-  // its last line, so that it stays a parcel of its own whatever "K.D" takes
-  // behind it.
-  std::vector<std::string> parcelLines;
+  // The parcel lines, each followed by CR LF (a line holds neither): every
+  // line after "A99" or "I99", behind the parcel blocks that stand before it
+  // (from a "D00" line to its "D99", in a file without "A99"). A last block
+  // that the file's end left without its "D99" has one behind its last line of
+  // data, so that it stays a parcel of its own whatever "K.D" takes behind it.
+  // One text, so that a line costs its bytes and no more.
+  std::string parcelText;
   int badLine = 0;   // the line that refuses the file; 0 when it is read
   int badError = 0;  // why badLine is refused: 54 a record cut short, 13 a
                      // coordinate that is no number, 6 one too wide, 5 a point
@@ -29,7 +30,7 @@ struct SimaRead {
   // The end records that the file's end left out after whole records: "A99",
   // "H99", "I99" of a head ("A00", "H00", "I00") whose records ran to the
   // end with no end of the points (nor a DC2) behind them, in that order, then
-  // "D99" of a last parcel block (closed in parcelLines). The read says each.
+  // "D99" of a last parcel block (closed in parcelText). The read says each.
   std::vector<std::string> missingEnds;
 };
 

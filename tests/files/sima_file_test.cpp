@@ -281,6 +281,13 @@ TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
 
 // ---- The reader ----
 
+// The parcel lines of a read, each without its line end.
+std::vector<std::string> ParcelLinesOf(const SimaRead& read) {
+  std::vector<std::string> lines;
+  for (std::string_view rest = read.parcelText; !rest.empty();) lines.emplace_back(rt::NextLine(rest));
+  return lines;
+}
+
 struct ReadCase {
   const char* what;
   std::vector<std::string> lines;
@@ -353,7 +360,7 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
       EXPECT_EQ(p.y, c.points[i].y) << c.what;
       EXPECT_EQ(p.z, c.points[i].z) << c.what;
     }
-    EXPECT_EQ(read.parcelLines, c.parcelLines) << c.what;
+    EXPECT_EQ(ParcelLinesOf(read), c.parcelLines) << c.what;
   }
 }
 
@@ -432,9 +439,9 @@ void CheckTextCase(const TextCase& c) {
   EXPECT_EQ(read.points.points.size(), c.points);
   EXPECT_EQ(read.missingEnds, c.missingEnds);
   if (!c.parcelTail.empty()) {
-    ASSERT_GE(read.parcelLines.size(), c.parcelTail.size());
-    EXPECT_EQ(std::vector<std::string>(read.parcelLines.end() - static_cast<long>(c.parcelTail.size()),
-                                       read.parcelLines.end()),
+    const std::vector<std::string> lines = ParcelLinesOf(read);
+    ASSERT_GE(lines.size(), c.parcelTail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.parcelTail.size()), lines.end()),
               c.parcelTail);
   }
   std::string written = files::SimaJobRecord("JOB") + "\r\nA00,\r\n";
@@ -443,13 +450,13 @@ void CheckTextCase(const TextCase& c) {
     written += SimaPointRecord(static_cast<int>(k) + 1, p.name, p.x, p.y, p.z) + "\r\n";
   }
   written += "A99,\r\n";
-  const std::vector<std::string> section = SimaParcelSectionOf(read.parcelLines, *table).lines;
+  const std::vector<std::string> section = SimaParcelSectionOf(ParcelLinesOf(read), *table).lines;
   for (const std::string& line : section) written += line + "\r\n";
   const SimaRead again = files::ParseSimaText(written);
   EXPECT_EQ(again.badLine, 0) << written;
   EXPECT_TRUE(again.missingEnds.empty());
   EXPECT_EQ(again.points.points.size(), c.points);
-  EXPECT_EQ(again.parcelLines, section);
+  EXPECT_EQ(ParcelLinesOf(again), section);
 }
 
 // Lines joined with CR LF, the last with none.
