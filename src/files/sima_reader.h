@@ -65,10 +65,10 @@ bool HoldsNoSimaData(std::string_view line);
 // its last comma where the file's records of its code close without a comma;
 // and when it lacks the closing comma that every whole record of its code
 // holding as many fields bears (without any, every whole record of a known
-// layout holding all its fields). A record whose code carries no field ("A00",
-// "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", the title "Z00") is
-// whole with or without its comma. A record cut refuses the file at its line,
-// naming it (error 54).
+// layout holding all its fields; without any, the heads and ends but the
+// title). A record whose code carries no field ("A00", "A99", "D99", "E00",
+// "E99", "H00", "H99", "I00", "I99", the title "Z00") is whole with or without
+// its comma. A record cut refuses the file at its line, naming it (error 54).
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
