@@ -41,6 +41,18 @@ bool ApartAlong(SheetPoint axis, const std::array<SheetPoint, 4>& a, const std::
   return aHi <= bLo + kTolerance || bHi <= aLo + kTolerance;
 }
 
+// The decimals of a grid interval (at most 6): 0.1 held in single precision
+// has 1.
+int DecimalsOf(double interval) {
+  int places = 0;
+  double scaled = interval;
+  while (places < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled))) {
+    ++places;
+    scaled *= 10;
+  }
+  return places;
+}
+
 GridLabelBox Moved(GridLabelBox b, SheetPoint by, double distance) {
   b.corner.x += by.x * distance;
   b.corner.y += by.y * distance;
@@ -48,6 +60,20 @@ GridLabelBox Moved(GridLabelBox b, SheetPoint by, double distance) {
 }
 
 }  // namespace
+
+std::vector<double> GridValuesOf(double from, double to, double interval) {
+  std::vector<double> values;
+  if (!(interval > 0) || !std::isfinite(from) || !std::isfinite(to)) return values;
+  const double first = std::floor(from / interval + 1) * interval;
+  const double unit = std::pow(10, DecimalsOf(interval));
+  // The first value is tried even when it already lies past the end.
+  for (int k = 0; k < kMostGridLines; ++k) {
+    const double value = first + k * interval;
+    if (k > 0 && value > to) break;
+    values.push_back(std::round(value * unit) / unit + 0.0);
+  }
+  return values;
+}
 
 double NormalizeTextAngle(double a) {
   if (a > 90 && a < 270) a += 180;
@@ -97,8 +123,22 @@ bool GridLabelLayout::OnSheet(const GridLabelBox& box) const {
   return true;
 }
 
+void GridLabelLayout::KeepClearOf(SheetPoint lowerLeft, SheetPoint upperRight) {
+  keptClear_.emplace_back(lowerLeft, upperRight);
+}
+
 bool GridLabelLayout::Clear(const GridLabelBox& box) const {
-  return std::none_of(placed_.begin(), placed_.end(), [&](const GridLabelBox& p) { return Overlap(box, p); });
+  if (std::any_of(placed_.begin(), placed_.end(), [&](const GridLabelBox& p) { return Overlap(box, p); })) return false;
+  const std::array<SheetPoint, 4> corners = CornersOf(box);
+  SheetPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+  for (const SheetPoint& c : corners) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const std::pair<SheetPoint, SheetPoint>& kept) {
+    return high.x > kept.first.x + kTolerance && low.x < kept.second.x - kTolerance &&
+           high.y > kept.first.y + kTolerance && low.y < kept.second.y - kTolerance;
+  });
 }
 
 bool GridLabelLayout::Place(SheetPoint at, SheetPoint other, double degrees, double length, double height,
