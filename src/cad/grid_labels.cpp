@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/numeric.h"
 
@@ -22,6 +23,16 @@ std::array<SheetPoint, 4> CornersOf(const GridLabelBox& b) {
   const SheetPoint down{b.along.y * b.height, -b.along.x * b.height};
   const SheetPoint c = b.corner;
   return {{c, {c.x + run.x, c.y + run.y}, {c.x + down.x, c.y + down.y}, {c.x + run.x + down.x, c.y + run.y + down.y}}};
+}
+
+// The lower-left and upper-right corners of the upright box around a box.
+std::pair<SheetPoint, SheetPoint> UprightBoundsOf(const GridLabelBox& b) {
+  SheetPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+  for (const SheetPoint& c : CornersOf(b)) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  return {low, high};
 }
 
 // Whether the boxes' corners fall apart along `axis` (their shadows on it
@@ -123,21 +134,16 @@ bool GridLabelLayout::OnSheet(const GridLabelBox& box) const {
   return true;
 }
 
-void GridLabelLayout::KeepClearOf(SheetPoint lowerLeft, SheetPoint upperRight) {
-  keptClear_.emplace_back(lowerLeft, upperRight);
-}
+void GridLabelLayout::KeepClearOf(const GridLabelBox& box) { keptClear_.push_back(box); }
 
 bool GridLabelLayout::Clear(const GridLabelBox& box) const {
-  if (std::any_of(placed_.begin(), placed_.end(), [&](const GridLabelBox& p) { return Overlap(box, p); })) return false;
-  const std::array<SheetPoint, 4> corners = CornersOf(box);
-  SheetPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
-  for (const SheetPoint& c : corners) {
-    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
-    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
-  }
-  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const std::pair<SheetPoint, SheetPoint>& kept) {
-    return high.x > kept.first.x + kTolerance && low.x < kept.second.x - kTolerance &&
-           high.y > kept.first.y + kTolerance && low.y < kept.second.y - kTolerance;
+  auto meets = [&](const GridLabelBox& p) { return Overlap(box, p); };
+  if (std::any_of(placed_.begin(), placed_.end(), meets)) return false;
+  const auto [low, high] = UprightBoundsOf(box);
+  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const GridLabelBox& kept) {
+    const auto [keptLow, keptHigh] = UprightBoundsOf(kept);
+    return high.x > keptLow.x + kTolerance && low.x < keptHigh.x - kTolerance && high.y > keptLow.y + kTolerance &&
+           low.y < keptHigh.y - kTolerance;
   });
 }
 

@@ -3,7 +3,6 @@
 // its line. Paper millimetres, y upward, on the turned sheet.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 namespace cad {
@@ -62,10 +61,10 @@ class GridLabelLayout {
  public:
   GridLabelLayout(double widthMm, double heightMm) : width_(widthMm), height_(heightMm) {}
 
-  // An upright box (its lower-left and upper-right corners) that no label may
-  // meet, not even with the upright box around it: a text printed upright
-  // beside the grid, whose glyphs a label's turned glyphs must not reach.
-  void KeepClearOf(SheetPoint lowerLeft, SheetPoint upperRight);
+  // A box that no label may meet, not even with the upright box around it: a
+  // text printed beside the grid (upright: the upright box around it is its
+  // own), whose glyphs a label's turned glyphs must not reach.
+  void KeepClearOf(const GridLabelBox& box);
 
   // The box of a label `length` x `height` reading at `degrees` (anticlockwise
   // on the sheet) at the end `at` of the line to `other`: where GridLabelStart
@@ -84,7 +83,7 @@ class GridLabelLayout {
 
   double width_, height_;
   std::vector<GridLabelBox> placed_;
-  std::vector<std::pair<SheetPoint, SheetPoint>> keptClear_;
+  std::vector<GridLabelBox> keptClear_;
 };
 
 }  // namespace cad

@@ -292,8 +292,7 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
   const double t = DmsToDegrees(l.DrawingRotation);
   GridLabelLayout layout(w, h);
   // The title the output prints at the bottom of the drawing area.
-  const GridLabelBox title = PrintTitleBox(app, measure);
-  layout.KeepClearOf({title.corner.x, title.corner.y - title.height}, {title.corner.x + title.length, title.corner.y});
+  layout.KeepClearOf(PrintTitleBox(app, measure));
   // Each grid line cut to the paper, with the labels the layout finds room for.
   auto take = [&](const std::string& label, double degrees) {
     Call(Routines().ClipLineToPaper, app);
@@ -308,13 +307,14 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
   };
   // The labels read as the drawing output's do, at the values it writes.
   const double xDegrees = -GridLabelAngle(360 - t), yDegrees = -GridLabelAngle(270 - t);
-  for (const double value : GridValuesOf(v.PlotOriginX - 5 * l.PaperHeight * s, v.PlotOriginX + 5 * l.PaperHeight * s, g)) {
+  const double xReach = 5 * l.PaperHeight * s, yReach = 5 * l.PaperWidth * s;
+  for (const double value : GridValuesOf(v.PlotOriginX - xReach, v.PlotOriginX + xReach, g)) {
     d.PaperLineStartX = -5 * w;
     d.PaperLineEndX = 50 * w;
     d.PaperLineStartY = d.PaperLineEndY = (value - v.PlotOriginX) / s * 1000;
     take(" X=" + RtStr(value), xDegrees);
   }
-  for (const double value : GridValuesOf(v.PlotOriginY - 5 * l.PaperWidth * s, v.PlotOriginY + 5 * l.PaperWidth * s, g)) {
+  for (const double value : GridValuesOf(v.PlotOriginY - yReach, v.PlotOriginY + yReach, g)) {
     d.PaperLineStartX = d.PaperLineEndX = (value - v.PlotOriginY) / s * 1000;
     d.PaperLineStartY = 5 * h;
     d.PaperLineEndY = -5 * h;
