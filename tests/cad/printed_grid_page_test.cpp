@@ -183,7 +183,7 @@ class PrintedGridPage : public ::testing::Test {
     l.PrintTextSize = 12;
     l.PrintFrame = 1;
     OpenPrinterPage(app);
-    rt::LoadScript("0\n");
+    if (sheet.interval == 0) rt::LoadScript("0\n");  // the ink the defaults ask
     EXPECT_EQ(PrintOutput(app).next, Entry{CadMenu});
     return ReadBack(NextPdf(), app.settings.ZA, kWidth, kHeight, sheet.rotation);
   }
@@ -210,7 +210,7 @@ void ExpectGridLabel(const std::string& label, int decimals) {
   EXPECT_TRUE(std::regex_match(label, form)) << label;
 }
 
-// At 1:500 with its 50 m grid, unturned, turned 30°18' as in the report and
+// At 1:500 with its 50 m grid, unturned, turned 30°18' and
 // further, with grid lines crossing the sheet's bottom edge where the title
 // stands and just above it: no label piece meets the title line's box, and
 // every label still reads whole.
