@@ -17,12 +17,10 @@
 #include "core/routines.h"
 #include "files/result.h"
 #include "points/selection.h"
-#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/graphics.h"
-#include "runtime/numtext.h"
 #include "runtime/printer.h"
 #include "runtime/text.h"
 #include "ui/input.h"
@@ -41,12 +39,10 @@ void PrintAt(double x, double y, std::string_view text) {
 }
 
 void PrintTitleLine(App& app) {
-  RtSetFontSize(kPrinter, 8);
+  RtSetFontSize(kPrinter, cad::kPrintTitlePoints);
   RtColor(kPrinter, 0);
-  RtPset(kPrinter, 100, cad::PageHeightOf(app) - 30, 0);
-  RtPrintToWindow(kPrinter,
-                  app.settings.ZA + "   S=1/" + RtNumText(app.lines.ScaleDenominator) + "   " + RtDate(),
-                  true);
+  RtPset(kPrinter, cad::kPrintTitleLeft, cad::PageHeightOf(app) - cad::kPrintTitleRise, 0);
+  RtPrintToWindow(kPrinter, cad::PrintTitleText(app), true);
 }
 
 // The report below the drawing, page after page.

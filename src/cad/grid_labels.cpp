@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "core/numeric.h"
 
@@ -24,6 +25,16 @@ std::array<SheetPoint, 4> CornersOf(const GridLabelBox& b) {
   return {{c, {c.x + run.x, c.y + run.y}, {c.x + down.x, c.y + down.y}, {c.x + run.x + down.x, c.y + run.y + down.y}}};
 }
 
+// The lower-left and upper-right corners of the upright box around a box.
+std::pair<SheetPoint, SheetPoint> UprightBoundsOf(const GridLabelBox& b) {
+  SheetPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+  for (const SheetPoint& c : CornersOf(b)) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  return {low, high};
+}
+
 // Whether the boxes' corners fall apart along `axis` (their shadows on it
 // share no more than an end).
 bool ApartAlong(SheetPoint axis, const std::array<SheetPoint, 4>& a, const std::array<SheetPoint, 4>& b) {
@@ -41,6 +52,18 @@ bool ApartAlong(SheetPoint axis, const std::array<SheetPoint, 4>& a, const std::
   return aHi <= bLo + kTolerance || bHi <= aLo + kTolerance;
 }
 
+// The decimals of a grid interval (at most 6): 0.1 held in single precision
+// has 1.
+int DecimalsOf(double interval) {
+  int places = 0;
+  double scaled = interval;
+  while (places < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled))) {
+    ++places;
+    scaled *= 10;
+  }
+  return places;
+}
+
 GridLabelBox Moved(GridLabelBox b, SheetPoint by, double distance) {
   b.corner.x += by.x * distance;
   b.corner.y += by.y * distance;
@@ -48,6 +71,20 @@ GridLabelBox Moved(GridLabelBox b, SheetPoint by, double distance) {
 }
 
 }  // namespace
+
+std::vector<double> GridValuesOf(double from, double to, double interval) {
+  std::vector<double> values;
+  if (!(interval > 0) || !std::isfinite(from) || !std::isfinite(to)) return values;
+  const double first = std::floor(from / interval + 1) * interval;
+  const double unit = std::pow(10, DecimalsOf(interval));
+  // The first value is tried even when it already lies past the end.
+  for (int k = 0; k < kMostGridLines; ++k) {
+    const double value = first + k * interval;
+    if (k > 0 && value > to) break;
+    values.push_back(std::round(value * unit) / unit + 0.0);
+  }
+  return values;
+}
 
 double NormalizeTextAngle(double a) {
   if (a > 90 && a < 270) a += 180;
@@ -97,8 +134,17 @@ bool GridLabelLayout::OnSheet(const GridLabelBox& box) const {
   return true;
 }
 
+void GridLabelLayout::KeepClearOf(const GridLabelBox& box) { keptClear_.push_back(box); }
+
 bool GridLabelLayout::Clear(const GridLabelBox& box) const {
-  return std::none_of(placed_.begin(), placed_.end(), [&](const GridLabelBox& p) { return Overlap(box, p); });
+  auto meets = [&](const GridLabelBox& p) { return Overlap(box, p); };
+  if (std::any_of(placed_.begin(), placed_.end(), meets)) return false;
+  const auto [low, high] = UprightBoundsOf(box);
+  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const GridLabelBox& kept) {
+    const auto [keptLow, keptHigh] = UprightBoundsOf(kept);
+    return high.x > keptLow.x + kTolerance && low.x < keptHigh.x - kTolerance && high.y > keptLow.y + kTolerance &&
+           low.y < keptHigh.y - kTolerance;
+  });
 }
 
 bool GridLabelLayout::Place(SheetPoint at, SheetPoint other, double degrees, double length, double height,

@@ -1,11 +1,20 @@
-// The labels of the coordinate grid as the drawing output and the printed
-// plan both put them on their sheet: the angle a label reads at, and where it
-// stands along its line. Paper millimetres, y upward, on the turned sheet.
+// The coordinate grid as the drawing output and the printed plan both lay it
+// out: its values, the angle a label reads at, and where a label stands along
+// its line. Paper millimetres, y upward, on the turned sheet.
 #pragma once
 
 #include <vector>
 
 namespace cad {
+
+// Grid lines tried at most in each direction, whatever the interval.
+inline constexpr int kMostGridLines = 100000;
+
+// The grid values of one direction: first the multiple of the interval above
+// `from`, then first + k x interval up to `to`; each rounded to the decimals
+// of the interval, so that no sum of steps leaves digits behind
+// (760.10000000149 stays 760.1). Empty for an interval of 0 or below.
+std::vector<double> GridValuesOf(double from, double to, double interval);
 
 // A text angle turned so that the text reads upright: (90, 270) turned by a
 // half turn, then one step into 0-360: a negative angle plus 360, one above
@@ -47,16 +56,22 @@ struct GridLabelBox {
 bool Overlap(const GridLabelBox& a, const GridLabelBox& b);
 
 // The boxes of the labels of one sheet, each placed whole on the sheet and
-// clear of those placed before it.
+// clear of those placed before it and of the upright boxes kept clear.
 class GridLabelLayout {
  public:
   GridLabelLayout(double widthMm, double heightMm) : width_(widthMm), height_(heightMm) {}
+
+  // A box that no label may meet, not even with the upright box around it: a
+  // text printed beside the grid (upright: the upright box around it is its
+  // own), whose glyphs a label's turned glyphs must not reach.
+  void KeepClearOf(const GridLabelBox& box);
 
   // The box of a label `length` x `height` reading at `degrees` (anticlockwise
   // on the sheet) at the end `at` of the line to `other`: where GridLabelStart
   // puts it, its text standing on the line or hanging from it, moved along the
   // line towards the other end as little as it takes to lie whole on the sheet
-  // and clear of the boxes placed before, within the line's half at `at`.
+  // and clear of the boxes placed before and of those kept clear, within the
+  // line's half at `at`.
   // False, and nothing placed, where no such place is.
   bool Place(SheetPoint at, SheetPoint other, double degrees, double length, double height, GridLabelBox& box);
 
@@ -68,6 +83,7 @@ class GridLabelLayout {
 
   double width_, height_;
   std::vector<GridLabelBox> placed_;
+  std::vector<GridLabelBox> keptClear_;
 };
 
 }  // namespace cad

@@ -14,6 +14,7 @@
 #include "core/numeric.h"
 #include "core/routines.h"
 #include "dxf/state.h"
+#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/graphics.h"
 #include "runtime/numtext.h"
@@ -28,9 +29,6 @@ constexpr double kCircleLimit = 8000;  // page radius from which arcs become cho
 constexpr int kContourLayer = 10;
 // Beyond this many labels a contour segment is no contour the page can show.
 constexpr size_t kMostContourLabels = 10000;
-// Grid lines tried at most, whatever the values: a guard against an interval
-// that no longer moves a large coordinate.
-constexpr int kMostGridLines = 100000;
 
 // A font size the printer takes: whole points, at least 1.
 double FontPoints(double points) { return std::clamp(std::floor(points), 1.0, 1000.0); }
@@ -269,6 +267,20 @@ double GridLineCount(double interval, double scale, double paperWidth, double pa
   return 10 * (paperWidth + paperHeight) * scale / interval;
 }
 
+std::pair<double, double> MeasureOnPrinter(const std::string& text, double points) {
+  RtSetFontSize(kPrinter, points);
+  return {RtTextWidth(kPrinter, text) / 10, RtTextHeight(kPrinter, text) / 10};
+}
+
+std::string PrintTitleText(const App& app) {
+  return app.settings.ZA + "   S=1/" + RtNumText(app.lines.ScaleDenominator) + "   " + RtDate();
+}
+
+GridLabelBox PrintTitleBox(const App& app, const GridTextMeasure& measure) {
+  const auto [length, height] = measure(PrintTitleText(app), kPrintTitlePoints);
+  return {{kPrintTitleLeft / 10, kPrintTitleRise / 10}, {1, 0}, length, height};
+}
+
 std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measure) {
   const Lines& l = app.lines;
   dxf::State& d = app.dxf;
@@ -279,38 +291,35 @@ std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measur
   const double w = l.PaperWidth * 1000, h = l.PaperHeight * 1000;
   const double t = DmsToDegrees(l.DrawingRotation);
   GridLabelLayout layout(w, h);
+  // The title the output prints at the bottom of the drawing area.
+  layout.KeepClearOf(PrintTitleBox(app, measure));
   // Each grid line cut to the paper, with the labels the layout finds room for.
   auto take = [&](const std::string& label, double degrees) {
     Call(Routines().ClipLineToPaper, app);
     if (d.ClipResult == 0) return;
     PrintedGridLine line{{d.PaperLineStartX, d.PaperLineStartY}, {d.PaperLineEndX, d.PaperLineEndY}, label, degrees, {}};
-    const auto [length, height] = measure(label);
+    const auto [length, height] = measure(label, kGridLabelPoints);
     for (const auto& [at, other] : {std::pair{line.start, line.end}, std::pair{line.end, line.start}}) {
       GridLabelBox box;
       if (layout.Place(at, other, degrees, length, height, box)) line.labels.push_back(box);
     }
     grid.push_back(std::move(line));
   };
-  // The labels read as the drawing output's do.
+  // The labels read as the drawing output's do, at the values it writes.
   const double xDegrees = -GridLabelAngle(360 - t), yDegrees = -GridLabelAngle(270 - t);
-  double value = std::floor((v.PlotOriginX - 5 * l.PaperHeight * s) / g + 1) * g;
-  int lines = 0;
-  do {
+  const double xReach = 5 * l.PaperHeight * s, yReach = 5 * l.PaperWidth * s;
+  for (const double value : GridValuesOf(v.PlotOriginX - xReach, v.PlotOriginX + xReach, g)) {
     d.PaperLineStartX = -5 * w;
     d.PaperLineEndX = 50 * w;
     d.PaperLineStartY = d.PaperLineEndY = (value - v.PlotOriginX) / s * 1000;
     take(" X=" + RtStr(value), xDegrees);
-    value += g;
-  } while (value <= v.PlotOriginX + 5 * l.PaperHeight * s && ++lines < kMostGridLines);
-  value = std::floor((v.PlotOriginY - 5 * l.PaperWidth * s) / g + 1) * g;
-  lines = 0;
-  do {
+  }
+  for (const double value : GridValuesOf(v.PlotOriginY - yReach, v.PlotOriginY + yReach, g)) {
     d.PaperLineStartX = d.PaperLineEndX = (value - v.PlotOriginY) / s * 1000;
     d.PaperLineStartY = 5 * h;
     d.PaperLineEndY = -5 * h;
     take(" Y=" + RtStr(value), yDegrees);
-    value += g;
-  } while (value <= v.PlotOriginY + 5 * l.PaperWidth * s && ++lines < kMostGridLines);
+  }
   return grid;
 }
 
@@ -486,16 +495,14 @@ void PointPairToPage(App& app) {
 void DrawPaperGrid(App& app) {
   const cad::Lines& l = app.lines;
   RtSetLineStyle(kPrinter, ui::kPenDot);
-  RtSetFontSize(kPrinter, 6);
   RtColor(kPrinter, Colour(l.PrintElevationColour));
   const int colour = Colour(l.PrintGridColour);
   const double pageHeight = cad::PageHeightOf(app);
   // Paper millimetres (y upward) to the page.
   auto page = [&](cad::SheetPoint p) { return RtPoint{10 * p.x, pageHeight - 10 * p.y}; };
-  const auto measure = [](const std::string& text) {
-    return std::pair{RtTextWidth(kPrinter, text) / 10, RtTextHeight(kPrinter, text) / 10};
-  };
-  for (const cad::PrintedGridLine& line : cad::PaperGridOf(app, measure)) {
+  const std::vector<cad::PrintedGridLine> grid = cad::PaperGridOf(app, cad::MeasureOnPrinter);
+  RtSetFontSize(kPrinter, cad::kGridLabelPoints);
+  for (const cad::PrintedGridLine& line : grid) {
     const RtPoint a = page(line.start), b = page(line.end);
     RtLine(kPrinter, a.x, a.y, b.x, b.y, colour, RtLineShape::Line, ui::kPenDot);
     for (const cad::GridLabelBox& box : line.labels) {

@@ -60,14 +60,29 @@ struct PrintedGridLine {
   double degrees = 0;
   std::vector<GridLabelBox> labels;
 };
-// The width and height (mm) a text takes on the page.
-using GridTextMeasure = std::function<std::pair<double, double>(const std::string&)>;
-// The printed grid: every grid value of the ground X and Y within five paper
-// sizes of the origin, cut to the paper (ClipLineToPaper), each label read at
-// the drawing output's angle and placed as GridLabelLayout places it: along its
-// line from the end it stands at, whole on the sheet and clear of the labels
-// before it (a label that finds no such place within its half of the line is
-// left out). Empty for an interval or scale not above 0.
+// The width and height (mm) a text takes on the page at a font size (points).
+using GridTextMeasure = std::function<std::pair<double, double>(const std::string&, double)>;
+// The printer's measure: the font size set and the text measured in it.
+std::pair<double, double> MeasureOnPrinter(const std::string& text, double points);
+// The font sizes (points) of the grid labels and of the title line.
+inline constexpr double kGridLabelPoints = 6;
+inline constexpr double kPrintTitlePoints = 8;
+// Where the output prints the title line: its text's top-left corner this far
+// (page units) from the left edge and above the bottom of the drawing area.
+inline constexpr double kPrintTitleLeft = 100;
+inline constexpr double kPrintTitleRise = 30;
+// The title line the output prints at the bottom of the drawing area: the job
+// name, "S=1/" and the scale, and the date.
+std::string PrintTitleText(const App& app);
+// Its box on the sheet (paper millimetres, y upward), upright.
+GridLabelBox PrintTitleBox(const App& app, const GridTextMeasure& measure);
+// The printed grid: every grid value (GridValuesOf, as the drawing output
+// takes them) of the ground X and Y within five paper sizes of the origin, cut
+// to the paper (ClipLineToPaper), each label read at the drawing output's
+// angle and placed as GridLabelLayout places it: along its line from the end
+// it stands at, whole on the sheet and clear of the labels before it and of
+// the title line's box (a label that finds no such place within its half of
+// the line is left out). Empty for an interval or scale not above 0.
 std::vector<PrintedGridLine> PaperGridOf(App& app, const GridTextMeasure& measure);
 
 // The grid spacing the scale suggests (the largest threshold not above S);

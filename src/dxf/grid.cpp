@@ -1,6 +1,5 @@
 #include "dxf/grid.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -18,17 +17,6 @@ namespace {
 
 // The label width per byte of a full-width label, the single-precision 0.7.
 const double kLabelByteWidth = double(0.7f);
-// The decimals of a grid interval (at most 6): 0.1 held in single precision
-// has 1.
-int DecimalsOf(double interval) {
-  int places = 0;
-  double scaled = interval;
-  while (places < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled))) {
-    ++places;
-    scaled *= 10;
-  }
-  return places;
-}
 
 // One grid line cut to the paper, rotated, with its label at both ends.
 void WriteGridLine(App& app, const dxf::PaperLine& line, const std::string& label, double angle) {
@@ -62,24 +50,6 @@ void WriteGridLine(App& app, const dxf::PaperLine& line, const std::string& labe
 
 }  // namespace
 
-namespace dxf {
-
-std::vector<double> GridValuesOf(double from, double to, double interval) {
-  std::vector<double> values;
-  if (!(interval > 0) || !std::isfinite(from) || !std::isfinite(to)) return values;
-  const double first = std::floor(from / interval + 1) * interval;
-  const double unit = std::pow(10, DecimalsOf(interval));
-  // The first value is tried even when it already lies past the end.
-  for (int k = 0; k < kMostGridLines; ++k) {
-    const double value = first + k * interval;
-    if (k > 0 && value > to) break;
-    values.push_back(std::round(value * unit) / unit + 0.0);
-  }
-  return values;
-}
-
-}  // namespace dxf
-
 void PlotGridToDxf(App& app) {
   const cad::Lines& l = app.lines;
   const double g = l.GridInterval, s = l.ScaleDenominator, ratio = app.view.VerticalRatio;
@@ -92,12 +62,12 @@ void PlotGridToDxf(App& app) {
     if (clip.result != 0) WriteGridLine(app, clip.line, label, angle);
   };
   const double xAngle = cad::GridLabelAngle(360 - t);
-  for (double value : dxf::GridValuesOf(x0 - 5 * l.PaperHeight * s, x0 + 5 * l.PaperHeight * s, g)) {
+  for (double value : cad::GridValuesOf(x0 - 5 * l.PaperHeight * s, x0 + 5 * l.PaperHeight * s, g)) {
     const double y = (value - x0) / s * 1000 / ratio;
     draw({-5 * w, y, 5 * w, y}, " X=" + RtStr(value), xAngle);
   }
   const double yAngle = cad::GridLabelAngle(270 - t);
-  for (double value : dxf::GridValuesOf(y0 - 5 * l.PaperWidth * s, y0 + 5 * l.PaperWidth * s, g)) {
+  for (double value : cad::GridValuesOf(y0 - 5 * l.PaperWidth * s, y0 + 5 * l.PaperWidth * s, g)) {
     const double x = (value - y0) / s * 1000;
     draw({x, 5 * h, x, -5 * h}, " Y=" + RtStr(value), yAngle);
   }

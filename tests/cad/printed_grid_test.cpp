@@ -85,8 +85,10 @@ bool RunInto(const GridLabelBox& a, const GridLabelBox& b) {
   return Inside(p[0], q) || Inside(q[0], p) || Inside(middle(p), q) || Inside(middle(q), p);
 }
 
-// A label of 6 points: 1.1 mm a character, 2.5 mm high.
-std::pair<double, double> SixPoints(const std::string& text) { return {1.1 * static_cast<double>(text.size()), 2.5}; }
+// A text of 6 points: 1.1 mm a character, 2.5 mm high; larger in proportion.
+std::pair<double, double> SixPoints(const std::string& text, double points = 6) {
+  return {1.1 * points / 6 * static_cast<double>(text.size()), 2.5 * points / 6};
+}
 
 TEST(PrintedGrid, LabelsStandWholeOnTheSheetAlongTheirLinesAndClearOfEachOther) {
   const double minute = std::sin(M_PI / 180 / 60);
@@ -147,6 +149,29 @@ TEST(PrintedGrid, OnTheUnturnedSheetLabelsBeginAndEndAtTheirLinesEnds) {
     std::sort(along.begin(), along.end());
     EXPECT_NEAR(along[0], 0, 1e-9);
     EXPECT_NEAR(along[1], (isX ? kWidth : kHeight) - length, 1e-9);
+  }
+}
+
+// The lines stand at the values their labels show, round multiples of the
+// interval, however far out: 84 km from the origin at 1:4 the print's own
+// grid (0.1 m in single precision) added up step by step drew its line 0.3 mm
+// off the round value.
+TEST(PrintedGrid, LinesStandAtRoundMultiplesOfTheInterval) {
+  App app;
+  SetUpSheet(app, 0);
+  app.lines.ScaleDenominator = 4;
+  app.lines.GridInterval = cad::GridIntervalForScaleOf(4);
+  app.view.PlotOriginX = 84448.02;
+  app.view.PlotOriginY = 12345.61;
+  const std::vector<cad::PrintedGridLine> grid = cad::PaperGridOf(app, SixPoints);
+  ASSERT_GT(grid.size(), 10u);
+  for (const cad::PrintedGridLine& line : grid) {
+    SCOPED_TRACE(line.label);
+    const bool isX = line.label.find('X') != std::string::npos;
+    const double value = std::stod(line.label.substr(4));
+    EXPECT_NEAR(value * 10, std::round(value * 10), 1e-6);
+    const double at = isX ? line.start.y / 1000 * 4 + 84448.02 : line.start.x / 1000 * 4 + 12345.61;
+    EXPECT_NEAR(at, value, 1e-7);
   }
 }
 

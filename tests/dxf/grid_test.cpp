@@ -262,18 +262,18 @@ TEST_F(GridTest, LabelsCarryTheIntervalsDecimalsOnly) {
   for (const Entity& t : Grid("TEXT")) labels.push_back(t.Value(1));
   EXPECT_EQ(labels, (std::vector<std::string>{"　Ｘ＝　１０００．１", "　Ｘ＝　１０００．１", "　Ｙ＝　２０００．１",
                                               "　Ｙ＝　２０００．１", "　Ｙ＝　２０００．２", "　Ｙ＝　２０００．２"}));
-  EXPECT_EQ(dxf::GridValuesOf(-0.35, 0.05, double(0.1f)), (std::vector<double>{-0.3, -0.2, -0.1, 0}));
+  EXPECT_EQ(cad::GridValuesOf(-0.35, 0.05, double(0.1f)), (std::vector<double>{-0.3, -0.2, -0.1, 0}));
 }
 
 TEST_F(GridTest, IntervalsThatGiveNoGridOrABoundedOne) {
   for (double g : {0.0, -10.0}) {
     app.lines.GridInterval = g;
     EXPECT_TRUE(Grid("LINE").empty()) << g;
-    EXPECT_TRUE(dxf::GridValuesOf(0, 100, g).empty());
+    EXPECT_TRUE(cad::GridValuesOf(0, 100, g).empty());
   }
-  EXPECT_EQ(dxf::GridValuesOf(0, 1e6, 1e-6).size(), static_cast<size_t>(dxf::kMostGridLines));
+  EXPECT_EQ(cad::GridValuesOf(0, 1e6, 1e-6).size(), static_cast<size_t>(cad::kMostGridLines));
   // An interval beyond the range still tries its first value.
-  EXPECT_EQ(dxf::GridValuesOf(0, 10, 1000), std::vector<double>{1000});
+  EXPECT_EQ(cad::GridValuesOf(0, 10, 1000), std::vector<double>{1000});
 }
 
 // Liang-Barsky: the part of the segment p -> q inside 0..w x 0..h; false when

@@ -1,11 +1,14 @@
 // Test helpers for printed reports: a sample report that runs over a page end,
-// and the text of printed pages made comparable (read back with a command such
-// as pdftotext, split at form feeds, blanks squeezed).
+// the text of printed pages made comparable (read back with a command such as
+// pdftotext, split at form feeds, blanks squeezed), and the words of printed
+// pages with their boxes.
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a command prints on its standard output.
@@ -44,6 +47,48 @@ inline std::vector<std::vector<std::string>> PagesOf(const std::string& utf8Text
   }
   while (!pages.empty() && pages.back().empty()) pages.pop_back();
   return pages;
+}
+
+// A word of a printed page as pdftotext -bbox reads it: its text (UTF-8) and
+// its upright box in points from the page's top-left corner. Turned text comes
+// in pieces of a character or two, each with its own box.
+struct PrintedWord {
+  int page = 0;
+  std::string text;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The words of every page of a PDF, in pdftotext's order.
+inline std::vector<PrintedWord> PrintedWordsOf(const std::string& pdf) {
+  const std::string html = CommandOutput("pdftotext -bbox '" + pdf + "' - 2>&1");
+  auto attribute = [](const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + name.size() + 3));
+  };
+  auto unescaped = [](std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : entities) {
+      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), plain);
+    }
+    return text;
+  };
+  std::vector<PrintedWord> words;
+  int page = -1;
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos;) {
+    const size_t end = html.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = html.substr(at, end - at);
+    if (tag.starts_with("<page ")) ++page;
+    if (tag.starts_with("<word ")) {
+      const size_t close = html.find("</word>", end);
+      if (close == std::string::npos) break;
+      words.push_back({page, unescaped(html.substr(end + 1, close - end - 1)), attribute(tag, "xMin"),
+                       attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax")});
+    }
+    at = end + 1;
+  }
+  return words;
 }
 
 // A report (CP932) of a table that runs over a page end.
