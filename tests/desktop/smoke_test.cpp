@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,7 +39,9 @@
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
+#include "runtime/folders.h"
 #include "runtime/temp_folder.h"
+#include "runtime/text.h"
 #include "support/fork_alone.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
@@ -937,6 +940,58 @@ void DriveARefusedName(const fs::path& shots) {
   EXPECT_NE(second.find(data / ".SIM"), std::string::npos) << second;
 }
 
+// ---- A new name the folder's save lock refuses ----
+
+// The save of the job 山田邸 as the coordinate-file menu asks it; the path
+// chosen goes to "chosen.txt", the name fields to "fields.txt".
+int SaveTheJobUnderANewName(Runtime& runtime) {
+  NoteTheNameFieldAtEachAnswer();
+  App app(runtime);
+  app.shell.JobFolder = RtCurDir() + "/";
+  app.settings.ZA = rt::Utf8ToCp932(U8(u8"山田邸"));
+  app.job.FileExtension = ".PRN";
+  ShowSaveFileDialog(app);
+  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
+  WriteHostFile("fields.txt", g_nameFields);
+  return 0;
+}
+
+// NEU.PRN typed while another program holds the folder's save lock is refused;
+// the dialog that asks again proposes NEU.PRN, not the job's own name, and
+// Enter there, the lock given up meanwhile, takes it.
+void DriveANameTheLockRefused(const fs::path& shots) {
+  TempFolder data;
+  TempFolder windowsFolder;
+  const pid_t pid = ForkAlone();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) RunInChild(SaveTheJobUnderANewName, data.path(), windowsFolder.path());
+  Child child(pid);
+  // Taken after the fork: the child holds no copy of it.
+  const int folder = open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+  std::string main;
+  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+  const WindowIds programWindows{main};
+
+  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  ASSERT_FALSE(dialog.empty());
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  Run("xdotool type --delay 60 NEU.PRN");
+  Answer(child, programWindows, dialog, "Return");
+  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  ASSERT_FALSE(dialog.empty());
+  close(folder);
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-after-the-lock.png"));
+  Answer(child, programWindows, dialog, "Return");
+
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(ReadHostFile(data / "chosen.txt"), data / "NEU.PRN");
+  EXPECT_EQ(ReadHostFile(data / "fields.txt"), "NEU.PRN\nNEU.PRN\n");
+  EXPECT_FALSE(fs::exists(data / U8(u8"山田邸.PRN")));
+}
+
 // ---- The layouts on screens of other sizes ----
 
 // The frames of the three windows once they have held still for a moment,
@@ -1173,6 +1228,10 @@ TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialog
 
 TEST(DesktopSmoke, ARefusedNameStaysInSightWhileTheDialogAsksAgain) {
   UnderXvfb(DriveARefusedName, "1366x768");
+}
+
+TEST(DesktopSmoke, TheDialogAfterTheLocksRefusalProposesTheNameTyped) {
+  UnderXvfb(DriveANameTheLockRefused, "1366x768");
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
