@@ -802,6 +802,41 @@ void ExpectDrawnOnTheScreen(const std::string& dialog, const fs::path& file) {
       << file.filename() << " at " << Describe(FrameOf(dialog)) << " off the screen";
 }
 
+// A small program of dialogs run in a child, in a data folder of its own, with
+// the main window it opens.
+struct DialogsInAChild {
+  TempFolder data;
+  TempFolder windowsFolder;
+  std::optional<Child> child;
+  WindowIds programWindows;
+
+  void Start(int (*program)(Runtime&)) {
+    const pid_t pid = ForkAlone();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) RunInChild(program, data.path(), windowsFolder.path());
+    child.emplace(pid);
+    std::string main;
+    ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+    programWindows = {main};
+  }
+  // The next save dialog, which the test fails without.
+  std::string NextSaveDialog() { return NextDialog(*child, programWindows, U8(u8"ﾌｧｲﾙ書込")); }
+  // `typed` typed into the dialog's name field, then `keys`.
+  void Reply(const std::string& dialog, const std::string& typed, const std::string& keys) {
+    if (!typed.empty()) {
+      Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+      Run("xdotool type --delay 60 '" + typed + "'");
+    }
+    Answer(*child, programWindows, dialog, keys);
+  }
+  // The program has ended well.
+  void ExpectEnded() {
+    std::optional<int> status;
+    ASSERT_TRUE(WaitFor([&] { return (status = child->Ended()).has_value(); }));
+    EXPECT_EQ(*status, 0);
+  }
+};
+
 void DriveTheDialogs(const fs::path& shots) {
   TempFolder data;
   TempFolder windowsFolder;
@@ -905,30 +940,20 @@ int SaveAJobWithoutAName(Runtime& runtime) {
 // A name of the extension alone is refused on the console, and the dialog that
 // asks again, covering the console, shows why.
 void DriveARefusedName(const fs::path& shots) {
-  TempFolder data;
-  TempFolder windowsFolder;
-  const pid_t pid = ForkAlone();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunInChild(SaveAJobWithoutAName, data.path(), windowsFolder.path());
-  Child child(pid);
-  std::string main;
-  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
-  const WindowIds programWindows{main};
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveAJobWithoutAName));
+  const TempFolder& data = run.data;
 
-  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  std::string dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-no-name.png"));
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 .SIM");
-  Answer(child, programWindows, dialog, "Return");
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  run.Reply(dialog, ".SIM", "Return");
+  dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   ExpectDrawnOnTheScreen(dialog, shots / "save-dialog-refused-name.png");
-  Answer(child, programWindows, dialog, "Escape");
+  run.Reply(dialog, "", "Escape");
 
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
   EXPECT_EQ(ReadHostFile(data / "chosen.txt"), "");
   std::istringstream dialogs(ReadHostFile(data / "labels.txt"));
   std::string first, second;
@@ -960,33 +985,23 @@ int SaveTheJobUnderANewName(Runtime& runtime) {
 // the dialog that asks again proposes NEU.PRN, not the job's own name, and
 // Enter there, the lock given up meanwhile, takes it.
 void DriveANameTheLockRefused(const fs::path& shots) {
-  TempFolder data;
-  TempFolder windowsFolder;
-  const pid_t pid = ForkAlone();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunInChild(SaveTheJobUnderANewName, data.path(), windowsFolder.path());
-  Child child(pid);
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveTheJobUnderANewName));
+  const TempFolder& data = run.data;
   // Taken after the fork: the child holds no copy of it.
   const int folder = open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
-  std::string main;
-  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
-  const WindowIds programWindows{main};
 
-  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  std::string dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 NEU.PRN");
-  Answer(child, programWindows, dialog, "Return");
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  run.Reply(dialog, "NEU.PRN", "Return");
+  dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   close(folder);
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-after-the-lock.png"));
-  Answer(child, programWindows, dialog, "Return");
+  run.Reply(dialog, "", "Return");
 
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
   EXPECT_EQ(ReadHostFile(data / "chosen.txt"), data / "NEU.PRN");
   EXPECT_EQ(ReadHostFile(data / "fields.txt"), "NEU.PRN\nNEU.PRN\n");
   EXPECT_FALSE(fs::exists(data / U8(u8"山田邸.PRN")));

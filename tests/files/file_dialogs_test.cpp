@@ -251,7 +251,9 @@ TEST_F(FileDialogTest, TheDialogThatAsksAgainProposesTheRefusedFileNotTheJobs) {
     }
     ASSERT_GE(answers.size(), 2u);
     EXPECT_EQ(answers[1], c.proposedAgain);
-    if (answers.size() == 3) EXPECT_EQ(State(), before);  // refused again, then cancelled
+    if (answers.size() == 3) {
+      EXPECT_EQ(State(), before);  // refused again, then cancelled
+    }
   }
   chmod((folder / "ro").c_str(), 0755);
   EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "the job's own");
