@@ -921,9 +921,17 @@ gboolean NoteTheLabels(GSignalInvocationHint*, guint, const GValue* values, gpoi
   return TRUE;
 }
 
-// The save of a job without a name, as a save from the coordinate-file menu
-// asks it; the path chosen goes to "chosen.txt", the dialogs' texts to
-// "labels.txt".
+// The save dialog of `app`'s job, as a save from the coordinate-file menu asks
+// it; the path chosen goes to "chosen.txt", and what the test's hooks noted
+// meanwhile (`noted`, read at the end) to `file`.
+int ShowTheSaveDialog(App& app, const char* file, const std::string& noted) {
+  ShowSaveFileDialog(app);
+  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
+  WriteHostFile(file, noted);
+  return 0;
+}
+
+// The save of a job without a name; the dialogs' texts go to "labels.txt".
 int SaveAJobWithoutAName(Runtime& runtime) {
   gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
   g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheLabels,
@@ -931,10 +939,7 @@ int SaveAJobWithoutAName(Runtime& runtime) {
   g_type_class_unref(dialogClass);
   App app(runtime);
   app.job.FileExtension = ".SIM";
-  ShowSaveFileDialog(app);
-  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
-  WriteHostFile("labels.txt", g_dialogTexts);
-  return 0;
+  return ShowTheSaveDialog(app, "labels.txt", g_dialogTexts);
 }
 
 // A name of the extension alone is refused on the console, and the dialog that
@@ -967,18 +972,14 @@ void DriveARefusedName(const fs::path& shots) {
 
 // ---- A new name the folder's save lock refuses ----
 
-// The save of the job 山田邸 as the coordinate-file menu asks it; the path
-// chosen goes to "chosen.txt", the name fields to "fields.txt".
+// The save of the job 山田邸; the name fields go to "fields.txt".
 int SaveTheJobUnderANewName(Runtime& runtime) {
   NoteTheNameFieldAtEachAnswer();
   App app(runtime);
   app.shell.JobFolder = RtCurDir() + "/";
   app.settings.ZA = rt::Utf8ToCp932(U8(u8"山田邸"));
   app.job.FileExtension = ".PRN";
-  ShowSaveFileDialog(app);
-  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
-  WriteHostFile("fields.txt", g_nameFields);
-  return 0;
+  return ShowTheSaveDialog(app, "fields.txt", g_nameFields);
 }
 
 // NEU.PRN typed while another program holds the folder's save lock is refused;
