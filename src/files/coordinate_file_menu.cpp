@@ -143,8 +143,9 @@ bool ChooseFileToSave(App& app) {
       return true;
     }
     const std::string refusal = files::ReadOnlyMessage(app.settings.ZA + ".SEN ");
+    const std::string chosen = app.job.ChosenFilePath;
     files::DropRefusedSave(app);  // no empty point file of that name stays
-    files::ReportRefusedFile(app, refusal);
+    files::ReportRefusedFile(app, chosen, refusal);
   }
 }
 

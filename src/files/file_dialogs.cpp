@@ -38,6 +38,14 @@ std::string SaveProposal(const App& app) {
   return files::HasFileName(app.settings.ZA) ? Proposal(app) : std::string();
 }
 
+// What the save dialog proposes: where it asks again after a refusal, the
+// refused file as the user chose it (its folder too), so that an OK never
+// takes the job's own file in place of the name typed; else SaveProposal.
+std::string ProposalAfterRefusal(App& app) {
+  const std::string refused = std::exchange(app.job.RefusedFilePath, {});
+  return files::HasFileName(files::SplitJobPath(refused).name) ? refused : SaveProposal(app);
+}
+
 // Creates the chosen file empty when it is new (true then); an existing file
 // keeps its content until the caller rewrites it.
 bool CreateIfMissing(const std::string& path) {
@@ -127,8 +135,9 @@ std::string ReadOnlyMessage(std::string_view whichFile) {
   return "  " + std::string(whichFile) + "は読込専用です。名を変更してください";
 }
 
-void ReportRefusedFile(App& app, const std::string& message) {
+void ReportRefusedFile(App& app, const std::string& refused, const std::string& message) {
   app.job.RefusedFileNote = message;
+  app.job.RefusedFilePath = refused;
   RtColor(kMessageColour);
   RtPrintStr("", true);
   std::string_view rest = message;
@@ -258,12 +267,12 @@ void DropUnlandedRead(App& app) {
 }  // namespace files
 
 void ShowSaveFileDialog(App& app) {
-  const std::string proposal = SaveProposal(app);
   const std::string types = files::SaveDialogTypeList(app.job.FileExtension);
   std::string chosen;
   app.job.ChosenFileCreated = false;
   for (;;) {
     // A refusal just said stands in the dialog that asks again, which covers the console.
+    const std::string proposal = ProposalAfterRefusal(app);
     chosen = RtFileSaveDialog(kSaveTitle, proposal, types, std::exchange(app.job.RefusedFileNote, {}));
     if (chosen == kDialogCancelled) {
       app.job.ChosenFilePath = "";
@@ -273,7 +282,7 @@ void ShowSaveFileDialog(App& app) {
     if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
     const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated);
     if (refusal.empty()) break;
-    files::ReportRefusedFile(app, refusal);
+    files::ReportRefusedFile(app, chosen, refusal);
   }
   app.job.ChosenFilePath = chosen;
   files::HoldSave(app, chosen, app.job.ChosenFileCreated);

@@ -18,14 +18,15 @@
 struct App;
 
 // The save dialog ("ﾌｧｲﾙ書込"), proposing ZA + FileExtension, or no name when
-// the job has none (ZA empty or blanks). Cancelled:
-// ChosenFilePath is "" and nothing else changes. Otherwise a name without "."
-// gets FileExtension; a file that cannot be saved (a name that is only an
-// extension or blanks, a read-only file, a folder that takes no new file, a
-// file that cannot be made, a folder another program is saving into) is
-// refused with a message and the dialog is shown again; a missing file is
-// created empty (an existing one is left as it is); then SplitFilePath. The save is in hand from then on
-// (files::DropUnlandedSave).
+// the job has none (ZA empty or blanks), or the file just refused
+// (files::ReportRefusedFile) where it asks again. Cancelled: ChosenFilePath is
+// "" and nothing else changes. Otherwise a name without "." gets
+// FileExtension; a file that cannot be saved (a name that is only an extension
+// or blanks, a read-only file, a folder that takes no new file, a file that
+// cannot be made, a folder another program is saving into) is refused with a
+// message and the dialog is shown again, proposing that file; a missing file
+// is created empty (an existing one is left as it is); then SplitFilePath. The
+// save is in hand from then on (files::DropUnlandedSave).
 void ShowSaveFileDialog(App& app);
 
 // The open dialog ("ﾌｧｲﾙ読込") for an existing file, proposing ZA +
@@ -85,11 +86,14 @@ std::size_t LastFolderSeparator(std::string_view path);
 // refuses a read-only file in the save dialog ("このファイル", or a file's name
 // followed by " ").
 std::string ReadOnlyMessage(std::string_view whichFile);
-// Shows why a chosen file is refused, in colour 10 after an empty line (lines
-// split at "\n"), and gives the user 3 seconds to read it before the dialog
-// comes again; the save dialog that comes next shows it too, since on the
-// desktop it covers the console.
-void ReportRefusedFile(App& app, const std::string& message);
+// Shows why the chosen file `refused` is refused, in colour 10 after an empty
+// line (lines split at "\n"), and gives the user 3 seconds to read it before
+// the dialog comes again; the save dialog that comes next shows it too, since
+// on the desktop it covers the console, and proposes `refused` again (when it
+// has a file name), not the job's own name: the user may wait and take it, or
+// change it, and an OK never saves over the job's own file unasked. The job
+// keeps its own name and folder until a save lands.
+void ReportRefusedFile(App& app, const std::string& refused, const std::string& message);
 
 // The job files whose read was refused (JobFiles::UnreadFiles): a file is
 // remembered when its read fails, forgotten when it is read whole or may be

@@ -166,6 +166,9 @@ struct JobFiles {
   // Why the file chosen last in the save dialog was refused, for the dialog
   // that asks again to show (files::ReportRefusedFile); empty when none.
   std::string RefusedFileNote;
+  // That file's path, which the dialog that asks again proposes in place of
+  // the job's own name (files::ReportRefusedFile); empty when none.
+  std::string RefusedFilePath;
   // The save of the last save dialog (or files::BeginSave), from the dialog to
   // the end of the command or to the save's refusal.
   SaveInHand PendingSave;

@@ -97,11 +97,14 @@ void AddFilters(GtkFileChooser* chooser, std::string_view typeList) {
   }
 }
 
-// Opens the dialog in the current folder with the proposed name.
+// Opens the dialog with the proposed name in the current folder, or, for a
+// proposed path, with its name in its folder.
 void Propose(GtkFileChooser* chooser, DesktopDialogKind kind, std::string_view proposedName) {
-  GText folder(g_get_current_dir());
+  const std::string proposed = Host().cp932ToUtf8(proposedName);
+  const size_t slash = proposed.rfind('/');
+  GText folder(slash == std::string::npos ? g_get_current_dir() : g_strndup(proposed.c_str(), slash + 1));
   gtk_file_chooser_set_current_folder(chooser, folder.get());
-  const std::string name = Host().cp932ToUtf8(proposedName);
+  const std::string name = proposed.substr(slash == std::string::npos ? 0 : slash + 1);
   if (name.empty()) return;
   if (kind == DesktopDialogKind::Save) {
     gtk_file_chooser_set_current_name(chooser, name.c_str());
@@ -302,7 +305,9 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   AddFilters(chooser, typeList);
   Propose(chooser, kind, proposedName);
   ShowNote(dialog, note);
+  // The name alone: a proposed path's folders play no part in the name field.
   std::string proposedUtf8 = Host().cp932ToUtf8(proposedName);
+  proposedUtf8.erase(0, proposedUtf8.rfind('/') + 1);
   if (save) {
     KeepOneProposedExtension(dialog, proposedUtf8);
     AnswerEnterOnATypedName(dialog);

@@ -41,7 +41,8 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
 // The open dialog (an existing file only) and the save dialog (any file name in
 // an existing folder; taking an existing file is confirmed): a title, the
 // proposed file name and the type list ("entry;entry", each entry's patterns
-// comma-separated between its parentheses), in the current folder. Return the
+// comma-separated between its parentheses), in the current folder; a proposed
+// path ("/" before its name) proposes its name in its folder. Return the
 // full path chosen (CP932, "/" between folders), or the one character 27 when
 // cancelled. The printer as owner is error 5.
 //
@@ -51,7 +52,7 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
 // the console, which the script's answers do not cover, holds it.
 //
 // Headless: !file PATH chooses PATH (relative to the current folder), !ok the
-// proposed name in the current folder. A path the dialog could not give (a
+// proposed name in the current folder (a proposed path as it stands). A path the dialog could not give (a
 // missing file to open, a missing folder, a folder, a name that has no Shift-JIS
 // form, no proposed name to take) stops the script with an error.
 std::string RtFileOpenDialog(std::string_view title, std::string_view proposedName,

@@ -61,6 +61,8 @@ constexpr int kDxfFile = 1;
 // The pause that lets a message be read before the menu comes back (10 ms units).
 constexpr double kMessagePause = 200;
 constexpr double kDefaultScale = 1000;
+// The colour of what the import left out or changed.
+constexpr int kImportNoteColour = 2;
 
 // The colour and mode of the n-th listed layer name (from 1).
 void ListColour(std::size_t place) {
@@ -166,8 +168,10 @@ double InputImportScale(App& app) {
   }
 }
 
-// The messages after the entities: what was passed over and why.
-bool ReportImport(const transfer::DxfImportSummary& s, const transfer::DxfDrawing& drawing,
+// The messages after the entities: what was passed over and why. The menu
+// shown after the import clears the window: the words stay in sight above it,
+// so that an import that left something out never looks whole.
+bool ReportImport(App& app, const transfer::DxfImportSummary& s, const transfer::DxfDrawing& drawing,
                   double mode) {
   std::vector<std::string> lines;
   if (!s.passedOver.empty()) {
@@ -194,9 +198,7 @@ bool ReportImport(const transfer::DxfImportSummary& s, const transfer::DxfDrawin
   if (s.pointTableFull) lines.push_back("  点番 9999 を超えるので,ここで読込を終わります");
   if (s.lineTableFull) lines.push_back("  結線データが一杯なので,ここで読込を終わります");
   if (lines.empty()) return false;
-  RtColor(2);
-  for (const std::string& line : lines) RtPrintStr(line, true);
-  RtColor(7);
+  for (const std::string& line : lines) KeepInSight(app, line, kImportNoteColour);
   return true;
 }
 
@@ -260,6 +262,6 @@ Jump DxfImport(App& app) {
         RtPrintNum(t.RegistrationNumber, false);
       });
   RtPrintStr("", true);
-  if (ReportImport(summary, drawing, t.DxfReadMode)) RtWait(kMessagePause);
+  if (ReportImport(app, summary, drawing, t.DxfReadMode)) RtWait(kMessagePause);
   receiver.Finish();
 }

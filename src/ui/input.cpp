@@ -137,11 +137,13 @@ void SayKeptSaves() {
 
 // The printed documents written since the last question, each said above the
 // prompt's row with its file and folder: on the desktop nothing else tells
-// where the PDF went. True when one was said.
+// where the PDF went. A plain note, not in the colour of failures: the print
+// went well. True when one was said.
 bool SayPrintedFiles() {
   bool said = false;
   for (const RtPrintedFile& printed : RtTakePrintedFiles()) {
-    rt::PrintAboveCursorRow(" 印刷を " + printed.name + " に書きました（フォルダ " + printed.folder + "）", 2);
+    rt::PrintAboveCursorRow(" 印刷を " + printed.name + " に書きました（フォルダ " + printed.folder + "）",
+                            kNormalColour);
     said = true;
   }
   return said;

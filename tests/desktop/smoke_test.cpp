@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,7 +39,9 @@
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
+#include "runtime/folders.h"
 #include "runtime/temp_folder.h"
+#include "runtime/text.h"
 #include "support/fork_alone.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
@@ -799,6 +802,41 @@ void ExpectDrawnOnTheScreen(const std::string& dialog, const fs::path& file) {
       << file.filename() << " at " << Describe(FrameOf(dialog)) << " off the screen";
 }
 
+// A small program of dialogs run in a child, in a data folder of its own, with
+// the main window it opens.
+struct DialogsInAChild {
+  TempFolder data;
+  TempFolder windowsFolder;
+  std::optional<Child> child;
+  WindowIds programWindows;
+
+  void Start(int (*program)(Runtime&)) {
+    const pid_t pid = ForkAlone();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) RunInChild(program, data.path(), windowsFolder.path());
+    child.emplace(pid);
+    std::string main;
+    ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+    programWindows = {main};
+  }
+  // The next save dialog, which the test fails without.
+  std::string NextSaveDialog() { return NextDialog(*child, programWindows, U8(u8"ﾌｧｲﾙ書込")); }
+  // `typed` typed into the dialog's name field, then `keys`.
+  void Reply(const std::string& dialog, const std::string& typed, const std::string& keys) {
+    if (!typed.empty()) {
+      Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+      Run("xdotool type --delay 60 '" + typed + "'");
+    }
+    Answer(*child, programWindows, dialog, keys);
+  }
+  // The program has ended well.
+  void ExpectEnded() {
+    std::optional<int> status;
+    ASSERT_TRUE(WaitFor([&] { return (status = child->Ended()).has_value(); }));
+    EXPECT_EQ(*status, 0);
+  }
+};
+
 void DriveTheDialogs(const fs::path& shots) {
   TempFolder data;
   TempFolder windowsFolder;
@@ -883,9 +921,17 @@ gboolean NoteTheLabels(GSignalInvocationHint*, guint, const GValue* values, gpoi
   return TRUE;
 }
 
-// The save of a job without a name, as a save from the coordinate-file menu
-// asks it; the path chosen goes to "chosen.txt", the dialogs' texts to
-// "labels.txt".
+// The save dialog of `app`'s job, as a save from the coordinate-file menu asks
+// it; the path chosen goes to "chosen.txt", and what the test's hooks noted
+// meanwhile (`noted`, read at the end) to `file`.
+int ShowTheSaveDialog(App& app, const char* file, const std::string& noted) {
+  ShowSaveFileDialog(app);
+  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
+  WriteHostFile(file, noted);
+  return 0;
+}
+
+// The save of a job without a name; the dialogs' texts go to "labels.txt".
 int SaveAJobWithoutAName(Runtime& runtime) {
   gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
   g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheLabels,
@@ -893,39 +939,26 @@ int SaveAJobWithoutAName(Runtime& runtime) {
   g_type_class_unref(dialogClass);
   App app(runtime);
   app.job.FileExtension = ".SIM";
-  ShowSaveFileDialog(app);
-  WriteHostFile("chosen.txt", app.job.ChosenFilePath);
-  WriteHostFile("labels.txt", g_dialogTexts);
-  return 0;
+  return ShowTheSaveDialog(app, "labels.txt", g_dialogTexts);
 }
 
 // A name of the extension alone is refused on the console, and the dialog that
 // asks again, covering the console, shows why.
 void DriveARefusedName(const fs::path& shots) {
-  TempFolder data;
-  TempFolder windowsFolder;
-  const pid_t pid = ForkAlone();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunInChild(SaveAJobWithoutAName, data.path(), windowsFolder.path());
-  Child child(pid);
-  std::string main;
-  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
-  const WindowIds programWindows{main};
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveAJobWithoutAName));
+  const TempFolder& data = run.data;
 
-  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  std::string dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-no-name.png"));
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 .SIM");
-  Answer(child, programWindows, dialog, "Return");
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  run.Reply(dialog, ".SIM", "Return");
+  dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   ExpectDrawnOnTheScreen(dialog, shots / "save-dialog-refused-name.png");
-  Answer(child, programWindows, dialog, "Escape");
+  run.Reply(dialog, "", "Escape");
 
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
   EXPECT_EQ(ReadHostFile(data / "chosen.txt"), "");
   std::istringstream dialogs(ReadHostFile(data / "labels.txt"));
   std::string first, second;
@@ -935,6 +968,44 @@ void DriveARefusedName(const fs::path& shots) {
   EXPECT_EQ(first.find(refusal), std::string::npos) << first;
   EXPECT_NE(second.find(refusal), std::string::npos) << second;
   EXPECT_NE(second.find(data / ".SIM"), std::string::npos) << second;
+}
+
+// ---- A new name the folder's save lock refuses ----
+
+// The save of the job 山田邸; the name fields go to "fields.txt".
+int SaveTheJobUnderANewName(Runtime& runtime) {
+  NoteTheNameFieldAtEachAnswer();
+  App app(runtime);
+  app.shell.JobFolder = RtCurDir() + "/";
+  app.settings.ZA = rt::Utf8ToCp932(U8(u8"山田邸"));
+  app.job.FileExtension = ".PRN";
+  return ShowTheSaveDialog(app, "fields.txt", g_nameFields);
+}
+
+// NEU.PRN typed while another program holds the folder's save lock is refused;
+// the dialog that asks again proposes NEU.PRN, not the job's own name, and
+// Enter there, the lock given up meanwhile, takes it.
+void DriveANameTheLockRefused(const fs::path& shots) {
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveTheJobUnderANewName));
+  const TempFolder& data = run.data;
+  // Taken after the fork: the child holds no copy of it.
+  const int folder = open(data.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(folder, LOCK_EX | LOCK_NB), 0);
+
+  std::string dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  run.Reply(dialog, "NEU.PRN", "Return");
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  close(folder);
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-after-the-lock.png"));
+  run.Reply(dialog, "", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(data / "chosen.txt"), data / "NEU.PRN");
+  EXPECT_EQ(ReadHostFile(data / "fields.txt"), "NEU.PRN\nNEU.PRN\n");
+  EXPECT_FALSE(fs::exists(data / U8(u8"山田邸.PRN")));
 }
 
 // ---- The layouts on screens of other sizes ----
@@ -1173,6 +1244,10 @@ TEST(DesktopSmoke, FileDialogsAndMessageBoxUnderXvfb) { UnderXvfb(DriveTheDialog
 
 TEST(DesktopSmoke, ARefusedNameStaysInSightWhileTheDialogAsksAgain) {
   UnderXvfb(DriveARefusedName, "1366x768");
+}
+
+TEST(DesktopSmoke, TheDialogAfterTheLocksRefusalProposesTheNameTyped) {
+  UnderXvfb(DriveANameTheLockRefused, "1366x768");
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {

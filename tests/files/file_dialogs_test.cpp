@@ -220,6 +220,46 @@ TEST_F(FileDialogTest, AReadOnlyFileThenCancelChangesNothing) {
   EXPECT_EQ(State(), before);
 }
 
+// The dialog that asks again after a refusal proposes the file refused, with
+// its folder, not the job's own file: OK takes the name typed (here refused
+// once more), never the job's file in its place; a typed name of the
+// extension alone gives the job's name back. The job keeps its own path
+// until a file is taken.
+TEST_F(FileDialogTest, TheDialogThatAsksAgainProposesTheRefusedFileNotTheJobs) {
+  WriteHostFile(folder / "JOB.PRN", "the job's own");
+  WriteHostFile(folder / "RO.PRN", "kept");
+  chmod((folder / "RO.PRN").c_str(), 0444);
+  MakeFolder("ro");
+  chmod((folder / "ro").c_str(), 0555);
+  struct Case {
+    std::string typed, proposedAgain;
+  };
+  const Case cases[] = {
+      {"RO.PRN", base + "RO.PRN"},
+      {"ro/NEW", base + "ro/NEW.PRN"},
+      {".PRN", base + "JOB.PRN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    app.rt.notes.clear();
+    const JobState before = State();
+    rt::LoadScript("!file " + c.typed + "\n!ok\n!cancel\n");
+    ShowSaveFileDialog(app);
+    std::vector<std::string> answers;
+    for (const std::string& note : app.rt.notes) {
+      if (note.starts_with("[save] ")) answers.push_back(note.substr(note.find(" -> ") + 4));
+    }
+    ASSERT_GE(answers.size(), 2u);
+    EXPECT_EQ(answers[1], c.proposedAgain);
+    if (answers.size() == 3) {
+      EXPECT_EQ(State(), before);  // refused again, then cancelled
+    }
+  }
+  chmod((folder / "ro").c_str(), 0755);
+  EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "the job's own");
+  EXPECT_FALSE(std::filesystem::exists(folder / "ro/NEW.PRN"));
+}
+
 // A folder that takes no new file is refused like a read-only file, before the
 // dialog returns: no save fails on it later, and no file is made there.
 TEST_F(FileDialogTest, AFolderThatTakesNoFileIsRefusedUntilAnotherIsChosen) {

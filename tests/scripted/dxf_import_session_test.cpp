@@ -121,6 +121,32 @@ TEST(DxfImportSession, AnEzdxfR2000DrawingAtOneTo500) {
       << s.File("OUT.SEN");
 }
 
+// What the import left out is said after it, and the menu shown next clears
+// the window: the words stand again above its question, so that an import that
+// left something out never looks whole there.
+TEST(DxfImportSession, WhatTheImportLeftOutStaysAboveTheMenuShownNext) {
+  const std::string dxf = dxf_import_drawings::ByHand(
+      "0\nLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n3\n21\n4\n31\n0\n"
+      "0\nLINE\n67\n1\n8\n0\n10\n0\n20\n0\n30\n0\n11\n100\n21\n0\n31\n0\n"
+      "0\nCIRCLE\n8\n0\n10\n7\n20\n8\n30\n0\n40\n2\n210\n0\n220\n0.6\n230\n0.8\n");
+  const SessionResult s =
+      Krn(Import("T.DXF", "") + "!screen\n", {"./JOB.PRN"}, {{"JOB.PRN", kJob}, {"T.DXF", dxf}});
+  ASSERT_EQ(s.status, 0) << s.errors << s.transcript;
+  // The main menu, then the words, then its question.
+  const std::string screen = s.transcript.substr(s.transcript.find("[screen]"));
+  const std::size_t menu = screen.find(U8(u8"Ent：結線\n"));
+  const std::size_t paper = screen.find(U8(u8"\n|  ペーパー空間の 1 図形は読み込みませんでした\n"));
+  const std::size_t tilted = screen.find(U8(u8"\n|  押し出し方向が Z 軸に沿わない 1 図形は読み込みませんでした\n"));
+  const std::size_t question = screen.find(U8(u8"\n|  プログラムＮＯ="));
+  ASSERT_NE(menu, std::string::npos) << screen;
+  ASSERT_NE(paper, std::string::npos) << screen;
+  ASSERT_NE(tilted, std::string::npos) << screen;
+  ASSERT_NE(question, std::string::npos) << screen;
+  EXPECT_LT(menu, paper);
+  EXPECT_LT(paper, tilted);
+  EXPECT_LT(tilted, question);
+}
+
 TEST(DxfImportSession, AnEzdxfR2010DrawingKeepsTheJobsName) {
   const std::string dxf = Drawing(dxf_import_drawings::kR2010);
   // After the import the DXF output of the CAD menu takes the name it proposes.

@@ -147,12 +147,13 @@ TEST_F(InputTest, KeptWordsStandAboveTheMenuThatClearedThem) {
 }
 
 // A document printed on the desktop, where no transcript names its file, is
-// said above the next question with its file and folder, once.
+// said above the next question with its file and folder, once, as a plain
+// note: not in the colour of failures (2).
 TEST_F(InputTest, APrintedFileIsSaidAboveTheNextQuestionOnce) {
   app.rt.printer->unsaid.push_back({"print-001.pdf", "/home/user/job/"});
   Ask("\n", InputText, 0, 10, "NO=");
   EXPECT_EQ(Row(10), U8(u8" 印刷を print-001.pdf に書きました（フォルダ /home/user/job/）"));
-  EXPECT_EQ(app.rt.console->at(1, 10).foreground, 2);
+  for (int column = 0; column < 20; ++column) EXPECT_EQ(app.rt.console->at(column, 10).foreground, 7) << column;
   EXPECT_EQ(Row(11), "NO=?");
   Ask("\n", InputText, 0, 20, "NO=");
   EXPECT_EQ(Row(20), "NO=?");
