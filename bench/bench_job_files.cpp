@@ -102,13 +102,7 @@ BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);
 // The menu's save taken in turns with its commit of the same bytes and with
 // those bytes made by a plain loop: the measure of the making of its text that
 // CI holds (TimeWriteInTurns).
-void BM_SaveInTurns(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  JobFolder commitFolder;
-  const auto files = SavedJobFiles(app, folder);
-  TimeWriteInTurns(state, [&] { SaveJob(app); }, files, commitFolder.path);
-}
+void BM_SaveInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, SavedJobFiles, SaveJob); }
 BENCHMARK(BM_SaveInTurns)->Unit(benchmark::kMillisecond);
 
 void BM_LoadThroughMenu(benchmark::State& state) {

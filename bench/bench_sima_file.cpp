@@ -97,13 +97,7 @@ BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);
 // The menu's write taken in turns with its commit of the same bytes and with
 // those bytes made by a plain loop: the measure of the making of its text that
 // CI holds (TimeWriteInTurns).
-void BM_SimaWriteInTurns(benchmark::State& state) {
-  App app;
-  JobFolder folder;
-  JobFolder commitFolder;
-  const auto files = WrittenJobFiles(app, folder);
-  TimeWriteInTurns(state, [&] { WriteFull(app); }, files, commitFolder.path);
-}
+void BM_SimaWriteInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, WrittenJobFiles, WriteFull); }
 BENCHMARK(BM_SimaWriteInTurns)->Unit(benchmark::kMillisecond);
 
 // The menu's choice 3 without its dialog: the job replaced by the file.

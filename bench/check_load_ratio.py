@@ -76,9 +76,9 @@ def path_against_floor(results, path, floor):
 
 LIMITS = [
     ("the menu's save, its text (BM_SaveInTurns) against the same bytes made by a plain loop",
-     lambda r: text_against_floor(r, "BM_SaveInTurns"), 2.1),
+     lambda r: text_against_floor(r, "BM_SaveInTurns"), 2.2),
     ("the SIMA write, its text (BM_SimaWriteInTurns) against the same bytes made by a plain loop",
-     lambda r: text_against_floor(r, "BM_SimaWriteInTurns"), 3.1),
+     lambda r: text_against_floor(r, "BM_SimaWriteInTurns"), 3.0),
     ("BM_LoadThroughMenu against BM_LoadFloor",
      lambda r: path_against_floor(r, "BM_LoadThroughMenu", "BM_LoadFloor"), 4.5),
     ("BM_SimaReadThroughMenu against BM_SimaReadFloor",

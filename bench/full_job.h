@@ -265,18 +265,23 @@ inline std::vector<std::pair<std::string, std::string>> FilesMovedTo(
 }
 
 // A write of a full job taken in turns with its references, so that a slow
-// phase of a shared machine, however short, falls on all three alike: in
-// each iteration the path (`write`), which left `files`, then the same bytes
-// committed as a group in `commitFolder` (CommitAsAGroup), then made by a
-// plain loop (MakeText), each once untimed first (as by TimeWarm). Their CPU times
-// an iteration are the counters "path", "commit" and "text_floor", in
-// milliseconds; what the path takes beyond its commit is the making of its
-// text. A recipe that does not give its file back byte for byte fails the
-// benchmark.
-template <class Write>
-void TimeWriteInTurns(benchmark::State& state, Write write,
-                      const std::vector<std::pair<std::string, std::string>>& files,
-                      const std::string& commitFolder) {
+// phase of a shared machine, however short, falls on all three alike: the job
+// written once into a folder of its own (`written`, which gives its files as
+// they lie), then in each iteration the path (`write`), the same bytes
+// committed as a group in another folder (CommitAsAGroup), and the same bytes
+// made by a plain loop (MakeText), each once untimed first (as by TimeWarm).
+// Their CPU times an iteration are the counters "path", "commit" and
+// "text_floor", in milliseconds; what the path takes beyond its commit is the
+// making of its text. A recipe that does not give its file back byte for byte
+// fails the benchmark.
+template <class Folder>
+void TimeWriteInTurns(benchmark::State& state,
+                      std::vector<std::pair<std::string, std::string>> (*written)(App&, const Folder&),
+                      void (*write)(App&)) {
+  App app;
+  const Folder folder;
+  const Folder commitFolder;
+  const auto files = written(app, folder);
   std::vector<TextRecipe> recipes;
   for (const auto& [path, bytes] : files) {
     recipes.push_back(RecipeOf(bytes));
@@ -285,19 +290,19 @@ void TimeWriteInTurns(benchmark::State& state, Write write,
       return;
     }
   }
-  const auto copies = FilesMovedTo(files, commitFolder);
+  const auto copies = FilesMovedTo(files, commitFolder.path);
   auto makeText = [&] {
     for (const TextRecipe& recipe : recipes) benchmark::DoNotOptimize(MakeText(recipe));
   };
   // Each once untimed first, as TimeWarm runs a step.
-  write();
+  write(app);
   CommitAsAGroup(copies);
   makeText();
   double path = 0;
   double commit = 0;
   double textFloor = 0;
   for (auto _ : state) {
-    path += CpuSecondsOf(write);
+    path += CpuSecondsOf([&] { write(app); });
     commit += CpuSecondsOf([&] { CommitAsAGroup(copies); });
     textFloor += CpuSecondsOf(makeText);
   }
