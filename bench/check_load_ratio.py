@@ -17,7 +17,7 @@ commit's CPU time on a disk grows and shrinks with the disk's other work by
 more than that (3 to 7 ms for a save whose text takes 2 on a busy machine), so
 that the limit had to pass a SIMA write 1.5 times slower in CPU time. The
 rounds keep their files in a folder in memory (the Makefile's RATIO_TMPDIR),
-where a commit takes a fifth of a write's CPU time and varies little; the
+where a commit takes a quarter of a write's CPU time and varies little; the
 commit's syncs cost nothing there, and their work on a disk is the benchmarks'
 own to show.
 
@@ -46,16 +46,7 @@ import json
 import statistics
 import sys
 
-# What is held, how it is measured in one round, and the most it may measure:
-# about one and a half times what the median of the rounds measures, so that
-# a path half as slow again fails and a machine busy with other work does not.
-# A write's making of its text (a save 1.4-1.6 times its floor, a SIMA write
-# 2.0-2.5, the highest with every core busy) moves by more than half when the
-# path takes half as much CPU time again: by the whole of what was added, while
-# its commit stays as it was. A load measures 2.4-3.0 against its floor, and up
-# to 3.1 with every core busy or twelve busy loops on the benchmarks' core (the
-# path reaches for far more memory than its floor, which other work keeps out
-# of the caches), and a SIMA read 2.4-2.9 with or without them.
+
 def text_against_floor(results, name):
     """A write's making of its text against its floor in one round: the path's
     CPU time less its commit's, over the plain loop's (the counters of
@@ -74,11 +65,23 @@ def path_against_floor(results, path, floor):
     return measured[path] / measured[floor]
 
 
+# What is held, how it is measured in one round, and the most it may measure:
+# about one and a half times what the median of the rounds measures, so that
+# a path half as slow again fails and a machine busy with other work does not.
+# A save's making of its text measures 1.4-1.7 times its floor and a SIMA
+# write's 2.0-2.5, up to 1.8 and 2.7 with three times as much work as the
+# machine has cores (the path reaches for more memory than its floor); a path
+# that takes half as much CPU time again adds the whole of that half to its
+# text, its commit staying as it was, and measures 2.7-2.9 and 4.0-4.3. A
+# load measures 2.4-3.0 against its floor, and up to 3.1 with every core busy
+# or twelve busy loops on the benchmarks' core (the path reaches for far more
+# memory than its floor, which other work keeps out of the caches), and a SIMA
+# read 2.4-2.9 with or without them.
 LIMITS = [
     ("the menu's save, its text (BM_SaveInTurns) against the same bytes made by a plain loop",
      lambda r: text_against_floor(r, "BM_SaveInTurns"), 2.2),
     ("the SIMA write, its text (BM_SimaWriteInTurns) against the same bytes made by a plain loop",
-     lambda r: text_against_floor(r, "BM_SimaWriteInTurns"), 3.0),
+     lambda r: text_against_floor(r, "BM_SimaWriteInTurns"), 3.3),
     ("BM_LoadThroughMenu against BM_LoadFloor",
      lambda r: path_against_floor(r, "BM_LoadThroughMenu", "BM_LoadFloor"), 4.5),
     ("BM_SimaReadThroughMenu against BM_SimaReadFloor",
