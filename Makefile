@@ -100,24 +100,29 @@ bench: build
 # the benchmarks and every warning an error, each benchmark run once for a
 # moment so that one that breaks fails here, and each path a user takes with a
 # full job held in CPU time to its limit against its reference: the menu's save
-# and the SIMA write against their commit of the same bytes (the work of its
-# syncs in the system counted, the wait for the disk not), the load and the
-# SIMA read against their floor (the same bytes read and split by a plain
-# loop), each limit about one and a half times what the path measures, so that
-# only a slower path fails and a machine busy with other work does not. Both
-# sides are measured in one run of the same program long enough for their
-# steady state, each after one run untimed (a single cold iteration measures
-# the first allocations instead, and a loaded machine stretches it past the
+# and the SIMA write by the making of their text (the path's time less that of
+# its commit of the same bytes) against the same bytes made by a plain loop,
+# the load and the SIMA read against their floor (the same bytes read and split
+# by a plain loop), each limit about one and a half times what the path
+# measures, so that a path half as slow again fails and a machine busy with
+# other work does not. A write, its commit and its floor are taken in turns,
+# one of each in every iteration, so that a slow phase of a shared machine
+# falls on all three alike; their files lie in RATIO_TMPDIR, a folder in memory
+# where there is one, since a commit's CPU time on a disk grows and shrinks
+# with the disk's other work by more than the making of the text takes, while
+# in memory it is small and steady. Each side is measured long enough for its
+# steady state, after one run untimed (a single cold iteration measures the
+# first allocations instead, and a loaded machine stretches it past the
 # benchmark's patience, which then reports it alone); every round's ratio is
 # printed and the median of RATIO_ROUNDS rounds held, each round a run of the
-# program in which a path and its reference run one after the other, so that a
-# slow phase of a shared machine falls on both sides of a pair alike
-# (bench/check_load_ratio.py). The goals in real time are the benchmarks' own
-# to show. Google Benchmark 1.7 takes the minimum time as plain seconds; from
-# 1.8 on it wants them written "0.01s".
+# program in which a read and its floor run one after the other
+# (bench/check_load_ratio.py). The goals in real time, on the disk, are the
+# benchmarks' own to show. Google Benchmark 1.7 takes the minimum time as plain
+# seconds; from 1.8 on it wants them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
 RATIO_MIN_TIME ?= 0.2
 RATIO_ROUNDS ?= 7
+RATIO_TMPDIR ?= $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
 # The test cases the checking build skips because its address sanitizer cannot
 # run them (a program under an address-space limit), run here on the shipped
 # build instead.
@@ -133,7 +138,8 @@ ci-release: deps
 	done
 	@set -e; rm -f build/release/bench/*.ratio-*.json; \
 	for r in $$(seq $(RATIO_ROUNDS)); do for b in bench_job_files bench_sima_file; do \
-	  build/release/bench/$$b --benchmark_filter='ThroughMenu|Floor|Commit' --benchmark_min_time=$(RATIO_MIN_TIME) \
+	  TMPDIR=$(RATIO_TMPDIR) build/release/bench/$$b --benchmark_filter='InTurns|Load|SimaRead' \
+	    --benchmark_min_time=$(RATIO_MIN_TIME) \
 	    --benchmark_format=json > build/release/bench/$$b.ratio-$$r.json; \
 	done; done
 	python3 bench/check_load_ratio.py build/release/bench/*.ratio-*.json

@@ -24,10 +24,7 @@ namespace {
 
 // A folder of its own for the job's files, removed at the end.
 struct JobFolder {
-  JobFolder() {
-    char name[] = "/tmp/bench_job_files.XXXXXX";
-    path = mkdtemp(name);
-  }
+  JobFolder() : path(MakeBenchFolder("bench_job_files")) {}
   ~JobFolder() { std::filesystem::remove_all(path); }
   std::string path;
 };
@@ -101,6 +98,12 @@ BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
 // is not making its text.
 void BM_SaveCommit(benchmark::State& state) { WriteJobFilesAgain(state, CommitAsAGroup); }
 BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);
+
+// The menu's save taken in turns with its commit of the same bytes and with
+// those bytes made by a plain loop: the measure of the making of its text that
+// CI holds (TimeWriteInTurns).
+void BM_SaveInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, SavedJobFiles, SaveJob); }
+BENCHMARK(BM_SaveInTurns)->Unit(benchmark::kMillisecond);
 
 void BM_LoadThroughMenu(benchmark::State& state) {
   App app;

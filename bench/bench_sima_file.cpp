@@ -21,10 +21,7 @@ namespace {
 constexpr int kParcels = 300;
 
 struct JobFolder {
-  JobFolder() {
-    char name[] = "/tmp/bench_sima_file.XXXXXX";
-    path = mkdtemp(name);
-  }
+  JobFolder() : path(MakeBenchFolder("bench_sima_file")) {}
   ~JobFolder() { std::filesystem::remove_all(path); }
   std::string path;
 };
@@ -96,6 +93,12 @@ BENCHMARK(BM_SimaWriteFloor)->Unit(benchmark::kMillisecond);
 // The same bytes through the write's commit alone.
 void BM_SimaWriteCommit(benchmark::State& state) { WriteJobFilesAgain(state, CommitAsAGroup); }
 BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);
+
+// The menu's write taken in turns with its commit of the same bytes and with
+// those bytes made by a plain loop: the measure of the making of its text that
+// CI holds (TimeWriteInTurns).
+void BM_SimaWriteInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, WrittenJobFiles, WriteFull); }
+BENCHMARK(BM_SimaWriteInTurns)->Unit(benchmark::kMillisecond);
 
 // The menu's choice 3 without its dialog: the job replaced by the file.
 void BM_SimaReadThroughMenu(benchmark::State& state) {

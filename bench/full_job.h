@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +32,19 @@ template <class Step>
 void TimeWarm(benchmark::State& state, Step step) {
   step();
   for (auto _ : state) step();
+}
+
+// A new folder for a benchmark's files, named after `program`, in the folder
+// of temporary files (TMPDIR, else /tmp). A folder that cannot be made ends
+// the program: the benchmarks would write their files elsewhere.
+inline std::string MakeBenchFolder(const std::string& program) {
+  const char* temp = std::getenv("TMPDIR");
+  std::string name = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/" + program + ".XXXXXX";
+  if (mkdtemp(name.data()) == nullptr) {
+    std::perror(name.c_str());
+    std::exit(1);
+  }
+  return name;
 }
 
 // A job spread over a square kilometre of a survey zone far from its origin.
@@ -127,6 +144,172 @@ inline void CommitAsAGroup(const std::vector<std::pair<std::string, std::string>
     RtCommit(n);
   }
   together.Commit();
+}
+
+// A file's text as a writer makes it: each number as its value and the
+// decimals it is written with, and the bytes between the numbers as they stand.
+// A field (bytes between commas, blanks and line ends) is a number when
+// WriteFixed gives it back exactly from its value and its own decimals.
+struct TextRecipe {
+  struct Piece {
+    double value = 0;
+    int decimals = -1;  // -1: the bytes of `text` from `from`, `length` of them
+    size_t from = 0;
+    size_t length = 0;
+  };
+  std::string text;
+  std::vector<Piece> pieces;
+  size_t bytes = 0;
+};
+
+inline bool IsFieldEnd(char c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; }
+
+// `value` written with `decimals` decimals, as a fast writer writes it: the
+// value scaled to a whole number, its digits written as an integer's; from
+// `to`, which has room for 64 bytes, to the end returned.
+inline char* WriteFixed(char* to, double value, int decimals) {
+  static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  constexpr int kMost = static_cast<int>(sizeof kScale / sizeof kScale[0]) - 1;
+  if (decimals > kMost || !(value > -1e12 && value < 1e12)) {
+    return std::to_chars(to, to + 64, value, std::chars_format::fixed, decimals).ptr;
+  }
+  const double size = value < 0 ? -value : value;
+  const auto scaled = static_cast<uint64_t>(size * static_cast<double>(kScale[decimals]) + 0.5);
+  if (value < 0 && scaled != 0) *to++ = '-';
+  to = std::to_chars(to, to + 32, scaled / kScale[decimals]).ptr;
+  if (decimals == 0) return to;
+  *to++ = '.';
+  uint64_t fraction = scaled % kScale[decimals];
+  for (int i = decimals; i-- > 0; fraction /= 10) to[i] = static_cast<char>('0' + fraction % 10);
+  return to + decimals;
+}
+
+// The decimals `field` is written with when it is a number that WriteFixed
+// gives back exactly (an optional minus, digits, a point and digits), else -1.
+inline int DecimalsOfPlainNumber(std::string_view field, double& value) {
+  const size_t point = field.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(field.size() - point - 1);
+  if (std::from_chars(field.data(), field.data() + field.size(), value).ptr != field.data() + field.size()) return -1;
+  char made[64];
+  return std::string_view(made, static_cast<size_t>(WriteFixed(made, value, decimals) - made)) == field ? decimals
+                                                                                                      : -1;
+}
+
+inline TextRecipe RecipeOf(std::string_view bytes) {
+  TextRecipe recipe;
+  recipe.bytes = bytes.size();
+  auto literal = [&](std::string_view part) {
+    if (part.empty()) return;
+    if (recipe.pieces.empty() || recipe.pieces.back().decimals >= 0) {
+      recipe.pieces.push_back({0, -1, recipe.text.size(), 0});
+    }
+    recipe.text += part;
+    recipe.pieces.back().length += part.size();
+  };
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = start;
+    while (end < bytes.size() && !IsFieldEnd(bytes[end])) ++end;
+    const std::string_view field = bytes.substr(start, end - start);
+    double value = 0;
+    const int decimals = field.empty() ? -1 : DecimalsOfPlainNumber(field, value);
+    if (decimals >= 0) {
+      recipe.pieces.push_back({value, decimals, 0, 0});
+    } else {
+      literal(field);
+    }
+    if (end < bytes.size()) literal(bytes.substr(end, 1));
+    start = end + 1;
+  }
+  return recipe;
+}
+
+// The floor of making a file's text: its numbers formatted and the bytes
+// between them appended, one after the other, by a plain loop.
+inline std::string MakeText(const TextRecipe& recipe) {
+  std::string out;
+  out.reserve(recipe.bytes);
+  char number[64];
+  for (const TextRecipe::Piece& piece : recipe.pieces) {
+    if (piece.decimals < 0) {
+      out.append(recipe.text, piece.from, piece.length);
+    } else {
+      out.append(number, WriteFixed(number, piece.value, piece.decimals));
+    }
+  }
+  return out;
+}
+
+// The CPU time this thread has taken, in seconds (the system's time in its
+// calls included).
+inline double ThreadCpuSeconds() {
+  timespec now {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time `step` takes, in seconds.
+template <class Step>
+double CpuSecondsOf(Step step) {
+  const double start = ThreadCpuSeconds();
+  step();
+  return ThreadCpuSeconds() - start;
+}
+
+// Each file's path moved into `folder`, with what it holds.
+inline std::vector<std::pair<std::string, std::string>> FilesMovedTo(
+    const std::vector<std::pair<std::string, std::string>>& files, const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> moved;
+  for (const auto& [path, bytes] : files) moved.emplace_back(folder + path.substr(path.rfind('/')), bytes);
+  return moved;
+}
+
+// A write of a full job taken in turns with its references, so that a slow
+// phase of a shared machine, however short, falls on all three alike: the job
+// written once into a folder of its own (`written`, which gives its files as
+// they lie), then in each iteration the path (`write`), the same bytes
+// committed as a group in another folder (CommitAsAGroup), and the same bytes
+// made by a plain loop (MakeText), each once untimed first (as by TimeWarm).
+// Their CPU times an iteration are the counters "path", "commit" and
+// "text_floor", in milliseconds; what the path takes beyond its commit is the
+// making of its text. A recipe that does not give its file back byte for byte
+// fails the benchmark.
+template <class Folder>
+void TimeWriteInTurns(benchmark::State& state,
+                      std::vector<std::pair<std::string, std::string>> (*written)(App&, const Folder&),
+                      void (*write)(App&)) {
+  App app;
+  const Folder folder;
+  const Folder commitFolder;
+  const auto files = written(app, folder);
+  std::vector<TextRecipe> recipes;
+  for (const auto& [path, bytes] : files) {
+    recipes.push_back(RecipeOf(bytes));
+    if (bytes.empty() || MakeText(recipes.back()) != bytes) {
+      state.SkipWithError(("the plain loop does not make the bytes of " + path).c_str());
+      return;
+    }
+  }
+  const auto copies = FilesMovedTo(files, commitFolder.path);
+  auto makeText = [&] {
+    for (const TextRecipe& recipe : recipes) benchmark::DoNotOptimize(MakeText(recipe));
+  };
+  // Each once untimed first, as TimeWarm runs a step.
+  write(app);
+  CommitAsAGroup(copies);
+  makeText();
+  double path = 0;
+  double commit = 0;
+  double textFloor = 0;
+  for (auto _ : state) {
+    path += CpuSecondsOf([&] { write(app); });
+    commit += CpuSecondsOf([&] { CommitAsAGroup(copies); });
+    textFloor += CpuSecondsOf(makeText);
+  }
+  const auto perIteration = benchmark::Counter::kAvgIterations;
+  state.counters["path"] = benchmark::Counter(path * 1e3, perIteration);
+  state.counters["commit"] = benchmark::Counter(commit * 1e3, perIteration);
+  state.counters["text_floor"] = benchmark::Counter(textFloor * 1e3, perIteration);
 }
 
 // The floor of a read: each file's bytes read and split into lines, and the
