@@ -76,8 +76,8 @@ bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, boo
   }
   if (names.empty()) return true;
   // Enter must not write over what another program saved: Cancel is the default.
-  if (RtMessageBox(ChangedFileQuestionText(names, again), core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning,
-                   RtWindowId::Main) == 0) {
+  if (RtMessageBox(ChangedFileQuestionText(names, again), core::kProgramCaption, kButtonsOkCancelCancelDefault,
+                   kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
   KeepInSight(app, " 保存しませんでした。");

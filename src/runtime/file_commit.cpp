@@ -53,8 +53,8 @@
 //     commit (8), only its temporaries, which the handler removes);
 //     after the answer the lock is taken again and the check made again, and a
 //     target that changed or appeared meanwhile is asked about again, in words
-//     of its own (the question's `again`). It is made at the
-//     open and not again at the rename: a change that a program which takes no lock (an
+//     of its own (the question's `again`). It is made at the open and not
+//     again at the rename: a change that a program which takes no lock (an
 //     editor) makes while this writer writes is replaced unasked, and the
 //     stamp remembered at (5) is then this run's file. The question comes
 //     before anything is written, so that a declined save costs nothing.
@@ -115,9 +115,9 @@
 //     held through the last rename of (10); a lock not had removes every held
 //     file (error 70 naming a file of that folder). Then it makes the change
 //     check of (1) for all of them at once, after their writes and not at
-//     each rename: one question, asked without the locks as in (1), whose
-//     refusal removes every held file (error kErrReplaceDeclined naming the
-//     first). Nothing is replaced.
+//     each rename: one question, asked without the locks and without the
+//     termination signals held, as in (1), whose refusal removes every held
+//     file (error kErrReplaceDeclined naming the first). Nothing is replaced.
 // (9) A group of two files or more writes a journal into each folder of its
 //     targets (".krn-group-XXXXXX", made, registered and locked as a
 //     temporary is; group_journal.h): each temporary of that folder with its
@@ -140,9 +140,10 @@
 // (10) The temporaries are renamed over their targets one right after the
 //     other, the termination signals held (from the first rename, not before:
 //     the question of (8) waits without the hold), each placed file remembered
-//     as in (5), and the caller's `landed` run before the hold ends. A rename that fails stops the group there: the files renamed
-//     before it stay renamed, the rest are removed, and the error names the
-//     file that failed (the group is split, and says so). Then each folder is
+//     as in (5), and the caller's `landed` run before the hold ends. A
+//     rename that fails stops the group there: the files renamed before it
+//     stay renamed, the rest are removed, and the error names the file that
+//     failed (the group is split, and says so). Then each folder is
 //     synced once (as (6), not raised), and only then do the journals go, so
 //     that a power cut never finds them gone and the renames not on disk.
 //     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the

@@ -153,10 +153,9 @@ bool RtFileMove(std::string_view from, std::string_view to,
 // untouched), so that no target is replaced before all of them are written,
 // and runs `landed` before it lets them go, so that what that marks (the job
 // saved) is marked before a signal that came meanwhile ends the program; a
-// failed rename is raised
-// (error 61 or 75) and the files not yet renamed are removed. A group that ends
-// without Commit (an error on the way) removes every file of the group, held or
-// still open: all targets keep what they held. One group at a time (a second is
+// failed rename is raised (error 61 or 75) and the files not yet renamed are
+// removed. A group that ends without Commit (an error on the way) removes
+// every file of the group, held or still open: all targets keep what they held. One group at a time (a second is
 // error 5); numbers opened for input, and Append, are not part of it. Neither a
 // kill nor a power cut between two renames splits a group: a journal beside the
 // targets names its files before the first rename, and the next run that starts
