@@ -1687,6 +1687,12 @@ TEST_F(FilesTest, AFileThatAppearedWhereThisRunFoundNoneIsAskedAbout) {
     std::vector<Asked> asked;
   };
   const auto theirLines = [](const std::string& sen) { WriteHostFile(sen, "their lines"); };
+  // The points read, then saved by another program; the lines never looked at.
+  const auto theirPoints = [&](const std::string& prn, const std::string&) {
+    WriteHostFile(prn, "found");
+    read(prn);
+    WriteHostFile(prn, "their points");
+  };
   const Case cases[] = {
       {"looked for, then made by another program", false,
        [&](const std::string&, const std::string& sen) {
@@ -1711,19 +1717,9 @@ TEST_F(FilesTest, AFileThatAppearedWhereThisRunFoundNoneIsAskedAbout) {
          theirLines(sen);
        },
        nullptr, {false}, {{{"SEN"}, false}}},
-      {"a group: the lines made while the question about the points is open, kept", true,
-       [&](const std::string& prn, const std::string&) {
-         WriteHostFile(prn, "found");
-         read(prn);
-         WriteHostFile(prn, "their points");
-       },
-       theirLines, {true, false}, {{{"PRN"}, false}, {{"SEN"}, true}}},
-      {"a group: the lines made while the question about the points is open, replaced", true,
-       [&](const std::string& prn, const std::string&) {
-         WriteHostFile(prn, "found");
-         read(prn);
-         WriteHostFile(prn, "their points");
-       },
+      {"a group: the lines made while the question about the points is open, kept", true, theirPoints, theirLines,
+       {true, false}, {{{"PRN"}, false}, {{"SEN"}, true}}},
+      {"a group: the lines made while the question about the points is open, replaced", true, theirPoints,
        theirLines, {true, true}, {{{"PRN"}, false}, {{"SEN"}, true}}},
   };
   int n = 0;
