@@ -49,8 +49,9 @@ std::string NamesOf(const std::vector<std::string>& fileNames) {
 
 namespace files {
 
-std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames) {
-  return NamesOf(fileNames) + " は読込後に変更されています。上書きしますか";
+std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames, bool again) {
+  return NamesOf(fileNames) + (again ? " は上書きの確認後にも変更されています。上書きしますか"
+                                     : " は読込後に変更されています。上書きしますか");
 }
 
 bool IsJobFile(const App& app, std::string_view path) {
@@ -64,7 +65,7 @@ bool IsJobFile(const App& app, std::string_view path) {
   return !IsInside(parts.folder, app.shell.DataFolder) && (work.empty() || !IsInside(parts.folder, work));
 }
 
-bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths) {
+bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, bool again) {
   // The file the user saved first, then the rest of its group as they were written.
   const std::string saved = JobFilePath(app);
   std::vector<std::string> names;
@@ -75,8 +76,8 @@ bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths) {
   }
   if (names.empty()) return true;
   // Enter must not write over what another program saved: Cancel is the default.
-  if (RtMessageBox(ChangedFileQuestionText(names), core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning,
-                   RtWindowId::Main) == 0) {
+  if (RtMessageBox(ChangedFileQuestionText(names, again), core::kProgramCaption, kButtonsOkCancelCancelDefault,
+                   kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
   KeepInSight(app, " 保存しませんでした。");
@@ -86,7 +87,9 @@ bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths) {
 }
 
 void AskBeforeReplacingChangedFiles(App& app) {
-  RtOnChangedFile([&app](const std::vector<std::string>& paths) { return MayReplaceChangedFiles(app, paths); });
+  RtOnChangedFile([&app](const std::vector<std::string>& paths, bool again) {
+    return MayReplaceChangedFiles(app, paths, again);
+  });
 }
 
 }  // namespace files

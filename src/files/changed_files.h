@@ -16,7 +16,10 @@ namespace files {
 
 // "SAMPLE.PRN は読込後に変更されています。上書きしますか" for the file
 // `fileNames` names; several are named one after the other ("A.SIM、A.SEN は…").
-std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames);
+// `again`: asked once more in the same save, after a yes, about files changed
+// (or made) since: "SAMPLE.PRN は上書きの確認後にも変更されています。上書きしますか",
+// so that the user sees that this is a newer save than the one just allowed.
+std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames, bool again = false);
 
 // A file of a job (a point list, connection-line, SIMA, land survey table,
 // field-book or alignment file: .PRN .SEN .SIM .csv .Y .RSN in any case), not
@@ -27,10 +30,11 @@ bool IsJobFile(const App& app, std::string_view path);
 // The question before a writer replaces the changed files `paths` (one save,
 // a group's files together): asked once, about the job files among them only,
 // naming the job's file in hand first (the file the user saved), with Cancel as
-// its default button. True when they may be replaced. Cancel says, and keeps in
-// sight above the next question, that nothing was saved, that the files on
-// disk are the other program's, and how to keep both.
-bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths);
+// its default button; `again` as ChangedFileQuestionText takes it. True when
+// they may be replaced. Cancel says, and keeps in sight above the next
+// question, that nothing was saved, that the files on disk are the other
+// program's, and how to keep both.
+bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, bool again = false);
 
 // Asks MayReplaceChangedFiles from now on, for every writer of this run.
 void AskBeforeReplacingChangedFiles(App& app);

@@ -28,7 +28,6 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
-#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -264,10 +263,10 @@ bool files::WriteJobPointFiles(App& app) {
     writing = targets.back();
     SaveConnectionLineFile(app);
     // A signal during the renames comes once the job is marked saved.
-    const rt::HoldTerminationSignals hold;
-    together.Commit();
-    // A block is not the job; the whole write is, lines included.
-    if (whole) files::MarkJobSaved(app, targets.front());
+    together.Commit([&] {
+      // A block is not the job; the whole write is, lines included.
+      if (whole) files::MarkJobSaved(app, targets.front());
+    });
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     files::DropRefusedSave(app);

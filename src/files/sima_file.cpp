@@ -33,7 +33,6 @@
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
-#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -456,9 +455,7 @@ bool files::WriteSimaJob(App& app) {
     RtFileCopy(DataFile(app, core::kSurveyCsvName), writing);
     // A signal during the renames comes when the files have landed and are
     // marked so: it drops only what they do not hold.
-    const rt::HoldTerminationSignals hold;
-    together.Commit();
-    MarkSimaJobSaved(app, choice, withParcels);
+    together.Commit([&] { MarkSimaJobSaved(app, choice, withParcels); });
   } catch (const RtError& error) {
     // Nothing was saved: the job keeps its name and no new file stays behind.
     files::DropRefusedSave(app);

@@ -15,6 +15,8 @@
 // [I7] Each temporary and journal is registered and locked while its writer
 //     lives (locked where its file system has locks).
 // [I8]* Held files exist only while a group is open.
+// [I9]* The change question waits with the termination signals free: a signal
+//     ends the program there as anywhere, the save's temporaries removed.
 //
 // A rewrite never leaves its target half written: the target is replaced
 // whole, by a rename, or not at all. Below is what holds at each step of a
@@ -39,14 +41,20 @@
 //     holds it, else error 70; it is held through the rename of (5), so that
 //     no other run's save into that folder falls between this check and
 //     that rename. The change check is made under it: a target that
-//     stands otherwise than when this run last read it or put it in place
-//     (file_identity.cpp) is replaced only when the program's question allows
-//     it, else error kErrReplaceDeclined. The question is asked with the lock
+//     stands otherwise than when this run last read it or put it in place,
+//     or that is there where this run last found none (file_identity.cpp), is
+//     replaced only when the program's question allows it, else error
+//     kErrReplaceDeclined; a target missing now is no change (the write makes
+//     it anew) and is remembered missing. The question is asked with the lock
 //     let go (unless another of this run's writers into that folder holds it
-//     too), so that no other run's save waits on a user who leaves it open;
+//     too), so that no other run's save waits on a user who leaves it open,
+//     and with the termination signals free, so that a signal ends the program
+//     there as anywhere (nothing of the save is made yet, or, at a group's
+//     commit (8), only its temporaries, which the handler removes);
 //     after the answer the lock is taken again and the check made again, and a
-//     target that changed meanwhile is asked about again. It is made at the
-//     open and not again at the rename: a change that a program which takes no lock (an
+//     target that changed or appeared meanwhile is asked about again, in words
+//     of its own (the question's `again`). It is made at the open and not
+//     again at the rename: a change that a program which takes no lock (an
 //     editor) makes while this writer writes is replaced unasked, and the
 //     stamp remembered at (5) is then this run's file. The question comes
 //     before anything is written, so that a declined save costs nothing.
@@ -107,9 +115,9 @@
 //     held through the last rename of (10); a lock not had removes every held
 //     file (error 70 naming a file of that folder). Then it makes the change
 //     check of (1) for all of them at once, after their writes and not at
-//     each rename: one question, asked without the locks as in (1), whose
-//     refusal removes every held file (error kErrReplaceDeclined naming the
-//     first). Nothing is replaced.
+//     each rename: one question, asked without the locks and without the
+//     termination signals held, as in (1), whose refusal removes every held
+//     file (error kErrReplaceDeclined naming the first). Nothing is replaced.
 // (9) A group of two files or more writes a journal into each folder of its
 //     targets (".krn-group-XXXXXX", made, registered and locked as a
 //     temporary is; group_journal.h): each temporary of that folder with its
@@ -130,10 +138,12 @@
 //     closed journal, are swept. Such a group is split; nothing guards this
 //     window, which is as short as the writing of one journal.
 // (10) The temporaries are renamed over their targets one right after the
-//     other, the termination signals held, each placed file remembered as in
-//     (5). A rename that fails stops the group there: the files renamed
-//     before it stay renamed, the rest are removed, and the error names the
-//     file that failed (the group is split, and says so). Then each folder is
+//     other, the termination signals held (from the first rename, not before:
+//     the question of (8) waits without the hold), each placed file remembered
+//     as in (5), and the caller's `landed` run before the hold ends. A
+//     rename that fails stops the group there: the files renamed before it
+//     stay renamed, the rest are removed, and the error names the file that
+//     failed (the group is split, and says so). Then each folder is
 //     synced once (as (6), not raised), and only then do the journals go, so
 //     that a power cut never finds them gone and the renames not on disk.
 //     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the
@@ -199,6 +209,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -311,24 +322,27 @@ std::vector<FolderLock> HoldAll(FolderLocks& locks, const std::vector<FolderToLo
 
 // The change check of (1) and (8): under the save locks of `folders` (none for
 // the program's own files), the targets that changed since this run last read
-// or wrote them are asked about. The question goes without the locks, so that
-// no other program's save waits for a user who leaves it open; once it allows
-// the replacement the locks are taken again and the targets checked again, and
-// a target that changed meanwhile (another program saved it while the question
-// was open) is asked about again. Gives the locks, held through the last
-// rename. A declined question is error kErrReplaceDeclined naming the first
-// file asked about; nothing is made or written before it [I3].
+// or wrote them, or that appeared where this run found none, are asked about.
+// The question goes without the locks, so that no other program's save waits
+// for a user who leaves it open, and without the termination signals held, so
+// that a signal ends the program there as anywhere. Once it allows the
+// replacement the locks are taken again and the targets checked again, and a
+// target that changed or appeared meanwhile (another program saved it while
+// the question was open) is asked about again, as such. Gives the locks, held
+// through the last rename. A declined question is error kErrReplaceDeclined
+// naming the first file asked about; nothing is made or written before it [I3].
 std::vector<FolderLock> CheckUnderLocks(FileTable& table, const std::vector<FolderToLock>& folders,
                                         const std::vector<FileStamps::Target>& targets) {
   FileStamps::Allowed allowed;
-  for (;;) {
+  for (bool again = false;; again = true) {
     std::vector<FolderLock> locks = HoldAll(table.folderLocks, folders);
     const std::vector<FileStamps::Change> changed = table.stamps.ChangedTargets(targets, allowed);
     if (changed.empty()) return locks;
     locks.clear();  // this run's other writers into the folder may still hold it
     std::vector<std::string> asked;
     for (const FileStamps::Change& change : changed) asked.push_back(change.target->shown);
-    if (!table.stamps.MayReplace(asked)) RtRaiseOnFile(kErrReplaceDeclined, asked.front());
+    assert(!rt::TerminationSignalsHeld() && "[I9] the change question waits with the signals free");
+    if (!table.stamps.MayReplace(asked, again)) RtRaiseOnFile(kErrReplaceDeclined, asked.front());
     for (const FileStamps::Change& change : changed) allowed[change.target->host] = change.now;
   }
 }
@@ -736,7 +750,7 @@ std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
 
 }  // namespace
 
-void RtFileGroup::Commit(std::source_location where) {
+void RtFileGroup::Commit(const std::function<void()>& landed, std::source_location where) {
   // Files of the group still open are finished first; a failure there abandons all.
   for (int n = 1; n <= OpenChannels::kMaxNumber; ++n) {
     const std::unique_ptr<RtChannel>& slot = table_->channels[static_cast<std::size_t>(n)];
@@ -771,7 +785,8 @@ void RtFileGroup::Commit(std::source_location where) {
   std::string failed;
   {
     // (10) All of them or, should a rename fail, as few as can be helped: a
-    // signal never comes in between.
+    // signal never comes in between, nor between the last and what `landed`
+    // marks. Held from here only: the question of (8) waits without it.
     const rt::HoldTerminationSignals hold;
     for (HeldFile& file : files) {
       assert(file.synced && "[I5] a temporary is synced before its rename");
@@ -789,6 +804,7 @@ void RtFileGroup::Commit(std::source_location where) {
       }
       Release(file);
     }
+    if (error == 0 && landed) landed();
   }
   // Each folder once: one sync keeps every rename made in it. Not raised
   // (SyncFolder): the files are in place, and a failed rename is raised below.

@@ -31,11 +31,25 @@ RtFileStamp StampOf(const struct stat& st) {
           static_cast<long long>(st.st_ctim.tv_nsec)};
 }
 
+// How a file that is not there is remembered: no file there has device and
+// inode 0.
+constexpr RtFileStamp kMissing{};
+
+// The key a file is remembered by: its path with links and folder resolved;
+// for a file that is not there, with its folder resolved, the name a file
+// made there later resolves to.
+std::string StampKey(const std::string& host) {
+  struct stat st {};
+  return stat(host.c_str(), &st) == 0 ? rt::RealPath(host) : ResolvedPath(host);
+}
+
 }  // namespace
 
 void FileStamps::Remember(const std::string& host, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) stamps_[rt::RealPath(host)] = StampOf(st);
+  if (S_ISREG(st.st_mode)) stamps_[StampKey(host)] = StampOf(st);
 }
+
+void FileStamps::RememberMissing(const std::string& host) { stamps_[StampKey(host)] = kMissing; }
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
   ++placed_;
@@ -47,29 +61,33 @@ void FileStamps::RememberPlaced(const HeldFile& placed) {
 }
 
 bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
-  const auto known = stamps_.find(rt::RealPath(host));
+  const auto known = stamps_.find(StampKey(host));
   return known != stamps_.end() && known->second != StampOf(st);
 }
 
 bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
-  const auto known = stamps_.find(rt::RealPath(host));
+  const auto known = stamps_.find(StampKey(host));
   return known != stamps_.end() && known->second == StampOf(st);
 }
 
 std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Target>& targets,
-                                                           const Allowed& allowed) const {
+                                                           const Allowed& allowed) {
   std::vector<Change> changed;
   for (const Target& target : targets) {
     struct stat st {};
-    if (stat(target.host.c_str(), &st) != 0 || !Changed(target.host, st)) continue;
+    if (stat(target.host.c_str(), &st) != 0) {
+      if (rt::IsMissing(errno)) RememberMissing(target.host);
+      continue;
+    }
+    if (!Changed(target.host, st)) continue;
     const auto asAllowed = allowed.find(target.host);
     if (asAllowed == allowed.end() || asAllowed->second != StampOf(st)) changed.push_back({&target, StampOf(st)});
   }
   return changed;
 }
 
-bool FileStamps::MayReplace(const std::vector<std::string>& changed) const {
-  return changed.empty() || !question_ || question_(changed);
+bool FileStamps::MayReplace(const std::vector<std::string>& changed, bool again) const {
+  return changed.empty() || !question_ || question_(changed, again);
 }
 
 bool RtFileExists(std::string_view path) {

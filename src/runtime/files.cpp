@@ -152,15 +152,17 @@ class InputFile final : public RtChannel {
 };
 
 // A reader, or nullptr when the file is missing; one of the program's own
-// files (`own`) that is a link is refused. How the file stood is remembered
-// in `table` as read by this run.
+// files (`own`) that is a link is refused. How the file stood, or that it was
+// missing (one of the program's own files aside), is remembered in `table` as
+// read by this run.
 std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& table, bool own = false) {
   rt::CompleteInterruptedGroups(FolderOf(target));
   // Opened without waiting: a pipe opened to read waits for a writer otherwise.
   int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
   if (fd < 0) {
-    if (IsMissing(errno)) return nullptr;
-    RtRaise(kErrAccessDenied);
+    if (!IsMissing(errno)) RtRaise(kErrAccessDenied);
+    if (!own) table.stamps.RememberMissing(target);
+    return nullptr;
   }
   auto channel = std::make_unique<InputFile>(fd);
   struct stat st {};

@@ -148,11 +148,14 @@ bool RtFileMove(std::string_view from, std::string_view to,
 // Files written together: while a group is open, closing a file opened for
 // Output or OutputNew (RtClose, RtCloseAll) writes it out and syncs it but leaves
 // its target as it is. Commit then renames every such file over its target, one
-// right after the other with the termination signals held back, so that no
-// target is replaced before all of them are written; a failed rename is raised
-// (error 61 or 75) and the files not yet renamed are removed. A group that ends
-// without Commit (an error on the way) removes every file of the group, held or
-// still open: all targets keep what they held. One group at a time (a second is
+// right after the other with the termination signals held back (only then: a
+// signal while its change question waits ends the program there, the targets
+// untouched), so that no target is replaced before all of them are written,
+// and runs `landed` before it lets them go, so that what that marks (the job
+// saved) is marked before a signal that came meanwhile ends the program; a
+// failed rename is raised (error 61 or 75) and the files not yet renamed are
+// removed. A group that ends without Commit (an error on the way) removes
+// every file of the group, held or still open: all targets keep what they held. One group at a time (a second is
 // error 5); numbers opened for input, and Append, are not part of it. Neither a
 // kill nor a power cut between two renames splits a group: a journal beside the
 // targets names its files before the first rename, and the next run that starts
@@ -164,8 +167,10 @@ class RtFileGroup {
   RtFileGroup(const RtFileGroup&) = delete;
   RtFileGroup& operator=(const RtFileGroup&) = delete;
 
-  // Closes the group's files still open, then renames every file over its target.
-  void Commit(std::source_location where = std::source_location::current());
+  // Closes the group's files still open, then renames every file over its
+  // target and runs `landed` (none: nothing) once all of them are in place.
+  void Commit(const std::function<void()>& landed = nullptr,
+              std::source_location where = std::source_location::current());
 
  private:
   FileTable* table_;
@@ -242,16 +247,21 @@ unsigned long RtFilesPlaced();
 
 // Files changed behind the program's back. The runtime remembers how each file
 // stood when this run last read it (opened it for input or copied from it) or
-// put it in place. A writer about to replace a file that stands otherwise now
-// (another program saved over it) first asks `question` with the file as the
-// writer was given it (CP932): false keeps the file, and the writer is refused
-// as error kErrReplaceDeclined naming it, before it wrote anything. The files
-// of a group (RtFileGroup) are asked about once, together, at its Commit,
-// before any of them replaces its target, in the order they were written:
-// false keeps all of them (error kErrReplaceDeclined naming the first). A file
-// this run never read nor wrote, and every file while no question is set, is
-// replaced unasked. The question belongs to the current runtime.
-using RtChangedFileQuestion = std::function<bool(const std::vector<std::string>& paths)>;
+// put it in place, and that it was missing when this run looked for it to read
+// it or to replace it and found none. A writer about to replace a file that
+// stands otherwise now (another program saved over it, or made it where there
+// was none) first asks `question` with the file as the writer was given it
+// (CP932): false keeps the file, and the writer is refused as error
+// kErrReplaceDeclined naming it, before it wrote anything. The files of a group
+// (RtFileGroup) are asked about once, together, at its Commit, before any of
+// them replaces its target, in the order they were written: false keeps all of
+// them (error kErrReplaceDeclined naming the first). The question is asked
+// again, `again` true, about the files that changed (or appeared) while it was
+// open, once it allowed the replacement. A file missing now is no change: the
+// writer makes it anew. A file this run never read nor wrote, and every file
+// while no question is set, is replaced unasked. The question belongs to the
+// current runtime.
+using RtChangedFileQuestion = std::function<bool(const std::vector<std::string>& paths, bool again)>;
 void RtOnChangedFile(RtChangedFileQuestion question);
 
 // Why the runtime refuses a file (error 75) whatever its permissions: it is no

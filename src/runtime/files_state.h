@@ -203,10 +203,15 @@ class FileStamps {
   // Remembers how the (host) file stands, as `st` gives it, as read or
   // written by this run.
   void Remember(const std::string& host, const struct stat& st);
+  // Remembers that the (host) file was not there when this run looked for it
+  // (to read it, or at a save's change check): a file there later is one that
+  // another program made, a change like any other.
+  void RememberMissing(const std::string& host);
   // A file was just put in place: remembers how its target stands now.
   void RememberPlaced(const HeldFile& placed);
   // True when the (host) file, as `st` gives it, stands otherwise than when this
-  // run last read or wrote it; false when this run never did.
+  // run last read or wrote it, or was missing when this run last looked for
+  // it; false when this run never did either.
   bool Changed(const std::string& host, const struct stat& st) const;
   // True when the (host) file, as `st` gives it, stands exactly as this run
   // last read or wrote it; false when this run never did.
@@ -226,11 +231,15 @@ class FileStamps {
     RtFileStamp now;
   };
   // The targets among `targets` that Changed and that stand otherwise than
-  // `allowed` holds them, in their order.
-  std::vector<Change> ChangedTargets(const std::vector<Target>& targets, const Allowed& allowed) const;
+  // `allowed` holds them, in their order. A target missing now is no change
+  // (the save makes it anew, and nothing another program wrote is lost by
+  // that) and is remembered as missing (RememberMissing), so that one that
+  // appears before the save lands is asked about.
+  std::vector<Change> ChangedTargets(const std::vector<Target>& targets, const Allowed& allowed);
   // True when the changed files `changed` (CP932) may be replaced: there are
-  // none, no question is set, or the question allows it.
-  bool MayReplace(const std::vector<std::string>& changed) const;
+  // none, no question is set, or the question allows it. `again`: the save
+  // asked before and was allowed, and has found files changed since.
+  bool MayReplace(const std::vector<std::string>& changed, bool again) const;
   // Sets the question (RtOnChangedFile).
   void Ask(RtChangedFileQuestion question) { question_ = std::move(question); }
   // How many files this run has put in place (RtFilesPlaced).
@@ -238,7 +247,8 @@ class FileStamps {
 
  private:
   unsigned long placed_ = 0;
-  // By the file's path with links and folder resolved (rt::RealPath).
+  // By the file's path with links and folder resolved (StampKey); a file
+  // remembered as missing has the empty stamp, which no file there has.
   std::unordered_map<std::string, RtFileStamp> stamps_;
   // None: not asked.
   RtChangedFileQuestion question_;

@@ -307,6 +307,13 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
   return MoveToFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept) ? kept : "";
 }
 
+bool TerminationSignalsHeld() {
+  sigset_t current;
+  sigemptyset(&current);
+  sigprocmask(SIG_BLOCK, nullptr, &current);
+  return sigismember(&current, SIGTERM) == 1;
+}
+
 HoldTerminationSignals::HoldTerminationSignals() {
   sigset_t held;
   sigemptyset(&held);

@@ -72,7 +72,13 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
 
 // Holds the termination signals back for its lifetime; one that came meanwhile
 // is handled when it ends. Around the few steps that must not be cut in two:
-// making a temporary file and registering it, renaming files that belong together.
+// making a temporary file and registering it, renaming files that belong
+// together; never around a wait for the user (a question), which a signal must
+// end as it ends the program anywhere else.
+// True while the termination signals are held back (a HoldTerminationSignals
+// lives, or they were held otherwise).
+bool TerminationSignalsHeld();
+
 class HoldTerminationSignals {
  public:
   HoldTerminationSignals();

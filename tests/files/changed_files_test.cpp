@@ -16,6 +16,9 @@ TEST(ChangedFiles, TheQuestionNamesTheFiles) {
   EXPECT_EQ(files::ChangedFileQuestionText({"SAMPLE.PRN"}), "SAMPLE.PRN は読込後に変更されています。上書きしますか");
   EXPECT_EQ(files::ChangedFileQuestionText({"山田邸.SIM", "山田邸.SEN"}),
             "山田邸.SIM、山田邸.SEN は読込後に変更されています。上書きしますか");
+  // Asked again after a yes: a newer save than the one just allowed.
+  EXPECT_EQ(files::ChangedFileQuestionText({"SAMPLE.PRN"}, true),
+            "SAMPLE.PRN は上書きの確認後にも変更されています。上書きしますか");
 }
 
 class ChangedFilesTest : public ::testing::Test {

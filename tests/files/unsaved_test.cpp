@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "core/point_names.h"
@@ -17,6 +18,7 @@
 #include "files/sima_file.h"
 #include "files/unsaved_question.h"
 #include "runtime/events.h"
+#include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/temp_folder.h"
@@ -484,6 +486,53 @@ TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
       testing::ExitedWithCode(128 + SIGTERM),
       testing::AllOf(testing::HasSubstr("ended by"), testing::Not(testing::HasSubstr("unsaved changes dropped"))));
   EXPECT_TRUE(std::filesystem::exists(folder / "JOB.csv"));
+}
+
+// A termination signal that comes while the change question waits ends the
+// program there, as anywhere: the save's prepared files go, and the job's files
+// stay as the other program left them. The point-list and the SIMA save alike.
+TEST_F(UnsavedTest, ASignalAtTheChangeQuestionEndsTheSaveLeavingTheFilesAsTheyAre) {
+  AddPoint(1, "A", 100);
+  struct Signalled {
+    int signal;
+    const char* extension;
+  };
+  for (const Signalled c : {Signalled{SIGTERM, ".PRN"}, Signalled{SIGINT, ".SIM"}, Signalled{SIGHUP, ".PRN"}}) {
+    SCOPED_TRACE(c.signal);
+    app.job.FileExtension = c.extension;
+    app.job.FileMenuChoice = 1;
+    app.job.SubmenuChoice = 1;
+    const std::string job = folder / (std::string("JOB") + c.extension);
+    const std::string lines = folder / "JOB.SEN";
+    // As this program read them; then another program saves the job.
+    WriteHostFile(job, "ours");
+    WriteHostFile(lines, "our lines");
+    for (const std::string& path : {job, lines}) {
+      ASSERT_TRUE(RtOpen(1, path, RtFileMode::Input));
+      RtClose(1);
+    }
+    WriteHostFile(job, "theirs");
+    EXPECT_EXIT(
+        {
+          rt::InstallTerminationHandlers();
+          RtOnChangedFile([&](const std::vector<std::string>&, bool) {
+            raise(c.signal);
+            return true;
+          });
+          if (std::string(c.extension) == ".SIM") {
+            files::WriteSimaJob(app);
+          } else {
+            files::WriteJobPointFiles(app);
+          }
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(128 + c.signal), testing::HasSubstr("krn: ended by"));
+    EXPECT_EQ(ReadHostFile(job), "theirs");
+    EXPECT_EQ(ReadHostFile(lines), "our lines");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    }
+  }
 }
 
 }  // namespace

@@ -1441,7 +1441,7 @@ void ChangeKeepingSizeAndTimes(const std::string& host, const std::string& bytes
 TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteIt) {
   std::vector<std::string> asked;
   bool replace = false;
-  RtOnChangedFile([&](const std::vector<std::string>& paths) {
+  RtOnChangedFile([&](const std::vector<std::string>& paths, bool) {
     asked.insert(asked.end(), paths.begin(), paths.end());
     return replace;
   });
@@ -1546,7 +1546,7 @@ TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename
   const std::string prn = dir / "JOB.PRN";
   const std::string sen = dir / "JOB.SEN";
   std::vector<bool> freeWhenAsked;
-  RtOnChangedFile([&](const std::vector<std::string>&) {
+  RtOnChangedFile([&](const std::vector<std::string>&, bool) {
     freeWhenAsked.push_back(SaveLockIsFree(dir.path()));
     return true;
   });
@@ -1606,7 +1606,8 @@ TEST_F(FilesTest, ASaveHoldsItsFoldersLockFromItsChangeCheckThroughItsLastRename
 // another program saves into the folder meanwhile (a child process, which
 // takes the lock without waiting). After the answer the save takes the lock
 // again and checks again: the file that other save changed is asked about
-// once more, and that answer holds, for one file and for a group alike.
+// once more, as changed again, and that answer holds, for one file and for a
+// group alike.
 TEST_F(FilesTest, TheChangeQuestionLeavesTheFoldersLockFreeAndAsksAgainAboutAChangeMadeMeanwhile) {
   const std::string prn = dir / "JOB.PRN";
   const std::string sen = dir / "JOB.SEN";
@@ -1633,9 +1634,11 @@ TEST_F(FilesTest, TheChangeQuestionLeavesTheFoldersLockFreeAndAsksAgainAboutACha
     WriteLines(sen, {"our lines"});
     WriteHostFile(prn, "another program's points");
     std::vector<std::vector<std::string>> asked;
+    std::vector<bool> again;
     int otherSave = -1;
-    RtOnChangedFile([&](const std::vector<std::string>& paths) {
+    RtOnChangedFile([&](const std::vector<std::string>& paths, bool asAgain) {
       asked.push_back(paths);
+      again.push_back(asAgain);
       if (asked.size() > 1) return c.secondAnswer;
       // Another program saves the file while the question is open: 0 when it had the lock.
       otherSave = RunInChild([&] {
@@ -1651,10 +1654,106 @@ TEST_F(FilesTest, TheChangeQuestionLeavesTheFoldersLockFreeAndAsksAgainAboutACha
     RtOnChangedFile(nullptr);
     EXPECT_EQ(otherSave, 0) << c.what;
     EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{prn}, {prn}})) << c.what;
+    EXPECT_EQ(again, (std::vector<bool>{false, true})) << c.what;
     EXPECT_EQ(error, c.secondAnswer ? 0 : kErrReplaceDeclined) << c.what;
     EXPECT_EQ(ReadHostFile(prn), c.secondAnswer ? "mine\r\n" : "a third program's points") << c.what;
     EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
     EXPECT_TRUE(SaveLockIsFree(dir.path())) << c.what;
+  }
+}
+
+// A file that another program made where this run found none, when it looked
+// for it to read it or at a save's change check, is a change like a replaced
+// one: asked about before the save replaces it, for one file and for each file
+// of a group, and once more after a yes (as changed again) when it appears
+// while the question is open. A file missing then and now is no change, nor is
+// one removed since this run read it: the save makes it anew, and nothing
+// another program wrote is lost by that.
+TEST_F(FilesTest, AFileThatAppearedWhereThisRunFoundNoneIsAskedAbout) {
+  using Asked = std::pair<std::vector<std::string>, bool>;  // the files, and whether asked again
+  const auto lookFor = [](const std::string& path) { EXPECT_FALSE(RtOpen(2, path, RtFileMode::Input)); };
+  const auto read = [](const std::string& path) {
+    ASSERT_TRUE(RtOpen(2, path, RtFileMode::Input));
+    RtClose(2);
+  };
+  struct Case {
+    const char* what;
+    bool group;  // the points with their lines, else the lines alone
+    // This run's look at the files, then what another program does before the save.
+    std::function<void(const std::string& prn, const std::string& sen)> before;
+    // What another program does while the first question is open.
+    std::function<void(const std::string& sen)> meanwhile;
+    std::vector<bool> answers;
+    std::vector<Asked> asked;
+  };
+  const auto theirLines = [](const std::string& sen) { WriteHostFile(sen, "their lines"); };
+  // The points read, then saved by another program; the lines never looked at.
+  const auto theirPoints = [&](const std::string& prn, const std::string&) {
+    WriteHostFile(prn, "found");
+    read(prn);
+    WriteHostFile(prn, "their points");
+  };
+  const Case cases[] = {
+      {"looked for, then made by another program", false,
+       [&](const std::string&, const std::string& sen) {
+         lookFor(sen);
+         theirLines(sen);
+       },
+       nullptr, {false}, {{{"SEN"}, false}}},
+      {"looked for, missing still", false, [&](const std::string&, const std::string& sen) { lookFor(sen); }, nullptr,
+       {}, {}},
+      {"read, then removed by another program", false,
+       [&](const std::string&, const std::string& sen) {
+         WriteHostFile(sen, "found");
+         read(sen);
+         std::filesystem::remove(sen);
+       },
+       nullptr, {}, {}},
+      {"a group: the lines looked for, then made by another program", true,
+       [&](const std::string& prn, const std::string& sen) {
+         WriteHostFile(prn, "found");
+         read(prn);
+         lookFor(sen);
+         theirLines(sen);
+       },
+       nullptr, {false}, {{{"SEN"}, false}}},
+      {"a group: the lines made while the question about the points is open, kept", true, theirPoints, theirLines,
+       {true, false}, {{{"PRN"}, false}, {{"SEN"}, true}}},
+      {"a group: the lines made while the question about the points is open, replaced", true, theirPoints,
+       theirLines, {true, true}, {{{"PRN"}, false}, {{"SEN"}, true}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    // Files of their own: what this run remembers of one case is not another's.
+    const std::string stem = dir / ("J" + std::to_string(++n));
+    const std::string prn = stem + ".PRN";
+    const std::string sen = stem + ".SEN";
+    c.before(prn, sen);
+    std::vector<Asked> asked;
+    RtOnChangedFile([&](const std::vector<std::string>& paths, bool again) {
+      Asked one{{}, again};
+      for (const std::string& path : paths) one.first.push_back(path.substr(path.size() - 3));
+      asked.push_back(one);
+      if (asked.size() == 1 && c.meanwhile) c.meanwhile(sen);
+      return asked.size() <= c.answers.size() && c.answers[asked.size() - 1];
+    });
+    const std::string points = ReadHostFile(prn);
+    const int error = RaisedError([&] {
+      if (!c.group) return WriteLines(sen, {"my lines"});
+      RtFileGroup together;
+      WriteLines(prn, {"my points"});
+      WriteLines(sen, {"my lines"});
+      together.Commit();
+    });
+    RtOnChangedFile(nullptr);
+    EXPECT_EQ(asked, c.asked) << c.what;
+    const bool replaced = c.answers.empty() || c.answers.back();
+    EXPECT_EQ(error, replaced ? 0 : kErrReplaceDeclined) << c.what;
+    EXPECT_EQ(ReadHostFile(sen), replaced ? "my lines\r\n" : "their lines") << c.what;
+    if (c.group) {
+      EXPECT_EQ(ReadHostFile(prn), replaced ? "my points\r\n" : points) << c.what;
+    }
+    EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
   }
 }
 
@@ -1729,7 +1828,7 @@ TEST_F(FilesTest, AFileHoldsWhatItHeldAsLeftOnlyWhenThisRunLeftItAndNobodyTouche
 // replaces its file.
 TEST_F(FilesTest, AKeptFileOfAGroupReplacesNoneOfIt) {
   std::vector<std::vector<std::string>> asked;
-  RtOnChangedFile([&](const std::vector<std::string>& paths) {
+  RtOnChangedFile([&](const std::vector<std::string>& paths, bool) {
     asked.push_back(paths);
     return false;
   });

@@ -5,12 +5,14 @@
 // the pair, the file saved first.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripted/session.h"
@@ -31,6 +33,12 @@ const std::string kSave = "4\n1\n!ok";
 
 std::string Question(const std::string& file, const char* answer) {
   return "[message] " + file + U8(u8" は読込後に変更されています。上書きしますか -> ") + answer;
+}
+
+// The question asked again in the same save, after its OK, about a file
+// changed (or made) since.
+std::string QuestionAgain(const std::string& file, const char* answer) {
+  return "[message] " + file + U8(u8" は上書きの確認後にも変更されています。上書きしますか -> ") + answer;
 }
 
 // Another program's save of a file of the job: what it held and `more`.
@@ -93,7 +101,8 @@ TEST(ChangedJobFiles, ASaveOverAJobFileAnotherProgramSavedAsksFirst) {
 // A program left waiting at the question holds up no other program's save
 // into its folder: the other program saves the job at once. The save of the
 // first, allowed, then finds the files changed again and asks again about
-// both; Cancel keeps the other program's save.
+// both, saying that they changed after the first answer; Cancel keeps the
+// other program's save.
 TEST(ChangedJobFiles, AProgramWaitingAtTheQuestionHoldsUpNoOtherSaveAndAsksAgainAfterIt) {
   TerminalSession a({"SAMPLE.PRN"}, SampleJob());
   ASSERT_TRUE(a.Started());
@@ -117,10 +126,108 @@ TEST(ChangedJobFiles, AProgramWaitingAtTheQuestionHoldsUpNoOtherSaveAndAsksAgain
 
   a.Type("!ok\n!cancel");
   ASSERT_TRUE(a.WaitFor(Question("SAMPLE.PRN", "OK"))) << a.Output();
-  ASSERT_TRUE(a.WaitFor(Question(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "Cancel"))) << a.Output();
+  ASSERT_TRUE(a.WaitFor(QuestionAgain(U8(u8"SAMPLE.PRN、SAMPLE.SEN"), "Cancel"))) << a.Output();
   ASSERT_TRUE(a.WaitFor(kKept)) << a.Output();
   EXPECT_EQ(ReadHostFile(a.data / "SAMPLE.PRN"), theirs);
   EXPECT_TRUE(NothingLeft(a.data));
+}
+
+// A SIMA job of two points, read from the command line ("./JOB.SIM").
+const std::string kSimaJob = "G00,1,JOB,\r\nA00,\r\nA01,    1 ,A1              ,    -100.000000 ,     200.000000 ,"
+                             "     10.0000 ,\r\nA01,    2 ,A2              ,    -110.000000 ,     210.000000 ,"
+                             "     10.0000 ,\r\nA99,\r\n";
+// The SIMA file menu's save of the whole job (coordinate management 5, SIMA 5, 1).
+const std::string kSaveSima = "5\n5\n1\n!ok";
+
+// A connection-line file that another program made beside the job after this
+// program read it, where there was none, is a change: the save asks about it
+// in the first question's words, the point-list and the SIMA save alike, and
+// Cancel keeps it. Made while the question about the job's own file is open,
+// it is asked about after the OK, as changed since.
+TEST(ChangedJobFiles, AFileAnotherProgramMadeBesideTheJobIsAskedAbout) {
+  const std::string theirLines = "their lines\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    scripted::Files files;
+    std::string saved;     // the job's own file
+    std::string lines;     // its connection-line file, missing at the read
+    std::string save;      // the keys of the save
+    bool whileAsked;       // the lines are made while the question about the saved file is open
+  };
+  const Case cases[] = {
+      {"a point list", {"SAMPLE.PRN"}, {SampleJob().front()}, "SAMPLE.PRN", "SAMPLE.SEN", "5\n" + kSave, false},
+      {"a SIMA file", {"./JOB.SIM"}, {{"JOB.SIM", kSimaJob}}, "JOB.SIM", "JOB.SEN", kSaveSima, false},
+      {"a point list, the lines made at its question", {"SAMPLE.PRN"}, {SampleJob().front()}, "SAMPLE.PRN",
+       "SAMPLE.SEN", "5\n" + kSave, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalSession a(c.args, c.files);
+    ASSERT_TRUE(a.Started());
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    ASSERT_FALSE(std::filesystem::exists(a.data / c.lines));
+    if (c.whileAsked) {
+      const std::string theirs = SaveByAnother(a.data, c.saved, "\r\n");
+      a.Type(c.save);
+      ASSERT_TRUE(a.WaitFor("[message] " + c.saved + U8(u8" は読込後に変更されています"))) << a.Output();
+      WriteHostFile(a.data / c.lines, theirLines);
+      a.Type("!ok\n!cancel");
+      ASSERT_TRUE(a.WaitFor(QuestionAgain(c.lines, "Cancel"))) << a.Output();
+      EXPECT_EQ(ReadHostFile(a.data / c.saved), theirs);
+    } else {
+      const std::string ours = ReadHostFile(a.data / c.saved);
+      WriteHostFile(a.data / c.lines, theirLines);
+      a.Type(c.save + "\n!cancel");
+      ASSERT_TRUE(a.WaitFor(Question(c.lines, "Cancel"))) << a.Output();
+      EXPECT_EQ(ReadHostFile(a.data / c.saved), ours);
+    }
+    ASSERT_TRUE(a.WaitFor(kKeepBoth)) << a.Output();
+    EXPECT_EQ(ReadHostFile(a.data / c.lines), theirLines);
+    EXPECT_TRUE(NothingLeft(a.data));
+  }
+}
+
+// A termination signal ends a program waiting at the question as it ends it
+// anywhere else: at once, with status 128 + the signal and its line on
+// standard error, the save's prepared files removed and the job's files as the
+// other program left them. The file menu's save, the SIMA save and the end's
+// save alike.
+TEST(ChangedJobFiles, ASignalEndsAProgramWaitingAtTheQuestion) {
+  struct Case {
+    int signal;
+    const char* name;
+    std::vector<std::string> args;
+    scripted::Files files;
+    std::string saved;  // the file another program saves meanwhile
+    std::string save;   // the keys up to the question
+  };
+  const Case cases[] = {
+      {SIGTERM, "SIGTERM", {"SAMPLE.PRN"}, SampleJob(), "SAMPLE.PRN", "5\n" + kSave},
+      {SIGINT, "SIGINT", {"./JOB.SIM"}, {{"JOB.SIM", kSimaJob}}, "JOB.SIM", kSaveSima},
+      // The end (11, OK), not without saving (Cancel), but saved (OK).
+      {SIGHUP, "SIGHUP", {"SAMPLE.PRN"}, SampleJob(), "SAMPLE.PRN", "11\n!ok\n!cancel\n!ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession a(c.args, c.files);
+    ASSERT_TRUE(a.Started());
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    const std::string theirs = SaveByAnother(a.data, c.saved, "\r\n");
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(a.data.path())) {
+      if (entry.is_regular_file()) before.emplace_back(entry.path().filename(), ReadHostFile(entry.path()));
+    }
+    a.Type(c.save);
+    ASSERT_TRUE(a.WaitFor("[message] " + c.saved)) << a.Output();
+    ASSERT_FALSE(NothingLeft(a.data)) << "the save's files are prepared beside the job's";
+    a.Signal(c.signal);
+    EXPECT_EQ(a.Finish(), 128 + c.signal) << a.Output();
+    EXPECT_NE(a.Errors().find(std::string("krn: ended by ") + c.name + ";"), std::string::npos) << a.Errors();
+    EXPECT_TRUE(NothingLeft(a.data));
+    EXPECT_EQ(ReadHostFile(a.data / c.saved), theirs);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadHostFile(a.data / name), bytes) << name;
+  }
 }
 
 // While another program holds the folder's save lock (in the middle of its
