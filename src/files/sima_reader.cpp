@@ -114,9 +114,9 @@ LineKind KindOf(const SimaLine& line) {
   return LineKind::kText;
 }
 
-// The fields of a record's layout, its code among them; 1 for codes of other
-// writers' records.
-size_t LayoutFields(std::string_view code) {
+}  // namespace
+
+size_t SimaLayoutFields(std::string_view code) {
   static constexpr std::pair<std::string_view, size_t> kLayouts[] = {
       {"G00", 3}, {kSimaPointTag, kSimaPointRecordFields}, {"H01", 6}, {"I01", 5}, {"I02", 4},
       {"D00", 4}, {"B01", 3}, {"E01", 7}};
@@ -125,6 +125,8 @@ size_t LayoutFields(std::string_view code) {
   }
   return 1;
 }
+
+namespace {
 
 // Codes that carry no field the file's readers take: heads, ends and a
 // section's title (which no writer closes). Such a record is whole with or
@@ -197,7 +199,7 @@ class LastRecordJudge {
     const RecordShape& shape = last_.shape;
     if (shape.quoteOpen) return true;
     const CodeShapes* whole = ShapesOf(last_.code);
-    const size_t fewest = whole != nullptr ? whole->fewest : LayoutFields(last_.code);
+    const size_t fewest = whole != nullptr ? whole->fewest : SimaLayoutFields(last_.code);
     // Its last comma closes it, or stands before an empty last field.
     const bool wholeClosed = shape.closed && shape.fields >= fewest && ClosingFor(whole, shape.fields) != Closing::kOpen;
     const size_t open = shape.fields + (shape.closed ? 1 : 0);
@@ -238,7 +240,7 @@ class LastRecordJudge {
     CodeShapes& shapes = byCode_[Key(record.code)];
     shapes.fewest = std::min(shapes.fewest, record.shape.fields);
     shapes.ends[record.shape.fields] |= SeenOf(record.shape);
-    const size_t layout = LayoutFields(record.code);
+    const size_t layout = SimaLayoutFields(record.code);
     if (layout > 1 && record.shape.fields >= layout) layoutEnds_ |= SeenOf(record.shape);
   }
 

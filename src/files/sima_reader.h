@@ -34,6 +34,11 @@ struct SimaRead {
   std::vector<std::string> missingEnds;
 };
 
+// The fields of a record's layout, its code among them ("A01" six, "H01" six,
+// "I01" five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven);
+// 1 for codes of other writers' records.
+size_t SimaLayoutFields(std::string_view code);
+
 // Whether a line holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or
 // a DC2 (code 18) of its own.

@@ -556,6 +556,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       // Records of the same code with and without their comma: either way.
       {"closed and open mixed", "A01,1,P1,1,2,3\r\nA01,2,P2,1,2,3,\r\nA01,3,P3,1,2,3", 0, 3, {}, {}},
       {"open, a record behind the last block", Text(openJob) + "\r\nB01,4,P4", 0, 2, {}, {"D99", "B01,4,P4"}},
+      {"open, a record behind the last block ending in an empty field", Text(openJob) + "\r\nB01,4,", 0, 2, {},
+       {"D99", "B01,4,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
