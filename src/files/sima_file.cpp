@@ -120,10 +120,10 @@ class ParcelRewriter {
     for (auto line = out_.lines.rbegin(); line != out_.lines.rend(); ++line) {
       rt::CommaFieldViewsOfLine(*line, views_);
       if (!IsRecordLine(*line, views_.front())) continue;
-      // A record that ends in a comma before it holds every field of its
-      // layout ended on an empty field (a writer without closing commas):
-      // closed, the empty field stays one.
-      const bool closed = EndsInClosingComma(*line) && views_.size() - 1 >= SimaLayoutFields(views_.front());
+      // A record whose comma fields make up its layout only with the empty
+      // one behind its last comma ended on an empty field (a writer without
+      // closing commas): closed, the empty field stays one.
+      const bool closed = EndsInClosingComma(*line) && views_.size() != SimaLayoutFields(views_.front());
       if (!closed) *line += ',';
       return;
     }
