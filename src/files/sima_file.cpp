@@ -120,12 +120,7 @@ class ParcelRewriter {
     for (auto line = out_.lines.rbegin(); line != out_.lines.rend(); ++line) {
       rt::CommaFieldViewsOfLine(*line, views_);
       if (!IsRecordLine(*line, views_.front())) continue;
-      // A record of a known layout whose comma fields make it up only with
-      // the empty one behind its last comma ended on an empty field (a writer
-      // without closing commas): closed, the empty field stays one.
-      const size_t layout = SimaLayoutFields(views_.front());
-      const bool endsOnEmptyField = layout > 1 && views_.size() == layout && views_.back().empty();
-      if (!EndsInClosingComma(*line) || endsOnEmptyField) *line += ',';
+      if (!EndsInClosingComma(*line)) *line += ',';
       return;
     }
   }

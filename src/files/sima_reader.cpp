@@ -114,9 +114,9 @@ LineKind KindOf(const SimaLine& line) {
   return LineKind::kText;
 }
 
-}  // namespace
-
-size_t SimaLayoutFields(std::string_view code) {
+// The fields of a record's layout, its code among them; 1 for codes of other
+// writers' records.
+size_t LayoutFields(std::string_view code) {
   static constexpr std::pair<std::string_view, size_t> kLayouts[] = {
       {"G00", 3}, {kSimaPointTag, kSimaPointRecordFields}, {"H01", 6}, {"I01", 5}, {"I02", 4},
       {"D00", 4}, {"B01", 3}, {"E01", 7}};
@@ -125,8 +125,6 @@ size_t SimaLayoutFields(std::string_view code) {
   }
   return 1;
 }
-
-namespace {
 
 // Codes that carry no field the file's readers take: heads, ends and a
 // section's title (which no writer closes). Such a record is whole with or
@@ -190,6 +188,8 @@ class LastRecordJudge {
 
   // The last line of data: its number (0 for none) and its text.
   int lastLine() const { return last_.number; }
+  LineKind lastKind() const { return last_.kind; }
+  std::string_view lastCode() const { return last_.code; }
   std::string_view lastText() const { return last_.text; }
 
   // Whether the last line of data is a record cut short.
@@ -199,7 +199,7 @@ class LastRecordJudge {
     const RecordShape& shape = last_.shape;
     if (shape.quoteOpen) return true;
     const CodeShapes* whole = ShapesOf(last_.code);
-    const size_t fewest = whole != nullptr ? whole->fewest : SimaLayoutFields(last_.code);
+    const size_t fewest = whole != nullptr ? whole->fewest : LayoutFields(last_.code);
     // Its last comma closes it, or stands before an empty last field.
     const bool wholeClosed = shape.closed && shape.fields >= fewest && ClosingFor(whole, shape.fields) != Closing::kOpen;
     const size_t open = shape.fields + (shape.closed ? 1 : 0);
@@ -240,7 +240,7 @@ class LastRecordJudge {
     CodeShapes& shapes = byCode_[Key(record.code)];
     shapes.fewest = std::min(shapes.fewest, record.shape.fields);
     shapes.ends[record.shape.fields] |= SeenOf(record.shape);
-    const size_t layout = SimaLayoutFields(record.code);
+    const size_t layout = LayoutFields(record.code);
     if (layout > 1 && record.shape.fields >= layout) layoutEnds_ |= SeenOf(record.shape);
   }
 
@@ -468,9 +468,20 @@ class SimaReader {
 
   // Refuses the file at the last line of data when it is a record cut short.
   bool RefuseCutLast() {
-    if (!judge_.LastCut()) return false;
+    if (!judge_.LastCut() || LastIsRecordOutsideTheBlocks()) return false;
     RefuseCut(judge_.lastLine(), judge_.lastText());
     return true;
+  }
+
+  // Whether the last line of data is a record among the parcel lines that no
+  // block holds (behind a block's "D99"), a block's head aside: to the parcels
+  // it is text, copied as it stands, so its shape tells nothing of a cut, and a
+  // write, which closes it as it finds it, would otherwise leave a file that
+  // reads back cut. A cut code there is still cut, and so is a head.
+  bool LastIsRecordOutsideTheBlocks() const {
+    return judge_.lastKind() == LineKind::kRecord && judge_.lastCode() != "D00" &&
+           judge_.lastLine() == lastParcelDataLine_ &&
+           !EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText());
   }
 
   // How much of a cut record its refusal shows.

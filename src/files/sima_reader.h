@@ -34,11 +34,6 @@ struct SimaRead {
   std::vector<std::string> missingEnds;
 };
 
-// The fields of a record's layout, its code among them ("A01" six, "H01" six,
-// "I01" five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven);
-// 1 for codes of other writers' records.
-size_t SimaLayoutFields(std::string_view code);
-
 // Whether a line holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or
 // a DC2 (code 18) of its own.
@@ -59,7 +54,8 @@ bool HoldsNoSimaData(std::string_view line);
 // is a record; a line that is only a code's beginning ("B0", "D9") is a record
 // cut in its code; any other line that holds data is text, which is never
 // cut. Only the file's last line of data (or the last before a DC2 of its own
-// that ends the data) may be cut, and only when it is a record: a cut code, a
+// that ends the data) may be cut, and only when it is a record (among the
+// parcel lines, one that a block holds, or a head): a cut code, a
 // last field that opens a quote the line's end leaves open, or a record too
 // short for the file's own whole records of its code. Its fields are counted
 // as the comma fields of its line without the empty one behind a closing comma

@@ -558,6 +558,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"open, a record behind the last block", Text(openJob) + "\r\nB01,4,P4", 0, 2, {}, {"D99", "B01,4,P4"}},
       {"open, a record behind the last block ending in an empty field", Text(openJob) + "\r\nB01,4,", 0, 2, {},
        {"D99", "B01,4,"}},
+      {"closed, a record behind the last block short of its layout", Text(kClosedJob) + "\r\nB01,4,", 0, 2, {},
+       {"D99,", "B01,4,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
