@@ -189,7 +189,6 @@ class LastRecordJudge {
   // The last line of data: its number (0 for none) and its text.
   int lastLine() const { return last_.number; }
   LineKind lastKind() const { return last_.kind; }
-  std::string_view lastCode() const { return last_.code; }
   std::string_view lastText() const { return last_.text; }
 
   // Whether the last line of data is a record cut short.
@@ -474,12 +473,13 @@ class SimaReader {
   }
 
   // Whether the last line of data is a record among the parcel lines that no
-  // block holds (behind a block's "D99"), a block's head aside: to the parcels
+  // block holds (behind a block's "D99"), a head aside (a line that begins
+  // with "D00", as the parcel lines' walk takes it): to the parcels
   // it is text, copied as it stands, so its shape tells nothing of a cut, and a
   // write, which closes it as it finds it, would otherwise leave a file that
   // reads back cut. A cut code there is still cut, and so is a head.
   bool LastIsRecordOutsideTheBlocks() const {
-    return judge_.lastKind() == LineKind::kRecord && judge_.lastCode() != "D00" &&
+    return judge_.lastKind() == LineKind::kRecord && !judge_.lastText().starts_with("D00") &&
            judge_.lastLine() == lastParcelDataLine_ &&
            !EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText());
   }

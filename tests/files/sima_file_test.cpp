@@ -560,6 +560,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99", "B01,4,"}},
       {"closed, a record behind the last block short of its layout", Text(kClosedJob) + "\r\nB01,4,", 0, 2, {},
        {"D99,", "B01,4,"}},
+      {"closed, a quoted D00 behind the last block is text", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,", 0, 2, {},
+       {"D99,", "\"D00\"x,1,JOB,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
