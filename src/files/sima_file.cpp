@@ -46,15 +46,11 @@ constexpr size_t kTypicalPointRecordBytes = 78;
 
 // ---- The section's last record, as the write closes it ----
 
-// A section file's title line ("Z00,/  縦断面  /"), which every writer leaves
-// without a closing comma.
-constexpr std::string_view kTitleCode = "Z00";
-
 // Whether a line, whose first field is `first`, is one that the write closes
 // with its comma when it is the section's last: any line that holds data but
 // a title.
 bool IsRecordLine(std::string_view line, std::string_view first) {
-  return first != kTitleCode && !HoldsNoSimaData(line);
+  return first != kSimaTitleCode && !HoldsNoSimaData(line);
 }
 
 // Whether a line ended where a writer that closes its records ends it: in the

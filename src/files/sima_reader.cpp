@@ -129,10 +129,10 @@ size_t LayoutFields(std::string_view code) {
 // Codes that carry no field the file's readers take: heads, ends and a
 // section's title (which no writer closes). Such a record is whole with or
 // without its comma, whatever empty fields stand behind it ("H00,,,").
-constexpr std::string_view kTitleCode = "Z00";
 
 bool CarriesNoField(std::string_view code) {
-  static constexpr std::string_view kBare[] = {"A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", kTitleCode};
+  static constexpr std::string_view kBare[] = {"A00", "A99", "D99", "E00", "E99",
+                                                "H00", "H99", "I00", "I99", kSimaTitleCode};
   for (const std::string_view bare : kBare) {
     if (code == bare) return true;
   }
@@ -233,7 +233,7 @@ class LastRecordJudge {
   // A record now known whole (a line of data follows it).
   void Fold(const Last& record) {
     if (CarriesNoField(record.code)) {
-      if (record.code != kTitleCode) bareEnds_ |= SeenOf(record.shape);
+      if (record.code != kSimaTitleCode) bareEnds_ |= SeenOf(record.shape);
       return;
     }
     CodeShapes& shapes = byCode_[Key(record.code)];

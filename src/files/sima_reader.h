@@ -34,6 +34,10 @@ struct SimaRead {
   std::vector<std::string> missingEnds;
 };
 
+// The code of a section file's title line ("Z00,/  縦断面  /"), which every
+// writer leaves without a closing comma.
+inline constexpr std::string_view kSimaTitleCode = "Z00";
+
 // Whether a line holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or
 // a DC2 (code 18) of its own.
