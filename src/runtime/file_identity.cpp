@@ -35,21 +35,15 @@ RtFileStamp StampOf(const struct stat& st) {
 // inode 0.
 constexpr RtFileStamp kMissing{};
 
-// The key a file is remembered by: its path with links and folder resolved;
-// for a file that is not there, with its folder resolved, the name a file
-// made there later resolves to.
-std::string StampKey(const std::string& host) {
-  struct stat st {};
-  return stat(host.c_str(), &st) == 0 ? rt::RealPath(host) : ResolvedPath(host);
-}
-
 }  // namespace
 
 void FileStamps::Remember(const std::string& host, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) stamps_[StampKey(host)] = StampOf(st);
+  if (S_ISREG(st.st_mode)) stamps_[rt::RealPath(host)] = StampOf(st);
 }
 
-void FileStamps::RememberMissing(const std::string& host) { stamps_[StampKey(host)] = kMissing; }
+// Kept by the path with its folder resolved: the path a regular file made
+// there later resolves to.
+void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = kMissing; }
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
   ++placed_;
@@ -61,12 +55,12 @@ void FileStamps::RememberPlaced(const HeldFile& placed) {
 }
 
 bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
-  const auto known = stamps_.find(StampKey(host));
+  const auto known = stamps_.find(rt::RealPath(host));
   return known != stamps_.end() && known->second != StampOf(st);
 }
 
 bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
-  const auto known = stamps_.find(StampKey(host));
+  const auto known = stamps_.find(rt::RealPath(host));
   return known != stamps_.end() && known->second == StampOf(st);
 }
 

@@ -247,8 +247,9 @@ class FileStamps {
 
  private:
   unsigned long placed_ = 0;
-  // By the file's path with links and folder resolved (StampKey); a file
-  // remembered as missing has the empty stamp, which no file there has.
+  // By the file's path with links and folder resolved (rt::RealPath); a file
+  // remembered as missing, by its path with its folder resolved, has the empty
+  // stamp, which no file there has.
   std::unordered_map<std::string, RtFileStamp> stamps_;
   // None: not asked.
   RtChangedFileQuestion question_;

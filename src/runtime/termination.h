@@ -75,10 +75,6 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
 // making a temporary file and registering it, renaming files that belong
 // together; never around a wait for the user (a question), which a signal must
 // end as it ends the program anywhere else.
-// True while the termination signals are held back (a HoldTerminationSignals
-// lives, or they were held otherwise).
-bool TerminationSignalsHeld();
-
 class HoldTerminationSignals {
  public:
   HoldTerminationSignals();
@@ -89,5 +85,9 @@ class HoldTerminationSignals {
  private:
   sigset_t before_;
 };
+
+// True while the termination signals are held back (a HoldTerminationSignals
+// lives, or they were held otherwise).
+bool TerminationSignalsHeld();
 
 }  // namespace rt
