@@ -134,14 +134,14 @@ bool GridLabelLayout::OnSheet(const GridLabelBox& box) const {
   return true;
 }
 
-void GridLabelLayout::KeepClearOf(const GridLabelBox& box) { keptClear_.push_back(box); }
+void GridLabelLayout::KeepClearOf(const GridLabelBox& box) { keptClear_.push_back(UprightBoundsOf(box)); }
 
 bool GridLabelLayout::Clear(const GridLabelBox& box) const {
   auto meets = [&](const GridLabelBox& p) { return Overlap(box, p); };
   if (std::any_of(placed_.begin(), placed_.end(), meets)) return false;
   const auto [low, high] = UprightBoundsOf(box);
-  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const GridLabelBox& kept) {
-    const auto [keptLow, keptHigh] = UprightBoundsOf(kept);
+  return std::none_of(keptClear_.begin(), keptClear_.end(), [&](const std::pair<SheetPoint, SheetPoint>& kept) {
+    const auto& [keptLow, keptHigh] = kept;
     return high.x > keptLow.x + kTolerance && low.x < keptHigh.x - kTolerance && high.y > keptLow.y + kTolerance &&
            low.y < keptHigh.y - kTolerance;
   });

@@ -3,6 +3,7 @@
 // its line. Paper millimetres, y upward, on the turned sheet.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace cad {
@@ -83,7 +84,9 @@ class GridLabelLayout {
 
   double width_, height_;
   std::vector<GridLabelBox> placed_;
-  std::vector<GridLabelBox> keptClear_;
+  // The boxes kept clear, as the upright boxes around them: lower-left and
+  // upper-right corners.
+  std::vector<std::pair<SheetPoint, SheetPoint>> keptClear_;
 };
 
 }  // namespace cad
