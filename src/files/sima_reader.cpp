@@ -340,8 +340,7 @@ class SimaReader {
     }
     // A last block that the file's end left open is closed behind its last
     // line of data (lines of no data stay behind it, between the blocks).
-    if (judge_.lastLine() != 0 && judge_.lastLine() == lastParcelDataLine_ &&
-        EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText())) {
+    if (judge_.lastLine() != 0 && judge_.lastLine() == lastParcelDataLine_ && LastParcelLineInsideABlock()) {
       read_.parcelText.insert(parcelDataEnd_, std::string(area::kParcelEndRecord) + std::string(rt::kLineEnd));
       read_.missingEnds.emplace_back("D99");
     }
@@ -480,8 +479,13 @@ class SimaReader {
   // reads back cut. A cut code there is still cut, and so is a head.
   bool LastIsRecordOutsideTheBlocks() const {
     return judge_.lastKind() == LineKind::kRecord && !judge_.lastText().starts_with("D00") &&
-           judge_.lastLine() == lastParcelDataLine_ &&
-           !EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText());
+           judge_.lastLine() == lastParcelDataLine_ && !LastParcelLineInsideABlock();
+  }
+
+  // Whether the parcel text ends, at the file's last line of data (one of
+  // its lines), inside a block that no "D99" closed.
+  bool LastParcelLineInsideABlock() const {
+    return EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText());
   }
 
   // How much of a cut record its refusal shows.
