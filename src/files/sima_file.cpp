@@ -46,13 +46,6 @@ constexpr size_t kTypicalPointRecordBytes = 78;
 
 // ---- The section's last record, as the write closes it ----
 
-// Whether a line, whose first field is `first`, is one that the write closes
-// with its comma when it is the section's last: any line that holds data but
-// a title.
-bool IsRecordLine(std::string_view line, std::string_view first) {
-  return first != kSimaTitleCode && !HoldsNoSimaData(line);
-}
-
 // Whether a line ended where a writer that closes its records ends it: in the
 // comma that closes the record.
 bool EndsInClosingComma(std::string_view line) { return rt::TrimmedView(line).ends_with(','); }
@@ -109,14 +102,16 @@ class ParcelRewriter {
     }
   }
 
-  // The section's last record closed by its comma: a line between the blocks
-  // is written as it stands, and one of a writer that closes no record, last
-  // in the file written, would read back as cut inside.
+  // The section's last line of data closed by its comma when it is a record
+  // (a title aside): a line between the blocks is written as it stands, and a
+  // record of a writer that closes none, last in the file written, would read
+  // back as cut inside. A last line of text stays as it is.
   void CloseLastRecord() {
     for (auto line = out_.lines.rbegin(); line != out_.lines.rend(); ++line) {
+      if (HoldsNoSimaData(*line)) continue;
       rt::CommaFieldViewsOfLine(*line, views_);
-      if (!IsRecordLine(*line, views_.front())) continue;
-      if (!EndsInClosingComma(*line)) *line += ',';
+      if (views_.front() == kSimaTitleCode) continue;
+      if (IsSimaRecordCode(views_.front()) && !EndsInClosingComma(*line)) *line += ',';
       return;
     }
   }

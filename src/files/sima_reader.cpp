@@ -16,6 +16,7 @@
 #include "core/point_names.h"
 #include "files/parcel_records.h"
 #include "files/sima_point_record.h"
+#include "runtime/blank_runs.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -30,52 +31,85 @@ constexpr size_t kSimaPointRecordFields = 1 + kSimaPointFields;
 // ---- The lines ----
 
 // A line of the text: its number (from 1), its text without the line end and
-// its comma fields, views of the text read, which never grows.
+// its comma fields, views of the text read, which never grows; and whether a
+// line end closed it (the last line of a file cut short has none).
 struct SimaLine {
   int number = 0;
   std::string_view text;
   std::vector<std::string_view> fields;
+  bool lineEnded = true;
 };
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The text without the end-of-file mark that stands glued to its last line's
-// record (with no line end before it): that mark ends the file, it is no part
-// of the record. A mark on a line of its own stays, a line of no data.
-std::string_view WithoutGluedEndMark(std::string_view bytes) {
-  size_t end = bytes.size();
-  while (end > 0 && IsLineEnd(bytes[end - 1])) --end;
-  if (end == 0 || bytes[end - 1] != kEndMark) return bytes;
-  const size_t lineStart = bytes.find_last_of("\r\n", end - 1);
-  const size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
-  if (rt::TrimmedView(bytes.substr(from, end - 1 - from)).empty()) return bytes;
-  return bytes.substr(0, end - 1);
+// A byte that no writer puts in a line as data behind its last field: a line
+// end, a blank, the end-of-file mark, a DC2.
+bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData; }
+
+// Calls `taken(k)` for each end-of-file mark of the text's tail (the lines of
+// no data behind its last byte of data) that is glued to something on its line:
+// to the last line's data, to a DC2 or to another mark. A line of marks alone
+// keeps its last, a mark on a line of its own.
+template <class Taken>
+void ForEachGluedEndMark(std::string_view bytes, Taken taken) {
+  size_t data = bytes.size();  // just past the last byte of data
+  while (data > 0 && IsTailByte(bytes[data - 1])) --data;
+  if (bytes.find(kEndMark, data) == std::string_view::npos) return;
+  for (size_t begin = data; begin < bytes.size();) {
+    const size_t end = std::min(bytes.find_first_of("\r\n", begin), bytes.size());
+    const std::string_view line = bytes.substr(begin, end - begin);
+    const bool ofData = data > 0 && begin == data;  // the rest of the last line of data
+    const size_t kept = ofData || line.find(kEndOfData) != std::string_view::npos ? std::string_view::npos
+                                                                                  : line.find_last_of(kEndMark);
+    for (size_t k = 0; k < line.size(); ++k) {
+      if (line[k] == kEndMark && k != kept) taken(begin + k);
+    }
+    begin = end + 1;
+  }
+}
+
+// The text without the end-of-file marks glued at its end (ForEachGluedEndMark):
+// a mark ends the file, it is no part of the record, and a file that went
+// through tools which each added one reads as with one. `kept` holds the text
+// when marks were taken off; otherwise the text is `bytes` itself.
+std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept) {
+  std::vector<size_t> taken;
+  ForEachGluedEndMark(bytes, [&taken](size_t k) { taken.push_back(k); });
+  if (taken.empty()) return bytes;
+  kept.reserve(bytes.size());
+  size_t from = 0;
+  for (const size_t k : taken) {
+    kept.append(bytes.substr(from, k - from));
+    from = k + 1;
+  }
+  kept.append(bytes.substr(from));
+  return kept;
 }
 
 // The lines of the text in turn, each split once.
 class SimaLines {
  public:
-  explicit SimaLines(std::string_view bytes) : rest_(WithoutGluedEndMark(bytes)) {}
+  explicit SimaLines(std::string_view bytes)
+      : rest_(WithoutGluedEndMarks(bytes, kept_)), end_(rest_.data() + rest_.size()) {}
+  SimaLines(const SimaLines&) = delete;
+  SimaLines& operator=(const SimaLines&) = delete;
 
   bool Next(SimaLine& line) {
     if (rest_.empty()) return false;
     line.text = rt::NextLineFieldViews(rest_, line.fields);
     line.number = ++number_;
+    line.lineEnded = line.text.data() + line.text.size() != end_;
     return true;
   }
 
  private:
+  std::string kept_;  // the text when glued marks were taken off
   std::string_view rest_;
+  const char* end_;  // the text's end: a line that reaches it has no line end
   int number_ = 0;
 };
 
 // ---- What a line is ----
-
-// Whether `first` is a whole code: a capital letter and two digits ("A01").
-bool IsWholeCode(std::string_view first) {
-  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
-         first[2] >= '0' && first[2] <= '9';
-}
 
 // Whether `first` is only the beginning of a code ("B", "B0"): a record cut in
 // its code.
@@ -106,7 +140,7 @@ enum class LineKind {
 LineKind KindOf(const SimaLine& line) {
   if (HoldsNoSimaData(line.text)) return LineKind::kNoData;
   const std::string_view first = line.fields.front();
-  if (IsWholeCode(first)) return LineKind::kRecord;
+  if (IsSimaRecordCode(first)) return LineKind::kRecord;
   // Nothing but a code's beginning (a quoted code cut at its quote among them).
   if (line.fields.size() == 1 && (IsCodeBeginning(first) || (first.empty() && IsQuoteOpen(line.text, first)))) {
     return LineKind::kCutCode;
@@ -182,7 +216,7 @@ class LastRecordJudge {
   // A line of data (a record, a cut code or text), in the file's order.
   void Note(const SimaLine& line, LineKind kind) {
     if (last_.number != 0 && last_.kind == LineKind::kRecord) Fold(last_);
-    last_ = {line.number, line.text, kind, line.fields.front(), {}};
+    last_ = {line.number, line.text, kind, line.fields.front(), {}, line.lineEnded};
     if (kind == LineKind::kRecord) last_.shape = ShapeOf(line);
   }
 
@@ -191,14 +225,17 @@ class LastRecordJudge {
   LineKind lastKind() const { return last_.kind; }
   std::string_view lastText() const { return last_.text; }
 
-  // Whether the last line of data is a record cut short.
+  // Whether the last line of data is a record cut short. A cut ends a file
+  // inside a record, which leaves its line without a line end: a record that
+  // ends in its line end was ended by its writer, and its count of fields
+  // tells nothing of a cut; its other signs still do.
   bool LastCut() const {
     if (last_.kind == LineKind::kCutCode) return true;
     if (last_.kind != LineKind::kRecord || CarriesNoField(last_.code)) return false;
     const RecordShape& shape = last_.shape;
     if (shape.quoteOpen) return true;
     const CodeShapes* whole = ShapesOf(last_.code);
-    const size_t fewest = whole != nullptr ? whole->fewest : LayoutFields(last_.code);
+    const size_t fewest = last_.lineEnded ? 0 : whole != nullptr ? whole->fewest : LayoutFields(last_.code);
     // Its last comma closes it, or stands before an empty last field.
     const bool wholeClosed = shape.closed && shape.fields >= fewest && ClosingFor(whole, shape.fields) != Closing::kOpen;
     const size_t open = shape.fields + (shape.closed ? 1 : 0);
@@ -213,6 +250,7 @@ class LastRecordJudge {
     LineKind kind = LineKind::kNoData;
     std::string_view code;
     RecordShape shape;
+    bool lineEnded = true;
   };
   // The whole records of one code: the fewest fields any holds, and by their
   // count of fields how they end (kSeenClosed, kSeenOpen).
@@ -236,6 +274,8 @@ class LastRecordJudge {
       if (record.code != kSimaTitleCode) bareEnds_ |= SeenOf(record.shape);
       return;
     }
+    if (record.code == "D00") blockCorners_ = 0;
+    if (record.code == "B01") blockCorners_ |= SeenOf(record.shape);
     CodeShapes& shapes = byCode_[Key(record.code)];
     shapes.fewest = std::min(shapes.fewest, record.shape.fields);
     shapes.ends[record.shape.fields] |= SeenOf(record.shape);
@@ -244,13 +284,15 @@ class LastRecordJudge {
   }
 
   // How the whole records of the last one's code that hold `fields` fields or
-  // more end; without any, every whole record of a known layout that holds
-  // all its fields; without any, the heads and ends.
+  // more end; without any, for a triangle the corners of its block, which its
+  // writer wrote with it; without any, every whole record of a known layout
+  // that holds all its fields; without any, the heads and ends.
   Closing ClosingFor(const CodeShapes* whole, size_t fields) const {
     uint8_t seen = 0;
     if (whole != nullptr) {
       for (auto it = whole->ends.lower_bound(fields); it != whole->ends.end(); ++it) seen |= it->second;
     }
+    if (seen == 0 && last_.code == "E01") seen = blockCorners_;
     if (seen == 0) seen = layoutEnds_;
     return ClosingOf(seen != 0 ? seen : bareEnds_);
   }
@@ -258,7 +300,8 @@ class LastRecordJudge {
   Last last_;
   std::map<uint32_t, CodeShapes> byCode_;
   uint8_t layoutEnds_ = 0;
-  uint8_t bareEnds_ = 0;  // of the records that carry no field but the title
+  uint8_t bareEnds_ = 0;      // of the records that carry no field but the title
+  uint8_t blockCorners_ = 0;  // of the corners ("B01") behind the last head
 };
 
 // ---- The parcel blocks ----
@@ -306,9 +349,17 @@ class SimaReader {
 
   // False once the reading has stopped: a refusal, or a DC2 that ends the data.
   bool Take(const SimaLine& line) {
+    if (part_ != Part::kCopy) {
+      // Before "A99" or "I99" a DC2 field ends the data, wherever it stands.
+      const std::span<const std::string_view> fields = DataFields(line.fields);
+      if (fields.size() < line.fields.size()) {
+        EndOfData(line, fields);
+        return false;
+      }
+    }
     switch (part_) {
       case Part::kPoints:
-        TakePointsLine(line);
+        TakePointsLine(line, line.fields, false);
         break;
       case Part::kBlocks:
         if (IsPointSectionRecord(line.fields.front())) {
@@ -327,7 +378,7 @@ class SimaReader {
 
   // The text has ended (and the reading had not stopped).
   SimaRead AtTheEnd() && {
-    while (part_ == Part::kBlocks && !stopped_) EndBlocks();
+    EndTheBlocks();
     if (stopped_) return std::move(read_);
     if (RefuseCutLast()) return std::move(read_);
     // Whole records ran to the end without the end of their head: read, and
@@ -338,12 +389,7 @@ class SimaReader {
         if (opened) read_.missingEnds.emplace_back(end);
       }
     }
-    // A last block that the file's end left open is closed behind its last
-    // line of data (lines of no data stay behind it, between the blocks).
-    if (judge_.lastLine() != 0 && judge_.lastLine() == lastParcelDataLine_ && LastParcelLineInsideABlock()) {
-      read_.parcelText.insert(parcelDataEnd_, std::string(area::kParcelEndRecord) + std::string(rt::kLineEnd));
-      read_.missingEnds.emplace_back("D99");
-    }
+    CloseLastBlockLeftOpen();
     return std::move(read_);
   }
 
@@ -368,18 +414,48 @@ class SimaReader {
     parcelDataEnd_ = read_.parcelText.size();
   }
 
-  // A line before the parcel copy.
-  void TakePointsLine(const SimaLine& line) {
-    // A DC2 field ends the data: a DC2 first ends it before its line, whose
-    // last record is judged; one behind a record's fields cut that record on
-    // purpose, and it is not taken.
-    const std::span<const std::string_view> fields = DataFields(line.fields);
-    if (fields.empty()) {
-      RefuseCutLast();
-      stopped_ = true;
-      return;
+  // A DC2 field, before "A99" or "I99", ends the data: a DC2 first ends it
+  // before its line, whose last record is judged; the fields before one
+  // behind them make a record that the DC2 cut on purpose, taken when it holds
+  // what its code needs and otherwise not. A parcel block that the DC2 leaves
+  // open is closed as one the file's end leaves open.
+  void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
+    const bool inABlock = part_ == Part::kBlocks && !fields.empty() && !IsPointSectionRecord(fields.front());
+    if (inABlock) GatherBeforeEndOfData(line, fields);
+    EndTheBlocks();
+    if (!inABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
+    if (stopped_ || (fields.empty() && RefuseCutLast())) return;
+    CloseLastBlockLeftOpen();
+    stopped_ = true;
+  }
+
+  // The part of a block's line before its DC2 field, when it is text or a
+  // record that holds every field of its layout.
+  void GatherBeforeEndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
+    const char* dc2 = line.fields[fields.size()].data();
+    if (IsQuoted(line.text, line.fields[fields.size()])) --dc2;
+    SimaLine before;
+    before.number = line.number;
+    before.text = rt::HalfWidthBlanksDropped(line.text.substr(0, static_cast<size_t>(dc2 - line.text.data())));
+    rt::CommaFieldViewsOfLine(before.text, before.fields);
+    const LineKind kind = KindOf(before);
+    if (kind == LineKind::kText || (kind == LineKind::kRecord && fields.size() >= LayoutFields(fields.front()))) {
+      blocks_.push_back(std::move(before));
     }
-    const bool endOfData = fields.size() < line.fields.size();
+  }
+
+  // A last block that the end of the data left open is closed behind its last
+  // line of data (lines of no data stay behind it, between the blocks).
+  void CloseLastBlockLeftOpen() {
+    if (judge_.lastLine() != 0 && judge_.lastLine() == lastParcelDataLine_ && LastParcelLineInsideABlock()) {
+      read_.parcelText.insert(parcelDataEnd_, std::string(area::kParcelEndRecord) + std::string(rt::kLineEnd));
+      read_.missingEnds.emplace_back("D99");
+    }
+  }
+
+  // A line before the parcel copy, or the fields before a DC2 field that ends
+  // the data (`endOfData`).
+  void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
     if (code == "D00" && !endOfData) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
@@ -388,7 +464,7 @@ class SimaReader {
       blocks_.push_back(line);
       return;
     }
-    if (!endOfData) Note(line);
+    Note(line);
     if (code == kSimaPointTag) {
       if (fields.size() < kSimaPointRecordFields) return RefuseShort(line, endOfData);
       const auto point = [&fields](SimaPointField f) { return fields[1 + f]; };
@@ -400,7 +476,6 @@ class SimaReader {
     } else if (!endOfData) {
       TakeHeadOrEnd(code);
     }
-    if (endOfData) stopped_ = true;
   }
 
   // The fields before a DC2 field.
@@ -419,10 +494,9 @@ class SimaReader {
   }
 
   // A point record without the fields its point needs: cut short, unless a
-  // DC2 cut it on purpose.
+  // DC2 cut it on purpose (it is then not taken).
   void RefuseShort(const SimaLine& line, bool endOfData) {
     if (!endOfData) RefuseCut(line.number, line.text);
-    stopped_ = true;
   }
 
   // The coordinates are read as the point-list file's are: a field that is no
@@ -462,6 +536,12 @@ class SimaReader {
     for (size_t k = 0; k < end; ++k) PutParcelLine(gathered[k]);
     for (size_t k = end; k < gathered.size() && Take(gathered[k]); ++k) {
     }
+  }
+
+  // The parcel blocks gathered end, and with them those that the lines behind
+  // their last "D99" gather again.
+  void EndTheBlocks() {
+    while (part_ == Part::kBlocks && !stopped_) EndBlocks();
   }
 
   // Refuses the file at the last line of data when it is a record cut short.
@@ -514,6 +594,11 @@ class SimaReader {
 };
 
 }  // namespace
+
+bool IsSimaRecordCode(std::string_view first) {
+  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
+         first[2] >= '0' && first[2] <= '9';
+}
 
 bool HoldsNoSimaData(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);

@@ -38,6 +38,10 @@ struct SimaRead {
 // writer leaves without a closing comma.
 inline constexpr std::string_view kSimaTitleCode = "Z00";
 
+// Whether `first`, a line's first comma field, is a whole record code: a
+// capital letter and two digits ("A01"). Such a line is a record.
+bool IsSimaRecordCode(std::string_view first);
+
 // Whether a line holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or
 // a DC2 (code 18) of its own.
@@ -49,31 +53,40 @@ bool HoldsNoSimaData(std::string_view line);
 // not refuses the file at its line, and so does a coordinate that is no
 // number or one too wide.
 //
-// Before "A99" or "I99" a DC2 field ends the data (a record it cuts is not
-// taken); behind them every line is a parcel line, copied as it stands, DC2
-// included. The end-of-file mark glued to the last line's record is no part
-// of it: it is taken off before the record is judged and stored.
+// Before "A99" or "I99" a DC2 field ends the data wherever it stands, among
+// the points or in a parcel block: a DC2 first on its line ends it before that
+// line; the fields before one behind them make a record that the DC2 cut on
+// purpose, taken when it holds what its code needs (a point its coordinates,
+// a parcel record its layout's fields) and otherwise not. A block that it
+// leaves open is closed as one the file's end leaves open. Behind "A99" or
+// "I99" every line is a parcel line, copied as it stands, DC2 included. The
+// end-of-file marks glued at the end of the text (to its last line of data,
+// to a DC2 or to one another, whatever lines of no data follow) are no part
+// of it: they are taken off before the last record is judged and stored, and
+// a line of marks alone is one mark.
 //
-// A line whose first field is a whole code (a capital letter and two digits)
-// is a record; a line that is only a code's beginning ("B0", "D9") is a record
-// cut in its code; any other line that holds data is text, which is never
-// cut. Only the file's last line of data (or the last before a DC2 of its own
-// that ends the data) may be cut, and only when it is a record (among the
-// parcel lines, one that a block holds, or a head): a cut code, a
-// last field that opens a quote the line's end leaves open, or a record too
-// short for the file's own whole records of its code. Its fields are counted
-// as the comma fields of its line without the empty one behind a closing comma
-// ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3" hold six). It is cut when it holds
-// fewer than the fewest of the file's whole records of its code (without any,
-// its layout: "A01" six, "H01" six, "I01" five, "I02" four, "G00" three,
-// "D00" four, "B01" three, "E01" seven), counting an empty last field behind
-// its last comma where the file's records of its code close without a comma;
-// and when it lacks the closing comma that every whole record of its code
-// holding as many fields bears (without any, every whole record of a known
-// layout holding all its fields; without any, the heads and ends but the
-// title). A record whose code carries no field ("A00", "A99", "D99", "E00",
-// "E99", "H00", "H99", "I00", "I99", the title "Z00") is whole with or without
-// its comma. A record cut refuses the file at its line, naming it (error 54).
+// A line whose first field is a whole code (IsSimaRecordCode) is a record; a
+// line that is only a code's beginning ("B0", "D9") is a record cut in its
+// code; any other line that holds data is text, which is never cut. Only the
+// file's last line of data (or the last before a DC2 of its own that ends the
+// data) may be cut, and only when it is a record (among the parcel lines, one
+// that a block holds, or a head): a cut code, a last field that opens a quote
+// the line's end leaves open, or, for a line that ends with the file (a cut
+// leaves no line end), a record too short for the file's own whole records of
+// its code. Its fields are counted as the comma fields of its line without the
+// empty one behind a closing comma ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3"
+// hold six). It is cut when it holds fewer than the fewest of the file's whole
+// records of its code (without any, its layout: "A01" six, "H01" six, "I01"
+// five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven),
+// counting an empty last field behind its last comma where the file's records
+// of its code close without a comma; and, line end or not, when it lacks the
+// closing comma that every whole record of its code holding as many fields
+// bears (without any, for a triangle "E01" the corners of its block; without
+// any, every whole record of a known layout holding all its fields; without
+// any, the heads and ends but the title). A record whose code carries no field
+// ("A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", the title
+// "Z00") is whole with or without its comma. A record cut refuses the file at
+// its line, naming it (error 54).
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);

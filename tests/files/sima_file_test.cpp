@@ -413,6 +413,7 @@ struct TextCase {
   size_t points = 0;                     // when read
   std::vector<std::string> missingEnds;  // when read
   std::vector<std::string> parcelTail;   // the last parcel lines, when given
+  std::vector<std::string> writtenTail = {};  // the last lines of the parcel section written, when given
 };
 
 // The text's line `number` (from 1), as the reader splits the text.
@@ -451,6 +452,11 @@ void CheckTextCase(const TextCase& c) {
   }
   written += "A99,\r\n";
   const std::vector<std::string> section = SimaParcelSectionOf(ParcelLinesOf(read), *table).lines;
+  if (!c.writtenTail.empty()) {
+    ASSERT_GE(section.size(), c.writtenTail.size());
+    EXPECT_EQ(std::vector<std::string>(section.end() - static_cast<long>(c.writtenTail.size()), section.end()),
+              c.writtenTail);
+  }
   for (const std::string& line : section) written += line + "\r\n";
   const SimaRead again = files::ParseSimaText(written);
   EXPECT_EQ(again.badLine, 0) << written;
@@ -484,6 +490,12 @@ const std::vector<std::string> kClosedSections = {
     "H99,",      "Z00,/  横断面  /", "I00,,,",   "I01,C1,0.000,50.000,50.000,",      "I02,L1,-5.000,49.000,",
     "I02,R1,-2359.100,1234.000,",    "I99,"};
 
+// A file the program wrote of a job read from a writer without closing
+// commas: its parcel heads as they were read, its other records closed.
+const std::vector<std::string> kWrittenWithOpenHeads = {
+    "G00,1,JOB,",  "A00,",        "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,",
+    "D00, 1 ,101-1,1", "B01, 1 ,P1,", "B01, 2 ,P2,",                 "E00,"};
+
 std::vector<std::string> Upto(const std::vector<std::string>& lines, size_t count) {
   return {lines.begin(), lines.begin() + static_cast<long>(count)};
 }
@@ -494,6 +506,7 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
   const std::vector<std::string> openSections = WithoutClosingCommas(kClosedSections);
   const std::string closedPoints = Text(Upto(kClosedJob, 4)) + "\r\n";
+  const std::vector<std::string> block = {"D00,1,101-1,1,", "B01,1,P1,", "B01,2,P2,", "B01,3,P3,"};
   const std::vector<TextCase> cases = {
       {"closed: the job", Text(kClosedJob), 0, 2, {}, {"E99,", "D99,"}},
       {"open: the job", Text(openJob), 0, 2, {}, {"E99", "D99"}},
@@ -562,6 +575,68 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99,", "B01,4,"}},
       {"closed, a quoted D00 behind the last block is text", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,", 0, 2, {},
        {"D99,", "\"D00\"x,1,JOB,"}},
+      // A last line of text is written as it stands; only a record left open
+      // gets its closing comma.
+      {"open, a line of text last behind A99", Text(openJob) + "\r\n確認済み\r\n", 0, 2, {}, {"D99", "確認済み"},
+       {"D99,", "確認済み"}},
+      {"closed, a line of text last behind A99", Text(kClosedJob) + "\r\n確認済み", 0, 2, {}, {"D99,", "確認済み"},
+       {"D99,", "確認済み"}},
+      {"open, a record last behind A99", Text(openJob) + "\r\nB01,4,P4\r\n", 0, 2, {}, {"D99", "B01,4,P4"},
+       {"D99,", "B01,4,P4,"}},
+      // A last record whose line ends in its line end was ended by its writer:
+      // its count of fields tells nothing of a cut.
+      {"closed, no A99, the last point without its height, its line ended",
+       "G00,01,WEB,\r\nZ00,WEB,\r\nG01,1,2,\r\nA00,\r\nA01,1,P1,-24010.239,-32836.454,12.345,\r\n"
+       "A01,2,P2,-24008.155,-32840.524,\r\n",
+       0, 2, {"A99"}, {}},
+      {"open, no A99, a last point of fewer fields than those before, its line ended",
+       "A00\r\nA01,1,P1,100.000,200.000,10.000,K1\r\nA01,3,P3,110.000,210.000,10.000\r\n", 0, 2, {"A99"}, {}},
+      {"open, no D99, a last corner of fewer fields than those before, its line ended",
+       "A00\r\nA01,1,P1,1,2,3\r\nD00,1,7,1\r\nB01,1,P1,X\r\nB01,3,P3\r\n", 0, 1, {"A99", "D99"},
+       {"B01,3,P3", "D99,"}},
+      {"open, a last head of fewer fields than the one before, its line ended by LF",
+       "A00\r\nA01,1,P1,1,2,3\r\nD00,1,10-1,1,EXTRA\r\nB01,1,P1\r\nD99\r\nD00,2,7,1\n", 0, 1, {"A99", "D99"},
+       {"D00,2,7,1", "D99,"}},
+      {"open, no H99, a last section point of fewer fields, its line ended by CR",
+       "H00\r\nH01,NO.0,10,50,49.5,1,X\r\nH01,NO.1,20,60,48,1\r", 0, 2, {"H99"}, {}},
+      // Before A99 a DC2 ends the data wherever it stands: a block it leaves
+      // open is closed, and nothing behind it is read.
+      {"closed, a DC2 line behind a block without A99",
+       closedPoints + Text(block) + "\r\n\x12\r\nA01,99,JUNK,1.0,2.0,3.0,\r\ngarbage\r\n", 0, 2, {"D99"},
+       {"B01,3,P3,", "D99,"}},
+      {"open, a DC2 line behind a block without A99",
+       Text(WithoutClosingCommas(Upto(kClosedJob, 4))) + "\r\n" + Text(WithoutClosingCommas(block)) +
+           "\r\n\x12\r\nA01,99,JUNK,1.0,2.0,3.0\r\n",
+       0, 2, {"D99"}, {"B01,3,P3", "D99,"}},
+      {"closed, a DC2 glued to the last corner",
+       closedPoints + Text(Upto(block, 3)) + "\r\nB01,3,P3,\x12\r\nA01,99,JUNK,1.0,2.0,3.0,\r\n", 0, 2, {"D99"},
+       {"B01,3,P3,", "D99,"}},
+      {"open, a DC2 glued to the last corner",
+       Text(WithoutClosingCommas(Upto(kClosedJob, 4))) + "\r\n" + Text(WithoutClosingCommas(Upto(block, 3))) +
+           "\r\nB01,3,P3,\x12\r\nD00,2,9,1\r\n",
+       0, 2, {"D99"}, {"B01,2,P2", "B01,3,P3,", "D99,"}},
+      {"a DC2 glued to a corner that it cuts: the corner is not taken",
+       closedPoints + Text(Upto(block, 3)) + "\r\nB01,3,\x12", 0, 2, {"D99"}, {"B01,2,P2,", "D99,"}},
+      {"a DC2 glued to a point that ends a block", closedPoints + Text(block) + "\r\nA01,3,P3,7,8,9,\x12\r\nB01,4,P4,",
+       0, 3, {}, {"B01,3,P3,"}},
+      {"a DC2 line inside a block that a D99 closes later",
+       closedPoints + Text(Upto(block, 2)) + "\r\n\x12\r\nB01,2,P2,\r\nD99,\r\nA99,\r\n", 0, 2, {"D99"},
+       {"B01,1,P1,", "D99,"}},
+      {"a DC2 line between blocks",
+       closedPoints + Text(block) + "\r\nD99,\r\n\x12\r\nD00,2,102,1,\r\nB01,4,P4,\r\nD99,\r\nA99,", 0, 2, {},
+       {"D00,1,101-1,1,", "B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "D99,"}},
+      // Every end mark glued at the end of the text is taken off; a line of
+      // marks alone is one mark.
+      {"closed, two end marks glued to D99", Text(kClosedJob) + "\x1a\x1a", 0, 2, {}, {"E99,", "D99,"}},
+      {"open, two end marks glued to D99", Text(openJob) + "\x1a\x1a", 0, 2, {}, {"E99", "D99"}},
+      {"open, two end marks glued to the last corner", Text(Upto(openJob, 8)) + "\x1a\x1a", 0, 2, {"D99"},
+       {"B01,2,P2", "D99,"}},
+      {"open, two end marks glued to a point", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\x1a\x1a", 0, 2, {"A99"}, {}},
+      {"a glued end mark, and one on the next line", Text(kClosedJob) + "\x1a\r\n\x1a", 0, 2, {},
+       {"E99,", "D99,", "\x1a"}},
+      {"two end marks on a line of their own", Text(kClosedJob) + "\r\n\x1a\x1a", 0, 2, {}, {"D99,", "\x1a"}},
+      {"a file the program wrote with heads without their comma", Text(kWrittenWithOpenHeads) +
+       "\r\nE01, 1 ,P1, 2 ,P2, 1 ,P1,\r\nE99,\r\nD99,\r\n", 0, 2, {}, {"E99,", "D99,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
@@ -605,6 +680,26 @@ TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
       CutAt("A00 closed, the first point cut inside its Z", "A00,\r\nA01,1,P1,100.000,200.000,1", 2),
       CutAt("I00 closed, the centre cut inside its Z", "Z00,/  横断面  /\r\nI00,,,\r\nI01,C1,0.000,50.000,5", 3),
       CutAt("a quoted code cut at its quote", Text(Upto(kClosedJob, 5)) + "\r\n\"", 6),
+      // A last line that ends with the file is judged by its count of fields;
+      // with or without a line end, a cut code, a quote left open and a
+      // missing closing comma are cut.
+      CutAt("closed, no A99, the last point without its height and its line end",
+            "A00,\r\nA01,1,P1,1,2,3,\r\nA01,2,P2,4,5,", 3),
+      CutAt("open, a last corner of fewer fields than those before, no line end",
+            "A00\r\nA01,1,P1,1,2,3\r\nD00,1,7,1\r\nB01,1,P1,X\r\nB01,3,P3", 5),
+      CutAt("closed: a Z cut inside, its line ended", Text(Upto(kClosedJob, 3)) + "\r\nA01,3,P3,7.000,8.000,12.3\r\n", 4),
+      CutAt("closed: a name cut inside, its line ended", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P1\n", 8),
+      CutAt("a cut code, its line ended", Text(Upto(kClosedJob, 5)) + "\r\nB0\r\n", 6),
+      CutAt("a quoted land number cut open, its line ended", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1\r", 6),
+      // Before a DC2 that ends the data inside a block.
+      CutAt("closed: a corner cut before a DC2 of its own in a block",
+            Text(Upto(kClosedJob, 4)) + "\r\nD00,1,101-1,1,\r\nB01,1,P1,\r\nB01,2,P\r\n\x12\r\nB01,3,P3,", 7),
+      // A triangle with no whole triangle before it is judged by its block's
+      // corners, written with it.
+      CutAt("a triangle cut inside its last name in a file of open heads",
+            Text(kWrittenWithOpenHeads) + "\r\nE01, 1 ,P1, 2 ,P2, 3 ,P", 10),
+      CutAt("a triangle without its comma in a file of open heads, its line ended",
+            Text(kWrittenWithOpenHeads) + "\r\nE01, 1 ,P1, 2 ,P2, 3 ,P3\r\n", 10),
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
