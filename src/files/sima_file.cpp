@@ -102,16 +102,17 @@ class ParcelRewriter {
     }
   }
 
-  // The section's last line of data closed by its comma when it is a record
-  // (a title aside): a line between the blocks is written as it stands, and a
-  // record of a writer that closes none, last in the file written, would read
-  // back as cut inside. A last line of text stays as it is.
+  // The section's last line of data closed by its comma when the read judges
+  // it for a cut (a title aside): a line between the blocks is written as it
+  // stands, and a record of a writer that closes none, or a line that is only
+  // a code's beginning ("A"), last in the file written, would read back as cut.
+  // A last line of text stays as it is.
   void CloseLastRecord() {
     for (auto line = out_.lines.rbegin(); line != out_.lines.rend(); ++line) {
       if (HoldsNoSimaData(*line)) continue;
       rt::CommaFieldViewsOfLine(*line, views_);
       if (views_.front() == kSimaTitleCode) continue;
-      if (IsSimaRecordCode(views_.front()) && !EndsInClosingComma(*line)) *line += ',';
+      if (IsJudgedForACut(*line) && !EndsInClosingComma(*line)) *line += ',';
       return;
     }
   }

@@ -111,6 +111,12 @@ class SimaLines {
 
 // ---- What a line is ----
 
+// Whether `first` is a whole code: a capital letter and two digits ("A01").
+bool IsWholeCode(std::string_view first) {
+  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
+         first[2] >= '0' && first[2] <= '9';
+}
+
 // Whether `first` is only the beginning of a code ("B", "B0"): a record cut in
 // its code.
 bool IsCodeBeginning(std::string_view first) {
@@ -140,7 +146,7 @@ enum class LineKind {
 LineKind KindOf(const SimaLine& line) {
   if (HoldsNoSimaData(line.text)) return LineKind::kNoData;
   const std::string_view first = line.fields.front();
-  if (IsSimaRecordCode(first)) return LineKind::kRecord;
+  if (IsWholeCode(first)) return LineKind::kRecord;
   // Nothing but a code's beginning (a quoted code cut at its quote among them).
   if (line.fields.size() == 1 && (IsCodeBeginning(first) || (first.empty() && IsQuoteOpen(line.text, first)))) {
     return LineKind::kCutCode;
@@ -595,9 +601,12 @@ class SimaReader {
 
 }  // namespace
 
-bool IsSimaRecordCode(std::string_view first) {
-  return first.size() == 3 && first[0] >= 'A' && first[0] <= 'Z' && first[1] >= '0' && first[1] <= '9' &&
-         first[2] >= '0' && first[2] <= '9';
+bool IsJudgedForACut(std::string_view line) {
+  SimaLine judged;
+  judged.text = line;
+  rt::CommaFieldViewsOfLine(line, judged.fields);
+  const LineKind kind = KindOf(judged);
+  return kind == LineKind::kRecord || kind == LineKind::kCutCode;
 }
 
 bool HoldsNoSimaData(std::string_view line) {

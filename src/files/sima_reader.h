@@ -38,9 +38,10 @@ struct SimaRead {
 // writer leaves without a closing comma.
 inline constexpr std::string_view kSimaTitleCode = "Z00";
 
-// Whether `first`, a line's first comma field, is a whole record code: a
-// capital letter and two digits ("A01"). Such a line is a record.
-bool IsSimaRecordCode(std::string_view first);
+// Whether a line, last of a file's data, is one that the read judges for a
+// cut (ParseSimaText): a record, or nothing but a code's beginning ("B0").
+// Any other line that holds data is text, never cut.
+bool IsJudgedForACut(std::string_view line);
 
 // Whether a line holds nothing a writer put there as data: blanks, the
 // end-of-file mark (code 26) that older editors put behind the last line, or
@@ -65,7 +66,7 @@ bool HoldsNoSimaData(std::string_view line);
 // of it: they are taken off before the last record is judged and stored, and
 // a line of marks alone is one mark.
 //
-// A line whose first field is a whole code (IsSimaRecordCode) is a record; a
+// A line whose first field is a whole code is a record; a
 // line that is only a code's beginning ("B0", "D9") is a record cut in its
 // code; any other line that holds data is text, which is never cut. Only the
 // file's last line of data (or the last before a DC2 of its own that ends the

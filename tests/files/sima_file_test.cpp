@@ -583,6 +583,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99,", "確認済み"}},
       {"open, a record last behind A99", Text(openJob) + "\r\nB01,4,P4\r\n", 0, 2, {}, {"D99", "B01,4,P4"},
        {"D99,", "B01,4,P4,"}},
+      {"a code's beginning among lines copied before A99, last in the section",
+       "A00,\r\nA01,1,P1,1,2,3,\r\n\"D00\",2,Y,1,\r\nA\r\nA01,2,P2,4,5,6,\r\nA99,\r\n", 0, 2, {}, {"A"}, {"A,"}},
       // A last record whose line ends in its line end was ended by its writer:
       // its count of fields tells nothing of a cut.
       {"closed, no A99, the last point without its height, its line ended",
