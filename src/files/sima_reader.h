@@ -30,7 +30,8 @@ struct SimaRead {
   // The end records that the file's end left out after whole records: "A99",
   // "H99", "I99" of a head ("A00", "H00", "I00") whose records ran to the
   // end with no end of the points (nor a DC2) behind them, in that order, then
-  // "D99" of a last parcel block (closed in parcelText). The read says each.
+  // "D99" of a last parcel block that the file's end or a DC2 left open
+  // (closed in parcelText). The read says each.
   std::vector<std::string> missingEnds;
 };
 
@@ -66,28 +67,28 @@ bool HoldsNoSimaData(std::string_view line);
 // of it: they are taken off before the last record is judged and stored, and
 // a line of marks alone is one mark.
 //
-// A line whose first field is a whole code is a record; a
-// line that is only a code's beginning ("B0", "D9") is a record cut in its
-// code; any other line that holds data is text, which is never cut. Only the
-// file's last line of data (or the last before a DC2 of its own that ends the
-// data) may be cut, and only when it is a record (among the parcel lines, one
-// that a block holds, or a head): a cut code, a last field that opens a quote
-// the line's end leaves open, or, for a line that ends with the file (a cut
-// leaves no line end), a record too short for the file's own whole records of
-// its code. Its fields are counted as the comma fields of its line without the
-// empty one behind a closing comma ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3"
-// hold six). It is cut when it holds fewer than the fewest of the file's whole
-// records of its code (without any, its layout: "A01" six, "H01" six, "I01"
-// five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven),
+// A line whose first field is a whole code (a capital letter and two digits) is
+// a record; a line that is only a code's beginning ("B0", "D9") is a record cut
+// in its code; any other line that holds data is text, which is never cut. Only
+// the file's last line of data (or the last before a DC2 of its own that ends
+// the data) may be cut, and only when it is a record (among the parcel lines,
+// one that a block holds, or a head): a cut code, a last field that opens a
+// quote the line's end leaves open, or, for a line that ends with the file (a
+// cut leaves no line end), a record too short for the file's own whole records
+// of its code. Its fields are counted as the comma fields of its line without
+// the empty one behind a closing comma ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3"
+// hold six). It is too short when it holds fewer than the fewest of the file's
+// whole records of its code (without any, its layout: "A01" six, "H01" six,
+// "I01" five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven),
 // counting an empty last field behind its last comma where the file's records
-// of its code close without a comma; and, line end or not, when it lacks the
-// closing comma that every whole record of its code holding as many fields
-// bears (without any, for a triangle "E01" the corners of its block; without
-// any, every whole record of a known layout holding all its fields; without
-// any, the heads and ends but the title). A record whose code carries no field
-// ("A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00", "I99", the title
-// "Z00") is whole with or without its comma. A record cut refuses the file at
-// its line, naming it (error 54).
+// of its code close without a comma. With a line end or without, it is cut when
+// it lacks the closing comma that every whole record of its code holding as
+// many fields bears (without any, for a triangle "E01" the corners of its
+// block; without any, every whole record of a known layout holding all its
+// fields; without any, the heads and ends but the title). A record whose code
+// carries no field ("A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00",
+// "I99", the title "Z00") is whole with or without its comma. A record cut
+// refuses the file at its line, naming it (error 54).
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
