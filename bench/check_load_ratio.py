@@ -76,7 +76,9 @@ def path_against_floor(results, path, floor):
 # load measures 2.4-3.0 against its floor, and up to 3.1 with every core busy
 # or twelve busy loops on the benchmarks' core (the path reaches for far more
 # memory than its floor, which other work keeps out of the caches), and a SIMA
-# read 2.4-2.9 with or without them.
+# read 2.4-2.9 with or without them, or 3.1-3.5 in a build whose floor runs a
+# fifth faster by where its loop lies alone (the same instructions on both
+# sides, counted by callgrind).
 LIMITS = [
     ("the menu's save, its text (BM_SaveInTurns) against the same bytes made by a plain loop",
      lambda r: text_against_floor(r, "BM_SaveInTurns"), 2.2),
