@@ -46,15 +46,15 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 // end, a blank, the end-of-file mark, a DC2.
 bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData; }
 
-// Calls `taken(k)` for each end-of-file mark of the text's tail (the lines of
-// no data behind its last byte of data) that is glued to something on its line:
-// to the last line's data, to a DC2 or to another mark. A line of marks alone
+// Where the end-of-file marks of the text's tail (the lines of no data behind
+// its last byte of data) stand that are glued to something on their line: to
+// the last line's data, to a DC2 or to another mark. A line of marks alone
 // keeps its last, a mark on a line of its own.
-template <class Taken>
-void ForEachGluedEndMark(std::string_view bytes, Taken taken) {
+std::vector<size_t> GluedEndMarks(std::string_view bytes) {
+  std::vector<size_t> marks;
   size_t data = bytes.size();  // just past the last byte of data
   while (data > 0 && IsTailByte(bytes[data - 1])) --data;
-  if (bytes.find(kEndMark, data) == std::string_view::npos) return;
+  if (bytes.find(kEndMark, data) == std::string_view::npos) return marks;
   for (size_t begin = data; begin < bytes.size();) {
     const size_t end = std::min(bytes.find_first_of("\r\n", begin), bytes.size());
     const std::string_view line = bytes.substr(begin, end - begin);
@@ -62,23 +62,23 @@ void ForEachGluedEndMark(std::string_view bytes, Taken taken) {
     const size_t kept = ofData || line.find(kEndOfData) != std::string_view::npos ? std::string_view::npos
                                                                                   : line.find_last_of(kEndMark);
     for (size_t k = 0; k < line.size(); ++k) {
-      if (line[k] == kEndMark && k != kept) taken(begin + k);
+      if (line[k] == kEndMark && k != kept) marks.push_back(begin + k);
     }
     begin = end + 1;
   }
+  return marks;
 }
 
-// The text without the end-of-file marks glued at its end (ForEachGluedEndMark):
+// The text without the end-of-file marks glued at its end (GluedEndMarks):
 // a mark ends the file, it is no part of the record, and a file that went
 // through tools which each added one reads as with one. `kept` holds the text
 // when marks were taken off; otherwise the text is `bytes` itself.
 std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept) {
-  std::vector<size_t> taken;
-  ForEachGluedEndMark(bytes, [&taken](size_t k) { taken.push_back(k); });
-  if (taken.empty()) return bytes;
+  const std::vector<size_t> marks = GluedEndMarks(bytes);
+  if (marks.empty()) return bytes;
   kept.reserve(bytes.size());
   size_t from = 0;
-  for (const size_t k : taken) {
+  for (const size_t k : marks) {
     kept.append(bytes.substr(from, k - from));
     from = k + 1;
   }
