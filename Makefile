@@ -124,9 +124,10 @@ RATIO_MIN_TIME ?= 0.2
 RATIO_ROUNDS ?= 7
 RATIO_TMPDIR ?= $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
 # The test cases the checking build skips because its address sanitizer cannot
-# run them (a program under an address-space limit), run here on the shipped
-# build instead.
+# run them (a program or the allocator under an address-space limit), run here
+# on the shipped build instead, by test program.
 UNSANITIZED_TESTS := PrintSession.AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndTheProgramGoesOn:CommandLine.TooLittleAddressSpaceIsRefusedAtTheStart
+UNSANITIZED_RUNTIME_TESTS := MemoryReserve.*
 .PHONY: ci-release
 ci-release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
@@ -143,8 +144,9 @@ ci-release: deps
 	    --benchmark_format=json > build/release/bench/$$b.ratio-$$r.json; \
 	done; done
 	python3 bench/check_load_ratio.py build/release/bench/*.ratio-*.json
-	cmake --build build/release -j $(JOBS) --target session_tests
+	cmake --build build/release -j $(JOBS) --target session_tests runtime_tests
 	build/release/tests/session_tests --gtest_filter='$(UNSANITIZED_TESTS)'
+	build/release/tests/runtime_tests --gtest_filter='$(UNSANITIZED_RUNTIME_TESTS)'
 
 deps:
 	$(CHECK_PACKAGES)

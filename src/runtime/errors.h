@@ -118,7 +118,14 @@ inline constexpr size_t kMemoryReserveBytes = size_t{8} << 20;
 // 32 MB) rather than giving them back and taking them anew page by page, fixed,
 // not left to the allocator's own adjustment. Under the sanitizers their own
 // allocator ignores these settings and the entries are left out.
+// The threads the libraries start (the font library sorts its fonts in threads
+// of its own, started in the middle of a drawing) get a stack of 2 MB, and the
+// first call starts and joins kKeptThreadStacks of them at once: the C library
+// keeps those stacks for the threads started later. A library cannot survive a
+// thread it could not start, which at the memory limit it could not have when
+// its stack had to be mapped anew.
 void ConfigureAllocator() noexcept;
+inline constexpr int kKeptThreadStacks = 8;
 
 // While it lives, the program's thread is inside the drawing libraries.
 class LibraryAllocations {

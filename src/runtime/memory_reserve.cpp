@@ -1,6 +1,7 @@
 // The memory reserve (runtime/errors.h), and the allocator's entries through
 // which an allocation of the libraries that fails gets it.
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <atomic>
@@ -55,10 +56,47 @@ void rt::ReleaseMemoryReserve() noexcept { GiveBackReserve(); }
 
 bool rt::HoldsMemoryReserve() noexcept { return g_memoryReserve.load() != nullptr; }
 
+namespace {
+
+// The stack of every thread started without a size of its own: the size the C
+// library gives on this machine when the stack is unlimited, not the 8 MB or
+// more that `ulimit -s` would give each.
+constexpr size_t kThreadStackBytes = size_t{2} << 20;
+
+void* WaitAtTheGate(void* gate) {
+  pthread_mutex_lock(static_cast<pthread_mutex_t*>(gate));
+  pthread_mutex_unlock(static_cast<pthread_mutex_t*>(gate));
+  return nullptr;
+}
+
+// Starts kKeptThreadStacks threads at once and joins them: the C library keeps
+// their stacks and starts later threads on them without mapping anything.
+void KeepThreadStacks() noexcept {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kThreadStackBytes);
+  pthread_setattr_default_np(&attributes);
+  pthread_attr_destroy(&attributes);
+  pthread_mutex_t gate = PTHREAD_MUTEX_INITIALIZER;
+  pthread_mutex_lock(&gate);
+  pthread_t threads[rt::kKeptThreadStacks];
+  int started = 0;
+  while (started < rt::kKeptThreadStacks &&
+         pthread_create(&threads[started], nullptr, WaitAtTheGate, &gate) == 0) {
+    ++started;
+  }
+  pthread_mutex_unlock(&gate);
+  for (int i = 0; i < started; ++i) pthread_join(threads[i], nullptr);
+}
+
+}  // namespace
+
 void rt::ConfigureAllocator() noexcept {
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  static const bool kept = (KeepThreadStacks(), true);
+  (void)kept;
 }
 
 rt::LibraryAllocations::LibraryAllocations() noexcept { ++t_libraryDepth; }

@@ -579,7 +579,7 @@ TEST_F(FilesTest, AWriterNeverGoesThroughAnotherUsersLinkInASharedFolder) {
   ASSERT_EQ(lchown((shared + "/sub").c_str(), *other, static_cast<gid_t>(-1)), 0);
   fs::create_symlink(shared, dir / "mine");
   WriteHostFile(dir / "victim/OUT.PRN", "victim's points");
-  for (const std::string via : {shared + "/sub", dir / "mine/sub", dir / "mine/../shared/./sub"}) {
+  for (const std::string& via : {shared + "/sub", dir / "mine/sub", dir / "mine/../shared/./sub"}) {
     EXPECT_EQ(RaisedError([&] {
                 RtFileGroup group;
                 WriteLines(via + "/OUT.PRN", {"points"});

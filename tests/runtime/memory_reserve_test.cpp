@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,6 +69,41 @@ TEST(MemoryReserve, ALibraryAllocationThatFailsGetsTheReserveAndTheDrawingIsRefu
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(AllocateAtTheEdge(), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+void* WaitAtTheGate(void* gate) {
+  pthread_mutex_lock(static_cast<pthread_mutex_t*>(gate));
+  pthread_mutex_unlock(static_cast<pthread_mutex_t*>(gate));
+  return nullptr;
+}
+
+// With 1 MB of address space left, a library starts as many threads at once as
+// there are kept stacks, as GLib starts its own (attributes of their own with
+// no stack size), and they run. Exit 0 when they did, else 100 + the thread
+// that could not be started.
+[[noreturn]] void StartThreadsAtTheEdge() {
+  rt::ConfigureAllocator();
+  LimitAddressSpaceTo(size_t{1} << 20);
+  pthread_mutex_t gate = PTHREAD_MUTEX_INITIALIZER;
+  pthread_mutex_lock(&gate);
+  pthread_t threads[rt::kKeptThreadStacks];
+  for (int i = 0; i < rt::kKeptThreadStacks; ++i) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    if (pthread_create(&threads[i], &attributes, WaitAtTheGate, &gate) != 0) _exit(100 + i);
+    pthread_attr_destroy(&attributes);
+  }
+  pthread_mutex_unlock(&gate);
+  for (pthread_t thread : threads) pthread_join(thread, nullptr);
+  _exit(0);
+}
+
+TEST(MemoryReserve, ALibraryStartsItsThreadsWhenTheAddressSpaceHasRunOut) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer maps memory of its own for every thread";
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StartThreadsAtTheEdge(), ::testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, style);
 }
 
