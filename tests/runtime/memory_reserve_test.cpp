@@ -63,13 +63,18 @@ void LimitAddressSpaceTo(uint64_t room) {
   _exit(0);
 }
 
-TEST(MemoryReserve, ALibraryAllocationThatFailsGetsTheReserveAndTheDrawingIsRefused) {
-  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator keeps the reserve from the libraries";
-  // A fresh process, whose heap holds no block that earlier tests freed.
+// Runs `steps` in a fresh process (its heap holds no block that earlier tests
+// freed, its C library no thread stack they left) and expects exit 0.
+void ExpectExitZeroInAFreshProcess(void (*steps)()) {
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(AllocateAtTheEdge(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(steps(), ::testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(MemoryReserve, ALibraryAllocationThatFailsGetsTheReserveAndTheDrawingIsRefused) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator keeps the reserve from the libraries";
+  ExpectExitZeroInAFreshProcess(AllocateAtTheEdge);
 }
 
 void* WaitAtTheGate(void* gate) {
@@ -101,10 +106,7 @@ void* WaitAtTheGate(void* gate) {
 
 TEST(MemoryReserve, ALibraryStartsItsThreadsWhenTheAddressSpaceHasRunOut) {
   if (kSanitized) GTEST_SKIP() << "the sanitizer maps memory of its own for every thread";
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(StartThreadsAtTheEdge(), ::testing::ExitedWithCode(0), "");
-  GTEST_FLAG_SET(death_test_style, style);
+  ExpectExitZeroInAFreshProcess(StartThreadsAtTheEdge);
 }
 
 // A surface cairo could not make (here a size it refuses) is refused as memory
