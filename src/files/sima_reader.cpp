@@ -136,6 +136,13 @@ bool IsQuoteOpen(std::string_view line, std::string_view field) {
   return IsQuoted(line, field) && field.data() + field.size() == line.data() + line.size();
 }
 
+// The fields before the first DC2 field (all of them when none is one).
+std::span<const std::string_view> FieldsBeforeEndOfData(std::span<const std::string_view> fields) {
+  size_t k = 0;
+  while (k < fields.size() && !(fields[k].size() == 1 && fields[k][0] == kEndOfData)) ++k;
+  return fields.first(k);
+}
+
 enum class LineKind {
   kNoData,   // HoldsNoSimaData
   kRecord,   // a whole code first
@@ -234,12 +241,22 @@ class LastRecordJudge {
   // Whether the last line of data is a record cut short. A cut ends a file
   // inside a record, which leaves its line without a line end: a record that
   // ends in its line end was ended by its writer, and its count of fields
-  // tells nothing of a cut; its other signs still do.
+  // against the file's own records tells nothing of a cut; its other signs
+  // still do, and so does a value it lacks.
   bool LastCut() const {
     if (last_.kind == LineKind::kCutCode) return true;
     if (last_.kind != LineKind::kRecord || CarriesNoField(last_.code)) return false;
+    const size_t needed = SimaFieldsNeeded(last_.code);
+    // A parcel line behind "A99" whose record runs into a DC2 field (before
+    // it, the DC2 ended the data) ends there, on purpose.
+    if (last_.text.find(kEndOfData) != std::string_view::npos) {
+      std::vector<std::string_view> fields;
+      rt::CommaFieldViewsOfLine(last_.text, fields);
+      const size_t data = FieldsBeforeEndOfData(fields).size();
+      if (data < fields.size()) return data < needed;
+    }
     const RecordShape& shape = last_.shape;
-    if (shape.quoteOpen) return true;
+    if (shape.quoteOpen || shape.fields < needed) return true;
     const CodeShapes* whole = ShapesOf(last_.code);
     const size_t fewest = last_.lineEnded ? 0 : whole != nullptr ? whole->fewest : LayoutFields(last_.code);
     // Its last comma closes it, or stands before an empty last field.
@@ -280,25 +297,33 @@ class LastRecordJudge {
       if (record.code != kSimaTitleCode) bareEnds_ |= SeenOf(record.shape);
       return;
     }
-    if (record.code == "D00") blockCorners_ = 0;
+    const size_t layout = LayoutFields(record.code);
+    const bool holdsItsLayout = layout > 1 && record.shape.fields >= layout;
+    if (record.code == "D00") {
+      blockCorners_ = 0;
+      blockHead_ = holdsItsLayout && record.shape.closed ? kSeenClosed : 0;
+    }
     if (record.code == "B01") blockCorners_ |= SeenOf(record.shape);
     CodeShapes& shapes = byCode_[Key(record.code)];
     shapes.fewest = std::min(shapes.fewest, record.shape.fields);
     shapes.ends[record.shape.fields] |= SeenOf(record.shape);
-    const size_t layout = LayoutFields(record.code);
-    if (layout > 1 && record.shape.fields >= layout) layoutEnds_ |= SeenOf(record.shape);
+    if (holdsItsLayout) layoutEnds_ |= SeenOf(record.shape);
   }
 
   // How the whole records of the last one's code that hold `fields` fields or
   // more end; without any, for a triangle the corners of its block, which its
-  // writer wrote with it; without any, every whole record of a known layout
-  // that holds all its fields; without any, the heads and ends.
+  // writer wrote with it; for a corner where the file holds no whole corner,
+  // its block's head when that holds its kind and ends in a comma (a head
+  // without its comma may be one copied from a writer that closes none);
+  // without any, every whole record of a known layout that holds all its
+  // fields; without any, the heads and ends.
   Closing ClosingFor(const CodeShapes* whole, size_t fields) const {
     uint8_t seen = 0;
     if (whole != nullptr) {
       for (auto it = whole->ends.lower_bound(fields); it != whole->ends.end(); ++it) seen |= it->second;
     }
     if (seen == 0 && last_.code == "E01") seen = blockCorners_;
+    if (whole == nullptr && last_.code == "B01") seen = blockHead_;
     if (seen == 0) seen = layoutEnds_;
     return ClosingOf(seen != 0 ? seen : bareEnds_);
   }
@@ -308,6 +333,7 @@ class LastRecordJudge {
   uint8_t layoutEnds_ = 0;
   uint8_t bareEnds_ = 0;      // of the records that carry no field but the title
   uint8_t blockCorners_ = 0;  // of the corners ("B01") behind the last head
+  uint8_t blockHead_ = 0;     // kSeenClosed: the last head holds its kind and ends in a comma
 };
 
 // ---- The parcel blocks ----
@@ -357,7 +383,7 @@ class SimaReader {
   bool Take(const SimaLine& line) {
     if (part_ != Part::kCopy) {
       // Before "A99" or "I99" a DC2 field ends the data, wherever it stands.
-      const std::span<const std::string_view> fields = DataFields(line.fields);
+      const std::span<const std::string_view> fields = FieldsBeforeEndOfData(line.fields);
       if (fields.size() < line.fields.size()) {
         EndOfData(line, fields);
         return false;
@@ -423,20 +449,23 @@ class SimaReader {
   // A DC2 field, before "A99" or "I99", ends the data: a DC2 first ends it
   // before its line, whose last record is judged; the fields before one
   // behind them make a record that the DC2 cut on purpose, taken when it holds
-  // what its code needs and otherwise not. A parcel block that the DC2 leaves
-  // open is closed as one the file's end leaves open.
+  // what its code needs (kSimaRecordNeeds) and otherwise not. A parcel block
+  // that the DC2 leaves open is closed as one the file's end leaves open.
   void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
-    const bool inABlock = part_ == Part::kBlocks && !fields.empty() && !IsPointSectionRecord(fields.front());
-    if (inABlock) GatherBeforeEndOfData(line, fields);
+    // A head opens a block wherever it stands; among the blocks every line but
+    // a record of the points is the block's.
+    const bool ofABlock = !fields.empty() && (fields.front() == "D00" ||
+                                              (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
+    if (ofABlock) GatherBeforeEndOfData(line, fields);
     EndTheBlocks();
-    if (!inABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
+    if (!ofABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
     if (stopped_ || (fields.empty() && RefuseCutLast())) return;
     CloseLastBlockLeftOpen();
     stopped_ = true;
   }
 
   // The part of a block's line before its DC2 field, when it is text or a
-  // record that holds every field of its layout.
+  // record that holds the values its code needs.
   void GatherBeforeEndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
     const char* dc2 = line.fields[fields.size()].data();
     if (IsQuoted(line.text, line.fields[fields.size()])) --dc2;
@@ -445,7 +474,8 @@ class SimaReader {
     before.text = rt::HalfWidthBlanksDropped(line.text.substr(0, static_cast<size_t>(dc2 - line.text.data())));
     rt::CommaFieldViewsOfLine(before.text, before.fields);
     const LineKind kind = KindOf(before);
-    if (kind == LineKind::kText || (kind == LineKind::kRecord && fields.size() >= LayoutFields(fields.front()))) {
+    if (kind == LineKind::kText || (kind == LineKind::kRecord && fields.size() >= SimaFieldsNeeded(fields.front()))) {
+      part_ = Part::kBlocks;
       blocks_.push_back(std::move(before));
     }
   }
@@ -463,7 +493,7 @@ class SimaReader {
   // the data (`endOfData`).
   void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
-    if (code == "D00" && !endOfData) {
+    if (code == "D00") {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99").
       part_ = Part::kBlocks;
@@ -471,24 +501,19 @@ class SimaReader {
       return;
     }
     Note(line);
+    // A missing height is 0.
+    const auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
     if (code == kSimaPointTag) {
-      if (fields.size() < kSimaPointRecordFields) return RefuseShort(line, endOfData);
-      const auto point = [&fields](SimaPointField f) { return fields[1 + f]; };
+      if (fields.size() < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
+      const auto point = [&field](SimaPointField f) { return field(1 + f); };
       TakePoint(line.number, point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ));
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
-      if (fields.size() < (code == "H01" ? 5u : 4u)) return RefuseShort(line, endOfData);
-      TakePoint(line.number, fields[1], fields[3], fields[2], fields.size() > 4 ? fields[4] : std::string_view());
+      if (fields.size() < SimaFieldsNeeded(code)) return RefuseShort(line, endOfData);
+      TakePoint(line.number, fields[1], fields[3], fields[2], field(4));
     } else if (!endOfData) {
       TakeHeadOrEnd(code);
     }
-  }
-
-  // The fields before a DC2 field.
-  static std::span<const std::string_view> DataFields(const std::vector<std::string_view>& fields) {
-    size_t k = 0;
-    while (k < fields.size() && !(fields[k].size() == 1 && fields[k][0] == kEndOfData)) ++k;
-    return std::span<const std::string_view>(fields).first(k);
   }
 
   void TakeHeadOrEnd(std::string_view code) {

@@ -1,14 +1,18 @@
 // The reader of a SIMA file's text: its lines read once, in one stream, into
 // the points of its A01, H01 and I02 records and the parcel lines that go to
-// the parcel work file "K.D"; a file cut short is told by the shape of its last
-// record against the file's own whole records.
+// the parcel work file "K.D". What each record cannot do without is stated
+// once, in kSimaRecordNeeds; a file cut short is told by its last record,
+// against that table and the file's own whole records. ParseSimaText states
+// the whole rule.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/point_list.h"
+#include "files/sima_point_record.h"
 
 namespace files {
 
@@ -35,6 +39,38 @@ struct SimaRead {
   std::vector<std::string> missingEnds;
 };
 
+// ---- What a record cannot do without ----
+
+// The values a record of a code needs, as the count of its fields up to the
+// last of them, its code the first. A record lacks a value when it ends before
+// it: the file's last record (which a cut may have ended) counted without the
+// one empty field behind its last comma (a closing comma's, or the one a cut
+// right after a comma leaves; never more than one), a record in the middle of
+// the data counted as it stands. An empty field is no lack: an empty
+// coordinate is 0 ("A01,2,BM1,,,12.345," and "D00,2,,," hold what they need).
+struct SimaRecordNeed {
+  std::string_view code;
+  size_t fields;
+};
+inline constexpr SimaRecordNeed kSimaRecordNeeds[] = {
+    {kSimaPointTag, 1 + kSimaY + 1},  // number, name, X, Y: no Z, or an empty one, is height 0
+    {"H01", 5},                       // name, Y, X, Z (an empty Z, a field behind it)
+    {"I01", 4},                       // name, Y, X
+    {"I02", 4},                       // name, Y, X
+    {"D00", 3},                       // parcel number, land number; the kind may be left out
+    {"B01", 3},                       // vertex number, name
+    {"E01", 7},                       // three vertex numbers, each with its name
+};
+
+// The fields a record of `code` cannot do without, its code among them; 1, the
+// code alone, for a code the table does not hold.
+constexpr size_t SimaFieldsNeeded(std::string_view code) {
+  for (const SimaRecordNeed& need : kSimaRecordNeeds) {
+    if (need.code == code) return need.fields;
+  }
+  return 1;
+}
+
 // The code of a section file's title line ("Z00,/  縦断面  /"), which every
 // writer leaves without a closing comma.
 inline constexpr std::string_view kSimaTitleCode = "Z00";
@@ -50,45 +86,72 @@ bool IsJudgedForACut(std::string_view line);
 bool HoldsNoSimaData(std::string_view line);
 
 // The bytes of a SIMA file read whole, line by line as NextLine takes them,
-// each line split into its comma fields once. Every point's name must be one
-// the job's point-list file can give back (PointNameFault); the first that is
-// not refuses the file at its line, and so does a coordinate that is no
-// number or one too wide.
+// each line split into its comma fields once.
 //
-// Before "A99" or "I99" a DC2 field ends the data wherever it stands, among
-// the points or in a parcel block: a DC2 first on its line ends it before that
-// line; the fields before one behind them make a record that the DC2 cut on
-// purpose, taken when it holds what its code needs (a point its coordinates,
-// a parcel record its layout's fields) and otherwise not. A block that it
-// leaves open is closed as one the file's end leaves open. Behind "A99" or
-// "I99" every line is a parcel line, copied as it stands, DC2 included. The
-// end-of-file marks glued at the end of the text (to its last line of data,
-// to a DC2 or to one another, whatever lines of no data follow) are no part
-// of it: they are taken off before the last record is judged and stored, and
-// a line of marks alone is one mark.
+// The lines. A line whose first field is a whole code (a capital letter and
+// two digits) is a record; a line that is only a code's beginning ("B0",
+// "D9", or a quote opened and left open) is a record cut in its code; a line
+// of blanks, a lone end-of-file mark or a lone DC2 holds no data
+// (HoldsNoSimaData); any other line is text, which is never cut.
 //
-// A line whose first field is a whole code (a capital letter and two digits) is
-// a record; a line that is only a code's beginning ("B0", "D9") is a record cut
-// in its code; any other line that holds data is text, which is never cut. Only
-// the file's last line of data (or the last before a DC2 of its own that ends
-// the data) may be cut, and only when it is a record (among the parcel lines,
-// one that a block holds, or a head): a cut code, a last field that opens a
-// quote the line's end leaves open, or, for a line that ends with the file (a
-// cut leaves no line end), a record too short for the file's own whole records
-// of its code. Its fields are counted as the comma fields of its line without
-// the empty one behind a closing comma ("A01,1,P1,1,2,3," and "A01,1,P1,1,2,3"
-// hold six). It is too short when it holds fewer than the fewest of the file's
-// whole records of its code (without any, its layout: "A01" six, "H01" six,
-// "I01" five, "I02" four, "G00" three, "D00" four, "B01" three, "E01" seven),
-// counting an empty last field behind its last comma where the file's records
-// of its code close without a comma. With a line end or without, it is cut when
-// it lacks the closing comma that every whole record of its code holding as
-// many fields bears (without any, for a triangle "E01" the corners of its
-// block; without any, every whole record of a known layout holding all its
-// fields; without any, the heads and ends but the title). A record whose code
-// carries no field ("A00", "A99", "D99", "E00", "E99", "H00", "H99", "I00",
-// "I99", the title "Z00") is whole with or without its comma. A record cut
+// The points. Before "A99" or "I99", an "A01" record is a point (number,
+// name, X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an
+// "I02" has no Z). A point record that lacks a value of kSimaRecordNeeds,
+// counted as it stands, refuses the file at its line as cut (error 54); a
+// missing or empty height is 0. Every point's name must be one the job's
+// point-list file can give back (PointNameFault, error 5), and a coordinate
+// that is no number (13) or one too wide (6) refuses the file at its line.
+//
+// The parcels. Every line after "A99" or "I99" is a parcel line, copied as it
+// stands (a DC2 among them). A parcel block before them (a file without
+// "A99") runs from its "D00" to its "D99", or, left open, to the next record
+// of the points; the lines behind its "D99" are read again as lines of the
+// points.
+//
+// The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it
+// stands. First on its line, it ends the data before that line. Behind fields,
+// they make a record that the DC2 cut on purpose: taken when it holds the
+// values of kSimaRecordNeeds (a point, a parcel record, a head wherever it
+// stands, which opens a block), left out otherwise. A block that the DC2
+// leaves open is closed as one the file's end leaves open.
+//
+// The end marks. The end-of-file marks (code 26) glued at the end of the text
+// (to its last line of data, to a DC2 or to one another, whatever lines of no
+// data follow) are no part of it: they are taken off before the last record is
+// judged and stored, and a line of marks alone is one mark.
+//
+// The last record. Only the file's last line of data (or the last before a
+// DC2 first on its line that ends the data) may be cut, and only when it is a
+// record: among the parcel lines, one that a block holds, or a head (a line
+// behind a block's "D99" that no head holds is text to the parcels). A record
+// whose code carries no field ("A00", "A99", "D99", "E00", "E99", "H00",
+// "H99", "I00", "I99", the title "Z00") is whole with or without its comma.
+// Any other is cut when
+//   - it is a cut code;
+//   - its last field opens a quote that the line's end leaves open;
+//   - it lacks a value of kSimaRecordNeeds, counted without the one empty
+//     field behind its last comma, with a line end or without;
+//   - it ends with the file (a cut leaves no line end) and holds fewer fields
+//     than the fewest of the file's whole records of its code (without any,
+//     its layout: "A01" six, "H01" six, "I01" five, "I02" four, "G00" three,
+//     "D00" four, "B01" three, "E01" seven), counting an empty last field
+//     behind its last comma where the file's records of its code close
+//     without a comma (a record's fields are counted without the empty one
+//     behind a closing comma: "A01,1,P1,1,2,3," and "A01,1,P1,1,2,3" hold six);
+//   - it lacks the closing comma that every whole record of its code holding
+//     as many fields bears. Without any such record: for a triangle "E01",
+//     the corners of its block; for a corner "B01" where the file holds no
+//     whole corner, its block's head when that holds its kind and ends in a
+//     comma; then every whole record of a known layout that holds all its
+//     fields; then the heads and ends but the title.
+// A last parcel line whose record runs into a DC2 field (behind "A99") is
+// judged by kSimaRecordNeeds alone, on its fields before the DC2. A record cut
 // refuses the file at its line, naming it (error 54).
+//
+// The missing ends. The end records that the file's end leaves out after whole
+// records ("A99", "H99", "I99" of a head whose records ran to the end, then
+// "D99" of a last block that the end or a DC2 left open) are listed in
+// missingEnds, and the block gets its "D99" in parcelText.
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);

@@ -347,6 +347,21 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
        {{"P1", 1, 2, 3}},
        {},
        6},
+      // A record in the middle is counted as it stands: a point needs its X
+      // and Y, not its height.
+      {"a point without its height field in the middle",
+       {"A00", "A01,1,P1,1,2,3", "A01,2,P2,110.000,210.000", "A01,3,P3,7,8,9", "A99"},
+       {{"P1", 1, 2, 3}, {"P2", 110, 210, 0}, {"P3", 7, 8, 9}},
+       {}},
+      {"a point without its Y in the middle", {"A00", "A01,1,P1,1,2,3", "A01,2,P2,110.000", "A99"}, {}, {}, 3},
+      {"a cross-section point ending in an empty X in the middle",
+       {"I00,,,", "I02,R1,-2340.002,", "I02,R2,-5.000,49.000,", "I99,"},
+       {{"R1", 0, -2340.002, 0}, {"R2", 49, -5, 0}},
+       {}},
+      {"a DC2 where the height would stand: the point is taken",
+       {"A00,", "A01,1,P1,1,2,3,", "A01,3,P3,120.000,220.000," + dc2, "A01,4,JUNK,1,2,3,"},
+       {{"P1", 1, 2, 3}, {"P3", 120, 220, 0}},
+       {}},
   };
   for (const ReadCase& c : cases) {
     const SimaRead read = ParseSimaLines(c.lines);
@@ -639,6 +654,32 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"two end marks on a line of their own", Text(kClosedJob) + "\r\n\x1a\x1a", 0, 2, {}, {"D99,", "\x1a"}},
       {"a file the program wrote with heads without their comma", Text(kWrittenWithOpenHeads) +
        "\r\nE01, 1 ,P1, 2 ,P2, 1 ,P1,\r\nE99,\r\nD99,\r\n", 0, 2, {}, {"E99,", "D99,"}},
+      // A point needs its X and Y, not its height field.
+      {"open, no point with its height field",
+       "G00,1,B\r\nA00\r\nA01,1,P1,100.000,200.000\r\nA01,2,P2,110.000,210.000\r\nA99", 0, 2, {}, {}},
+      {"open, the last point without its height field, its line ended",
+       "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,110.000,210.000\r\n", 0, 2, {"A99"}, {}},
+      {"open, the only point without its height field, its line ended", "A00\r\nA01,1,P1,100.000,200.000\r\n", 0, 1,
+       {"A99"}, {}},
+      // An empty field is no lack: the one empty field behind the last comma
+      // alone is taken off.
+      {"closed, a last point of empty coordinates", closedPoints + "A01,3,P3,,,,\r\n", 0, 3, {"A99"}, {}},
+      {"closed, a last cross-section point of an empty X and height",
+       Text(Upto(kClosedSections, 11)) + "\r\nI02,R2,7.000,,\r\n", 0, 5, {"I99"}, {}},
+      {"closed, a last head of an empty land number and kind", Text(kClosedJob) + "\r\nD00,2,,,\r\n", 0, 2, {"D99"},
+       {"D00,2,,,", "D99,"}},
+      // A DC2 glued behind a record that holds what its code needs keeps it.
+      {"open, a DC2 where the height would stand", "A00\r\nA01,1,P1,1,2,3\r\nA01,3,P3,120.000,220.000,\x12", 0, 2,
+       {}, {}},
+      {"a head glued to a DC2 right after the points", closedPoints + "D00,1,LAND,1,\x12\r\nB01,1,P1,\r\n", 0, 2,
+       {"D99"}, {"D00,1,LAND,1,", "D99,"}},
+      {"a head without its kind glued to a DC2 behind a closed block",
+       closedPoints + Text(block) + "\r\nD99,\r\nD00,2,LAND,\x12", 0, 2, {"D99"}, {"D99,", "D00,2,LAND,", "D99,"}},
+      {"closed, the last corner behind A99 glued to a DC2", Text(Upto(kClosedJob, 8)) + "\r\nB01,3,P3,\x12", 0, 2,
+       {"D99"}, {"B01,3,P3,\x12", "D99,"}, {"B01, 3 ,P3,", "D99,"}},
+      {"closed, the last corner behind A99 glued to a DC2, its line ended",
+       Text(Upto(kClosedJob, 8)) + "\r\nB01,3,P3,\x12\r\n", 0, 2, {"D99"}, {"B01,3,P3,\x12", "D99,"},
+       {"B01, 3 ,P3,", "D99,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
@@ -657,6 +698,7 @@ TextCase CutAt(std::string what, std::string text, int line) {
 // code (or its layout), a missing closing comma where the file's records close.
 TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
+  const std::vector<std::string> openSections10 = WithoutClosingCommas(Upto(kClosedSections, 10));
   const std::vector<TextCase> cases = {
       CutAt("a cut code in the points", Text(Upto(kClosedJob, 3)) + "\r\nA0", 4),
       CutAt("a cut code behind A99", Text(Upto(kClosedJob, 5)) + "\r\nB0", 6),
@@ -702,6 +744,40 @@ TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
             Text(kWrittenWithOpenHeads) + "\r\nE01, 1 ,P1, 2 ,P2, 3 ,P", 10),
       CutAt("a triangle without its comma in a file of open heads, its line ended",
             Text(kWrittenWithOpenHeads) + "\r\nE01, 1 ,P1, 2 ,P2, 3 ,P3\r\n", 10),
+      // A last record that lacks a value its code needs, with or without a
+      // line end: the one empty field behind its last comma is taken off.
+      CutAt("closed: the last cross-section point without its X, its line ended",
+            Text(Upto(kClosedSections, 10)) + "\r\nI02,R2,-2350.750,\r\n", 11),
+      CutAt("open: the last cross-section point without its X, its line ended",
+            Text(openSections10) + "\r\nI02,R2,-2350.750,\r\n", 11),
+      CutAt("open: the last cross-section point without its X", Text(openSections10) + "\r\nI02,R2,-2350.750,", 11),
+      CutAt("closed: the last centre without its X, its line ended",
+            Text(Upto(kClosedSections, 8)) + "\r\nI01,C2,1.000,\r\n", 9),
+      CutAt("closed: the last section point without its height, its line ended",
+            Text(Upto(kClosedSections, 5)) + "\r\nH01,N2,20.000,11.000,\r\n", 6),
+      CutAt("open: the last section point without its height, its line ended",
+            Text(WithoutClosingCommas(Upto(kClosedSections, 5))) + "\r\nH01,N2,20.000,11.000,\r\n", 6),
+      CutAt("open: a bare head behind a whole block, its line ended", Text(openJob) + "\r\nD00\r\n", 13),
+      CutAt("open: a head without its land number behind a whole block, its line ended",
+            Text(openJob) + "\r\nD00,2\r\n", 13),
+      CutAt("closed: a head without its land number, its line ended", Text(kClosedJob) + "\r\nD00,2,\r\n", 13),
+      CutAt("closed: a corner without its name, its line ended", Text(Upto(kClosedJob, 8)) + "\r\nB01,3,\r\n", 9),
+      CutAt("closed: a triangle of one corner, its line ended", Text(Upto(kClosedJob, 9)) + "\r\nE01,1,P1,2,\r\n",
+            10),
+      CutAt("closed: a corner without its name, an end mark glued and a line end",
+            Text(Upto(kClosedJob, 7)) + "\r\nB01,2,\x1a\r\n", 8),
+      CutAt("closed: a cross-section point without its X, an end mark glued and a line end",
+            Text(Upto(kClosedSections, 10)) + "\r\nI02,R2,7.000,\x1a\r\n", 11),
+      CutAt("open: a corner without its name", Text(Upto(openJob, 7)) + "\r\nB01,2,", 8),
+      // Behind A99 a record glued to a DC2 is judged by what its code needs.
+      CutAt("closed: the last corner behind A99 glued to a DC2 without its name",
+            Text(Upto(kClosedJob, 8)) + "\r\nB01,5,\x12\r\n", 9),
+      // A first corner, with no whole corner in the file, is judged by its
+      // block's head when that holds its kind and ends in a comma.
+      CutAt("a first corner cut inside its name behind a closed head, in a file of open points",
+            "A00\r\nA01,1,P1,1,2,3\r\nA99\r\nD00,1,LAND,1,\r\nB01,1,境", 5),
+      // Without a line end, the only point is judged by its layout.
+      CutAt("open: the only point cut before its height", "A00\r\nA01,1,P1,100.000,200.000", 2),
   };
   for (const TextCase& c : cases) CheckTextCase(c);
 }
@@ -709,21 +785,22 @@ TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
 // A file cut right after a comma of its last record: refused where its
 // records close with a comma, whether or not a whole record of its code stands
 // before it; where they close without one, refused unless the cut left only
-// its last field out (then read with that field empty: it cannot be told from
-// a record whose last field is empty).
+// its last field out and that is no value its code needs (then read with that
+// field empty: it cannot be told from a record whose last field is empty).
 TEST(ParseSimaText, AFileCutRightAfterACommaOfItsLastRecordIsRefused) {
   struct Cut {
     std::string record;                 // the record cut, closed
     std::vector<std::string> before;    // the file before it, closed
     std::vector<std::string> alone;     // the same without a whole record of its code
+    bool lastNeeded;                    // its last field is a value its code needs
   };
   const std::vector<Cut> cuts = {
-      {"A01,2,P2,4.000,5.000,6.000,", Upto(kClosedJob, 3), Upto(kClosedJob, 2)},
-      {"H01,NO.1,20.000,60.000,48.000,1,", Upto(kClosedSections, 4), Upto(kClosedSections, 3)},
-      {"I02,R1,-2359.100,1234.000,", Upto(kClosedSections, 10), Upto(kClosedSections, 9)},
-      {"B01,2,P2,", Upto(kClosedJob, 7), Upto(kClosedJob, 6)},
-      {"D00,2,10-2,1,", kClosedJob, Upto(kClosedJob, 5)},
-      {"E01,1,P1,2,P2,1,P1,", Upto(kClosedJob, 10), Upto(kClosedJob, 9)},
+      {"A01,2,P2,4.000,5.000,6.000,", Upto(kClosedJob, 3), Upto(kClosedJob, 2), false},
+      {"H01,NO.1,20.000,60.000,48.000,1,", Upto(kClosedSections, 4), Upto(kClosedSections, 3), false},
+      {"I02,R1,-2359.100,1234.000,", Upto(kClosedSections, 10), Upto(kClosedSections, 9), true},
+      {"B01,2,P2,", Upto(kClosedJob, 7), Upto(kClosedJob, 6), true},
+      {"D00,2,10-2,1,", kClosedJob, Upto(kClosedJob, 5), false},
+      {"E01,1,P1,2,P2,1,P1,", Upto(kClosedJob, 10), Upto(kClosedJob, 9), true},
   };
   for (const Cut& cut : cuts) {
     for (const bool closed : {true, false}) {
@@ -735,7 +812,7 @@ TEST(ParseSimaText, AFileCutRightAfterACommaOfItsLastRecordIsRefused) {
           c.what = cut.record.substr(0, at + 1) + (closed ? " closed" : " open") +
                    (before == cut.before ? "" : ", the first of its code");
           c.text = Text(head) + "\r\n" + cut.record.substr(0, at + 1);
-          const bool unseen = !closed && k == commas - 1;
+          const bool unseen = !closed && k == commas - 1 && !cut.lastNeeded;
           c.badLine = unseen ? 0 : static_cast<int>(head.size()) + 1;
           if (unseen) {
             const files::SimaRead read = files::ParseSimaText(c.text);
