@@ -54,11 +54,11 @@ Jump ChooseAndReadSimaFile(App& app);
 // mode: 3 replaces the job (tables, "K.D", "K.csv"), 4 appends after PointCount
 // (the job keeps its name, its "K.csv" and its connection lines); anything else
 // is the plain read of the start-up, from ListPointNumber on. The file is read
-// whole first: a missing, unreadable or cut file (its last record, of the
-// points or of the parcels, cut short against the file's own whole records:
-// ParseSimaText), a coordinate that is no number or that the point-list file
-// could not hold, and points past the table's end, are reported once with the
-// file and line, and so is a file without point records read as the job (in
+// whole first: a missing, unreadable or cut file (a point record without a
+// value it needs, or its last record, of the points or of the parcels, cut
+// short: ParseSimaText), a coordinate that is no number or that the point-list
+// file could not hold, and points past the table's end, are reported once with
+// the file and line, and so is a file without point records read as the job (in
 // place of it, or at start); the job then stays as it was, its name included
 // (the path as it was before the file was named: files::BeginRead). Whole
 // records that end with the file without the end record of their head ("A99",

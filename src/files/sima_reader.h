@@ -96,7 +96,7 @@ bool HoldsNoSimaData(std::string_view line);
 //
 // The points. Before "A99" or "I99", an "A01" record is a point (number,
 // name, X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an
-// "I02" has no Z). A point record that lacks a value of kSimaRecordNeeds,
+// "I02" carries no Z). A point record that lacks a value of kSimaRecordNeeds,
 // counted as it stands, refuses the file at its line as cut (error 54); a
 // missing or empty height is 0. Every point's name must be one the job's
 // point-list file can give back (PointNameFault, error 5), and a coordinate
@@ -109,8 +109,8 @@ bool HoldsNoSimaData(std::string_view line);
 // points.
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it
-// stands. First on its line, it ends the data before that line. Behind fields,
-// they make a record that the DC2 cut on purpose: taken when it holds the
+// stands. First on its line, it ends the data before that line. Behind fields
+// on its line, those make a record that the DC2 cut on purpose: taken when it holds the
 // values of kSimaRecordNeeds (a point, a parcel record, a head wherever it
 // stands, which opens a block), left out otherwise. A block that the DC2
 // leaves open is closed as one the file's end leaves open.
@@ -149,9 +149,10 @@ bool HoldsNoSimaData(std::string_view line);
 // refuses the file at its line, naming it (error 54).
 //
 // The missing ends. The end records that the file's end leaves out after whole
-// records ("A99", "H99", "I99" of a head whose records ran to the end, then
-// "D99" of a last block that the end or a DC2 left open) are listed in
-// missingEnds, and the block gets its "D99" in parcelText.
+// records ("A99", "H99", "I99" of a head whose records ran to the end with no
+// end of the points nor a DC2 behind them, then "D99" of a last block that the
+// end or a DC2 left open) are listed in missingEnds, and the block gets its
+// "D99" in parcelText.
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);
