@@ -110,10 +110,10 @@ bool HoldsNoSimaData(std::string_view line);
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it
 // stands. First on its line, it ends the data before that line. Behind fields
-// on its line, those make a record that the DC2 cut on purpose: taken when it holds the
-// values of kSimaRecordNeeds (a point, a parcel record, a head wherever it
-// stands, which opens a block), left out otherwise. A block that the DC2
-// leaves open is closed as one the file's end leaves open.
+// on its line, those make a record that the DC2 cut on purpose: taken when it
+// holds the values of kSimaRecordNeeds (a point, a parcel record, a head
+// wherever it stands, which opens a block), left out otherwise. A block that
+// the DC2 leaves open is closed as one the file's end leaves open.
 //
 // The end marks. The end-of-file marks (code 26) glued at the end of the text
 // (to its last line of data, to a DC2 or to one another, whatever lines of no
