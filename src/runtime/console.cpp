@@ -1,7 +1,5 @@
 #include "runtime/console.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "runtime/console_state.h"
+#include "runtime/console_text.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
 #include "runtime/graphics.h"
@@ -272,10 +271,7 @@ void PaintBackgrounds(cairo_t* cr, const ConsoleState& s) {
 }
 
 void PaintCharacters(cairo_t* cr, const ConsoleState& s) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("IPAGothic, monospace");
-  pango_font_description_set_absolute_size(font, 16 * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
+  rt::ConsoleText text(cr);
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
       const ConsoleCell& cell = s.at(col, row);
@@ -283,15 +279,11 @@ void PaintCharacters(cairo_t* cr, const ConsoleState& s) {
       if (cell.part == ConsoleCell::Part::Single && IsControl(cell.byte)) continue;
       std::string bytes(1, static_cast<char>(cell.byte));
       if (cell.part == ConsoleCell::Part::Lead) bytes += static_cast<char>(s.at(col + 1, row).byte);
-      const std::string utf8 = rt::Cp932ToUtf8(bytes);
-      pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+      text.Lay(rt::Cp932ToUtf8(bytes));
       SetColour(cr, cell.reverse ? cell.background : cell.foreground);
-      cairo_move_to(cr, col * rt::kCellWidth, row * rt::kCellHeight + 1);
-      pango_cairo_show_layout(cr, layout);
+      text.Show(cr, col * rt::kCellWidth, row * rt::kCellHeight);
     }
   }
-  pango_font_description_free(font);
-  g_object_unref(layout);
 }
 
 }  // namespace

@@ -99,6 +99,11 @@ GtkWidget* FileChooserNameField(GtkWidget* dialog);
 // Call before the dialog is shown.
 void KeepInsideWorkArea(GtkWindow* dialog);
 
+// Draws the console window's picture as its draw handler does: the console's
+// cells, the text cursor and `preedit`, the text being composed in the input
+// method (UTF-8).
+void DrawConsoleWindow(cairo_t* cr, const ConsoleState& console, const std::string& preedit);
+
 // Makes the three real windows (not shown yet) with their event handlers, and
 // takes them down again.
 void BuildDesktopWindows(Desktop& desktop);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/console_text.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/desktop_keys.h"
 #include "runtime/events.h"
@@ -33,10 +34,6 @@ using Kind = ScriptItem::Kind;
 // A size the program asked for counts as refused by the window system when no
 // report of it came within this time (microseconds).
 constexpr gint64 kSizeAnswerTime = 1000000;
-
-// The console font as the console itself draws it.
-constexpr const char* kConsoleFont = "IPAGothic, monospace";
-constexpr int kConsoleFontPixels = 16;
 
 // ---- The program's side ----
 
@@ -288,37 +285,23 @@ void DrawTextCursor(cairo_t* cr, const ConsoleState& console) {
 // Text being composed in the input method, at the cursor, underlined.
 void DrawPreedit(cairo_t* cr, const ConsoleState& console, const std::string& preedit) {
   if (preedit.empty()) return;
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string(kConsoleFont);
-  pango_font_description_set_absolute_size(font, kConsoleFontPixels * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_text(layout, preedit.c_str(), static_cast<int>(preedit.size()));
-  int width = 0;
-  int height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
+  ConsoleText text(cr);
+  const int width = text.Lay(preedit);
   const double x = console.column * kCellWidth;
   const double y = console.row * kCellHeight;
   SetColour(cr, PaletteRgb(15));
   cairo_rectangle(cr, x, y, width, kCellHeight);
   cairo_fill(cr);
   SetColour(cr, PaletteRgb(0));
-  cairo_move_to(cr, x, y + 1);
-  pango_cairo_show_layout(cr, layout);
+  text.Show(cr, x, y);
   cairo_rectangle(cr, x, y + kCellHeight - 1, width, 1);
   cairo_fill(cr);
-  pango_font_description_free(font);
-  g_object_unref(layout);
 }
 
 gboolean DrawMainWindow(GtkWidget*, cairo_t* cr, gpointer) {
   Desktop* desktop = TheDesktop();
   if (!desktop) return FALSE;
-  SetColour(cr, PaletteRgb(0));
-  cairo_paint(cr);
-  Host().drawConsole(cr);
-  const ConsoleState& console = *desktop->runtime.console;
-  DrawTextCursor(cr, console);
-  DrawPreedit(cr, console, desktop->preedit);
+  DrawConsoleWindow(cr, *desktop->runtime.console, desktop->preedit);
   return TRUE;
 }
 
@@ -472,6 +455,14 @@ void BuildWindow(DesktopWindow& window) {
 }
 
 }  // namespace
+
+void DrawConsoleWindow(cairo_t* cr, const ConsoleState& console, const std::string& preedit) {
+  SetColour(cr, PaletteRgb(0));
+  cairo_paint(cr);
+  Host().drawConsole(cr);
+  DrawTextCursor(cr, console);
+  DrawPreedit(cr, console, preedit);
+}
 
 void BuildDesktopWindows(Desktop& desktop) {
   desktop.im = gtk_im_multicontext_new();

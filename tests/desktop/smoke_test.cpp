@@ -417,10 +417,11 @@ struct Session {
   bool WaitForNoDialog() {
     return WaitFor([&] { return Dialog().empty(); });
   }
+  // The console's text is smoothed: the menu's lines are counted with their shades.
   bool WaitForMenu(const char* file) {
     return WaitFor([&] {
       const Picture console = Screenshot(main, shots / file);
-      return console.valid() && CountColour(console, kMenuColour) > 400;
+      return console.valid() && CountShades(console, kMenuColour) > 1200;
     });
   }
   // The sample job in the view: the names of its points and its lines.
