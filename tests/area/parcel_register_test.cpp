@@ -162,8 +162,6 @@ TEST_F(ParcelRegisterTest, TotalsAreCutToHundredthsParcelByParcel) {
   EXPECT_EQ(CountContaining(U8(u8"面積=      80.00㎡  累積=     200.45㎡   2筆")), 1);
 }
 
-}  // namespace
-
 TEST_F(ParcelRegisterTest, AClickOnAParcelLabelAnswersTheLandNumber) {
   RegisterBoth();
   ASSERT_EQ(app.area.LabelText(0), "12");
@@ -179,3 +177,5 @@ TEST_F(ParcelRegisterTest, AClickOnAParcelLabelAnswersTheLandNumber) {
   EXPECT_EQ(CountContaining("S=       100.0000000"), 1);
   EXPECT_EQ(app.area.LotNumberPickEnabled, 0);
 }
+
+}  // namespace

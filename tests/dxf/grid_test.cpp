@@ -162,7 +162,9 @@ TEST_F(GridTest, LabelsOfATurnedSheetStandOnItAndTurnWithIt) {
         }
         // Upright: never reading leftwards by more than a minute, and up when vertical.
         EXPECT_GT(dx, -std::sin(M_PI / 180 / 60) - 1e-12);
-        if (std::fabs(dx) < 1e-12) EXPECT_GT(dy, 0);
+        if (std::fabs(dx) < 1e-12) {
+          EXPECT_GT(dy, 0);
+        }
         angles[text] = angle;
       }
     }

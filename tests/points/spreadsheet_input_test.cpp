@@ -309,8 +309,6 @@ TEST_F(SpreadsheetTest, TheReaderRefusesAFileWithoutItsHeaderOrCutInItsLastRow) 
   EXPECT_TRUE(empty.points.empty());
 }
 
-}  // namespace
-
 // What the reader takes, written as the round trip writes it, reads back the
 // same: the same points, and the same file when written again.
 TEST_F(SpreadsheetTest, WhatTheReaderTakesComesBackFromTheFileWrittenOfIt) {
@@ -334,3 +332,5 @@ TEST_F(SpreadsheetTest, WhatTheReaderTakesComesBackFromTheFileWrittenOfIt) {
   EXPECT_EQ(points::SpreadsheetPointLine("A", 1, 2, 3, "x, \"y"),
             "A,       1.00000 ,       2.00000 ,     3.0000 ,\"'x, \"\"y\"");
 }
+
+}  // namespace

@@ -168,7 +168,9 @@ TEST_F(GradeLineTest, AChainageWindowKeepsEverythingWithinIt) {
     EXPECT_LE(s.x1, s.x2) << k;
     EXPECT_NEAR(s.y1, textbook(s.x1), 1e-9) << s.x1;
     EXPECT_NEAR(s.y2, textbook(s.x2), 1e-9) << s.x2;
-    if (k > 0) EXPECT_EQ(s.x1, segments[k - 1].x2) << k;
+    if (k > 0) {
+      EXPECT_EQ(s.x1, segments[k - 1].x2) << k;
+    }
   }
   std::vector<double> columns;
   for (const SectionMark& c : Of(marks, Kind::Columns)) columns.push_back(c.chainage);

@@ -119,7 +119,7 @@ TEST(DxfImportReader, AValueTakenAsANumberIsOneInFullOrTheDrawingIsRefusedAtItsL
   }
   EXPECT_TRUE(std::isnan(*ReadDxfDrawing(ByHand("0\nPOINT\n10\nnan\n")).entities[0].x1));
   // Every number of the kinds read, and group 67 of any entity, is held to it.
-  for (const std::string& entity : {"0\nPOINT\n30\n1,5\n", "0\nCIRCLE\n40\n2,5\n", "0\nARC\n51\n9O\n",
+  for (const std::string entity : {"0\nPOINT\n30\n1,5\n", "0\nCIRCLE\n40\n2,5\n", "0\nARC\n51\n9O\n",
                                     "0\nLINE\n31\n0x1\n", "0\nTEXT\n67\nx\n", "0\nCIRCLE\n220\n-0,0\n",
                                     "0\nARC\n210\nabc\n", "0\nARC\n230\n-1,0\n"}) {
     SCOPED_TRACE(entity);
