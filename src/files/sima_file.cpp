@@ -560,7 +560,10 @@ Jump ReadSimaJob(App& app) {
     for (const std::string& end : read.missingEnds) {
       KeepInSight(app, file + " には終わりのレコード(" + end + ")がありません。");
     }
-    KeepInSight(app, " ファイルの終わりまで読みました。");
+    // A DC2 ended the data before the file's end: the lines behind it were not read.
+    KeepInSight(app, read.endOfDataLine != 0
+                         ? file + " の" + RtNumText(read.endOfDataLine) + "行目: データの終わり(DC2)まで読みました。"
+                         : std::string(" ファイルの終わりまで読みました。"));
   }
   if (fresh) {
     ClearAllData(app);

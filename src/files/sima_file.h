@@ -62,8 +62,10 @@ Jump ChooseAndReadSimaFile(App& app);
 // place of it, or at start); the job then stays as it was, its name included
 // (the path as it was before the file was named: files::BeginRead). Whole
 // records that end with the file without the end record of their head ("A99",
-// "H99", "I99") or of their parcel block ("D99") are read and each missing end
-// record is said (kept in sight). Ends in the plot of all points.
+// "H99", "I99") or of their parcel block ("D99", also of one a DC2 left open)
+// are read and each missing end record is said (kept in sight), then where the
+// read ended: at the file's end, or at the line whose DC2 ended the data. Ends
+// in the plot of all points.
 Jump ReadSimaFile(App& app);
 
 namespace files {

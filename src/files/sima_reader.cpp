@@ -199,6 +199,8 @@ struct RecordShape {
 RecordShape ShapeOf(const SimaLine& line) {
   const std::string_view last = line.fields.back();
   RecordShape shape;
+  // The empty field behind the last comma: a closing comma's, or the one that
+  // a cut, or a value lost, leaves there. A quoted empty field ("") is a value.
   shape.closed = line.fields.size() > 1 && last.empty() && !IsQuoted(line.text, last);
   shape.fields = line.fields.size() - (shape.closed ? 1 : 0);
   shape.quoteOpen = IsQuoteOpen(line.text, last);
@@ -235,6 +237,8 @@ class LastRecordJudge {
 
   // The last line of data: its number (0 for none) and its text.
   int lastLine() const { return last_.number; }
+  // Its shape, when it is a record.
+  const RecordShape& lastShape() const { return last_.shape; }
   LineKind lastKind() const { return last_.kind; }
   std::string_view lastText() const { return last_.text; }
 
@@ -384,7 +388,7 @@ class SimaReader {
     if (part_ != Part::kCopy) {
       // Before "A99" or "I99" a DC2 field ends the data, wherever it stands.
       const std::span<const std::string_view> fields = FieldsBeforeEndOfData(line.fields);
-      if (fields.size() < line.fields.size()) {
+      if (fields.size() < line.fields.size() && !IsEndOfPointsWithADc2Field(line)) {
         EndOfData(line, fields);
         return false;
       }
@@ -412,6 +416,7 @@ class SimaReader {
   SimaRead AtTheEnd() && {
     EndTheBlocks();
     if (stopped_) return std::move(read_);
+    DropCopyOfNoData();
     if (RefuseCutLast()) return std::move(read_);
     // Whole records ran to the end without the end of their head: read, and
     // the missing end said.
@@ -429,6 +434,22 @@ class SimaReader {
 
  private:
   enum class Part { kPoints, kBlocks, kCopy };
+
+  // Whether the line is an end of the points ("A99", "I99") whose last field,
+  // the one field it carries, is a DC2: that field is the record's, no end of
+  // the data, and the parcel lines follow as behind any end of the points.
+  static bool IsEndOfPointsWithADc2Field(const SimaLine& line) {
+    const std::string_view code = line.fields.front();
+    return (code == "A99" || code == "I99") && line.fields.size() > 1 &&
+           FieldsBeforeEndOfData(line.fields).size() == 1;
+  }
+
+  // Behind an end of the points whose last field is a DC2, lines of no data
+  // alone (blanks, end-of-file marks) are no parcel lines: the writer that
+  // put the DC2 there ended its data with it.
+  void DropCopyOfNoData() {
+    if (dc2EndOfPoints_ != 0 && lastParcelDataLine_ < dc2EndOfPoints_) read_.parcelText.resize(copyFrom_);
+  }
 
   void Note(const SimaLine& line) {
     const LineKind kind = KindOf(line);
@@ -461,6 +482,7 @@ class SimaReader {
     if (!ofABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
     if (stopped_ || (fields.empty() && RefuseCutLast())) return;
     CloseLastBlockLeftOpen();
+    read_.endOfDataLine = line.number;
     stopped_ = true;
   }
 
@@ -503,25 +525,38 @@ class SimaReader {
     Note(line);
     // A missing height is 0.
     const auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
+    // A point record on a line of its own lacks a value when it ends before it
+    // counted without the one empty field behind its last comma, wherever it
+    // stands (an empty value has its comma behind it): "A01,2,P2,110.000,"
+    // lost its Y. Before a DC2 its fields count as they stand, the DC2 in the
+    // closing field's place.
+    const size_t counted = endOfData ? fields.size() : judge_.lastShape().fields;
     if (code == kSimaPointTag) {
-      if (fields.size() < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
+      if (counted < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
       const auto point = [&field](SimaPointField f) { return field(1 + f); };
       TakePoint(line.number, point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ));
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
-      if (fields.size() < SimaFieldsNeeded(code)) return RefuseShort(line, endOfData);
+      if (counted < SimaFieldsNeeded(code)) return RefuseShort(line, endOfData);
       TakePoint(line.number, fields[1], fields[3], fields[2], field(4));
     } else if (!endOfData) {
-      TakeHeadOrEnd(code);
+      TakeHeadOrEnd(line);
     }
   }
 
-  void TakeHeadOrEnd(std::string_view code) {
+  void TakeHeadOrEnd(const SimaLine& line) {
+    const std::string_view code = line.fields.front();
     if (code == "A00") openedA_ = true;
     if (code == "H00") openedH_ = true;
     if (code == "H99") openedH_ = false;
     if (code == "I00") openedI_ = true;
-    if (code == "A99" || code == "I99") part_ = Part::kCopy;
+    if (code == "A99" || code == "I99") {
+      part_ = Part::kCopy;
+      if (IsEndOfPointsWithADc2Field(line)) {
+        dc2EndOfPoints_ = line.number;
+        copyFrom_ = read_.parcelText.size();
+      }
+    }
   }
 
   // A point record without the fields its point needs: cut short, unless a
@@ -621,6 +656,8 @@ class SimaReader {
   std::vector<SimaLine> blocks_;  // the parcel blocks' lines gathered outside the copy
   int lastParcelDataLine_ = 0;    // the number of the last line of data put in the parcel text
   size_t parcelDataEnd_ = 0;      // where that line ends in the parcel text, its line end with it
+  int dc2EndOfPoints_ = 0;        // the line of an end of the points whose last field is a DC2
+  size_t copyFrom_ = 0;           // where the parcel text stood at that line
   LastRecordJudge judge_;
 };
 

@@ -31,6 +31,9 @@ struct SimaRead {
                      // coordinate that is no number, 6 one too wide, 5 a point
                      // name (badReason says what is wrong)
   std::string badReason;
+  // The line whose DC2 ended the data before the file's end, the lines behind
+  // it unread; 0 when none did.
+  int endOfDataLine = 0;
   // The end records that the file's end left out after whole records: "A99",
   // "H99", "I99" of a head ("A00", "H00", "I00") whose records ran to the
   // end with no end of the points (nor a DC2) behind them, in that order, then
@@ -43,11 +46,17 @@ struct SimaRead {
 
 // The values a record of a code needs, as the count of its fields up to the
 // last of them, its code the first. A record lacks a value when it ends before
-// it: the file's last record (which a cut may have ended) counted without the
-// one empty field behind its last comma (a closing comma's, or the one a cut
-// right after a comma leaves; never more than one), a record in the middle of
-// the data counted as it stands. An empty field is no lack: an empty
-// coordinate is 0 ("A01,2,BM1,,,12.345," and "D00,2,,," hold what they need).
+// it, counted without the one empty field behind its last comma (a closing
+// comma's, or the one that a cut or a value lost right after a comma leaves;
+// never more than one): a point record ("A01", "H01", "I02") wherever it
+// stands, any other record when it is the file's last, which a cut may have
+// ended (the parcel records in the middle are copied as they stand). The
+// fields before a DC2 on their line count as they stand, the DC2 in the
+// closing field's place. Any other empty field is no lack: an empty coordinate
+// is 0 ("A01,2,BM1,,,12.345,", "I02,P1,-2340.002,," and "D00,2,,," hold what
+// they need). So in a file without closing commas a point whose last needed
+// value is written empty right behind its last comma ("I02,P1,-2340.002,")
+// lacks it: it cannot be told from one that lost that value.
 struct SimaRecordNeed {
   std::string_view code;
   size_t fields;
@@ -94,26 +103,34 @@ bool HoldsNoSimaData(std::string_view line);
 // of blanks, a lone end-of-file mark or a lone DC2 holds no data
 // (HoldsNoSimaData); any other line is text, which is never cut.
 //
-// The points. Before "A99" or "I99", an "A01" record is a point (number,
-// name, X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an
-// "I02" carries no Z). A point record that lacks a value of kSimaRecordNeeds,
-// counted as it stands, refuses the file at its line as cut (error 54); a
-// missing or empty height is 0. Every point's name must be one the job's
-// point-list file can give back (PointNameFault, error 5), and a coordinate
-// that is no number (13) or one too wide (6) refuses the file at its line.
+// The points. Before "A99" or "I99", an "A01" record is a point (number, name,
+// X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an "I02"
+// carries no Z). A point record that lacks a value of kSimaRecordNeeds, counted
+// as the table says, refuses the file at its line as cut (error 54), wherever
+// it stands: "A01,2,P2,110.000," lost its Y, and so did the first half of a
+// point line that an editor broke after its X. A missing or empty height is 0
+// (a line broken after its Y reads with height 0, its second half text). Every
+// point's name must be one the job's point-list file can give back
+// (PointNameFault, error 5), and a coordinate that is no number (13) or one too
+// wide (6) refuses the file at its line.
 //
 // The parcels. Every line after "A99" or "I99" is a parcel line, copied as it
-// stands (a DC2 among them). A parcel block before them (a file without
-// "A99") runs from its "D00" to its "D99", or, left open, to the next record
-// of the points; the lines behind its "D99" are read again as lines of the
-// points.
+// stands (a DC2 among them). A DC2 as the one field such an end carries ("A99,"
+// DC2, blanks around it or not) is that field, no end of the data: the file
+// reads as without it, but that lines of no data alone behind it are no parcel
+// lines (its writer ended the data there). A parcel block before them (a file
+// without "A99") runs from its "D00" to its "D99", or, left open, to the next
+// record of the points; the lines behind its "D99" are read again as lines of
+// the points.
 //
-// The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it
-// stands. First on its line, it ends the data before that line. Behind fields
-// on its line, those make a record that the DC2 cut on purpose: taken when it
-// holds the values of kSimaRecordNeeds (a point, a parcel record, a head
-// wherever it stands, which opens a block), left out otherwise. A block that
-// the DC2 leaves open is closed as one the file's end leaves open.
+// The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
+// but as the field of that end; the read names its line
+// (SimaRead::endOfDataLine), the lines behind it unread. First on its line, it
+// ends the data before that line. Behind fields on its line, those make a
+// record that the DC2 cut on purpose: taken when it holds the values of
+// kSimaRecordNeeds (a point, a parcel record, a head wherever it stands, which
+// opens a block), left out otherwise. A block that the DC2 leaves open is
+// closed as one the file's end leaves open.
 //
 // The end marks. The end-of-file marks (code 26) glued at the end of the text
 // (to its last line of data, to a DC2 or to one another, whatever lines of no
@@ -152,7 +169,7 @@ bool HoldsNoSimaData(std::string_view line);
 // records ("A99", "H99", "I99" of a head whose records ran to the end with no
 // end of the points nor a DC2 behind them, then "D99" of a last block that the
 // end or a DC2 left open) are listed in missingEnds, and the block gets its
-// "D99" in parcelText.
+// "D99" in parcelText. A head glued to a DC2 keeps its block with no corner.
 SimaRead ParseSimaText(std::string_view bytes);
 // The same of lines without their line ends.
 SimaRead ParseSimaLines(const std::vector<std::string>& lines);

@@ -347,17 +347,18 @@ TEST(ParseSimaLines, ReadsPointsSectionsAndTheParcelLines) {
        {{"P1", 1, 2, 3}},
        {},
        6},
-      // A record in the middle is counted as it stands: a point needs its X
-      // and Y, not its height.
+      // A point record is counted without the one empty field behind its last
+      // comma, wherever it stands: it needs its X and Y, not its height.
       {"a point without its height field in the middle",
        {"A00", "A01,1,P1,1,2,3", "A01,2,P2,110.000,210.000", "A01,3,P3,7,8,9", "A99"},
        {{"P1", 1, 2, 3}, {"P2", 110, 210, 0}, {"P3", 7, 8, 9}},
        {}},
       {"a point without its Y in the middle", {"A00", "A01,1,P1,1,2,3", "A01,2,P2,110.000", "A99"}, {}, {}, 3},
-      {"a cross-section point ending in an empty X in the middle",
+      {"a cross-section point that lost its X in the middle",
        {"I00,,,", "I02,R1,-2340.002,", "I02,R2,-5.000,49.000,", "I99,"},
-       {{"R1", 0, -2340.002, 0}, {"R2", 49, -5, 0}},
-       {}},
+       {},
+       {},
+       2},
       {"a DC2 where the height would stand: the point is taken",
        {"A00,", "A01,1,P1,1,2,3,", "A01,3,P3,120.000,220.000," + dc2, "A01,4,JUNK,1,2,3,"},
        {{"P1", 1, 2, 3}, {"P3", 120, 220, 0}},
@@ -429,7 +430,15 @@ struct TextCase {
   std::vector<std::string> missingEnds;  // when read
   std::vector<std::string> parcelTail;   // the last parcel lines, when given
   std::vector<std::string> writtenTail = {};  // the last lines of the parcel section written, when given
+  std::vector<CheckedPoint> read = {};        // the points read (name, X, Y, Z), when given
+  int endOfDataLine = 0;                      // the line whose DC2 ended the data, when read
 };
+
+// The case with the line whose DC2 ended the data.
+TextCase EndedByADc2At(int line, TextCase c) {
+  c.endOfDataLine = line;
+  return c;
+}
 
 // The text's line `number` (from 1), as the reader splits the text.
 std::string LineOf(std::string_view text, int number) {
@@ -454,6 +463,14 @@ void CheckTextCase(const TextCase& c) {
   }
   EXPECT_EQ(read.points.points.size(), c.points);
   EXPECT_EQ(read.missingEnds, c.missingEnds);
+  EXPECT_EQ(read.endOfDataLine, c.endOfDataLine);
+  for (size_t k = 0; k < c.read.size() && k < read.points.points.size(); ++k) {
+    const files::PointListEntry& p = read.points.points[k];
+    EXPECT_EQ(p.name, c.read[k].name);
+    EXPECT_EQ(p.x, c.read[k].x) << p.name;
+    EXPECT_EQ(p.y, c.read[k].y) << p.name;
+    EXPECT_EQ(p.z, c.read[k].z) << p.name;
+  }
   if (!c.parcelTail.empty()) {
     const std::vector<std::string> lines = ParcelLinesOf(read);
     ASSERT_GE(lines.size(), c.parcelTail.size());
@@ -515,6 +532,11 @@ std::vector<std::string> Upto(const std::vector<std::string>& lines, size_t coun
   return {lines.begin(), lines.begin() + static_cast<long>(count)};
 }
 
+// The lines with `text` standing after the first `count` of them.
+std::string InTheMiddle(const std::vector<std::string>& lines, size_t count, const std::string& text) {
+  return Text(Upto(lines, count)) + "\r\n" + text + "\r\n" + Text({lines.begin() + static_cast<long>(count), lines.end()});
+}
+
 // Whole files of both conventions, of every block, and what stands around
 // their records: read, with the end records their end leaves out said.
 TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
@@ -567,7 +589,7 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"text behind the parcels", Text(kClosedJob) + "\r\nend of job", 0, 2, {}, {"D99,", "end of job"}},
       {"text last in the points", "A00,\r\nA01,1,P1,1,2,3\r\nend of data", 0, 1, {"A99"}, {}},
       // A DC2 of its own ends the data: the last record before it is judged.
-      {"a DC2 of its own ends the data", closedPoints + "\x12\r\nA01,3,P", 0, 2, {}, {}},
+      EndedByADc2At(5, {"a DC2 of its own ends the data", closedPoints + "\x12\r\nA01,3,P", 0, 2, {}, {}}),
       // A section's title, which no writer closes.
       {"a title last", Text(Upto(kClosedSections, 6)) + "\r\nZ00,/  横断面  /", 0, 2, {}, {}},
       // Heads without their end at the file's end.
@@ -618,30 +640,30 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        "H00\r\nH01,NO.0,10,50,49.5,1,X\r\nH01,NO.1,20,60,48,1\r", 0, 2, {"H99"}, {}},
       // Before A99 a DC2 ends the data wherever it stands: a block it leaves
       // open is closed, and nothing behind it is read.
-      {"closed, a DC2 line behind a block without A99",
+      EndedByADc2At(9, {"closed, a DC2 line behind a block without A99",
        closedPoints + Text(block) + "\r\n\x12\r\nA01,99,JUNK,1.0,2.0,3.0,\r\ngarbage\r\n", 0, 2, {"D99"},
-       {"B01,3,P3,", "D99,"}},
-      {"open, a DC2 line behind a block without A99",
+       {"B01,3,P3,", "D99,"}}),
+      EndedByADc2At(9, {"open, a DC2 line behind a block without A99",
        Text(WithoutClosingCommas(Upto(kClosedJob, 4))) + "\r\n" + Text(WithoutClosingCommas(block)) +
            "\r\n\x12\r\nA01,99,JUNK,1.0,2.0,3.0\r\n",
-       0, 2, {"D99"}, {"B01,3,P3", "D99,"}},
-      {"closed, a DC2 glued to the last corner",
+       0, 2, {"D99"}, {"B01,3,P3", "D99,"}}),
+      EndedByADc2At(8, {"closed, a DC2 glued to the last corner",
        closedPoints + Text(Upto(block, 3)) + "\r\nB01,3,P3,\x12\r\nA01,99,JUNK,1.0,2.0,3.0,\r\n", 0, 2, {"D99"},
-       {"B01,3,P3,", "D99,"}},
-      {"open, a DC2 glued to the last corner",
+       {"B01,3,P3,", "D99,"}}),
+      EndedByADc2At(8, {"open, a DC2 glued to the last corner",
        Text(WithoutClosingCommas(Upto(kClosedJob, 4))) + "\r\n" + Text(WithoutClosingCommas(Upto(block, 3))) +
            "\r\nB01,3,P3,\x12\r\nD00,2,9,1\r\n",
-       0, 2, {"D99"}, {"B01,2,P2", "B01,3,P3,", "D99,"}},
-      {"a DC2 glued to a corner that it cuts: the corner is not taken",
-       closedPoints + Text(Upto(block, 3)) + "\r\nB01,3,\x12", 0, 2, {"D99"}, {"B01,2,P2,", "D99,"}},
-      {"a DC2 glued to a point that ends a block", closedPoints + Text(block) + "\r\nA01,3,P3,7,8,9,\x12\r\nB01,4,P4,",
-       0, 3, {}, {"B01,3,P3,"}},
-      {"a DC2 line inside a block that a D99 closes later",
+       0, 2, {"D99"}, {"B01,2,P2", "B01,3,P3,", "D99,"}}),
+      EndedByADc2At(8, {"a DC2 glued to a corner that it cuts: the corner is not taken",
+       closedPoints + Text(Upto(block, 3)) + "\r\nB01,3,\x12", 0, 2, {"D99"}, {"B01,2,P2,", "D99,"}}),
+      EndedByADc2At(9, {"a DC2 glued to a point that ends a block", closedPoints + Text(block) + "\r\nA01,3,P3,7,8,9,\x12\r\nB01,4,P4,",
+       0, 3, {}, {"B01,3,P3,"}}),
+      EndedByADc2At(7, {"a DC2 line inside a block that a D99 closes later",
        closedPoints + Text(Upto(block, 2)) + "\r\n\x12\r\nB01,2,P2,\r\nD99,\r\nA99,\r\n", 0, 2, {"D99"},
-       {"B01,1,P1,", "D99,"}},
-      {"a DC2 line between blocks",
+       {"B01,1,P1,", "D99,"}}),
+      EndedByADc2At(10, {"a DC2 line between blocks",
        closedPoints + Text(block) + "\r\nD99,\r\n\x12\r\nD00,2,102,1,\r\nB01,4,P4,\r\nD99,\r\nA99,", 0, 2, {},
-       {"D00,1,101-1,1,", "B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "D99,"}},
+       {"D00,1,101-1,1,", "B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "D99,"}}),
       // Every end mark glued at the end of the text is taken off; a line of
       // marks alone is one mark.
       {"closed, two end marks glued to D99", Text(kClosedJob) + "\x1a\x1a", 0, 2, {}, {"E99,", "D99,"}},
@@ -654,6 +676,12 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"two end marks on a line of their own", Text(kClosedJob) + "\r\n\x1a\x1a", 0, 2, {}, {"D99,", "\x1a"}},
       {"a file the program wrote with heads without their comma", Text(kWrittenWithOpenHeads) +
        "\r\nE01, 1 ,P1, 2 ,P2, 1 ,P1,\r\nE99,\r\nD99,\r\n", 0, 2, {}, {"E99,", "D99,"}},
+      // A first corner, with no whole corner in the file, is judged by its
+      // block's head only when that holds its kind and ends in a comma.
+      {"open points, a first corner last behind a head without its kind",
+       "A00\r\nA01,1,P1,1,2,3\r\nA99\r\nD00,1,LAND,\r\nB01,1,境", 0, 1, {"D99"}, {"D00,1,LAND,", "B01,1,境", "D99,"}},
+      {"open points, a first corner last behind a head without its comma",
+       "A00\r\nA01,1,P1,1,2,3\r\nA99\r\nD00,1,LAND,1\r\nB01,1,境", 0, 1, {"D99"}, {"D00,1,LAND,1", "B01,1,境", "D99,"}},
       // A point needs its X and Y, not its height field.
       {"open, no point with its height field",
        "G00,1,B\r\nA00\r\nA01,1,P1,100.000,200.000\r\nA01,2,P2,110.000,210.000\r\nA99", 0, 2, {}, {}},
@@ -668,13 +696,39 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        Text(Upto(kClosedSections, 11)) + "\r\nI02,R2,7.000,,\r\n", 0, 5, {"I99"}, {}},
       {"closed, a last head of an empty land number and kind", Text(kClosedJob) + "\r\nD00,2,,,\r\n", 0, 2, {"D99"},
        {"D00,2,,,", "D99,"}},
+      // A point record in the middle is counted as the last one is, without the
+      // one empty field behind its last comma; any other empty field is a value.
+      {"closed, empty coordinates in the middle",
+       InTheMiddle(kClosedJob, 3, "A01,3,BM1,,,12.345,\r\nA01,4,P4,,,,\r\nA01,5,P5,110.000,,"), 0, 5, {},
+       {"E99,", "D99,"}, {},
+       {{"P1", 1, 2, 3}, {"BM1", 0, 0, 12.345}, {"P4", 0, 0, 0}, {"P5", 110, 0, 0}, {"P2", 4, 5, 6}}},
+      {"open, points without their height and a quoted empty Y in the middle",
+       InTheMiddle(openJob, 3, "A01,3,P3,110.000,210.000\r\nA01,4,P4,110.000,210.000,\r\nA01,5,P5,110.000,\"\""), 0,
+       5, {}, {"E99", "D99"}, {},
+       {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P4", 110, 210, 0}, {"P5", 110, 0, 0}, {"P2", 4, 5, 6}}},
+      {"closed, a section point of an empty height in the middle",
+       InTheMiddle(kClosedSections, 4, "H01,N2,20.000,11.000,,1,"), 0, 5, {}, {}, {},
+       {{"NO.0", 50, 10, 49.5}, {"N2", 11, 20, 0}, {"NO.1", 60, 20, 48}}},
+      {"closed, a cross-section point of an empty X in the middle",
+       InTheMiddle(kClosedSections, 10, "I02,P1,-2340.002,,"), 0, 5, {}, {}, {},
+       {{"NO.0", 50, 10, 49.5}, {"NO.1", 60, 20, 48}, {"L1", 49, -5, 0}, {"P1", 0, -2340.002, 0}}},
+      // A point line that an editor broke after its Y: height 0, the rest text.
+      {"closed, a point line broken after its Y", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,210.000,\r\n11.000,"),
+       0, 3, {}, {"E99,", "D99,"}, {}, {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P2", 4, 5, 6}}},
+      // Before a DC2 the fields count as they stand, the DC2 in the closing
+      // field's place.
+      EndedByADc2At(5, {"closed, a DC2 behind an empty Y", closedPoints + "A01,3,P3,120.000,,\x12\r\nA01,4,JUNK,1,2,3,",
+                        0, 3, {}, {}, {}, {{"P1", 1, 2, 3}, {"P2", 4, 5, 6}, {"P3", 120, 0, 0}}}),
+      EndedByADc2At(5, {"closed, a point glued to a DC2 before its Y is left out",
+                        closedPoints + "A01,3,P3,120.000,\x12\r\nA01,4,JUNK,1,2,3,", 0, 2, {}, {}}),
       // A DC2 glued behind a record that holds what its code needs keeps it.
-      {"open, a DC2 where the height would stand", "A00\r\nA01,1,P1,1,2,3\r\nA01,3,P3,120.000,220.000,\x12", 0, 2,
-       {}, {}},
-      {"a head glued to a DC2 right after the points", closedPoints + "D00,1,LAND,1,\x12\r\nB01,1,P1,\r\n", 0, 2,
-       {"D99"}, {"D00,1,LAND,1,", "D99,"}},
-      {"a head without its kind glued to a DC2 behind a closed block",
-       closedPoints + Text(block) + "\r\nD99,\r\nD00,2,LAND,\x12", 0, 2, {"D99"}, {"D99,", "D00,2,LAND,", "D99,"}},
+      EndedByADc2At(3, {"open, a DC2 where the height would stand", "A00\r\nA01,1,P1,1,2,3\r\nA01,3,P3,120.000,220.000,\x12", 0, 2,
+       {}, {}}),
+      EndedByADc2At(5, {"a head glued to a DC2 right after the points: a block with no corner",
+                        closedPoints + "D00,1,LAND,1,\x12\r\nB01,1,P1,\r\n", 0, 2, {"D99"}, {"D00,1,LAND,1,", "D99,"},
+                        {"D00, 1 ,LAND,1,", "D99,"}}),
+      EndedByADc2At(10, {"a head without its kind glued to a DC2 behind a closed block",
+       closedPoints + Text(block) + "\r\nD99,\r\nD00,2,LAND,\x12", 0, 2, {"D99"}, {"D99,", "D00,2,LAND,", "D99,"}}),
       {"closed, the last corner behind A99 glued to a DC2", Text(Upto(kClosedJob, 8)) + "\r\nB01,3,P3,\x12", 0, 2,
        {"D99"}, {"B01,3,P3,\x12", "D99,"}, {"B01, 3 ,P3,", "D99,"}},
       {"closed, the last corner behind A99 glued to a DC2, its line ended",
@@ -682,6 +736,57 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"B01, 3 ,P3,", "D99,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// An end of the points ("A99", "I99") whose last field is a DC2, glued behind
+// its comma or behind blanks, reads as the same file without the DC2: the
+// parcel lines behind it are copied, in either convention and with any line
+// end; with only lines of no data behind it, none is.
+TEST(ParseSimaText, AnEndOfThePointsWhoseLastFieldIsADc2ReadsAsWithoutIt) {
+  const std::vector<std::string> blocks = {"D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,", "D99,", "", "REM,text,"};
+  std::vector<std::string> sections = kClosedSections;
+  sections.insert(sections.end(), blocks.begin(), blocks.end());
+  const size_t jobEnd = 4;        // kClosedJob's "A99,"
+  const size_t sectionsEnd = 11;  // the sections' "I99,"
+  const struct {
+    std::vector<std::string> lines;
+    size_t end;
+  } files[] = {{kClosedJob, jobEnd},
+               {WithoutClosingCommas(kClosedJob), jobEnd},
+               {sections, sectionsEnd},
+               {WithoutClosingCommas(sections), sectionsEnd}};
+  for (const auto& file : files) {
+    for (const std::string dc2 : {"\x12", "  \x12", "\x12 "}) {
+      for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
+        const auto joined = [&lineEnd](std::vector<std::string> lines) {
+          std::string text;
+          for (const std::string& line : lines) text += line + lineEnd;
+          return text;
+        };
+        std::vector<std::string> lines = file.lines;
+        const std::string without = joined(lines);
+        if (!lines[file.end].ends_with(',')) lines[file.end] += ',';
+        lines[file.end] += dc2;
+        TextCase c;
+        c.text = joined(lines);
+        c.what = c.text;
+        const SimaRead read = files::ParseSimaText(without);
+        ASSERT_EQ(read.badLine, 0);
+        c.points = read.points.points.size();
+        c.parcelTail = ParcelLinesOf(read);
+        ASSERT_FALSE(c.parcelTail.empty());
+        CheckTextCase(c);
+        EXPECT_EQ(ParcelLinesOf(files::ParseSimaText(c.text)), c.parcelTail);  // no more, no less
+
+        lines.resize(file.end + 1);
+        lines.insert(lines.end(), {"", "  ", "\x12", "\x1a"});
+        const SimaRead noData = files::ParseSimaText(joined(lines));
+        EXPECT_EQ(noData.badLine, 0);
+        EXPECT_EQ(noData.points.points.size(), c.points);
+        EXPECT_EQ(noData.parcelText, "");
+      }
+    }
+  }
 }
 
 // A text refused at line `line`.
@@ -696,10 +801,25 @@ TextCase CutAt(std::string what, std::string text, int line) {
 // Records cut short are refused at their line, naming them: a cut code, a
 // quoted field cut open, fewer fields than the file's whole records of the
 // code (or its layout), a missing closing comma where the file's records close.
-TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
+TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
+  const std::vector<std::string> openSections = WithoutClosingCommas(kClosedSections);
   const std::vector<std::string> openSections10 = WithoutClosingCommas(Upto(kClosedSections, 10));
   const std::vector<TextCase> cases = {
+      // A point record in the middle lacks a value as the last one does,
+      // counted without the one empty field behind its last comma.
+      CutAt("closed: a point that lost its Y in the middle", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,"), 4),
+      CutAt("open: a point that lost its Y in the middle", InTheMiddle(openJob, 3, "A01,3,P3,110.000,"), 4),
+      CutAt("closed: a point line broken in two after its X",
+            InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,\r\n210.000,11.000,"), 4),
+      CutAt("closed: a section point without its height in the middle",
+            InTheMiddle(kClosedSections, 4, "H01,N2,20.000,11.000,"), 5),
+      CutAt("open: a section line broken after its X", InTheMiddle(openSections, 4, "H01,N2,20.000,11.000,\r\n5.500,1"),
+            5),
+      CutAt("closed: a cross-section point without its X in the middle",
+            InTheMiddle(kClosedSections, 10, "I02,P1,-2340.002,"), 11),
+      CutAt("open: a cross-section point whose X is written empty in the middle",
+            InTheMiddle(openSections, 10, "I02,P1,-2340.002,"), 11),
       CutAt("a cut code in the points", Text(Upto(kClosedJob, 3)) + "\r\nA0", 4),
       CutAt("a cut code behind A99", Text(Upto(kClosedJob, 5)) + "\r\nB0", 6),
       CutAt("a cut code in a block", Text(Upto(openJob, 7)) + "\r\nD9", 8),
@@ -772,10 +892,14 @@ TEST(ParseSimaText, ARecordCutShortLastIsRefusedAtItsLine) {
       // Behind A99 a record glued to a DC2 is judged by what its code needs.
       CutAt("closed: the last corner behind A99 glued to a DC2 without its name",
             Text(Upto(kClosedJob, 8)) + "\r\nB01,5,\x12\r\n", 9),
+      CutAt("open: the last corner behind A99 glued to a DC2 without its name", Text(Upto(openJob, 8)) + "\r\nB01,\x12\r\n",
+            9),
       // A first corner, with no whole corner in the file, is judged by its
       // block's head when that holds its kind and ends in a comma.
       CutAt("a first corner cut inside its name behind a closed head, in a file of open points",
             "A00\r\nA01,1,P1,1,2,3\r\nA99\r\nD00,1,LAND,1,\r\nB01,1,境", 5),
+      CutAt("an open first corner last behind a closed head, its line ended",
+            "A00\r\nA01,1,P1,1,2,3\r\nA99\r\nD00,1,LAND,1,\r\nB01,1,P1\r\n", 5),
       // Without a line end, the only point is judged by its layout.
       CutAt("open: the only point cut before its height", "A00\r\nA01,1,P1,100.000,200.000", 2),
   };

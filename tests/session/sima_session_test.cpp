@@ -5,6 +5,7 @@
 // Compiled alone: its names at file scope repeat another test file's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -142,18 +143,31 @@ TEST(SimaSession, AFileWithoutA99KeepsItsParcels) {
 
 // A file whose whole point records end with it, without "A99," (as a web tool
 // writes them), is read and the missing end record said; written back, it has
-// its "A99,". So is a section file without its "H99,". One whose last record is
-// cut inside its Z is refused at that line.
+// its "A99,". So is a section file without its "H99,". A block that a DC2 leaves
+// open is said missing its "D99", and the read says that it ended at the DC2's
+// line, not at the file's end. One whose last record is cut inside its Z is
+// refused at that line.
 TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
   const std::vector<std::string> points(kPointRecords.begin(), kPointRecords.end() - 1);
   const std::string section = Join({"G00,02,SEC,", "Z00,/  縦断面  /", "H00,,,",
                                     "H01,NO.0            ,    10.000 ,    50.000 ,   49.500 ,1,"});
-  const SessionResult read = Krn("5\n5\n1\n!file OUT.SIM\n5\n4\n!file SEC.SIM\n", {"./WEB.SIM"},
-                                 {{"WEB.SIM", Join(WithJob("WEB", points))}, {"SEC.SIM", section}});
+  const std::string endedByDc2 = Join(WithJob("DC2", {"A00,", "A01,1,Q1,1.0,2.0,3.0,", "D00,1,201,1,\x12",
+                                                      "B01,1,Q1,", "D99,", "A01,2,Q2,4.0,5.0,6.0,"}));
+  const SessionResult read =
+      Krn("5\n5\n1\n!file OUT.SIM\n5\n4\n!file SEC.SIM\n5\n5\n4\n!file DC2.SIM\n", {"./WEB.SIM"},
+          {{"WEB.SIM", Join(WithJob("WEB", points))}, {"SEC.SIM", section}, {"DC2.SIM", endedByDc2}});
   ASSERT_EQ(read.status, 0) << read.errors;
   EXPECT_TRUE(read.HasLine(U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"))) << read.transcript;
-  EXPECT_TRUE(read.HasLine(U8(u8" ファイルの終わりまで読みました。")));
   EXPECT_TRUE(read.HasLine(U8(u8" SEC.SIM には終わりのレコード(H99)がありません。"))) << read.transcript;
+  // Each time the notes are shown, the DC2's line stands where the file's end would.
+  const std::vector<std::string> lines = read.Lines();
+  const std::string missingD99 = U8(u8" DC2.SIM には終わりのレコード(D99)がありません。");
+  ASSERT_NE(std::find(lines.begin(), lines.end(), missingD99), lines.end()) << read.transcript;
+  for (auto it = std::find(lines.begin(), lines.end(), missingD99); it != lines.end();
+       it = std::find(it + 1, lines.end(), missingD99)) {
+    ASSERT_NE(it + 1, lines.end());
+    EXPECT_EQ(it[1], U8(u8" DC2.SIM の 4 行目: データの終わり(DC2)まで読みました。"));
+  }
   EXPECT_EQ(read.File("OUT.SIM"), Join(WithJob("OUT", kPointRecords)));
 
   Files files = JobFiles();
