@@ -525,11 +525,11 @@ class SimaReader {
     Note(line);
     // A missing height is 0.
     const auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
-    // A point record on a line of its own lacks a value when it ends before it
-    // counted without the one empty field behind its last comma, wherever it
-    // stands (an empty value has its comma behind it): "A01,2,P2,110.000,"
-    // lost its Y. Before a DC2 its fields count as they stand, the DC2 in the
-    // closing field's place.
+    // A point record on a line of its own lacks a value when it ends before
+    // it, counted as its shape counts it, without the one empty field behind
+    // its last comma, wherever it stands (an empty value has a comma behind
+    // it): "A01,2,P2,110.000," lost its Y. Before a DC2 its fields count as
+    // they stand, the DC2 in the closing field's place.
     const size_t counted = endOfData ? fields.size() : judge_.lastShape().fields;
     if (code == kSimaPointTag) {
       if (counted < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
