@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -448,7 +449,7 @@ class SimaReader {
   // alone (blanks, end-of-file marks) are no parcel lines: the writer that
   // put the DC2 there ended its data with it.
   void DropCopyOfNoData() {
-    if (dc2EndOfPoints_ != 0 && lastParcelDataLine_ < dc2EndOfPoints_) read_.parcelText.resize(copyFrom_);
+    if (copyBehindADc2_ && parcelDataEnd_ <= *copyBehindADc2_) read_.parcelText.resize(*copyBehindADc2_);
   }
 
   void Note(const SimaLine& line) {
@@ -552,10 +553,7 @@ class SimaReader {
     if (code == "I00") openedI_ = true;
     if (code == "A99" || code == "I99") {
       part_ = Part::kCopy;
-      if (IsEndOfPointsWithADc2Field(line)) {
-        dc2EndOfPoints_ = line.number;
-        copyFrom_ = read_.parcelText.size();
-      }
+      if (IsEndOfPointsWithADc2Field(line)) copyBehindADc2_ = read_.parcelText.size();
     }
   }
 
@@ -656,8 +654,9 @@ class SimaReader {
   std::vector<SimaLine> blocks_;  // the parcel blocks' lines gathered outside the copy
   int lastParcelDataLine_ = 0;    // the number of the last line of data put in the parcel text
   size_t parcelDataEnd_ = 0;      // where that line ends in the parcel text, its line end with it
-  int dc2EndOfPoints_ = 0;        // the line of an end of the points whose last field is a DC2
-  size_t copyFrom_ = 0;           // where the parcel text stood at that line
+  // Where the parcel text stood at an end of the points whose last field is a
+  // DC2; a line of data copied behind it ends past that.
+  std::optional<size_t> copyBehindADc2_;
   LastRecordJudge judge_;
 };
 
