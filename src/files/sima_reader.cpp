@@ -20,6 +20,7 @@
 #include "runtime/blank_runs.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/numtext.h"
 #include "runtime/text.h"
 
 namespace files {
@@ -144,6 +145,37 @@ std::span<const std::string_view> FieldsBeforeEndOfData(std::span<const std::str
   return fields.first(k);
 }
 
+// Whether a line of the points is the second half of a line broken in two:
+// its first field that holds more than blanks is a number, as a coordinate's
+// text is scanned. No record begins with a number, and a note among the
+// records begins with a word; a number there is what a break (an editor's, a
+// mail client's wrap) cut off the record above, whose values would otherwise
+// be read short without a word.
+bool IsSecondHalfOfABrokenLine(std::span<const std::string_view> fields) {
+  for (const std::string_view field : fields) {
+    if (!rt::HalfWidthBlanksSkipped(field).empty()) return rt::IsNumberText(field);
+  }
+  return false;
+}
+
+// Whether a line holds NUL bytes and nothing else but blanks: the padding
+// that a transfer puts behind the data.
+bool IsPadding(std::string_view text) {
+  constexpr std::string_view kPaddingBytes("\0 ", 2);
+  return text.find('\0') != std::string_view::npos && text.find_first_not_of(kPaddingBytes) == std::string_view::npos;
+}
+
+// Whether a line of the text, before the data's end, follows among `lines`
+// (a DC2 first on its line ends the data).
+bool DataFollows(SimaLines& lines) {
+  SimaLine line;
+  while (lines.Next(line)) {
+    if (FieldsBeforeEndOfData(line.fields).empty()) return false;
+    if (!HoldsNoSimaData(line.text)) return true;
+  }
+  return false;
+}
+
 enum class LineKind {
   kNoData,   // HoldsNoSimaData
   kRecord,   // a whole code first
@@ -229,17 +261,15 @@ uint8_t SeenOf(const RecordShape& shape) { return shape.closed ? kSeenClosed : k
 // last line of data is judged against the records before it.
 class LastRecordJudge {
  public:
-  // A line of data (a record, a cut code or text), in the file's order.
-  void Note(const SimaLine& line, LineKind kind) {
+  // A line of data (a record, a cut code or text), in the file's order, with
+  // its shape when it is a record.
+  void Note(const SimaLine& line, LineKind kind, const RecordShape& shape) {
     if (last_.number != 0 && last_.kind == LineKind::kRecord) Fold(last_);
-    last_ = {line.number, line.text, kind, line.fields.front(), {}, line.lineEnded};
-    if (kind == LineKind::kRecord) last_.shape = ShapeOf(line);
+    last_ = {line.number, line.text, kind, line.fields.front(), shape, line.lineEnded};
   }
 
   // The last line of data: its number (0 for none) and its text.
   int lastLine() const { return last_.number; }
-  // Its shape, when it is a record.
-  const RecordShape& lastShape() const { return last_.shape; }
   LineKind lastKind() const { return last_.kind; }
   std::string_view lastText() const { return last_.text; }
 
@@ -431,39 +461,62 @@ class SimaReader {
     return std::move(read_);
   }
 
-  SimaRead Stopped() && { return std::move(read_); }
+  // The reading has stopped; `behind` holds the lines after the one it stopped
+  // at. A point record refused for a value it lacks, with lines of data
+  // behind it, was cut in the middle of a whole file: its record is said cut,
+  // not the file.
+  SimaRead Stopped(SimaLines& behind) && {
+    if (shortRecord_.number != 0 && DataFollows(behind)) {
+      RefuseNaming(shortRecord_.number, shortRecord_.text, kRecordCut);
+    }
+    return std::move(read_);
+  }
 
  private:
   enum class Part { kPoints, kBlocks, kCopy };
 
-  // Whether the line is an end of the points ("A99", "I99") whose last field,
-  // the one field it carries, is a DC2: that field is the record's, no end of
-  // the data, and the parcel lines follow as behind any end of the points.
+  // Whether the line is an end of the points ("A99", "I99") with a DC2 in a
+  // field behind its code: the record's field, no end of the data, and the
+  // parcel lines follow as behind any end of the points.
   static bool IsEndOfPointsWithADc2Field(const SimaLine& line) {
     const std::string_view code = line.fields.front();
-    return (code == "A99" || code == "I99") && line.fields.size() > 1 &&
-           FieldsBeforeEndOfData(line.fields).size() == 1;
+    return (code == "A99" || code == "I99") && FieldsBeforeEndOfData(line.fields).size() < line.fields.size();
   }
 
-  // Behind an end of the points whose last field is a DC2, lines of no data
-  // alone (blanks, end-of-file marks) are no parcel lines: the writer that
-  // put the DC2 there ended its data with it.
+  // The line of an end of the points with a DC2 field as it would stand
+  // without the DC2: that field empty where the DC2 stood (a quoted one
+  // quoted), so that its shape is that of the same file without it.
+  static SimaLine WithoutItsDc2(const SimaLine& line) {
+    SimaLine without = line;
+    for (std::string_view& field : without.fields) {
+      if (field.size() == 1 && field[0] == kEndOfData) field = field.substr(0, 0);
+    }
+    return without;
+  }
+
+  // Behind an end of the points with a DC2 field, lines of no data alone
+  // (blanks, end-of-file marks, NUL padding) are no parcel lines: the writer
+  // that put the DC2 there ended its data with it.
   void DropCopyOfNoData() {
     if (copyBehindADc2_ && parcelDataEnd_ <= *copyBehindADc2_) read_.parcelText.resize(*copyBehindADc2_);
   }
 
-  void Note(const SimaLine& line) {
-    const LineKind kind = KindOf(line);
-    if (kind != LineKind::kNoData) judge_.Note(line, kind);
+  // A line of data noted for the judgement of the last record (a line of no
+  // data changes nothing there); its shape, when it is a record.
+  RecordShape Note(const SimaLine& line, LineKind kind) {
+    const RecordShape shape = kind == LineKind::kRecord ? ShapeOf(line) : RecordShape{};
+    if (kind != LineKind::kNoData) judge_.Note(line, kind, shape);
+    return shape;
   }
 
-  // A parcel line, as it stands.
+  // A parcel line, as it stands. Behind an end of the points with a DC2 field
+  // a line of NUL padding is no data.
   void PutParcelLine(const SimaLine& line) {
     read_.parcelText += line.text;
     read_.parcelText += rt::kLineEnd;
     const LineKind kind = KindOf(line);
-    if (kind == LineKind::kNoData) return;
-    judge_.Note(line, kind);
+    if (kind == LineKind::kNoData || (copyBehindADc2_ && IsPadding(line.text))) return;
+    Note(line, kind);
     lastParcelDataLine_ = line.number;
     parcelDataEnd_ = read_.parcelText.size();
   }
@@ -523,7 +576,13 @@ class SimaReader {
       blocks_.push_back(line);
       return;
     }
-    Note(line);
+    const LineKind kind = KindOf(line);
+    const RecordShape shape = IsEndOfPointsWithADc2Field(line) ? Note(WithoutItsDc2(line), kind) : Note(line, kind);
+    // Text among the records, outside the lines gathered with the parcel
+    // blocks (the parcels' own), may be the second half of a broken line.
+    if (kind == LineKind::kText && !retaking_ && IsSecondHalfOfABrokenLine(fields)) {
+      return RefuseNaming(line.number, line.text, kLineBroken);
+    }
     // A missing height is 0.
     const auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
     // A point record on a line of its own lacks a value when it ends before
@@ -531,7 +590,7 @@ class SimaReader {
     // its last comma, wherever it stands (an empty value has a comma behind
     // it): "A01,2,P2,110.000," lost its Y. Before a DC2 its fields count as
     // they stand, the DC2 in the closing field's place.
-    const size_t counted = endOfData ? fields.size() : judge_.lastShape().fields;
+    const size_t counted = endOfData ? fields.size() : shape.fields;
     if (code == kSimaPointTag) {
       if (counted < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
       const auto point = [&field](SimaPointField f) { return field(1 + f); };
@@ -558,9 +617,12 @@ class SimaReader {
   }
 
   // A point record without the fields its point needs: cut short, unless a
-  // DC2 cut it on purpose (it is then not taken).
+  // DC2 cut it on purpose (it is then not taken). Whether the file was cut
+  // there or the record alone is told when the reading has stopped.
   void RefuseShort(const SimaLine& line, bool endOfData) {
-    if (!endOfData) RefuseCut(line.number, line.text);
+    if (endOfData) return;
+    RefuseNaming(line.number, line.text, kFileCut);
+    shortRecord_ = {line.number, line.text};
   }
 
   // The coordinates are read as the point-list file's are: a field that is no
@@ -598,8 +660,10 @@ class SimaReader {
     size_t end = lines.size();
     if (!parcels.empty() && parcels.back().closed) end = parcels.back().last.line + 1;
     for (size_t k = 0; k < end; ++k) PutParcelLine(gathered[k]);
+    const bool wasRetaking = std::exchange(retaking_, true);
     for (size_t k = end; k < gathered.size() && Take(gathered[k]); ++k) {
     }
+    retaking_ = wasRetaking;
   }
 
   // The parcel blocks gathered end, and with them those that the lines behind
@@ -611,7 +675,7 @@ class SimaReader {
   // Refuses the file at the last line of data when it is a record cut short.
   bool RefuseCutLast() {
     if (!judge_.LastCut() || LastIsRecordOutsideTheBlocks()) return false;
-    RefuseCut(judge_.lastLine(), judge_.lastText());
+    RefuseNaming(judge_.lastLine(), judge_.lastText(), kFileCut);
     return true;
   }
 
@@ -632,12 +696,18 @@ class SimaReader {
     return EndsInsideABlock(std::string_view(read_.parcelText).substr(0, parcelDataEnd_), judge_.lastText());
   }
 
-  // How much of a cut record its refusal shows.
+  // What a refused line's words say: the file cut at its last record, a
+  // record cut with lines of data behind it, a record's line broken in two.
+  static constexpr std::string_view kFileCut = "ファイルが途中で切れています";
+  static constexpr std::string_view kRecordCut = "レコードが途中で切れています";
+  static constexpr std::string_view kLineBroken = "レコードが途中で改行されています";
+  // How much of a refused line its refusal shows.
   static constexpr int kShownRecordBytes = 40;
 
-  void RefuseCut(int lineNumber, std::string_view text) {
+  // Refuses the file at a line that a cut or a break left short, naming it.
+  void RefuseNaming(int lineNumber, std::string_view text, std::string_view words) {
     Refuse(lineNumber, kErrReadPastEnd,
-           "ファイルが途中で切れています(" + rt::CutBytes(rt::TrimmedView(text), kShownRecordBytes) + ")");
+           std::string(words) + "(" + rt::CutBytes(rt::TrimmedView(text), kShownRecordBytes) + ")");
   }
 
   void Refuse(int lineNumber, int error, std::string reason) {
@@ -652,10 +722,16 @@ class SimaReader {
   bool stopped_ = false;
   bool openedA_ = false, openedH_ = false, openedI_ = false;  // by "A00", "H00", "I00"
   std::vector<SimaLine> blocks_;  // the parcel blocks' lines gathered outside the copy
+  bool retaking_ = false;         // while the lines gathered behind a block's "D99" are read again
+  // The point record refused for a value it lacks, in the stream of lines.
+  struct {
+    int number = 0;
+    std::string_view text;
+  } shortRecord_;
   int lastParcelDataLine_ = 0;    // the number of the last line of data put in the parcel text
   size_t parcelDataEnd_ = 0;      // where that line ends in the parcel text, its line end with it
-  // Where the parcel text stood at an end of the points whose last field is a
-  // DC2; a line of data copied behind it ends past that.
+  // Where the parcel text stood at an end of the points with a DC2 field; a
+  // line of data copied behind it ends past that.
   std::optional<size_t> copyBehindADc2_;
   LastRecordJudge judge_;
 };
@@ -680,7 +756,7 @@ SimaRead ParseSimaText(std::string_view bytes) {
   SimaLines lines(bytes);
   SimaLine line;
   while (lines.Next(line)) {
-    if (!reader.Take(line)) return std::move(reader).Stopped();
+    if (!reader.Take(line)) return std::move(reader).Stopped(lines);
   }
   return std::move(reader).AtTheEnd();
 }

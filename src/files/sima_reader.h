@@ -27,9 +27,10 @@ struct SimaRead {
   // One text, so that a line costs its bytes and no more.
   std::string parcelText;
   int badLine = 0;   // the line that refuses the file; 0 when it is read
-  int badError = 0;  // why badLine is refused: 54 a record cut short, 13 a
-                     // coordinate that is no number, 6 one too wide, 5 a point
-                     // name (badReason says what is wrong)
+  int badError = 0;  // why badLine is refused: 54 a record cut short or a
+                     // line broken in two, 13 a coordinate that is no number,
+                     // 6 one too wide, 5 a point name (badReason says what is
+                     // wrong)
   std::string badReason;
   // The line whose DC2 ended the data before the file's end, the lines behind
   // it unread; 0 when none did.
@@ -108,23 +109,32 @@ bool HoldsNoSimaData(std::string_view line);
 // carries no Z). A point record that lacks a value of kSimaRecordNeeds, counted
 // as the table says, refuses the file at its line as cut (error 54), wherever
 // it stands: "A01,2,P2,110.000," lost its Y, and so did the first half of a
-// point line that an editor broke after its X. A missing or empty height is 0
-// (a line broken after its Y reads with height 0, its second half text). Every
-// point's name must be one the job's point-list file can give back
-// (PointNameFault, error 5), and a coordinate that is no number (13) or one too
-// wide (6) refuses the file at its line.
+// point line that an editor broke after its X. The refusal says the record cut
+// where a line of data follows it before the data's end, else the file. A
+// missing or empty height is 0. Every point's name must be one the job's
+// point-list file can give back (PointNameFault, error 5), and a coordinate
+// that is no number (13) or one too wide (6) refuses the file at its line.
+//
+// The broken lines. No record begins with a number: a line of text among the
+// points (before "A99" or "I99", outside the lines gathered with a parcel
+// block) whose first field holding more than blanks is a number, as a
+// coordinate's text is scanned, is the second half of a line broken in two,
+// and refuses the file at its line (error 54). A first half that lacks a
+// value is refused first, at its own line.
 //
 // The parcels. Every line after "A99" or "I99" is a parcel line, copied as it
-// stands (a DC2 among them). A DC2 as the one field such an end carries ("A99,"
-// DC2, blanks around it or not) is that field, no end of the data: the file
-// reads as without it, but that lines of no data alone behind it are no parcel
-// lines (its writer ended the data there). A parcel block before them (a file
+// stands (a DC2 among them). A DC2 in any field behind such an end's code
+// ("A99," DC2, "A99,END,," DC2, blanks around it or not) is a field of that
+// end, no end of the data: the file reads as without it, but that lines of no
+// data alone behind it (blanks, end-of-file marks, a DC2 of its own, NUL
+// padding) are no parcel lines (its writer ended the data there), and a line
+// of NUL padding there is no data. A parcel block before them (a file
 // without "A99") runs from its "D00" to its "D99", or, left open, to the next
 // record of the points; the lines behind its "D99" are read again as lines of
 // the points.
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
-// but as the field of that end; the read names its line
+// but as a field of that end; the read names its line
 // (SimaRead::endOfDataLine), the lines behind it unread. First on its line, it
 // ends the data before that line. Behind fields on its line, those make a
 // record that the DC2 cut on purpose: taken when it holds the values of
@@ -137,10 +147,12 @@ bool HoldsNoSimaData(std::string_view line);
 // data follow) are no part of it: they are taken off before the last record is
 // judged and stored, and a line of marks alone is one mark.
 //
-// The last record. Only the file's last line of data (or the last before a
-// DC2 first on its line that ends the data) may be cut, and only when it is a
-// record: among the parcel lines, one that a block holds, or a head (a line
-// behind a block's "D99" that no head holds is text to the parcels). A record
+// The last record. Besides a point record that lacks a value, refused wherever
+// it stands, and a broken line's second half, only the file's last line of
+// data (or the last before a DC2 first on its line that ends the data) is
+// judged for a cut, and only when it is a record: among the parcel lines, one
+// that a block holds, or a head (a line behind a block's "D99" that no head
+// holds is text to the parcels). Its refusal says the file cut. A record
 // whose code carries no field ("A00", "A99", "D99", "E00", "E99", "H00",
 // "H99", "I00", "I99", the title "Z00") is whole with or without its comma.
 // Any other is cut when

@@ -612,7 +612,7 @@ bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 
 
 // The exponent at s[i] (a letter, an optional sign and digits) when there is
 // one: its value, and i moved past it. Without a digit nothing is read.
-long ReadExponent(std::string_view s, size_t& i) {
+inline long ReadExponent(std::string_view s, size_t& i) {
   if (i >= s.size() || !IsExponentLetter(s[i])) return 0;
   size_t j = i + 1;
   const bool negative = j < s.size() && s[j] == '-';
@@ -670,6 +670,25 @@ rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_loc
   }
   if (value != 0) scan.value = negative ? -value : value;
   return scan;
+}
+
+bool rt::IsNumberText(std::string_view s) {
+  const char* const end = s.data() + s.size();
+  const char* p = rt::HalfWidthBlanksSkipped(s).data();
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  uint64_t unused = 0;
+  const char* const start = p;
+  p = AddDigits(p, end, unused);
+  size_t digits = static_cast<size_t>(p - start);
+  if (p < end && *p == '.') {
+    const char* const decimals = p + 1;
+    p = AddDigits(decimals, end, unused);
+    digits += static_cast<size_t>(p - decimals);
+  }
+  if (digits == 0) return false;
+  size_t i = static_cast<size_t>(p - s.data());
+  ReadExponent(s, i);
+  return rt::HalfWidthBlanksSkipped(s.substr(i)).empty();
 }
 
 double RtVal(std::string_view s, std::source_location where) {

@@ -152,4 +152,9 @@ struct NumberScan {
 NumberScan ScanNumber(std::string_view s, bool exponent,
                       std::source_location where = std::source_location::current());
 
+// Whether `s`, half-width blanks around it aside, is one number as ScanNumber
+// reads it with its exponent: its text alone, whatever its size (a number
+// beyond the range of a double is one too).
+bool IsNumberText(std::string_view s);
+
 }  // namespace rt

@@ -712,9 +712,27 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"closed, a cross-section point of an empty X in the middle",
        InTheMiddle(kClosedSections, 10, "I02,P1,-2340.002,,"), 0, 5, {}, {}, {},
        {{"NO.0", 50, 10, 49.5}, {"NO.1", 60, 20, 48}, {"L1", 49, -5, 0}, {"P1", 0, -2340.002, 0}}},
-      // A point line that an editor broke after its Y: height 0, the rest text.
-      {"closed, a point line broken after its Y", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,210.000,\r\n11.000,"),
+      // Lines of text among the points that begin with no number, a digit or a
+      // sign among them, and a line of the comma of the record above, read as
+      // text; so does the point left without its height field.
+      {"text among the points, a digit or a sign first",
+       InTheMiddle(kClosedJob, 3,
+                   "2026/12/14 現地確認,\r\n3級基準点,\r\n+補点,\r\n１工区\r\n----------\r\n ,\r\n\r\n"
+                   "A01,3,P3,110.000,210.000\r\n,"),
        0, 3, {}, {"E99,", "D99,"}, {}, {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P2", 4, 5, 6}}},
+      // Numbers among a block's lines, gathered up to the next point, and
+      // behind A99 are the parcels' own.
+      {"no A99: a note and numbers in and between the blocks",
+       "A00,\r\nA01,1,P1,1,2,3,\r\nD00,1,7,1,\r\n1筆目の注記\r\n12.5,\r\nB01,1,P1,\r\nD99,\r\n2,\r\n"
+       "D00,2,8,1,\r\nB01,1,P1,\r\nD99,\r\n3,\r\nA01,2,P2,4,5,6,\r\n",
+       0, 2, {"A99"}, {"2,", "D00,2,8,1,", "B01,1,P1,", "D99,"}},
+      {"numbers behind A99", closedPoints + "A99,\r\n12.5,\r\n0.000,11.000,", 0, 2, {}, {"12.5,", "0.000,11.000,"}},
+      {"blank lines behind a plain A99 are parcel lines", closedPoints + "A99,\r\n\r\n  \r\n", 0, 2, {}, {"", "  "}},
+      // H99 ends the data at its DC2 field, as the documented reader ends it.
+      EndedByADc2At(6, {"a DC2 field of H99 ends the data",
+                        Text(Upto(kClosedSections, 5)) + "\r\nH99,\x12\r\n" +
+                            Text({kClosedSections.begin() + 6, kClosedSections.end()}),
+                        0, 2, {}, {}}),
       // Before a DC2 the fields count as they stand, the DC2 in the closing
       // field's place.
       EndedByADc2At(5, {"closed, a DC2 behind an empty Y", closedPoints + "A01,3,P3,120.000,,\x12\r\nA01,4,JUNK,1,2,3,",
@@ -738,11 +756,12 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
   for (const TextCase& c : cases) CheckTextCase(c);
 }
 
-// An end of the points ("A99", "I99") whose last field is a DC2, glued behind
-// its comma or behind blanks, reads as the same file without the DC2: the
-// parcel lines behind it are copied, in either convention and with any line
-// end; with only lines of no data behind it, none is.
-TEST(ParseSimaText, AnEndOfThePointsWhoseLastFieldIsADc2ReadsAsWithoutIt) {
+// An end of the points ("A99", "I99") with a DC2 in a field behind its code,
+// glued behind a comma or behind blanks, reads as the same file without the
+// DC2: the parcel lines behind it are copied, in either convention and with
+// any line end; with only lines of no data behind it (NUL padding among
+// them), none is.
+TEST(ParseSimaText, AnEndOfThePointsWithADc2FieldReadsAsWithoutIt) {
   const std::vector<std::string> blocks = {"D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,", "D99,", "", "REM,text,"};
   std::vector<std::string> sections = kClosedSections;
   sections.insert(sections.end(), blocks.begin(), blocks.end());
@@ -756,7 +775,7 @@ TEST(ParseSimaText, AnEndOfThePointsWhoseLastFieldIsADc2ReadsAsWithoutIt) {
                {sections, sectionsEnd},
                {WithoutClosingCommas(sections), sectionsEnd}};
   for (const auto& file : files) {
-    for (const std::string dc2 : {"\x12", "  \x12", "\x12 "}) {
+    for (const std::string dc2 : {"\x12", "  \x12", "\x12 ", ",\x12", "END,,\x12", "END,\x12", " , \x12", "\x12,END"}) {
       for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
         const auto joined = [&lineEnd](std::vector<std::string> lines) {
           std::string text;
@@ -779,7 +798,7 @@ TEST(ParseSimaText, AnEndOfThePointsWhoseLastFieldIsADc2ReadsAsWithoutIt) {
         EXPECT_EQ(ParcelLinesOf(files::ParseSimaText(c.text)), c.parcelTail);  // no more, no less
 
         lines.resize(file.end + 1);
-        lines.insert(lines.end(), {"", "  ", "\x12", "\x1a"});
+        lines.insert(lines.end(), {"", "  ", "\x12", "\x1a", std::string(3, '\0'), std::string("\0 \0", 3)});
         const SimaRead noData = files::ParseSimaText(joined(lines));
         EXPECT_EQ(noData.badLine, 0);
         EXPECT_EQ(noData.points.points.size(), c.points);
@@ -798,14 +817,63 @@ TextCase CutAt(std::string what, std::string text, int line) {
   return c;
 }
 
+// The text with its line ends CR LF made `lineEnd`.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string with;
+  for (size_t from = 0;;) {
+    const size_t at = text.find("\r\n", from);
+    with += text.substr(from, at - from);
+    if (at == std::string_view::npos) return with;
+    with += lineEnd;
+    from = at + 2;
+  }
+}
+
+// The line as a mail client wraps it at 72 characters: at the last blank
+// within them, that blank left at the end of the first half.
+std::string WrappedAt72(const std::string& line) {
+  constexpr size_t kWidth = 72;
+  if (line.size() <= kWidth) return line;
+  const size_t blank = line.rfind(' ', kWidth - 1);
+  return line.substr(0, blank + 1) + "\r\n" + RtTrim(line.substr(blank + 1));
+}
+
 // Records cut short are refused at their line, naming them: a cut code, a
 // quoted field cut open, fewer fields than the file's whole records of the
 // code (or its layout), a missing closing comma where the file's records close.
+// A line among the points broken in two is refused at its second half, which
+// begins with a number, with CR LF, LF or CR.
 TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
   const std::vector<std::string> openSections = WithoutClosingCommas(kClosedSections);
   const std::vector<std::string> openSections10 = WithoutClosingCommas(Upto(kClosedSections, 10));
-  const std::vector<TextCase> cases = {
+  std::string wrapped = "G00,1,JOB,\r\nA00,\r\n";
+  for (int k = 1; k <= 3; ++k) {
+    wrapped += WrappedAt72(SimaPointRecord(k, "P" + std::to_string(k), 100, 200, 10)) + "\r\n";
+  }
+  const std::vector<TextCase> broken = {
+      CutAt("closed: a point line broken inside its Y",
+            InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,21\r\n0.000,11.000,"), 5),
+      CutAt("open: a point line broken inside its height",
+            InTheMiddle(openJob, 3, "A01,3,P3,110.000,210.000,1\r\n1.000"), 5),
+      CutAt("closed: a point line broken after its Y",
+            InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,210.000,\r\n11.000,"), 5),
+      CutAt("open: a point line broken before the comma in front of its height",
+            InTheMiddle(openJob, 3, "A01,3,P3,110.000,210.000\r\n,11.000"), 5),
+      CutAt("closed: a point line broken inside its code",
+            InTheMiddle(kClosedJob, 3, "A0\r\n1,3,P3,110.000,210.000,11.000,"), 5),
+      CutAt("closed: a section line broken inside its height",
+            InTheMiddle(kClosedSections, 4, "H01,N2,20.000,11.000,5\r\n.500,1,"), 6),
+      CutAt("closed: a section line broken after its last value, nothing lost",
+            InTheMiddle(kClosedSections, 4, "H01,N2,20.000,11.000,5.500,\r\n1,"), 6),
+      CutAt("open: a cross-section line broken inside its X",
+            InTheMiddle(openSections, 10, "I02,R1,-2340.002,1\r\n230.000"), 12),
+      CutAt("closed: a number line behind H99", InTheMiddle(kClosedSections, 6, "5.5,"), 7),
+      CutAt("open, no A00 nor A99: a point line broken inside its Y",
+            "A01,1,P1,1,2,3\r\nA01,2,P2,110.000,21\r\n0.000,11.000\r\nA01,3,P3,4,5,6", 3),
+      CutAt("the program's file wrapped by a mail client", wrapped, 4),
+  };
+  std::vector<TextCase> cases = {
       // A point record in the middle lacks a value as the last one does,
       // counted without the one empty field behind its last comma.
       CutAt("closed: a point that lost its Y in the middle", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,"), 4),
@@ -903,7 +971,46 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
       // Without a line end, the only point is judged by its layout.
       CutAt("open: the only point cut before its height", "A00\r\nA01,1,P1,100.000,200.000", 2),
   };
+  for (const TextCase& c : broken) {
+    for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+      const char* named = lineEnd.size() == 2 ? "CR LF" : lineEnd == "\n" ? "LF" : "CR";
+      cases.push_back(CutAt(c.what + ", lines ended by " + named, WithLineEnds(c.text, lineEnd), c.badLine));
+    }
+  }
   for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// A refusal says what was cut: the file, at its last record of data (lines of
+// no data, a DC2 line and the lines behind it aside); a point record that
+// lacks a value with lines of data behind it; a line broken in two.
+TEST(ParseSimaText, ARefusalSaysWhetherTheFileOrARecordWasCutOrALineBroken) {
+  const std::string fileCut = "ファイルが途中で切れています";
+  const std::string recordCut = "レコードが途中で切れています";
+  const std::string lineBroken = "レコードが途中で改行されています";
+  const std::string closedPoints = Text(Upto(kClosedJob, 4)) + "\r\n";
+  const struct {
+    std::string what, text;
+    int line;
+    std::string words;
+  } cases[] = {
+      {"a point in the middle", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,"), 4, recordCut},
+      {"a section point in the middle", InTheMiddle(kClosedSections, 4, "H01,N2,20.000,11.000,"), 5, recordCut},
+      {"a cross-section point in the middle", InTheMiddle(kClosedSections, 10, "I02,P1,-2340.002,"), 11, recordCut},
+      {"the first half of a broken line", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,\r\n210.000,11.000,"), 4,
+       recordCut},
+      {"the last point", closedPoints + "A01,3,P3,110.000,", 5, fileCut},
+      {"the last point, lines of no data behind", closedPoints + "A01,3,P3,110.000,\r\n\r\n  \r\n\x1a", 5, fileCut},
+      {"the last point before a DC2 line", closedPoints + "A01,3,P3,110.000,\r\n\x12\r\nA01,4,P4,1,2,3,", 5, fileCut},
+      {"the last record, judged", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8, fileCut},
+      {"a broken line's second half", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,21\r\n0.000,11.000,"), 5,
+       lineBroken},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimaRead read = files::ParseSimaText(c.text);
+    EXPECT_EQ(read.badLine, c.line);
+    EXPECT_EQ(read.badReason, c.words + "(" + RtTrim(LineOf(c.text, c.line)) + ")");
+  }
 }
 
 // A file cut right after a comma of its last record: refused where its

@@ -292,7 +292,8 @@ ReferenceScan ReferenceScanOf(std::string_view s, bool exponent) {
 // order, some behind a long run of blanks (the scan passes blanks eight at a
 // time): each scan ends where the reference ends, finds a number where it
 // does, and each strict read refuses what the reference refuses, with its
-// error, or gives the double nearest to the text.
+// error, or gives the double nearest to the text. A text is number text where
+// the reference reads a number that only blanks follow, whatever its size.
 TEST(ScanNumber, EndsWhereTheReferenceEndsOnEveryText) {
   std::mt19937_64 random(7);
   constexpr std::string_view kAlphabet = "   0123456789..+-EeDdx";
@@ -323,6 +324,8 @@ TEST(ScanNumber, EndsWhereTheReferenceEndsOnEveryText) {
     }
     const ReferenceScan strict = ReferenceScanOf(text, true);
     const size_t last = text.find_last_not_of(' ');
+    const bool numberText = strict.found && strict.end == last + 1;
+    EXPECT_EQ(rt::IsNumberText(text), numberText) << '"' << text << '"';
     int error = strict.error;
     if (error == 0 && last != std::string::npos && (!strict.found || strict.end != last + 1)) {
       error = kErrTypeMismatch;

@@ -157,16 +157,21 @@ TEST(SimaSession, PointsEndingWithTheFileAreReadAndACutLastRecordIsRefused) {
       Krn("5\n5\n1\n!file OUT.SIM\n5\n4\n!file SEC.SIM\n5\n5\n4\n!file DC2.SIM\n", {"./WEB.SIM"},
           {{"WEB.SIM", Join(WithJob("WEB", points))}, {"SEC.SIM", section}, {"DC2.SIM", endedByDc2}});
   ASSERT_EQ(read.status, 0) << read.errors;
-  EXPECT_TRUE(read.HasLine(U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"))) << read.transcript;
   EXPECT_TRUE(read.HasLine(U8(u8" SEC.SIM には終わりのレコード(H99)がありません。"))) << read.transcript;
-  // Each time the notes are shown, the DC2's line stands where the file's end would.
+  // Each time the notes are shown, where the read ended follows the missing
+  // end: the file's end, or the DC2's line.
   const std::vector<std::string> lines = read.Lines();
-  const std::string missingD99 = U8(u8" DC2.SIM には終わりのレコード(D99)がありません。");
-  ASSERT_NE(std::find(lines.begin(), lines.end(), missingD99), lines.end()) << read.transcript;
-  for (auto it = std::find(lines.begin(), lines.end(), missingD99); it != lines.end();
-       it = std::find(it + 1, lines.end(), missingD99)) {
-    ASSERT_NE(it + 1, lines.end());
-    EXPECT_EQ(it[1], U8(u8" DC2.SIM の 4 行目: データの終わり(DC2)まで読みました。"));
+  const std::pair<std::string, std::string> notes[] = {
+      {U8(u8" WEB.SIM には終わりのレコード(A99)がありません。"), U8(u8" ファイルの終わりまで読みました。")},
+      {U8(u8" DC2.SIM には終わりのレコード(D99)がありません。"),
+       U8(u8" DC2.SIM の 4 行目: データの終わり(DC2)まで読みました。")}};
+  for (const auto& [missing, ended] : notes) {
+    ASSERT_NE(std::find(lines.begin(), lines.end(), missing), lines.end()) << read.transcript;
+    for (auto it = std::find(lines.begin(), lines.end(), missing); it != lines.end();
+         it = std::find(it + 1, lines.end(), missing)) {
+      ASSERT_NE(it + 1, lines.end());
+      EXPECT_EQ(it[1], ended);
+    }
   }
   EXPECT_EQ(read.File("OUT.SIM"), Join(WithJob("OUT", kPointRecords)));
 
@@ -289,17 +294,31 @@ TEST(SimaSession, CancelledDialogsChangeNothing) {
   EXPECT_TRUE(HasLineContaining(session, U8(u8"仕事名 =PTS "))) << session.transcript;
 }
 
+// A file cut in its last record, one whose record in the middle lost a value
+// and one whose point line was broken in two are refused, each with its
+// words and line; the job is written whole afterwards.
 TEST(SimaSession, FilesThatCannotBeReadLeaveTheJobAsItWas) {
   Files files = JobFiles();
   files.push_back({"CUT.SIM", "G00,1,CUT,\r\nA00,\r\nA01,    1 ,C1   ,  1.0"});
-  // The cut file is refused with its line; the job is written whole afterwards.
-  const SessionResult session =
-      Krn("5\n5\n3\n!file CUT.SIM\n\n5\n5\n1.1\n!file PTS.SIM\n", {"./JOB.SIM"}, files);
+  files.push_back({"MID.SIM", Join({"G00,1,MID,", "A00,", "A01,1,K5,-35000.000,-42000.000,1.000,",
+                                    "A01,2,K6,-35100.000,", "A01,3,K7,-35200.000,-42200.000,3.000,", "A99,"})});
+  files.push_back({"BRK.SIM", Join({"G00,1,BRK,", "A00,", "A01,1,P1,100.000,200.000,10.000,",
+                                    "A01,2,P2,110.000,21", "0.000,11.000,", "A99,"})});
+  const SessionResult session = Krn(
+      "5\n5\n3\n!file CUT.SIM\n\n5\n5\n3\n!file MID.SIM\n\n5\n5\n3\n!file BRK.SIM\n\n5\n5\n1.1\n!file PTS.SIM\n",
+      {"./JOB.SIM"}, files);
   ASSERT_EQ(session.status, 0) << session.errors;
   EXPECT_TRUE(HasLineContaining(session, U8(u8" CUT.SIM の 3 行目: ファイルが途中で切れています")))
       << session.transcript;
+  // The console wraps the line behind the record's first bytes.
+  EXPECT_TRUE(HasLineContaining(session, U8(u8" MID.SIM の 4 行目: レコードが途中で切れています(A01,2,K6,")))
+      << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8" BRK.SIM の 5 行目: レコードが途中で改行されています(0.000,")))
+      << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, U8(u8"データは元のままです")));
-  EXPECT_FALSE(HasLineContaining(session, U8(u8"仕事名 =CUT "))) << session.transcript;
+  for (const char* name : {"CUT", "MID", "BRK"}) {
+    EXPECT_FALSE(HasLineContaining(session, U8(u8"仕事名 =") + name + " ")) << session.transcript;
+  }
   EXPECT_EQ(session.File("PTS.SIM"), Join(WithJob("PTS", kPointRecords)));
 }
 
