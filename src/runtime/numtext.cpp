@@ -626,6 +626,19 @@ inline long ReadExponent(std::string_view s, size_t& i) {
   return negative ? -power : power;
 }
 
+// The mantissa from p on (up to end): digits with at most one point, gathered
+// in `digits`; returns where it ends.
+[[gnu::always_inline]] inline const char* ReadMantissa(const char* p, const char* end, MantissaDigits& digits) {
+  const char* const start = p;
+  p = AddDigits(p, end, digits.whole);
+  const char* const wholeEnd = p;
+  const bool pointRead = p < end && *p == '.';
+  if (pointRead) p = AddDigits(p + 1, end, digits.whole);
+  digits.count = static_cast<size_t>(p - start) - (pointRead ? 1 : 0);
+  digits.decimals = pointRead ? static_cast<size_t>(p - wholeEnd) - 1 : 0;
+  return p;
+}
+
 }  // namespace
 
 std::string RtStr(double x) {
@@ -654,13 +667,8 @@ rt::NumberScan rt::ScanNumber(std::string_view s, bool exponent, std::source_loc
   if (p < end && (*p == '+' || *p == '-')) ++p;
   const char* const start = p;
   MantissaDigits digits;
-  p = AddDigits(p, end, digits.whole);
-  const char* const wholeEnd = p;
-  const bool pointRead = p < end && *p == '.';
-  if (pointRead) p = AddDigits(p + 1, end, digits.whole);
+  p = ReadMantissa(p, end, digits);
   scan.end = static_cast<size_t>(p - begin);
-  digits.count = static_cast<size_t>(p - start) - (pointRead ? 1 : 0);
-  digits.decimals = pointRead ? static_cast<size_t>(p - wholeEnd) - 1 : 0;
   if (digits.count == 0) return scan;
   scan.found = true;
   const long power = exponent ? ReadExponent(s, scan.end) : 0;
@@ -676,16 +684,9 @@ bool rt::IsNumberText(std::string_view s) {
   const char* const end = s.data() + s.size();
   const char* p = rt::HalfWidthBlanksSkipped(s).data();
   if (p < end && (*p == '+' || *p == '-')) ++p;
-  uint64_t unused = 0;
-  const char* const start = p;
-  p = AddDigits(p, end, unused);
-  size_t digits = static_cast<size_t>(p - start);
-  if (p < end && *p == '.') {
-    const char* const decimals = p + 1;
-    p = AddDigits(decimals, end, unused);
-    digits += static_cast<size_t>(p - decimals);
-  }
-  if (digits == 0) return false;
+  MantissaDigits digits;
+  p = ReadMantissa(p, end, digits);
+  if (digits.count == 0) return false;
   size_t i = static_cast<size_t>(p - s.data());
   ReadExponent(s, i);
   return rt::HalfWidthBlanksSkipped(s.substr(i)).empty();
