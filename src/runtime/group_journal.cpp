@@ -3,19 +3,23 @@
 #include "runtime/group_journal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <mutex>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "runtime/folder_entries.h"
@@ -179,6 +183,26 @@ bool HookNames(const char* variable, const std::string& folder) {
   return rt::RealPath(named) == rt::RealPath(folder);
 }
 
+// A thread that leaves the termination signals open, as a library's worker
+// may: the kernel hands it a signal sent to the process while the program's
+// thread holds them. Started once, it waits for signals for good.
+void StartAThreadThatLeavesTheSignalsOpen() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    std::atomic<bool> open = false;
+    std::thread waiter([&open] {
+      sigset_t signals;
+      sigemptyset(&signals);
+      for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+      pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+      open = true;
+      for (;;) pause();
+    });
+    while (!open) std::this_thread::yield();
+    waiter.detach();
+  });
+}
+
 }  // namespace
 
 namespace rt {
@@ -271,7 +295,14 @@ std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
 
 void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
-  if (HookNames("KRN_TERM_IN_GROUP", folder)) raise(SIGTERM);
+  if (HookNames("KRN_TERM_IN_GROUP", folder)) {
+    StartAThreadThatLeavesTheSignalsOpen();
+    kill(getpid(), SIGTERM);
+    // The group goes on late, as on a busy machine: a handler that ran on the
+    // other thread would have ended the program by then.
+    constexpr useconds_t kLate = 100'000;
+    usleep(kLate);
+  }
 }
 
 }  // namespace rt

@@ -85,8 +85,10 @@ std::vector<KeptSave> TakeKeptSaves();
 // A test hook: the host folder named by KRN_POWER_CUT (read at every call)
 // stands for a power cut in the middle of a group: the first rename of a
 // group there is the last thing the process does (it is killed right after).
-// KRN_TERM_IN_GROUP likewise: a SIGTERM comes right after that rename, held
-// until the group's renames end.
+// KRN_TERM_IN_GROUP likewise: a SIGTERM sent to the process comes right after
+// that rename, while a thread of the hook's own leaves the signals open, so
+// that the kernel may hand it there; it is held until the group's renames end,
+// which go on a moment late.
 void CutPowerIfAsked(const std::string& folder);
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -59,7 +61,8 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 }
 
 // The steps below use only async-signal-safe calls (the handler runs them):
-// plain memory, open, close, close_range, getdents64, link, unlink, rmdir, write.
+// plain memory, open, close, fstat, getdents64, link, unlink, rmdir, write,
+// pthread_self, pthread_kill.
 
 size_t Length(const char* text) {
   size_t n = 0;
@@ -127,14 +130,59 @@ bool MoveToFreeName(const char* path, const char* folder, const char* named, cha
   return false;
 }
 
-// Closes every descriptor but the standard three, as the end of the process
-// would: on a file system through FUSE a file removed while it is open stays
-// as a hidden ".fuse_hidden…" file, and keeps its folder, until it is closed.
-void CloseAllButStandard() {
-  constexpr unsigned kFirst = 3;
-  constexpr int kHighest = 4095;  // where close_range is missing (before Linux 5.9)
-  if (syscall(SYS_close_range, kFirst, ~0U, 0) == 0) return;
-  for (int fd = kFirst; fd <= kHighest; ++fd) close(fd);
+// The entries of a folder read with getdents64 (async-signal-safe, unlike readdir).
+struct FolderEntry {
+  unsigned long long inode;
+  long long offset;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+// Calls `each` with the name of every entry of the open folder `fd` but "."
+// and "..", from its start.
+template <class Each>
+void ForEachEntry(int fd, Each each) {
+  alignas(8) char buffer[4096];
+  lseek(fd, 0, SEEK_SET);
+  for (long n; (n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+    for (long at = 0; at < n;) {
+      const FolderEntry* entry = reinterpret_cast<const FolderEntry*>(buffer + at);
+      at += entry->length;
+      const char* name = entry->name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      each(name);
+    }
+  }
+}
+
+// Closes the descriptor when it is a file or a folder.
+void CloseIfAFile(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) close(fd);
+}
+
+// Closes every descriptor of a file or a folder but the standard three, as the
+// end of the process would: on a file system through FUSE a file removed while
+// it is open stays as a hidden ".fuse_hidden…" file, and keeps its folder,
+// until it is closed. Sockets and pipes stay open: a library's thread that
+// still runs meanwhile (the display connection's, the sound service's) would
+// take a descriptor closed under it for a lost connection and end the process
+// its own way, before the handler has said why.
+void CloseFilesButStandard() {
+  constexpr int kFirst = 3;
+  constexpr int kHighest = 4095;  // where /proc is not mounted
+  const int folder = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    for (int fd = kFirst; fd <= kHighest; ++fd) CloseIfAFile(fd);
+    return;
+  }
+  ForEachEntry(folder, [folder](const char* name) {
+    int fd = 0;
+    for (const char* c = name; *c >= '0' && *c <= '9'; ++c) fd = fd * 10 + (*c - '0');
+    if (fd >= kFirst && fd != folder) CloseIfAFile(fd);
+  });
+  close(folder);
 }
 
 // Removes every entry of the folder (files only: a work folder holds no
@@ -146,27 +194,12 @@ void EmptyAndRemove(const char* folder) {
   constexpr int kMostPasses = 100;
   const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
-    struct Entry {
-      unsigned long long inode;
-      long long offset;
-      unsigned short length;
-      unsigned char type;
-      char name[1];
-    };
-    alignas(8) char buffer[4096];
     bool removed = true;
     for (int pass = 0; removed && pass < kMostPasses; ++pass) {
       removed = false;
-      lseek(fd, 0, SEEK_SET);
-      for (long n; (n = syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
-        for (long at = 0; at < n;) {
-          const Entry* entry = reinterpret_cast<const Entry*>(buffer + at);
-          at += entry->length;
-          const char* name = entry->name;
-          if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-          if (unlinkat(fd, name, 0) == 0) removed = true;
-        }
-      }
+      ForEachEntry(fd, [&](const char* name) {
+        if (unlinkat(fd, name, 0) == 0) removed = true;
+      });
     }
     close(fd);
   }
@@ -181,8 +214,21 @@ void SayKept(const char* from, const char* to) {
   WriteText("\n");
 }
 
+// The thread that installed the handlers: the program's own, which makes and
+// renames its files and holds the signals around a group of renames.
+pthread_t gProgramThread;
+volatile sig_atomic_t gProgramThreadKnown = 0;
+
 void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   if (IsOwnFileSizeSignal(signal, info)) return;  // the write fails with EFBIG
+  // A signal sent to the process goes to any thread that leaves it open, a
+  // library's worker among them, even while the program's thread holds it
+  // around a group of renames. It is passed on to the program's thread, which
+  // ends the program at once or, holding it, once the group has landed whole.
+  if (gProgramThreadKnown && !pthread_equal(pthread_self(), gProgramThread)) {
+    pthread_kill(gProgramThread, signal);
+    return;
+  }
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (gKeptInUse[i] && MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept)) SayKept(gKept[i], kept);
@@ -191,7 +237,7 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
     if (gInUse[i]) unlink(gPaths[i]);
   }
   // The files the work folders hold go closed, so that nothing of them stays.
-  CloseAllButStandard();
+  CloseFilesButStandard();
   for (int i = 0; i < kFolderSlots; ++i) {
     if (gFolderInUse[i]) EmptyAndRemove(gFolders[i]);
   }
@@ -212,6 +258,9 @@ bool StartedIgnored(int signal) {
 namespace rt {
 
 void InstallTerminationHandlers() {
+  gProgramThread = pthread_self();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gProgramThreadKnown = 1;
   struct sigaction action {};
   action.sa_sigaction = OnTerminationSignal;
   action.sa_flags = SA_SIGINFO | SA_RESTART;

@@ -10,6 +10,15 @@
 // exits with status 128 + the signal's number. The
 // targets keep what they held, since only a finished file is renamed over one.
 //
+// The handler's work is done on the program's thread, the one that installed
+// the handlers: a signal sent to the process may reach any thread that leaves
+// it open (a library's worker), and is passed on from there to the program's
+// thread (pthread_kill). So a signal held there around a group of renames
+// (HoldTerminationSignals) takes effect once the group has landed whole,
+// whichever thread the kernel gave it to. At the end only the descriptors of
+// files and folders are closed: a library's thread that still runs keeps its
+// connections, and the program's status stays the signal's.
+//
 // A SIGXFSZ that the kernel raises for the program's own write (a file past the
 // size limit, RLIMIT_FSIZE) ends nothing: that write fails with EFBIG, which the
 // writer reports as a full disk (error 61), so the save is refused like any
@@ -70,8 +79,9 @@ std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles();
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name);
 
-// Holds the termination signals back for its lifetime; one that came meanwhile
-// is handled when it ends. Around the few steps that must not be cut in two:
+// Holds the termination signals back for its lifetime, on the program's
+// thread (the one that installed the handlers); one that came meanwhile, to
+// any thread of the process, is handled when it ends. Around the few steps that must not be cut in two:
 // making a temporary file and registering it, renaming files that belong
 // together; never around a wait for the user (a question), which a signal must
 // end as it ends the program anywhere else.

@@ -1163,6 +1163,60 @@ void DriveASaveUnderANewName(const fs::path& shots) {
   EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
 }
 
+// A SIGTERM sent to the process (KRN_TERM_IN_GROUP: right after the first
+// rename of the save's group, the point list and its connection lines, with a
+// thread that leaves it open) is held, whichever thread the kernel hands it
+// to, until the group has landed: both files new, no journal left, and the
+// program ended by the signal, with its status.
+void DriveASaveThatASignalMeets(const fs::path& shots) {
+  SampleJobRun run;
+  setenv("KRN_TERM_IN_GROUP", run.data.path().c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  unsetenv("KRN_TERM_IN_GROUP");
+  Session& s = *run.session;
+  TypeKeys(s.main, "5 Return 4 Return 1 Return");
+  std::string dialog;
+  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  Run("xdotool type --delay 60 DAY.PRN");
+  Run("xdotool key --delay 60 Return");
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
+      << "the signal did not end the program";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
+  EXPECT_TRUE(fs::exists(run.data / "DAY.SEN"));
+  for (const auto& entry : fs::directory_iterator(run.data.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".krn-group-"), std::string::npos) << entry.path();
+  }
+  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
+      << ReadHostFile(run.data / "errors.txt");
+}
+
+// A SIGTERM sent to the program while its save dialog waits ends it there at
+// once, with the signal's status and its word on standard error: the job's
+// file as it was, nothing of the program's own left beside it.
+void DriveASignalAtTheSaveDialog(const fs::path& shots) {
+  SampleJobRun run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  Session& s = *run.session;
+  TypeKeys(s.main, "5 Return 4 Return 1 Return");
+  std::string dialog;
+  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
+  kill(run.child->pid(), SIGTERM);
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
+      << "the signal did not end the program";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  EXPECT_EQ(ReadHostFile(run.data / "SAMPLE.PRN"), ShippedFile("SAMPLE.PRN"));
+  for (const auto& entry : fs::directory_iterator(run.data.path())) {
+    // Neither a temporary nor the work folder is left.
+    EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+  }
+  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
+      << ReadHostFile(run.data / "errors.txt");
+}
+
 // The program plays its sounds through `sound`, the end's sound (2 s) from a
 // theme in its Windows folder (its XDG_DATA_HOME).
 void PlayThrough(const SoundService& sound, SampleJobRun& run) {
@@ -1257,6 +1311,14 @@ TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
 
 TEST(DesktopLayouts, OnALaptopScreenAndTheEndAtOnce) {
   UnderXvfb(DriveTheLayoutsAndTheEnd, "1366x768");
+}
+
+TEST(DesktopSmoke, ASignalDuringASavesRenamesWaitsForTheGroupToLand) {
+  UnderXvfb(DriveASaveThatASignalMeets, "1920x1080");
+}
+
+TEST(DesktopSmoke, ASignalAtTheSaveDialogEndsTheProgramThere) {
+  UnderXvfb(DriveASignalAtTheSaveDialog, "1920x1080");
 }
 
 TEST(DesktopLayouts, OnAFiveByFourScreen) { UnderXvfb(DriveTheLayouts, "1280x1024"); }
