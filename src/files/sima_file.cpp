@@ -67,8 +67,8 @@ class ParcelRewriter {
 
   SimaParcelSection Rewrite(const std::vector<std::string>& lines) {
     out_.lines.reserve(lines.size());
-    area::WalkParcelLines(lines, [this](const area::ParcelItem& item) {
-      if (out_.badLine == 0) Take(item);
+    area::WalkParcelLines(lines, [&](const area::ParcelItem& item) {
+      if (out_.badLine == 0 && !IsPadding(item, lines)) Take(item);
     });
     CloseLastRecord();
     return std::move(out_);
@@ -76,6 +76,13 @@ class ParcelRewriter {
 
  private:
   enum class Last { Start, Empty, ParcelEnd, Text };
+
+  // Whether the item is a line of NUL padding (IsSimaPadding), between the
+  // blocks or inside one: a transfer's, no line of the parcels.
+  static bool IsPadding(const area::ParcelItem& item, const std::vector<std::string>& lines) {
+    if (item.kind == area::ParcelItemKind::kText) return IsSimaPadding(item.text);
+    return item.kind == area::ParcelItemKind::kRecord && IsSimaPadding(lines[item.first.line]);
+  }
 
   void Take(const area::ParcelItem& item) {
     switch (item.kind) {

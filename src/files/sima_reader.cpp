@@ -45,8 +45,8 @@ struct SimaLine {
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A byte that no writer puts in a line as data behind its last field: a line
-// end, a blank, the end-of-file mark, a DC2.
-bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData; }
+// end, a blank, the end-of-file mark, a DC2, a NUL of a transfer's padding.
+bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData || c == '\0'; }
 
 // Where the end-of-file marks of the text's tail (the lines of no data behind
 // its last byte of data) stand that are glued to something on their line: to
@@ -88,7 +88,9 @@ std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept)
   return kept;
 }
 
-// The lines of the text in turn, each split once.
+// The lines of the text in turn, each split once; lines of NUL padding
+// (IsSimaPadding) are passed over, their numbers counted, so that the file
+// reads as without them.
 class SimaLines {
  public:
   explicit SimaLines(std::string_view bytes)
@@ -97,9 +99,11 @@ class SimaLines {
   SimaLines& operator=(const SimaLines&) = delete;
 
   bool Next(SimaLine& line) {
-    if (rest_.empty()) return false;
-    line.text = rt::NextLineFieldViews(rest_, line.fields);
-    line.number = ++number_;
+    do {
+      if (rest_.empty()) return false;
+      line.text = rt::NextLineFieldViews(rest_, line.fields);
+      line.number = ++number_;
+    } while (IsSimaPadding(line.text));
     line.lineEnded = line.text.data() + line.text.size() != end_;
     return true;
   }
@@ -145,24 +149,27 @@ std::span<const std::string_view> FieldsBeforeEndOfData(std::span<const std::str
   return fields.first(k);
 }
 
-// Whether a line of the points is the second half of a line broken in two:
-// its first field that holds more than blanks is a number, as a coordinate's
-// text is scanned. No record begins with a number, and a note among the
-// records begins with a word; a number there is what a break (an editor's, a
-// mail client's wrap) cut off the record above, whose values would otherwise
-// be read short without a word.
-bool IsSecondHalfOfABrokenLine(std::span<const std::string_view> fields) {
-  for (const std::string_view field : fields) {
-    if (!rt::HalfWidthBlanksSkipped(field).empty()) return rt::IsNumberText(field);
-  }
-  return false;
+// A field's text without its blanks and a quote at either end: a quoted line
+// broken inside a field leaves the quote that closed that field on the
+// second half ("0.002"" of "-234" and "0.002","12.500",").
+std::string_view WithoutStrayQuotes(std::string_view field) {
+  field = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(field));
+  if (field.starts_with('"')) field.remove_prefix(1);
+  if (field.ends_with('"')) field.remove_suffix(1);
+  return field;
 }
 
-// Whether a line holds NUL bytes and nothing else but blanks: the padding
-// that a transfer puts behind the data.
-bool IsPadding(std::string_view text) {
-  constexpr std::string_view kPaddingBytes("\0 ", 2);
-  return text.find('\0') != std::string_view::npos && text.find_first_not_of(kPaddingBytes) == std::string_view::npos;
+// Whether a line of the points is the second half of a line broken in two:
+// its first field that holds more than blanks is a number, as a coordinate's
+// text is scanned, a quote around it or at either end taken off. No record
+// begins with a number, and a note among the records begins with a word; a
+// number there is what a break (an editor's, a mail client's wrap) cut off
+// the record above, whose values would otherwise be read short without a word.
+bool IsSecondHalfOfABrokenLine(std::span<const std::string_view> fields) {
+  for (const std::string_view field : fields) {
+    if (!rt::HalfWidthBlanksSkipped(field).empty()) return rt::IsNumberText(WithoutStrayQuotes(field));
+  }
+  return false;
 }
 
 // Whether a line of the text, before the data's end, follows among `lines`
@@ -495,8 +502,8 @@ class SimaReader {
   }
 
   // Behind an end of the points with a DC2 field, lines of no data alone
-  // (blanks, end-of-file marks, NUL padding) are no parcel lines: the writer
-  // that put the DC2 there ended its data with it.
+  // (blanks, end-of-file marks, a DC2 of its own) are no parcel lines: the
+  // writer that put the DC2 there ended its data with it.
   void DropCopyOfNoData() {
     if (copyBehindADc2_ && parcelDataEnd_ <= *copyBehindADc2_) read_.parcelText.resize(*copyBehindADc2_);
   }
@@ -509,13 +516,12 @@ class SimaReader {
     return shape;
   }
 
-  // A parcel line, as it stands. Behind an end of the points with a DC2 field
-  // a line of NUL padding is no data.
+  // A parcel line, as it stands.
   void PutParcelLine(const SimaLine& line) {
     read_.parcelText += line.text;
     read_.parcelText += rt::kLineEnd;
     const LineKind kind = KindOf(line);
-    if (kind == LineKind::kNoData || (copyBehindADc2_ && IsPadding(line.text))) return;
+    if (kind == LineKind::kNoData) return;
     Note(line, kind);
     lastParcelDataLine_ = line.number;
     parcelDataEnd_ = read_.parcelText.size();
@@ -579,9 +585,13 @@ class SimaReader {
     const LineKind kind = KindOf(line);
     const RecordShape shape = IsEndOfPointsWithADc2Field(line) ? Note(WithoutItsDc2(line), kind) : Note(line, kind);
     // Text among the records, outside the lines gathered with the parcel
-    // blocks (the parcels' own), may be the second half of a broken line.
+    // blocks (the parcels' own), may be the second half of a broken line; and
+    // a quoted code left open there is the first half of one, cut in its code.
     if (kind == LineKind::kText && !retaking_ && IsSecondHalfOfABrokenLine(fields)) {
       return RefuseNaming(line.number, line.text, kLineBroken);
+    }
+    if (kind == LineKind::kCutCode && !retaking_ && IsQuoteOpen(line.text, fields.front())) {
+      return RefuseShort(line, endOfData);
     }
     // A missing height is 0.
     const auto field = [&fields](size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
@@ -589,15 +599,20 @@ class SimaReader {
     // it, counted as its shape counts it, without the one empty field behind
     // its last comma, wherever it stands (an empty value has a comma behind
     // it): "A01,2,P2,110.000," lost its Y. Before a DC2 its fields count as
-    // they stand, the DC2 in the closing field's place.
+    // they stand, the DC2 in the closing field's place. Its last field opening
+    // a quote that the line's end leaves open was cut inside, wherever it
+    // stands: a quoted line broken in two.
     const size_t counted = endOfData ? fields.size() : shape.fields;
+    const auto cut = [&](std::string_view of) {
+      return counted < SimaFieldsNeeded(of) || (!endOfData && shape.quoteOpen);
+    };
     if (code == kSimaPointTag) {
-      if (counted < SimaFieldsNeeded(kSimaPointTag)) return RefuseShort(line, endOfData);
+      if (cut(kSimaPointTag)) return RefuseShort(line, endOfData);
       const auto point = [&field](SimaPointField f) { return field(1 + f); };
       TakePoint(line.number, point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ));
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
-      if (counted < SimaFieldsNeeded(code)) return RefuseShort(line, endOfData);
+      if (cut(code)) return RefuseShort(line, endOfData);
       TakePoint(line.number, fields[1], fields[3], fields[2], field(4));
     } else if (!endOfData) {
       TakeHeadOrEnd(line);
@@ -616,9 +631,10 @@ class SimaReader {
     }
   }
 
-  // A point record without the fields its point needs: cut short, unless a
-  // DC2 cut it on purpose (it is then not taken). Whether the file was cut
-  // there or the record alone is told when the reading has stopped.
+  // A point record without the fields its point needs, or cut inside a quoted
+  // field or its quoted code: cut short, unless a DC2 cut it on purpose (it is
+  // then not taken). Whether the file was cut there or the record alone is
+  // told when the reading has stopped.
   void RefuseShort(const SimaLine& line, bool endOfData) {
     if (endOfData) return;
     RefuseNaming(line.number, line.text, kFileCut);
@@ -748,7 +764,13 @@ bool IsJudgedForACut(std::string_view line) {
 
 bool HoldsNoSimaData(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);
-  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData));
+  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData)) || IsSimaPadding(text);
+}
+
+bool IsSimaPadding(std::string_view line) {
+  // The first byte of data ends the look: a line of data costs a byte or two.
+  constexpr std::string_view kPaddingBytes("\0 \x1a", 3);
+  return line.find_first_not_of(kPaddingBytes) == std::string_view::npos && line.find('\0') != std::string_view::npos;
 }
 
 SimaRead ParseSimaText(std::string_view bytes) {

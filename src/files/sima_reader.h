@@ -91,9 +91,14 @@ inline constexpr std::string_view kSimaTitleCode = "Z00";
 bool IsJudgedForACut(std::string_view line);
 
 // Whether a line holds nothing a writer put there as data: blanks, the
-// end-of-file mark (code 26) that older editors put behind the last line, or
-// a DC2 (code 18) of its own.
+// end-of-file mark (code 26) that older editors put behind the last line, a
+// DC2 (code 18) of its own, or NUL padding (IsSimaPadding).
 bool HoldsNoSimaData(std::string_view line);
+
+// Whether a line is the padding that a transfer leaves: a NUL byte, and
+// otherwise nothing but blanks and end-of-file marks. Wherever it stands, the
+// read takes the file as without it, and a save writes none.
+bool IsSimaPadding(std::string_view line);
 
 // The bytes of a SIMA file read whole, line by line as NextLine takes them,
 // each line split into its comma fields once.
@@ -102,36 +107,44 @@ bool HoldsNoSimaData(std::string_view line);
 // two digits) is a record; a line that is only a code's beginning ("B0",
 // "D9", or a quote opened and left open) is a record cut in its code; a line
 // of blanks, a lone end-of-file mark or a lone DC2 holds no data
-// (HoldsNoSimaData); any other line is text, which is never cut.
+// (HoldsNoSimaData); any other line is text, which is never cut but as the
+// half of a broken line. A line of NUL padding (IsSimaPadding) is passed over
+// wherever it stands, its number counted: it is no parcel line, no line of
+// data behind a refused record, no last record to judge.
 //
 // The points. Before "A99" or "I99", an "A01" record is a point (number, name,
 // X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an "I02"
 // carries no Z). A point record that lacks a value of kSimaRecordNeeds, counted
 // as the table says, refuses the file at its line as cut (error 54), wherever
 // it stands: "A01,2,P2,110.000," lost its Y, and so did the first half of a
-// point line that an editor broke after its X. The refusal says the record cut
-// where a line of data follows it before the data's end, else the file. A
-// missing or empty height is 0. Every point's name must be one the job's
+// point line that an editor broke after its X. So does a point record whose
+// last field opens a quote that its line's end leaves open (the first half of
+// a quoted line broken inside a field). The refusal says the record cut where
+// a line of data follows it before the data's end, else the file. A missing
+// or empty height is 0. Every point's name must be one the job's
 // point-list file can give back (PointNameFault, error 5), and a coordinate
 // that is no number (13) or one too wide (6) refuses the file at its line.
 //
 // The broken lines. No record begins with a number: a line of text among the
 // points (before "A99" or "I99", outside the lines gathered with a parcel
 // block) whose first field holding more than blanks is a number, as a
-// coordinate's text is scanned, is the second half of a line broken in two,
-// and refuses the file at its line (error 54). A first half that lacks a
-// value is refused first, at its own line.
+// coordinate's text is scanned, a quote around it or a stray one at either
+// end taken off (so 0.002" and "12" are numbers), is the second half of a
+// line broken in two, and refuses the file at its line (error 54). A first
+// half that lacks a value or ends inside a quote is refused first, at its own
+// line, and so is a line there that is only a quoted code left open (a lone
+// quote, or a quote and A0), a record cut in its code, as a point record that
+// lacks a value is.
 //
 // The parcels. Every line after "A99" or "I99" is a parcel line, copied as it
 // stands (a DC2 among them). A DC2 in any field behind such an end's code
 // ("A99," DC2, "A99,END,," DC2, blanks around it or not) is a field of that
 // end, no end of the data: the file reads as without it, but that lines of no
-// data alone behind it (blanks, end-of-file marks, a DC2 of its own, NUL
-// padding) are no parcel lines (its writer ended the data there), and a line
-// of NUL padding there is no data. A parcel block before them (a file
-// without "A99") runs from its "D00" to its "D99", or, left open, to the next
-// record of the points; the lines behind its "D99" are read again as lines of
-// the points.
+// data alone behind it (blanks, end-of-file marks, a DC2 of its own) are no
+// parcel lines (its writer ended the data there). A parcel block before them
+// (a file without "A99") runs from its "D00" to its "D99", or, left open, to
+// the next record of the points; the lines behind its "D99" are read again as
+// lines of the points.
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
 // but as a field of that end; the read names its line

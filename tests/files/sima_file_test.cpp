@@ -186,9 +186,12 @@ TEST(SimaParcelSection, ADoubleZeroLineWithoutItsCommaStopsTheWrite) {
   EXPECT_EQ(section.badLine, 4);
 }
 
-TEST(SimaParcelSection, EmptyLinesOnlyBetweenTextLinesAreKept) {
-  const files::SimaParcelSection section =
-      SimaParcelSectionOf({"", "", "REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,", "", ""}, *TableOf(kNames));
+// Lines of NUL padding in the parcel work file are no lines of it: the
+// section is written as without them.
+TEST(SimaParcelSection, EmptyLinesOnlyBetweenTextLinesAreKeptAndNulPaddingNowhere) {
+  const std::string padding("\0\0 \x1a\0", 5);
+  const files::SimaParcelSection section = SimaParcelSectionOf(
+      {"", "", "REM,a,", "", padding, "REM,b,", "D00, 1 ,8,1,", padding, "D99,", "", "", padding}, *TableOf(kNames));
   EXPECT_EQ(section.lines, (std::vector<std::string>{"REM,a,", "", "REM,b,", "D00, 1 ,8,1,", "D99,"}));
 }
 
@@ -512,6 +515,22 @@ std::vector<std::string> WithoutClosingCommas(std::vector<std::string> lines) {
   return lines;
 }
 
+// The same lines as a writer that quotes every field writes them: each field
+// quoted but the empty one behind a closing comma.
+std::vector<std::string> Quoted(const std::vector<std::string>& lines) {
+  std::vector<std::string> quoted;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = SplitAtCommas(line);
+    std::string text;
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (k > 0) text += ',';
+      if (k + 1 < fields.size() || !fields[k].empty()) text += '"' + fields[k] + '"';
+    }
+    quoted.push_back(text);
+  }
+  return quoted;
+}
+
 // A job of both blocks, every record closed by its comma.
 const std::vector<std::string> kClosedJob = {
     "G00,1,JOB,", "A00,",     "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,",
@@ -727,6 +746,17 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        "D00,2,8,1,\r\nB01,1,P1,\r\nD99,\r\n3,\r\nA01,2,P2,4,5,6,\r\n",
        0, 2, {"A99"}, {"2,", "D00,2,8,1,", "B01,1,P1,", "D99,"}},
       {"numbers behind A99", closedPoints + "A99,\r\n12.5,\r\n0.000,11.000,", 0, 2, {}, {"12.5,", "0.000,11.000,"}},
+      // A writer that quotes every field: its whole files, and its notes among
+      // the points, a point without its height field and lines of no data.
+      {"quoted, closed: the job", Text(Quoted(kClosedJob)), 0, 2, {}, {"\"E99\",", "\"D99\","}},
+      {"quoted, open: the job", Text(Quoted(openJob)), 0, 2, {}, {"\"E99\"", "\"D99\""}},
+      {"quoted, closed: the sections", Text(Quoted(kClosedSections)), 0, 4, {}, {}},
+      {"quoted, open: the sections", Text(Quoted(openSections)), 0, 4, {}, {}},
+      {"quoted: notes, blank lines and a point without its height field among the points",
+       InTheMiddle(Quoted(kClosedJob), 3,
+                   "\"2026/12/14 現地確認\",\r\n\"3級基準点\",\r\n\"+補点\",\r\n\"----------\",\r\n ,\r\n\r\n"
+                   "\"A01\",\"3\",\"P3\",\"110.000\",\"210.000\"\r\n ,"),
+       0, 3, {}, {"\"E99\",", "\"D99\","}, {}, {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P2", 4, 5, 6}}},
       {"blank lines behind a plain A99 are parcel lines", closedPoints + "A99,\r\n\r\n  \r\n", 0, 2, {}, {"", "  "}},
       // H99 ends the data at its DC2 field, as the documented reader ends it.
       EndedByADc2At(6, {"a DC2 field of H99 ends the data",
@@ -808,6 +838,75 @@ TEST(ParseSimaText, AnEndOfThePointsWithADc2FieldReadsAsWithoutIt) {
   }
 }
 
+// A line's number in a text with a line inserted at `inserted` (from 1), for
+// its number `line` in the text without it (0 stays 0).
+int NumberWithALineInserted(int line, int inserted) { return line >= inserted ? line + 1 : line; }
+
+// A line of NUL padding, with blanks and end-of-file marks among it or not,
+// wherever it stands, in either convention and with any line end, reads as the
+// same file without it: the same points, parcel lines (none of it copied),
+// missing ends and refusal, at the same line of the file.
+TEST(ParseSimaText, NulPaddingAnywhereReadsAsTheFileWithoutIt) {
+  const std::vector<std::string> blocks = {"D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,", "D99,"};
+  std::vector<std::string> noA99 = Upto(kClosedJob, 4);
+  noA99.insert(noA99.end(), blocks.begin(), blocks.end());
+  noA99.push_back("A01,3,P3,7,8,9,");
+  std::vector<std::string> dc2End = kClosedJob;
+  dc2End[4] = "A99,END,\x12";
+  const std::vector<std::vector<std::string>> files = {
+      kClosedJob,
+      WithoutClosingCommas(kClosedJob),
+      Quoted(kClosedJob),
+      noA99,
+      dc2End,
+      WithoutClosingCommas(dc2End),
+      kClosedSections,
+      // Blank lines and text behind a plain A99 are parcel lines.
+      {"A00,", "A01,1,P1,1,2,3,", "A99,", "D00,1,7,1,", "", "B01,1,P1,", "D99,", "確認済み"},
+      // Refused: a last point that lost its Y, or one that lacks its comma where
+      // every point has one, and a last corner cut behind a plain A99.
+      {"G00,1,JOB,", "A00,", "A01,1,P1,1,2,3,", "A01,4,P4,100.000,21"},
+      {"A00,", "A01,1,P1,1,2,3,", "A01,4,P4,100.000,"},
+      {"A00,", "A01,1,P1,1,2,3,", "A99,", "D00,1,7,1,", "B01,1,P1,", "B01,3,"},
+      // A DC2 that ends the data in the points.
+      {"A00,", "A01,1,P1,1,2,3,", "\x12", "A01,2,P2,"},
+  };
+  const std::string paddings[] = {std::string(16, '\0'), std::string("\0 \0\x1a \0", 6), std::string("\x1a\0\0", 3)};
+  for (const std::vector<std::string>& file : files) {
+    for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+      const auto joined = [&lineEnd](const std::vector<std::string>& lines, bool lastEnded) {
+        std::string text;
+        for (const std::string& line : lines) text += line + std::string(lineEnd);
+        if (!lastEnded) text.resize(text.size() - lineEnd.size());
+        return text;
+      };
+      for (size_t at = 0; at <= file.size(); ++at) {
+        // The forms of padding in turn, one a place.
+        const std::string& padding = paddings[(at + lineEnd.size()) % std::size(paddings)];
+        std::vector<std::string> lines = file;
+        lines.insert(lines.begin() + static_cast<long>(at), padding);
+        for (const bool lastEnded : {true, false}) {
+          // Padding last without a line end leaves the file's last line ended.
+          const SimaRead expected = files::ParseSimaText(joined(file, lastEnded || at == file.size()));
+          const int inserted = static_cast<int>(at) + 1;
+          TextCase c;
+          c.text = joined(lines, lastEnded);
+          c.what = file.back() + ", padding before line " + std::to_string(inserted);
+          c.badLine = NumberWithALineInserted(expected.badLine, inserted);
+          c.points = expected.points.points.size();
+          c.missingEnds = expected.missingEnds;
+          c.parcelTail = ParcelLinesOf(expected);
+          c.endOfDataLine = NumberWithALineInserted(expected.endOfDataLine, inserted);
+          CheckTextCase(c);
+          const SimaRead read = files::ParseSimaText(c.text);
+          EXPECT_EQ(read.parcelText, expected.parcelText) << c.what;
+          EXPECT_EQ(read.badReason, expected.badReason) << c.what;
+        }
+      }
+    }
+  }
+}
+
 // A text refused at line `line`.
 TextCase CutAt(std::string what, std::string text, int line) {
   TextCase c;
@@ -847,6 +946,8 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
   const std::vector<std::string> openJob = WithoutClosingCommas(kClosedJob);
   const std::vector<std::string> openSections = WithoutClosingCommas(kClosedSections);
   const std::vector<std::string> openSections10 = WithoutClosingCommas(Upto(kClosedSections, 10));
+  const std::vector<std::string> quotedJob = Quoted(kClosedJob);
+  const std::vector<std::string> quotedOpenJob = Quoted(openJob);
   std::string wrapped = "G00,1,JOB,\r\nA00,\r\n";
   for (int k = 1; k <= 3; ++k) {
     wrapped += WrappedAt72(SimaPointRecord(k, "P" + std::to_string(k), 100, 200, 10)) + "\r\n";
@@ -872,6 +973,27 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
       CutAt("open, no A00 nor A99: a point line broken inside its Y",
             "A01,1,P1,1,2,3\r\nA01,2,P2,110.000,21\r\n0.000,11.000\r\nA01,3,P3,4,5,6", 3),
       CutAt("the program's file wrapped by a mail client", wrapped, 4),
+      // A writer that quotes every field: a first half that ends inside a
+      // quote, or is only a quoted code left open, is cut at its own line.
+      CutAt("quoted, closed: a point line broken inside its Y",
+            InTheMiddle(quotedJob, 3, "\"A01\",\"3\",\"P3\",\"110.000\",\"21\r\n0.000\",\"11.000\","), 4),
+      CutAt("quoted, open: a point line broken inside its height",
+            InTheMiddle(quotedOpenJob, 3, "\"A01\",\"3\",\"P3\",\"110.000\",\"210.000\",\"1\r\n1.000\""), 4),
+      CutAt("quoted, closed: a point line broken right after the quote that opens its Y",
+            InTheMiddle(quotedJob, 3, "\"A01\",\"3\",\"P3\",\"110.000\",\"\r\n210.000\",\"11.000\","), 4),
+      CutAt("quoted, closed: a point line broken inside its code",
+            InTheMiddle(quotedJob, 3, "\"A0\r\n1\",\"3\",\"P3\",\"110.000\",\"210.000\",\"11.000\","), 4),
+      CutAt("quoted, open: a point line broken right after the quote that opens its code",
+            InTheMiddle(quotedOpenJob, 3, "\"\r\nA01\",\"3\",\"P3\",\"110.000\",\"210.000\",\"11.000\""), 4),
+      CutAt("quoted, closed: a section line broken inside its height",
+            InTheMiddle(Quoted(kClosedSections), 4, "\"H01\",\"N2\",\"20.000\",\"11.000\",\"5.\r\n500\",\"1\","), 5),
+      CutAt("quoted, open: a cross-section line broken inside its X",
+            InTheMiddle(Quoted(openSections), 10, "\"I02\",\"R1\",\"-2340.002\",\"1\r\n230.000\""), 11),
+      // A second half whose number keeps a quote around it or at its end.
+      CutAt("quoted, closed: a point line broken between its Y and the comma behind it",
+            InTheMiddle(quotedJob, 3, "\"A01\",\"3\",\"P3\",\"110.000\",\"210.000\"\r\n,\"11.000\","), 5),
+      CutAt("quoted, closed: a number line with a stray quote behind H99",
+            InTheMiddle(Quoted(kClosedSections), 6, "5.5\","), 7),
   };
   std::vector<TextCase> cases = {
       // A point record in the middle lacks a value as the last one does,
@@ -988,6 +1110,7 @@ TEST(ParseSimaText, ARefusalSaysWhetherTheFileOrARecordWasCutOrALineBroken) {
   const std::string recordCut = "レコードが途中で切れています";
   const std::string lineBroken = "レコードが途中で改行されています";
   const std::string closedPoints = Text(Upto(kClosedJob, 4)) + "\r\n";
+  const std::vector<std::string> quoted = Quoted(kClosedJob);
   const struct {
     std::string what, text;
     int line;
@@ -1004,6 +1127,17 @@ TEST(ParseSimaText, ARefusalSaysWhetherTheFileOrARecordWasCutOrALineBroken) {
       {"the last record, judged", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8, fileCut},
       {"a broken line's second half", InTheMiddle(kClosedJob, 3, "A01,3,P3,110.000,21\r\n0.000,11.000,"), 5,
        lineBroken},
+      {"a quoted point broken inside its Y",
+       InTheMiddle(quoted, 3, "\"A01\",\"3\",\"P3\",\"110.000\",\"21\r\n0.000\",\"11.000\","), 4, recordCut},
+      {"a quoted code left open in the middle", InTheMiddle(quoted, 3, "\"A0\r\n1\",\"3\",\"P3\",\"1\",\"2\","), 4,
+       recordCut},
+      {"the last quoted point, a quote left open", Text(Upto(quoted, 4)) + "\r\n\"A01\",\"3\",\"P3\",\"110.000\",\"21", 5,
+       fileCut},
+      {"a quoted code left open last, NUL padding behind",
+       Text(Upto(quoted, 4)) + "\r\n\"A0\r\n" + std::string(8, '\0'), 5, fileCut},
+      {"a number with a stray quote", InTheMiddle(Quoted(kClosedSections), 6, "5.5\","), 7, lineBroken},
+      {"the last point, NUL padding behind", closedPoints + "A01,3,P3,110.000,\r\n" + std::string(16, '\0') + "\r\n",
+       5, fileCut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
