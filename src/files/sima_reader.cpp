@@ -88,6 +88,12 @@ std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept)
   return kept;
 }
 
+// Whether a line may be NUL padding, by its first byte: a line of data is
+// told at once.
+bool MayBePadding(std::string_view text) {
+  return !text.empty() && (text[0] == '\0' || text[0] == ' ' || text[0] == kEndMark);
+}
+
 // The lines of the text in turn, each split once; lines of NUL padding
 // (IsSimaPadding) are passed over, their numbers counted, so that the file
 // reads as without them.
@@ -103,7 +109,7 @@ class SimaLines {
       if (rest_.empty()) return false;
       line.text = rt::NextLineFieldViews(rest_, line.fields);
       line.number = ++number_;
-    } while (IsSimaPadding(line.text));
+    } while (MayBePadding(line.text) && IsSimaPadding(line.text));
     line.lineEnded = line.text.data() + line.text.size() != end_;
     return true;
   }
@@ -603,16 +609,14 @@ class SimaReader {
     // a quote that the line's end leaves open was cut inside, wherever it
     // stands: a quoted line broken in two.
     const size_t counted = endOfData ? fields.size() : shape.fields;
-    const auto cut = [&](std::string_view of) {
-      return counted < SimaFieldsNeeded(of) || (!endOfData && shape.quoteOpen);
-    };
+    const bool quoteLeftOpen = !endOfData && shape.quoteOpen;
     if (code == kSimaPointTag) {
-      if (cut(kSimaPointTag)) return RefuseShort(line, endOfData);
+      if (counted < SimaFieldsNeeded(kSimaPointTag) || quoteLeftOpen) return RefuseShort(line, endOfData);
       const auto point = [&field](SimaPointField f) { return field(1 + f); };
       TakePoint(line.number, point(kSimaName), point(kSimaX), point(kSimaY), point(kSimaZ));
     } else if (code == "H01" || code == "I02") {
       // Section points give Y before X; an I02 has no Z (its last field is empty).
-      if (cut(code)) return RefuseShort(line, endOfData);
+      if (counted < SimaFieldsNeeded(code) || quoteLeftOpen) return RefuseShort(line, endOfData);
       TakePoint(line.number, fields[1], fields[3], fields[2], field(4));
     } else if (!endOfData) {
       TakeHeadOrEnd(line);
@@ -764,14 +768,23 @@ bool IsJudgedForACut(std::string_view line) {
 
 bool HoldsNoSimaData(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);
-  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData)) || IsSimaPadding(text);
+  if (text.empty()) return true;
+  if (text.size() == 1) return text[0] == kEndMark || text[0] == kEndOfData;
+  return (text[0] == '\0' || text[0] == kEndMark) && IsSimaPadding(text);
 }
 
 bool IsSimaPadding(std::string_view line) {
-  // The first byte of data ends the look: a line of data costs a byte or two.
-  constexpr std::string_view kPaddingBytes("\0 \x1a", 3);
-  return line.find_first_not_of(kPaddingBytes) == std::string_view::npos && line.find('\0') != std::string_view::npos;
+  bool nul = false;
+  for (const char c : line) {
+    if (c == '\0') {
+      nul = true;
+    } else if (c != ' ' && c != kEndMark) {
+      return false;
+    }
+  }
+  return nul;
 }
+
 
 SimaRead ParseSimaText(std::string_view bytes) {
   SimaReader reader(bytes.size());
