@@ -156,8 +156,9 @@ std::span<const std::string_view> FieldsBeforeEndOfData(std::span<const std::str
 }
 
 // A field's text without its blanks and a quote at either end: a quoted line
-// broken inside a field leaves the quote that closed that field on the
-// second half ("0.002"" of "-234" and "0.002","12.500",").
+// broken inside a field leaves the quote that closed that field on the second
+// half (a Y "-2340.002" broken after its -234 begins the next line with
+// 0.002 and that quote).
 std::string_view WithoutStrayQuotes(std::string_view field) {
   field = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(field));
   if (field.starts_with('"')) field.remove_prefix(1);
@@ -784,7 +785,6 @@ bool IsSimaPadding(std::string_view line) {
   }
   return nul;
 }
-
 
 SimaRead ParseSimaText(std::string_view bytes) {
   SimaReader reader(bytes.size());
