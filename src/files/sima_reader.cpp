@@ -45,8 +45,23 @@ struct SimaLine {
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A byte that no writer puts in a line as data behind its last field: a line
-// end, a blank, the end-of-file mark, a DC2, a NUL of a transfer's padding.
-bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData || c == '\0'; }
+// end, a blank, the end-of-file mark, a DC2.
+bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData; }
+
+// Just past the text's last byte of data: behind it stand only bytes of no
+// data (IsTailByte) and lines of NUL padding (IsSimaPadding). A NUL on a line
+// of data is data.
+size_t EndOfTheData(std::string_view bytes) {
+  size_t data = bytes.size();
+  for (;;) {
+    while (data > 0 && IsTailByte(bytes[data - 1])) --data;
+    if (data == 0) return 0;
+    const size_t begin = bytes.find_last_of("\r\n", data - 1) + 1;  // 0 on the first line
+    const size_t end = std::min(bytes.find_first_of("\r\n", data), bytes.size());
+    if (!IsSimaPadding(bytes.substr(begin, end - begin))) return data;
+    data = begin;
+  }
+}
 
 // Where the end-of-file marks of the text's tail (the lines of no data behind
 // its last byte of data) stand that are glued to something on their line: to
@@ -54,8 +69,7 @@ bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c 
 // keeps its last, a mark on a line of its own.
 std::vector<size_t> GluedEndMarks(std::string_view bytes) {
   std::vector<size_t> marks;
-  size_t data = bytes.size();  // just past the last byte of data
-  while (data > 0 && IsTailByte(bytes[data - 1])) --data;
+  const size_t data = EndOfTheData(bytes);
   if (bytes.find(kEndMark, data) == std::string_view::npos) return marks;
   for (size_t begin = data; begin < bytes.size();) {
     const size_t end = std::min(bytes.find_first_of("\r\n", begin), bytes.size());

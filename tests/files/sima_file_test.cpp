@@ -758,6 +758,12 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
                    "\"A01\",\"3\",\"P3\",\"110.000\",\"210.000\"\r\n ,"),
        0, 3, {}, {"\"E99\",", "\"D99\","}, {}, {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P2", 4, 5, 6}}},
       {"blank lines behind a plain A99 are parcel lines", closedPoints + "A99,\r\n\r\n  \r\n", 0, 2, {}, {"", "  "}},
+      // A NUL on a line of text is data: the mark among the NULs of a last
+      // line of text stays, a line of padding behind it or not.
+      {"NULs and a mark on a last line of text", closedPoints + "A99,\r\nH" + std::string("\0\0\x1a\0", 4), 0, 2, {},
+       {"H" + std::string("\0\0\x1a\0", 4)}},
+      {"NULs and a mark on a last line of text, padding behind",
+       closedPoints + "A99,\r\nH" + std::string("\0\0\x1a\0\r\n\0\0", 8), 0, 2, {}, {"H" + std::string("\0\0\x1a\0", 4)}},
       // H99 ends the data at its DC2 field, as the documented reader ends it.
       EndedByADc2At(6, {"a DC2 field of H99 ends the data",
                         Text(Upto(kClosedSections, 5)) + "\r\nH99,\x12\r\n" +
