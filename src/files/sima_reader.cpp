@@ -102,12 +102,6 @@ std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept)
   return kept;
 }
 
-// Whether a line may be NUL padding, by its first byte: a line of data is
-// told at once.
-bool MayBePadding(std::string_view text) {
-  return !text.empty() && (text[0] == '\0' || text[0] == ' ' || text[0] == kEndMark);
-}
-
 // The lines of the text in turn, each split once; lines of NUL padding
 // (IsSimaPadding) are passed over, their numbers counted, so that the file
 // reads as without them.
@@ -123,7 +117,7 @@ class SimaLines {
       if (rest_.empty()) return false;
       line.text = rt::NextLineFieldViews(rest_, line.fields);
       line.number = ++number_;
-    } while (MayBePadding(line.text) && IsSimaPadding(line.text));
+    } while (IsSimaPadding(line.text));
     line.lineEnded = line.text.data() + line.text.size() != end_;
     return true;
   }
@@ -783,12 +777,11 @@ bool IsJudgedForACut(std::string_view line) {
 
 bool HoldsNoSimaData(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);
-  if (text.empty()) return true;
-  if (text.size() == 1) return text[0] == kEndMark || text[0] == kEndOfData;
-  return (text[0] == '\0' || text[0] == kEndMark) && IsSimaPadding(text);
+  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData)) || IsSimaPadding(text);
 }
 
 bool IsSimaPadding(std::string_view line) {
+  // The first byte of data ends the look.
   bool nul = false;
   for (const char c : line) {
     if (c == '\0') {
