@@ -81,10 +81,10 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
 
 // Holds the termination signals back for its lifetime, on the program's
 // thread (the one that installed the handlers); one that came meanwhile, to
-// any thread of the process, is handled when it ends. Around the few steps that must not be cut in two:
-// making a temporary file and registering it, renaming files that belong
-// together; never around a wait for the user (a question), which a signal must
-// end as it ends the program anywhere else.
+// any thread of the process, is handled when it ends. Around the few steps
+// that must not be cut in two: making a temporary file and registering it,
+// renaming files that belong together; never around a wait for the user (a
+// question), which a signal must end as it ends the program anywhere else.
 class HoldTerminationSignals {
  public:
   HoldTerminationSignals();

@@ -1131,6 +1131,31 @@ class SoundService {
   bool ready_ = false;
 };
 
+// Choice 1 of the coordinate-file menu's save (5, 4): its dialog, "" when none came.
+std::string OpenTheSaveDialog(Session& s) {
+  TypeKeys(s.main, "5 Return 4 Return 1 Return");
+  std::string dialog;
+  s.WaitForDialog(dialog);
+  return dialog;
+}
+
+// "DAY.PRN" typed over the proposed stem, and Enter.
+void SaveAsDay(const std::string& dialog) {
+  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
+  Run("xdotool type --delay 60 DAY.PRN");
+  Run("xdotool key --delay 60 Return");
+}
+
+// The program ends by SIGTERM: its status and its word on standard error.
+void ExpectEndedBySigterm(SampleJobRun& run) {
+  std::optional<int> status;
+  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
+      << "the signal did not end the program";
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
+      << ReadHostFile(run.data / "errors.txt");
+}
+
 // The save dialog proposes "SAMPLE.PRN" with its stem selected: "DAY.PRN" typed
 // over it saves DAY.PRN, not DAY.PRN.PRN. Then the end: nothing on standard
 // error all along, the session bus missing as it is here.
@@ -1139,13 +1164,10 @@ void DriveASaveUnderANewName(const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(run.Start(shots));
   Session& s = *run.session;
   ExpectEveryLayoutOnTheScreen(s);
-  TypeKeys(s.main, "5 Return 4 Return 1 Return");
-  std::string dialog;
-  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
+  std::string dialog = OpenTheSaveDialog(s);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog";
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-as-day.png"));
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 DAY.PRN");
-  Run("xdotool key --delay 60 Return");
+  SaveAsDay(dialog);
   ASSERT_TRUE(s.WaitForNoDialog());
   EXPECT_TRUE(WaitFor([&] { return fs::exists(run.data / "DAY.SEN"); }));
   EXPECT_TRUE(fs::exists(run.data / "DAY.PRN"));
@@ -1174,23 +1196,15 @@ void DriveASaveThatASignalMeets(const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(run.Start(shots));
   unsetenv("KRN_TERM_IN_GROUP");
   Session& s = *run.session;
-  TypeKeys(s.main, "5 Return 4 Return 1 Return");
-  std::string dialog;
-  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 DAY.PRN");
-  Run("xdotool key --delay 60 Return");
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
-      << "the signal did not end the program";
-  EXPECT_EQ(*status, 128 + SIGTERM);
+  const std::string dialog = OpenTheSaveDialog(s);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  SaveAsDay(dialog);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run));
   EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
   EXPECT_TRUE(fs::exists(run.data / "DAY.SEN"));
   for (const auto& entry : fs::directory_iterator(run.data.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".krn-group-"), std::string::npos) << entry.path();
   }
-  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
-      << ReadHostFile(run.data / "errors.txt");
 }
 
 // A SIGTERM sent to the program while its save dialog waits ends it there at
@@ -1200,21 +1214,14 @@ void DriveASignalAtTheSaveDialog(const fs::path& shots) {
   SampleJobRun run;
   ASSERT_NO_FATAL_FAILURE(run.Start(shots));
   Session& s = *run.session;
-  TypeKeys(s.main, "5 Return 4 Return 1 Return");
-  std::string dialog;
-  ASSERT_TRUE(s.WaitForDialog(dialog)) << "no save dialog";
+  ASSERT_FALSE(OpenTheSaveDialog(s).empty()) << "no save dialog";
   kill(run.child->pid(), SIGTERM);
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
-      << "the signal did not end the program";
-  EXPECT_EQ(*status, 128 + SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run));
   EXPECT_EQ(ReadHostFile(run.data / "SAMPLE.PRN"), ShippedFile("SAMPLE.PRN"));
   for (const auto& entry : fs::directory_iterator(run.data.path())) {
     // Neither a temporary nor the work folder is left.
     EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
   }
-  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
-      << ReadHostFile(run.data / "errors.txt");
 }
 
 // The program plays its sounds through `sound`, the end's sound (2 s) from a
