@@ -13,6 +13,7 @@ namespace area {
 namespace {
 
 constexpr int kStoredLotBytes = 20;
+constexpr std::string_view kHeadTag = "D00";
 
 // The walk's state: between the blocks or inside one. The fields it hands
 // out are views of the lines (a line's fields in `fields_`, a head's between
@@ -41,10 +42,11 @@ class ParcelWalk {
   void Between(std::string_view text, size_t line, size_t at, const Fields* fields) {
     ParcelItem item;
     item.first = {line, at};
-    if (!text.starts_with(kHeadTag)) {
+    const size_t tagEnd = ParcelHeadTagEnd(text);
+    if (tagEnd == std::string_view::npos) {
       item.kind = ParcelItemKind::kText;
       item.text = text;
-    } else if (text.find(',', kHeadTag.size() + 1) == std::string::npos) {
+    } else if (text.find(',', tagEnd + 1) == std::string_view::npos) {
       item.kind = ParcelItemKind::kBadHead;
     } else {
       item.kind = ParcelItemKind::kHead;
@@ -123,7 +125,6 @@ class ParcelWalk {
     return text;
   }
 
-  static constexpr std::string_view kHeadTag = "D00";
   static constexpr std::string_view kEndTag = "D99";
   const std::function<void(const ParcelItem&)>& take_;
   bool inside_ = false;
@@ -154,6 +155,15 @@ std::string RecordOf(const Fields& fields, size_t from) {
 }
 
 }  // namespace
+
+size_t ParcelHeadTagEnd(std::string_view line) {
+  if (line.starts_with(kHeadTag)) return kHeadTag.size();
+  // Only a blank or a quote first lets the first field be read as "D00" (a
+  // line of text costs its first byte).
+  if (line.empty() || (line.front() != ' ' && line.front() != '"')) return std::string_view::npos;
+  size_t end = 0;
+  return rt::FirstCommaFieldView(line, end) == kHeadTag ? end : std::string_view::npos;
+}
 
 void WalkParcelLines(const std::vector<std::string>& lines, const std::function<void(const ParcelItem&)>& take) {
   ParcelWalk(take).Walk(lines);

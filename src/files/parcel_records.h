@@ -51,7 +51,7 @@ enum class ParcelItemKind {
   kRecord,   // a record inside a block (an empty one holds no field)
   kEnd,      // the record that closes a block: its fields up to its "D99"
   kCut,      // the end of a block that the next head or the file's end interrupts
-  kBadHead,  // a line that begins with "D00" but holds no comma behind its tag
+  kBadHead,  // a line that opens a block but holds no comma past its tag's own
 };
 
 // Its text and fields are views of the walk's own, valid while `take` has the
@@ -64,10 +64,20 @@ struct ParcelItem {
   FieldPlace last;                           // its last field, with a record's closing empty one
 };
 
+// Where the tag of a block's head ends on a line between the blocks, the line
+// then opening a block: behind the line's first three characters when they
+// are "D00", else behind its first comma field when that field, read as every
+// field is (the blanks around it and its quotes off), is "D00", as a writer
+// that quotes every field or puts a blank before each writes its heads
+// (`"D00","1","201","1",`, ` D00 , 1 , 201 , 1 ,`). npos when the line
+// opens none: a line of text (`"D00 の注記",`).
+size_t ParcelHeadTagEnd(std::string_view line);
+inline bool OpensParcelBlock(std::string_view line) { return ParcelHeadTagEnd(line) != std::string_view::npos; }
+
 // Walks the file's lines. Between the blocks the file is read line by line: a
-// line that begins with "D00" and holds a comma past the tag's own is a
-// block's head (and so is every field behind the tag on its line), any other
-// a line of text. Inside a block it is read record by record: a record is the
+// line that opens a block (ParcelHeadTagEnd) and holds a comma past its tag's
+// own is a block's head (and so is every field behind the tag on its line),
+// any other a line of text. Inside a block it is read record by record: a record is the
 // fields of a line up to the empty one behind its closing comma, and its first
 // field is its code. A record "D00" cuts the block and is read as the head of
 // the next one; a "D99" field closes the block in any record but a boundary

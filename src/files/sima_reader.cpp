@@ -48,6 +48,27 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 // end, a blank, the end-of-file mark, a DC2.
 bool IsTailByte(char c) { return IsLineEnd(c) || c == ' ' || c == kEndMark || c == kEndOfData; }
 
+// A byte of the padding that a transfer leaves behind a file's last line: a
+// NUL, and blanks, end-of-file marks and line ends among the NULs.
+bool IsPaddingTailByte(char c) { return c == '\0' || c == ' ' || c == kEndMark || IsLineEnd(c); }
+
+// Where the text ends once the NUL padding behind it is taken off. The text's
+// tail of padding bytes (IsPaddingTailByte) from its first NUL on is padding:
+// where that NUL's line holds nothing but blanks and end-of-file marks before
+// it, the line is padding too and the text ends at its beginning; where it
+// holds data, the text ends right before that NUL, in the line that a cut,
+// or a download into a file made its full size at once, left without its line
+// end. A NUL with data behind it on its line is data.
+size_t EndBeforeNulPadding(std::string_view bytes) {
+  size_t tail = bytes.size();
+  while (tail > 0 && IsPaddingTailByte(bytes[tail - 1])) --tail;
+  const size_t nul = bytes.find('\0', tail);
+  if (nul == std::string_view::npos) return bytes.size();
+  const size_t begin = nul == 0 ? 0 : bytes.find_last_of("\r\n", nul - 1) + 1;  // 0 on the first line
+  const bool padding = bytes.find_first_not_of(" \x1a", begin) >= nul;
+  return padding ? begin : nul;
+}
+
 // Just past the text's last byte of data: behind it stand only bytes of no
 // data (IsTailByte) and lines of NUL padding (IsSimaPadding). A NUL on a line
 // of data is data.
@@ -102,13 +123,14 @@ std::string_view WithoutGluedEndMarks(std::string_view bytes, std::string& kept)
   return kept;
 }
 
-// The lines of the text in turn, each split once; lines of NUL padding
-// (IsSimaPadding) are passed over, their numbers counted, so that the file
-// reads as without them.
+// The lines of the text in turn, each split once, up to the NUL padding
+// behind them (EndBeforeNulPadding); lines of NUL padding (IsSimaPadding) are
+// passed over, their numbers counted, so that the file reads as without them.
 class SimaLines {
  public:
   explicit SimaLines(std::string_view bytes)
-      : rest_(WithoutGluedEndMarks(bytes, kept_)), end_(rest_.data() + rest_.size()) {}
+      : rest_(WithoutGluedEndMarks(bytes.substr(0, EndBeforeNulPadding(bytes)), kept_)),
+        end_(rest_.data() + rest_.size()) {}
   SimaLines(const SimaLines&) = delete;
   SimaLines& operator=(const SimaLines&) = delete;
 
@@ -163,13 +185,13 @@ std::span<const std::string_view> FieldsBeforeEndOfData(std::span<const std::str
   return fields.first(k);
 }
 
-// A field's text without its blanks and a quote at either end: a quoted line
-// broken inside a field leaves the quote that closed that field on the second
-// half (a Y "-2340.002" broken after its -234 begins the next line with
-// 0.002 and that quote).
-std::string_view WithoutStrayQuotes(std::string_view field) {
+// A field's text without its blanks and a stray quote at its end: a quoted
+// line broken inside a field leaves the quote that closed that field on the
+// second half (a Y "-2340.002" broken after its -234 begins the next line with
+// 0.002 and that quote). A quote at its beginning opened a quoted field, which
+// the comma fields hold without it.
+std::string_view WithoutStrayQuote(std::string_view field) {
   field = rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(field));
-  if (field.starts_with('"')) field.remove_prefix(1);
   if (field.ends_with('"')) field.remove_suffix(1);
   return field;
 }
@@ -182,7 +204,7 @@ std::string_view WithoutStrayQuotes(std::string_view field) {
 // the record above, whose values would otherwise be read short without a word.
 bool IsSecondHalfOfABrokenLine(std::span<const std::string_view> fields) {
   for (const std::string_view field : fields) {
-    if (!rt::HalfWidthBlanksSkipped(field).empty()) return rt::IsNumberText(WithoutStrayQuotes(field));
+    if (!rt::HalfWidthBlanksSkipped(field).empty()) return rt::IsNumberText(WithoutStrayQuote(field));
   }
   return false;
 }
@@ -570,6 +592,7 @@ class SimaReader {
     before.number = line.number;
     before.text = rt::HalfWidthBlanksDropped(line.text.substr(0, static_cast<size_t>(dc2 - line.text.data())));
     rt::CommaFieldViewsOfLine(before.text, before.fields);
+    if (IsSimaPadding(before.text)) return;
     const LineKind kind = KindOf(before);
     if (kind == LineKind::kText || (kind == LineKind::kRecord && fields.size() >= SimaFieldsNeeded(fields.front()))) {
       part_ = Part::kBlocks;
@@ -709,13 +732,13 @@ class SimaReader {
   }
 
   // Whether the last line of data is a record among the parcel lines that no
-  // block holds (behind a block's "D99"), a head aside (a line that begins
-  // with "D00", as the parcel lines' walk takes it): to the parcels
+  // block holds (behind a block's "D99"), a head aside (a line that opens a
+  // block, as the parcel lines' walk takes it): to the parcels
   // it is text, copied as it stands, so its shape tells nothing of a cut, and a
   // write, which closes it as it finds it, would otherwise leave a file that
   // reads back cut. A cut code there is still cut, and so is a head.
   bool LastIsRecordOutsideTheBlocks() const {
-    return judge_.lastKind() == LineKind::kRecord && !judge_.lastText().starts_with("D00") &&
+    return judge_.lastKind() == LineKind::kRecord && !area::OpensParcelBlock(judge_.lastText()) &&
            judge_.lastLine() == lastParcelDataLine_ && !LastParcelLineInsideABlock();
   }
 
@@ -777,7 +800,7 @@ bool IsJudgedForACut(std::string_view line) {
 
 bool HoldsNoSimaData(std::string_view line) {
   const std::string_view text = rt::TrimmedView(line);
-  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData)) || IsSimaPadding(text);
+  return text.empty() || (text.size() == 1 && (text[0] == kEndMark || text[0] == kEndOfData));
 }
 
 bool IsSimaPadding(std::string_view line) {

@@ -91,8 +91,9 @@ inline constexpr std::string_view kSimaTitleCode = "Z00";
 bool IsJudgedForACut(std::string_view line);
 
 // Whether a line holds nothing a writer put there as data: blanks, the
-// end-of-file mark (code 26) that older editors put behind the last line, a
-// DC2 (code 18) of its own, or NUL padding (IsSimaPadding).
+// end-of-file mark (code 26) that older editors put behind the last line, or a
+// DC2 (code 18) of its own. NUL padding (IsSimaPadding) is passed over before
+// a line is asked.
 bool HoldsNoSimaData(std::string_view line);
 
 // Whether a line is the padding that a transfer leaves: a NUL byte, and
@@ -111,6 +112,17 @@ bool IsSimaPadding(std::string_view line);
 // half of a broken line. A line of NUL padding (IsSimaPadding) is passed over
 // wherever it stands, its number counted: it is no parcel line, no line of
 // data behind a refused record, no last record to judge.
+//
+// The padding at the end. The file's tail that holds nothing but NULs,
+// end-of-file marks, blanks and line ends is padding from its first NUL on
+// (a download into a file made its full size at once, a stick pulled out
+// before its last blocks were written). Where that NUL's line holds nothing
+// but blanks and marks before it, the line is padding and the file reads as
+// ended at its beginning; where it holds data, the file reads as ended right
+// before the NUL, that line without its line end, judged as a last line is
+// (below): a cut code or a record that lacks a value is refused at its line,
+// a whole record is read, an end mark glued to it is taken off. Nothing from
+// that NUL on is copied. A NUL with data behind it on its line is data.
 //
 // The points. Before "A99" or "I99", an "A01" record is a point (number, name,
 // X, Y, Z) and so are "H01" and "I02" (name, Y, X, Z: Y before X; an "I02"
@@ -144,7 +156,9 @@ bool IsSimaPadding(std::string_view line);
 // parcel lines (its writer ended the data there). A parcel block before them
 // (a file without "A99") runs from its "D00" to its "D99", or, left open, to
 // the next record of the points; the lines behind its "D99" are read again as
-// lines of the points.
+// lines of the points. A head is a line whose first field is "D00" as the
+// parcel lines' walk finds it (area::ParcelHeadTagEnd), quoted or led by a
+// blank too.
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
 // but as a field of that end; the read names its line

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/point_names.h"
@@ -18,6 +19,7 @@
 #include "points/point_table.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/numtext.h"
 #include "runtime/text.h"
 #include "support/sima_records.h"
 
@@ -274,6 +276,11 @@ TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
       {{"D00, 1 ,7,1,,B01, 2 ,2,", "B01, 1 ,1,", "D99,"}, {"7:1,"}},
       {{"D00, 1 ,7,1,", "B01, 1 ,1,,B01, 2 ,2,", "E00,", "E99,", "D99,D00, 2 ,\"8,9\",1,", "B01, 4 ,K4,"},
        {"7:1,2,", "8,9:K4,"}},
+      // A head whose first field is "D00" as every field is read: quoted, or
+      // with blanks around it; a quoted note that begins with it is text.
+      {{"\"D00\",\"1\",\"7\",\"1\",", "\"B01\",\"1\",\"1\",", "\"D99\",", "\"D00 の注記\",", " D00 , 2 , 8 , 1 ,",
+        " B01 , 2 , 2 ,", " D99 ,"},
+       {"7:1,", "8:2,"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.front());
@@ -435,7 +442,18 @@ struct TextCase {
   std::vector<std::string> writtenTail = {};  // the last lines of the parcel section written, when given
   std::vector<CheckedPoint> read = {};        // the points read (name, X, Y, Z), when given
   int endOfDataLine = 0;                      // the line whose DC2 ended the data, when read
+  // A file of the same points and parcels written another way (without the
+  // quotes, or the blanks, of its writer): the text reads with the same
+  // points, missing ends and parcels, and the SIMA save written of it holds the
+  // same parcels; none when empty.
+  std::string twin = {};
 };
+
+// The case with the twin it reads as.
+TextCase AsItsTwin(std::string twin, TextCase c) {
+  c.twin = std::move(twin);
+  return c;
+}
 
 // The case with the line whose DC2 ended the data.
 TextCase EndedByADc2At(int line, TextCase c) {
@@ -450,8 +468,51 @@ std::string LineOf(std::string_view text, int number) {
   return std::string(line);
 }
 
+// The parcels of parcel lines as the land list shows them: each as its land
+// number and kind, its boundary's and its triangles' vertex names, and whether
+// its "D99" closed it.
+std::vector<std::string> ListedParcels(const std::vector<std::string>& lines) {
+  std::vector<std::string> listed;
+  for (const area::StoredParcel& p : area::ParseParcelLines(lines)) {
+    std::string text = p.lot + "/" + p.kind + ":";
+    for (const area::StoredVertex& v : p.boundary) text += RtStr(v.number) + v.name + ",";
+    text += p.hasTriangleBlock ? " triangles:" : " no triangles:";
+    for (const area::StoredVertex& v : p.triangles) text += RtStr(v.number) + v.name + ",";
+    listed.push_back(text + (p.closed ? " closed" : " open"));
+  }
+  return listed;
+}
+
+// The text read as its twin is: the same points, missing ends and parcels,
+// and a SIMA save (`section`) of the same parcels as the twin's.
+void ExpectReadAsItsTwin(const SimaRead& read, const std::vector<std::string>& section, const std::string& twinText,
+                         const points::Table& table) {
+  const SimaRead twin = files::ParseSimaText(twinText);
+  ASSERT_EQ(twin.badLine, 0) << twin.badReason;
+  ASSERT_EQ(read.points.points.size(), twin.points.points.size());
+  for (size_t k = 0; k < twin.points.points.size(); ++k) {
+    const files::PointListEntry& p = read.points.points[k];
+    const files::PointListEntry& t = twin.points.points[k];
+    EXPECT_EQ(std::tie(p.name, p.x, p.y, p.z), std::tie(t.name, t.x, t.y, t.z));
+  }
+  EXPECT_EQ(read.missingEnds, twin.missingEnds);
+  const std::vector<std::string> parcels = ListedParcels(ParcelLinesOf(twin));
+  EXPECT_FALSE(parcels.empty());
+  EXPECT_EQ(ListedParcels(ParcelLinesOf(read)), parcels);
+  EXPECT_EQ(ListedParcels(section), ListedParcels(SimaParcelSectionOf(ParcelLinesOf(twin), table).lines));
+}
+
+// The text's line `number` as a refusal shows it: without the end marks and
+// the NUL padding glued to it.
+std::string ShownLine(std::string_view text, int number) {
+  std::string shown = LineOf(text, number);
+  shown.erase(shown.find_last_not_of(std::string_view("\0 \x1a", 3)) + 1);
+  return shown;
+}
+
 // Reads the case's text; what is read is written again (points and parcels,
-// as the SIMA save writes them) and reads back whole, the same parcel lines.
+// as the SIMA save writes them) and reads back whole, the same parcel lines,
+// which a save writes again the same.
 void CheckTextCase(const TextCase& c) {
   SCOPED_TRACE(c.what);
   static const auto table = TableOf({"P1", "P2", "P3", "P4"});
@@ -459,8 +520,7 @@ void CheckTextCase(const TextCase& c) {
   ASSERT_EQ(read.badLine, c.badLine) << read.badReason;
   if (c.badLine != 0) {
     EXPECT_EQ(read.badError, kErrReadPastEnd);
-    std::string shown = LineOf(c.text, c.badLine);
-    if (shown.ends_with('\x1a')) shown.pop_back();
+    const std::string shown = ShownLine(c.text, c.badLine);
     EXPECT_NE(read.badReason.find("(" + RtTrim(shown) + ")"), std::string::npos) << read.badReason;
     return;
   }
@@ -498,6 +558,8 @@ void CheckTextCase(const TextCase& c) {
   EXPECT_TRUE(again.missingEnds.empty());
   EXPECT_EQ(again.points.points.size(), c.points);
   EXPECT_EQ(ParcelLinesOf(again), section);
+  EXPECT_EQ(SimaParcelSectionOf(ParcelLinesOf(again), *table).lines, section);
+  if (!c.twin.empty()) ExpectReadAsItsTwin(read, section, c.twin, *table);
 }
 
 // Lines joined with CR LF, the last with none.
@@ -546,6 +608,23 @@ const std::vector<std::string> kClosedSections = {
 const std::vector<std::string> kWrittenWithOpenHeads = {
     "G00,1,JOB,",  "A00,",        "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,",
     "D00, 1 ,101-1,1", "B01, 1 ,P1,", "B01, 2 ,P2,",                 "E00,"};
+
+// The same lines as a writer that puts a blank before and behind every field
+// writes them (" D00 , 1 , 10-1 , 1 ,"), the empty one behind a closing comma
+// aside.
+std::vector<std::string> BlankLed(const std::vector<std::string>& lines) {
+  std::vector<std::string> led;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> fields = SplitAtCommas(line);
+    std::string text;
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (k > 0) text += ',';
+      if (k + 1 < fields.size() || !fields[k].empty()) text += ' ' + fields[k] + ' ';
+    }
+    led.push_back(text);
+  }
+  return led;
+}
 
 std::vector<std::string> Upto(const std::vector<std::string>& lines, size_t count) {
   return {lines.begin(), lines.begin() + static_cast<long>(count)};
@@ -629,8 +708,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99", "B01,4,"}},
       {"closed, a record behind the last block short of its layout", Text(kClosedJob) + "\r\nB01,4,", 0, 2, {},
        {"D99,", "B01,4,"}},
-      {"closed, a quoted D00 behind the last block is text", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,", 0, 2, {},
-       {"D99,", "\"D00\"x,1,JOB,"}},
+      {"closed, a head whose quoted first field is D00 behind the last block", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,1,",
+       0, 2, {"D99"}, {"D99,", "\"D00\"x,1,JOB,1,", "D99,"}},
       // A last line of text is written as it stands; only a record left open
       // gets its closing comma.
       {"open, a line of text last behind A99", Text(openJob) + "\r\n確認済み\r\n", 0, 2, {}, {"D99", "確認済み"},
@@ -639,8 +718,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99,", "確認済み"}},
       {"open, a record last behind A99", Text(openJob) + "\r\nB01,4,P4\r\n", 0, 2, {}, {"D99", "B01,4,P4"},
        {"D99,", "B01,4,P4,"}},
-      {"a code's beginning among lines copied before A99, last in the section",
-       "A00,\r\nA01,1,P1,1,2,3,\r\n\"D00\",2,Y,1,\r\nA\r\nA01,2,P2,4,5,6,\r\nA99,\r\n", 0, 2, {}, {"A"}, {"A,"}},
+      {"a code's beginning in a quoted block gathered before A99, closed in the section",
+       "A00,\r\nA01,1,P1,1,2,3,\r\n\"D00\",2,Y,1,\r\nA\r\nA01,2,P2,4,5,6,\r\nA99,\r\n", 0, 2, {}, {"A"}, {"A,", "D99,"}},
       // A last record whose line ends in its line end was ended by its writer:
       // its count of fields tells nothing of a cut.
       {"closed, no A99, the last point without its height, its line ended",
@@ -748,8 +827,19 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
       {"numbers behind A99", closedPoints + "A99,\r\n12.5,\r\n0.000,11.000,", 0, 2, {}, {"12.5,", "0.000,11.000,"}},
       // A writer that quotes every field: its whole files, and its notes among
       // the points, a point without its height field and lines of no data.
-      {"quoted, closed: the job", Text(Quoted(kClosedJob)), 0, 2, {}, {"\"E99\",", "\"D99\","}},
-      {"quoted, open: the job", Text(Quoted(openJob)), 0, 2, {}, {"\"E99\"", "\"D99\""}},
+      AsItsTwin(Text(kClosedJob),
+                {"quoted, closed: the job", Text(Quoted(kClosedJob)), 0, 2, {}, {"\"E99\",", "\"D99\","}}),
+      AsItsTwin(Text(openJob), {"quoted, open: the job", Text(Quoted(openJob)), 0, 2, {}, {"\"E99\"", "\"D99\""}}),
+      // Lines that open no block stay as they stand: quoted text, a plain head
+      // with a quoted land number; a note that begins with the head's code is
+      // a head, as it always was.
+      AsItsTwin(Text(kClosedJob), {"quoted text behind the parcels", Text(kClosedJob) + "\r\n\"区画メモ\",\r\n\"D00 の注記\",",
+                                   0, 2, {}, {"D99,", "\"区画メモ\",", "\"D00 の注記\","}}),
+      AsItsTwin(InTheMiddle(kClosedJob, 5, "D00,2,201,1,\r\nB01,1,P1,\r\nD99,"),
+                {"a plain head with a quoted land number", InTheMiddle(kClosedJob, 5,
+                 "D00, 2 ,\"201\",1,\r\nB01,1,P1,\r\nD99,"), 0, 2, {}, {"E99,", "D99,"}}),
+      {"a note that begins with the head's code behind the last block is a head", Text(kClosedJob) + "\r\nD00 の注記,",
+       0, 2, {"D99"}, {"D00 の注記,", "D99,"}},
       {"quoted, closed: the sections", Text(Quoted(kClosedSections)), 0, 4, {}, {}},
       {"quoted, open: the sections", Text(Quoted(openSections)), 0, 4, {}, {}},
       {"quoted: notes, blank lines and a point without its height field among the points",
@@ -758,12 +848,27 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
                    "\"A01\",\"3\",\"P3\",\"110.000\",\"210.000\"\r\n ,"),
        0, 3, {}, {"\"E99\",", "\"D99\","}, {}, {{"P1", 1, 2, 3}, {"P3", 110, 210, 0}, {"P2", 4, 5, 6}}},
       {"blank lines behind a plain A99 are parcel lines", closedPoints + "A99,\r\n\r\n  \r\n", 0, 2, {}, {"", "  "}},
-      // A NUL on a line of text is data: the mark among the NULs of a last
-      // line of text stays, a line of padding behind it or not.
-      {"NULs and a mark on a last line of text", closedPoints + "A99,\r\nH" + std::string("\0\0\x1a\0", 4), 0, 2, {},
-       {"H" + std::string("\0\0\x1a\0", 4)}},
-      {"NULs and a mark on a last line of text, padding behind",
-       closedPoints + "A99,\r\nH" + std::string("\0\0\x1a\0\r\n\0\0", 8), 0, 2, {}, {"H" + std::string("\0\0\x1a\0", 4)}},
+      // NULs glued to the last line of data end the file before them, a mark
+      // among them or a line of padding behind them; a NUL with data behind
+      // it on its line is data, and so is one before data.
+      {"NULs and a mark glued to a last line of text", closedPoints + "A99,\r\nメモ" + std::string("\0\0\x1a\0", 4), 0,
+       2, {}, {"メモ"}},
+      {"NULs and a mark glued to a last line of text, padding behind",
+       closedPoints + "A99,\r\nメモ" + std::string("\0\0\x1a\0\r\n\0\0", 8), 0, 2, {}, {"メモ"}},
+      {"a NUL inside a last line of text, padding glued behind",
+       closedPoints + "A99,\r\nメ" + std::string("\0", 1) + "モ" + std::string(512, '\0'), 0, 2, {},
+       {"メ" + std::string("\0", 1) + "モ"}},
+      {"a NUL inside a parcel line and NULs before data", Text(kClosedJob) + "\r\nメ" + std::string("\0", 1) + "モ,\r\n" +
+       std::string("\0\0", 2) + "メモ\r\n確認済み", 0, 2, {},
+       {"D99,", "メ" + std::string("\0", 1) + "モ,", std::string("\0\0", 2) + "メモ", "確認済み"}},
+      {"open, a whole last point glued to NULs, a line end and NULs behind",
+       "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6" + std::string(8, '\0') + "\r\n" + std::string(8, '\0'), 0, 2, {"A99"},
+       {}},
+      {"closed, a whole last point glued to NULs",
+       closedPoints + "A01,6,K6,-35100.000,-12450.000,12.500," + std::string(512, '\0'), 0, 3, {"A99"}, {}},
+      {"open, D99 glued to NULs", Text(openJob) + std::string(512, '\0'), 0, 2, {}, {"E99", "D99"}, {"E99,", "D99,"}},
+      {"open, the end mark glued to a point, a line of padding behind",
+       "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\x1a\r\n" + std::string(8, '\0') + "\r\n", 0, 2, {"A99"}, {}},
       // H99 ends the data at its DC2 field, as the documented reader ends it.
       EndedByADc2At(6, {"a DC2 field of H99 ends the data",
                         Text(Upto(kClosedSections, 5)) + "\r\nH99,\x12\r\n" +
@@ -790,6 +895,49 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"B01, 3 ,P3,", "D99,"}},
   };
   for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// A writer that quotes every field, or puts a blank before and behind each,
+// writes its parcels as the plain writer does: the file reads as its plain
+// twin, the same points and parcels, behind "A99" or "I99" or without "A99",
+// in either convention and with any line end.
+TEST(ParseSimaText, AWriterThatQuotesOrBlanksEveryFieldReadsAsItsPlainTwin) {
+  const std::vector<std::string> blocks = {"D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,", "B01,3,P3,", "D99,",
+                                           "D00,2,10-2,2,", "B01,1,P3,", "B01,2,P4,", "E00,",
+                                           "E01,1,P3,2,P4,1,P3,",  "E99,",      "D99,"};
+  std::vector<std::string> job = {"G00,1,JOB,", "A00,", "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,",
+                                  "A01,3,P3,4.000,9.000,6.000,", "A01,4,P4,1.000,9.000,6.000,", "A99,"};
+  job.insert(job.end(), blocks.begin(), blocks.end());
+  std::vector<std::string> sections = kClosedSections;
+  sections.insert(sections.end(), blocks.begin(), blocks.end());
+  // Without "A99": the blocks gathered among the points, and behind them.
+  std::vector<std::string> noA99 = Upto(job, 6);
+  noA99.insert(noA99.end(), blocks.begin(), blocks.end());
+  noA99.push_back("A01,5,P5,7.000,8.000,9.000,");
+  std::vector<std::string> noA99Last = Upto(job, 6);
+  noA99Last.insert(noA99Last.end(), blocks.begin(), blocks.end() - 1);  // the last block left open
+  for (const std::vector<std::string>& closed : {job, sections, noA99, noA99Last}) {
+    for (const std::vector<std::string>& plain : {closed, WithoutClosingCommas(closed)}) {
+      for (const auto& writer : {Quoted, BlankLed}) {
+        for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+          const auto joined = [&lineEnd](const std::vector<std::string>& lines) {
+            std::string text;
+            for (const std::string& line : lines) text += line + std::string(lineEnd);
+            return text;
+          };
+          const SimaRead twin = files::ParseSimaText(joined(plain));
+          ASSERT_EQ(twin.badLine, 0) << twin.badReason;
+          TextCase c;
+          c.text = joined(writer(plain));
+          c.what = c.text;
+          c.points = twin.points.points.size();
+          c.missingEnds = twin.missingEnds;
+          c.twin = joined(plain);
+          CheckTextCase(c);
+        }
+      }
+    }
+  }
 }
 
 // An end of the points ("A99", "I99") with a DC2 in a field behind its code,
@@ -844,14 +992,40 @@ TEST(ParseSimaText, AnEndOfThePointsWithADc2FieldReadsAsWithoutIt) {
   }
 }
 
-// A line's number in a text with a line inserted at `inserted` (from 1), for
-// its number `line` in the text without it (0 stays 0).
-int NumberWithALineInserted(int line, int inserted) { return line >= inserted ? line + 1 : line; }
+// A line's number in a text with a line inserted at `inserted` (from 1; 0 for
+// none), for its number `line` in the text without it (0 stays 0).
+int NumberWithALineInserted(int line, int inserted) { return inserted > 0 && line >= inserted ? line + 1 : line; }
+
+// The case of a text that reads as `expected` does, a line inserted before
+// line `inserted` of it (0: none): the same points, parcel lines, missing ends
+// and refusal, at the same lines of the file.
+TextCase ReadAs(const SimaRead& expected, std::string what, std::string text, int inserted) {
+  TextCase c;
+  c.what = std::move(what);
+  c.text = std::move(text);
+  c.badLine = NumberWithALineInserted(expected.badLine, inserted);
+  c.points = expected.points.points.size();
+  c.missingEnds = expected.missingEnds;
+  c.parcelTail = ParcelLinesOf(expected);
+  c.endOfDataLine = NumberWithALineInserted(expected.endOfDataLine, inserted);
+  return c;
+}
+
+// The case checked, its text read with the very parcel text and refusal of
+// `expected`.
+void CheckReadAs(const SimaRead& expected, const TextCase& c) {
+  CheckTextCase(c);
+  const SimaRead read = files::ParseSimaText(c.text);
+  EXPECT_EQ(read.parcelText, expected.parcelText) << c.what;
+  EXPECT_EQ(read.badReason, expected.badReason) << c.what;
+}
 
 // A line of NUL padding, with blanks and end-of-file marks among it or not,
 // wherever it stands, in either convention and with any line end, reads as the
 // same file without it: the same points, parcel lines (none of it copied),
-// missing ends and refusal, at the same line of the file.
+// missing ends and refusal, at the same line of the file. So does padding
+// glued to a file cut anywhere in its last two lines, its line end with them:
+// the file reads as the cut without it.
 TEST(ParseSimaText, NulPaddingAnywhereReadsAsTheFileWithoutIt) {
   const std::vector<std::string> blocks = {"D00,1,10-1,1,", "B01,1,P1,", "B01,2,P2,", "D99,"};
   std::vector<std::string> noA99 = Upto(kClosedJob, 4);
@@ -878,6 +1052,8 @@ TEST(ParseSimaText, NulPaddingAnywhereReadsAsTheFileWithoutIt) {
       {"A00,", "A01,1,P1,1,2,3,", "\x12", "A01,2,P2,"},
   };
   const std::string paddings[] = {std::string(16, '\0'), std::string("\0 \0\x1a \0", 6), std::string("\x1a\0\0", 3)};
+  const std::string gluedPaddings[] = {std::string(512, '\0'), std::string("\0\0\r\n\0\0", 6),
+                                       std::string("\0 \x1a\0\n\r", 6), std::string("\x1a\0\0", 3)};
   for (const std::vector<std::string>& file : files) {
     for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
       const auto joined = [&lineEnd](const std::vector<std::string>& lines, bool lastEnded) {
@@ -895,19 +1071,18 @@ TEST(ParseSimaText, NulPaddingAnywhereReadsAsTheFileWithoutIt) {
           // Padding last without a line end leaves the file's last line ended.
           const SimaRead expected = files::ParseSimaText(joined(file, lastEnded || at == file.size()));
           const int inserted = static_cast<int>(at) + 1;
-          TextCase c;
-          c.text = joined(lines, lastEnded);
-          c.what = file.back() + ", padding before line " + std::to_string(inserted);
-          c.badLine = NumberWithALineInserted(expected.badLine, inserted);
-          c.points = expected.points.points.size();
-          c.missingEnds = expected.missingEnds;
-          c.parcelTail = ParcelLinesOf(expected);
-          c.endOfDataLine = NumberWithALineInserted(expected.endOfDataLine, inserted);
-          CheckTextCase(c);
-          const SimaRead read = files::ParseSimaText(c.text);
-          EXPECT_EQ(read.parcelText, expected.parcelText) << c.what;
-          EXPECT_EQ(read.badReason, expected.badReason) << c.what;
+          CheckReadAs(expected, ReadAs(expected, file.back() + ", padding before line " + std::to_string(inserted),
+                                       joined(lines, lastEnded), inserted));
         }
+      }
+      // Padding glued to a cut: from the second last line's beginning on.
+      const std::string whole = joined(file, true);
+      const size_t lastTwo = whole.rfind(lineEnd, whole.rfind(lineEnd, whole.size() - lineEnd.size() - 1) - 1);
+      for (size_t cut = lastTwo == std::string::npos ? 0 : lastTwo; cut <= whole.size(); ++cut) {
+        const std::string& padding = gluedPaddings[cut % std::size(gluedPaddings)];
+        const SimaRead expected = files::ParseSimaText(whole.substr(0, cut));
+        CheckReadAs(expected, ReadAs(expected, file.back() + ", padding glued at byte " + std::to_string(cut),
+                                     whole.substr(0, cut) + padding, 0));
       }
     }
   }
@@ -1144,12 +1319,19 @@ TEST(ParseSimaText, ARefusalSaysWhetherTheFileOrARecordWasCutOrALineBroken) {
       {"a number with a stray quote", InTheMiddle(Quoted(kClosedSections), 6, "5.5\","), 7, lineBroken},
       {"the last point, NUL padding behind", closedPoints + "A01,3,P3,110.000,\r\n" + std::string(16, '\0') + "\r\n",
        5, fileCut},
+      // NUL padding glued to a cut: refused as the cut without it.
+      {"no A99, the last point cut in its code, NULs glued", "A01,1,P1,1,2,3\r\nA01,2,P2,4,5,6\r\nA" + std::string(512, '\0'),
+       3, fileCut},
+      {"a section point cut in its code, NULs glued",
+       Text(Upto(kClosedSections, 4)) + "\r\nH0" + std::string(512, '\0'), 5, fileCut},
+      {"open, a corner cut behind A99, NULs glued",
+       Text(WithoutClosingCommas(Upto(kClosedJob, 6))) + "\r\nB01,2," + std::string(512, '\0'), 7, fileCut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const SimaRead read = files::ParseSimaText(c.text);
     EXPECT_EQ(read.badLine, c.line);
-    EXPECT_EQ(read.badReason, c.words + "(" + RtTrim(LineOf(c.text, c.line)) + ")");
+    EXPECT_EQ(read.badReason, c.words + "(" + RtTrim(ShownLine(c.text, c.line)) + ")");
   }
 }
 
