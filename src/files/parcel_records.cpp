@@ -266,7 +266,14 @@ std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t 
   return record;
 }
 
-std::string StoredLotNumber(std::string_view lot) { return rt::CutBytes(lot, kStoredLotBytes); }
+std::string StoredLotNumber(std::string_view lot) {
+  std::string stored = rt::CutBytes(lot, kStoredLotBytes);
+  // A cut that bares a blank at the end of a text holding a quote leaves one
+  // that no head writes back (in quotes the field would end at that quote):
+  // the blanks go with the rest.
+  if (stored.find('"') != std::string::npos) stored.erase(stored.find_last_not_of(' ') + 1);
+  return stored;
+}
 
 std::string ParcelRecordPointName(std::string_view pointName) {
   const size_t first = pointName.find_first_not_of(' ');

@@ -139,7 +139,8 @@ std::string FieldsRecord(std::span<const std::string_view> fields, size_t from =
 std::string FieldsRecordWithin(std::span<const std::string_view> fields, size_t from, size_t room);
 
 // The stored land number: at most 20 bytes, never splitting a double-byte
-// character.
+// character, nor ending in a blank that the cut bared in a text holding a
+// quote (a head could not write it back).
 std::string StoredLotNumber(std::string_view lot);
 // A point name as a parcel record holds it: without its leading blanks.
 std::string ParcelRecordPointName(std::string_view pointName);

@@ -35,6 +35,12 @@ TEST(ParcelRecords, AreWrittenAsAPlainPrintWithACommaAfterEveryField) {
   // ... never ending in half a double-byte character.
   EXPECT_EQ(area::StoredLotNumber("1234567890123456789地番"), "1234567890123456789");
   EXPECT_EQ(area::StoredLotNumber("123456789012345678地番"), "123456789012345678地");
+  // A blank the cut bares keeps its quotes when written, unless the text holds
+  // a quote: it then goes, so that the head reads back as stored.
+  EXPECT_EQ(area::StoredLotNumber("1234567890123456789 12"), "1234567890123456789 ");
+  const std::string quoted = area::StoredLotNumber("12\"4567890123456789 12");
+  EXPECT_EQ(quoted, "12\"4567890123456789");
+  EXPECT_EQ(ParseParcelLines({area::ParcelHeadRecord(1, quoted, "1")}).at(0).lot, quoted);
 }
 
 TEST_F(ParcelFileTest, TheReaderTakesRecordsByTagAndCount) {
