@@ -577,21 +577,27 @@ std::vector<std::string> WithoutClosingCommas(std::vector<std::string> lines) {
   return lines;
 }
 
-// The same lines as a writer that quotes every field writes them: each field
-// quoted but the empty one behind a closing comma.
-std::vector<std::string> Quoted(const std::vector<std::string>& lines) {
-  std::vector<std::string> quoted;
+// The same lines with every field between `mark`s but the empty one behind a
+// closing comma.
+std::vector<std::string> EveryFieldBetween(const std::vector<std::string>& lines, char mark) {
+  std::vector<std::string> marked;
   for (const std::string& line : lines) {
     const std::vector<std::string> fields = SplitAtCommas(line);
     std::string text;
     for (size_t k = 0; k < fields.size(); ++k) {
       if (k > 0) text += ',';
-      if (k + 1 < fields.size() || !fields[k].empty()) text += '"' + fields[k] + '"';
+      if (k + 1 < fields.size() || !fields[k].empty()) text += mark + fields[k] + mark;
     }
-    quoted.push_back(text);
+    marked.push_back(text);
   }
-  return quoted;
+  return marked;
 }
+
+// The same lines as a writer that quotes every field writes them.
+std::vector<std::string> Quoted(const std::vector<std::string>& lines) { return EveryFieldBetween(lines, '"'); }
+// The same lines as a writer that puts a blank before and behind every field
+// writes them (" D00 , 1 , 10-1 , 1 ,").
+std::vector<std::string> BlankLed(const std::vector<std::string>& lines) { return EveryFieldBetween(lines, ' '); }
 
 // A job of both blocks, every record closed by its comma.
 const std::vector<std::string> kClosedJob = {
@@ -608,23 +614,6 @@ const std::vector<std::string> kClosedSections = {
 const std::vector<std::string> kWrittenWithOpenHeads = {
     "G00,1,JOB,",  "A00,",        "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,",
     "D00, 1 ,101-1,1", "B01, 1 ,P1,", "B01, 2 ,P2,",                 "E00,"};
-
-// The same lines as a writer that puts a blank before and behind every field
-// writes them (" D00 , 1 , 10-1 , 1 ,"), the empty one behind a closing comma
-// aside.
-std::vector<std::string> BlankLed(const std::vector<std::string>& lines) {
-  std::vector<std::string> led;
-  for (const std::string& line : lines) {
-    const std::vector<std::string> fields = SplitAtCommas(line);
-    std::string text;
-    for (size_t k = 0; k < fields.size(); ++k) {
-      if (k > 0) text += ',';
-      if (k + 1 < fields.size() || !fields[k].empty()) text += ' ' + fields[k] + ' ';
-    }
-    led.push_back(text);
-  }
-  return led;
-}
 
 std::vector<std::string> Upto(const std::vector<std::string>& lines, size_t count) {
   return {lines.begin(), lines.begin() + static_cast<long>(count)};
