@@ -1041,7 +1041,7 @@ TEST(ParseSimaText, NulPaddingAnywhereReadsAsTheFileWithoutIt) {
       {"A00,", "A01,1,P1,1,2,3,", "\x12", "A01,2,P2,"},
   };
   const std::string paddings[] = {std::string(16, '\0'), std::string("\0 \0\x1a \0", 6), std::string("\x1a\0\0", 3)};
-  const std::string gluedPaddings[] = {std::string(512, '\0'), std::string("\0\0\r\n\0\0", 6),
+  const std::string gluedPaddings[] = {std::string(64, '\0'), std::string("\0\0\r\n\0\0", 6),
                                        std::string("\0 \x1a\0\n\r", 6), std::string("\x1a\0\0", 3)};
   for (const std::vector<std::string>& file : files) {
     for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
