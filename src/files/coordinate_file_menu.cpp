@@ -185,10 +185,34 @@ std::string WriteFailureReason(int errorNumber, const std::string& path) {
   return std::string(core::RefusedSaveReasonOf(errorNumber));
 }
 
+// The files of `names` by their names alone, "、" between them.
+std::string FileNamesOf(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : "、") + files::FileNameOf(name);
+  return joined;
+}
+
 }  // namespace
 
+void files::SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view stopped) {
+  const RtStoppedGroup* group = error.stoppedGroup();
+  if (group == nullptr || group->landed.empty()) {
+    RtPrintStr(" " + std::string(stopped) + "ファイルは元のままです。", true);
+    return;
+  }
+  // The group is split: what landed stays, and the words say which.
+  RtPrintStr(" " + std::string(stopped), true);
+  RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
+  RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
+}
+
 void files::ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved) {
-  const std::string& path = errorNumber == kErrFolderInUse ? saved : writing;
+  ReportRefusedSave(app, RtError(errorNumber, std::source_location::current()), writing, saved);
+}
+
+void files::ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved) {
+  const int errorNumber = error.number();
+  const std::string& path = error.stoppedGroup() ? error.path() : errorNumber == kErrFolderInUse ? saved : writing;
   RtPrintStr("", true);
   RtColor(10);
   const bool declined = errorNumber == kErrReplaceDeclined;
@@ -196,7 +220,7 @@ void files::ReportRefusedSave(App& app, int errorNumber, const std::string& writ
     RtPrintStr(" " + files::FileNameOf(path) + " を書き込めませんでした。", true);
     RtPrintStr(" " + WriteFailureReason(errorNumber, path), true);
   }
-  RtPrintStr(" 保存を中止しました。ファイルは元のままです。", true);
+  SayWhatTheStoppedSaveLeft(error, "保存を中止しました。");
   RtColor(7);
   // The user has just said so: nothing more to read before the menu.
   if (declined) return;
@@ -268,10 +292,12 @@ bool files::WriteJobPointFiles(App& app) {
       if (whole) files::MarkJobSaved(app, targets.front());
     });
   } catch (const RtError& error) {
-    // Nothing was saved: the job keeps its name and no new file stays behind.
+    // The job is not saved: it keeps its name and no new file stays behind.
+    // A group stopped at a failed rename keeps what it landed, which the
+    // report names.
     files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
-    files::ReportRefusedSave(app, error.number(), writing, targets.front());
+    files::ReportRefusedSave(app, error, writing, targets.front());
     return false;
   }
   for (const std::string& target : targets) files::ForgetUnreadFile(app, target);

@@ -8,6 +8,7 @@
 #include "core/control.h"
 
 struct App;
+class RtError;
 
 // " ﾌｧｲﾙ 1:ｶｷｺﾐ  2:1ﾌﾞｶｷｺﾐ  3:ﾖﾐｺﾐ  4:ﾂｲｶﾖﾐｺﾐ  5:ｴﾃﾞｨﾀ ": write all points with
 // the connection-line file, write a block, read in place of the job, read after
@@ -85,11 +86,21 @@ void OpenJobFileToRead(App& app);
 // why and goes on.
 bool IsRefusedSave(int errorNumber);
 // Says which file could not be written and why (a coordinate too wide for the
-// file was named where it was found), that the save stopped, and waits for
-// Enter; a save the user stopped is only said to have stopped. The file named
-// is the one being written (`writing`), or, when another program saving into
-// the folder refused the whole save, the file the user saved (`saved`).
+// file was named where it was found), that the save stopped and what it left
+// (SayWhatTheStoppedSaveLeft), and waits for Enter; a save the user stopped is
+// only said to have stopped. The file named is the one whose rename failed,
+// when a group's did (`error`'s stopped group), else the one being written
+// (`writing`), or, when another program saving into the folder refused the
+// whole save, the file the user saved (`saved`). The second form is for an
+// error of no group.
+void ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved);
 void ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved);
+// The lines that end the report of a save that `error` stopped, after what
+// failed: " " + `stopped` + "ファイルは元のままです。" when none of its files
+// changed; after a group's rename that failed once others of the group had
+// landed, `stopped`, the files saved, and the files left as they were, each
+// on a line of its own, never that the files are as they were.
+void SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view stopped);
 
 // The parcels of the previous job are gone: the parcel work file "K.D" is made
 // anew, empty. A file that cannot be replaced (read-only, a full disk) is an

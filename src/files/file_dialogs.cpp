@@ -194,19 +194,27 @@ void RemoveIfEmpty(const std::string& path) {
   }
 }
 
+// The save in hand ends as it stands: what it put in place stays.
+void EndSave(SaveInHand& save) {
+  save.pending = false;
+  save.claim.reset();
+}
+
 // The one undo of the save in hand: the file the dialog made goes when it is
 // still empty, the save ends, and the job takes back its path.
 void UndoSaveInHand(App& app) {
   SaveInHand& save = app.job.PendingSave;
-  save.pending = false;
   if (save.created) RemoveIfEmpty(save.chosen);
+  EndSave(save);
   app.job.ChosenFileCreated = false;
   save.before.Restore(app);
 }
 
 // The save in hand from here: the job's path as it stands, and `chosen`.
 void HoldSave(App& app, const std::string& chosen, bool created) {
-  app.job.PendingSave = {true, KeptJobPath(app), chosen, created, RtIdentityOf(chosen)};
+  const RtFileIdentity identity = RtIdentityOf(chosen);
+  app.job.PendingSave = {true, KeptJobPath(app), chosen, created, identity,
+                         created ? RtRemoveAtSignalWhileEmpty(chosen, identity) : nullptr};
 }
 
 }  // namespace
@@ -227,13 +235,13 @@ void DropUnlandedSave(App& app) {
   // A file put in place is a new file: the save landed, and the job is that
   // file's; so too a file marked complete, which lands when it is closed.
   if (RtIdentityOf(save.chosen) != save.identity || rt::HasCompleteWrite(save.chosen)) {
-    app.job.PendingSave.pending = false;
+    EndSave(app.job.PendingSave);
     return;
   }
   UndoSaveInHand(app);
 }
 
-void EndSaveInHand(App& app) { app.job.PendingSave.pending = false; }
+void EndSaveInHand(App& app) { EndSave(app.job.PendingSave); }
 
 void BeginRead(App& app) {
   DropUnlandedRead(app);

@@ -43,6 +43,10 @@ struct SaveInHand {
   std::string chosen;
   bool created = false;  // the dialog made the chosen file, empty
   RtFileIdentity identity;
+  // The file the dialog made, which a termination signal removes while it is
+  // still that file and empty, as every other end of the save removes it; held
+  // while the save is in hand (a save set aside keeps it).
+  RtEmptyFileClaim claim;
 };
 
 // A read whose file was named (the open dialog, the command line) and that has

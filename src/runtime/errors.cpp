@@ -31,6 +31,11 @@ void Record(int number, const std::source_location& where) {
 RtError::RtError(int number, std::source_location where, std::string path)
     : std::runtime_error(Describe(number, where, path)), number_(number), where_(where), path_(std::move(path)) {}
 
+RtError::RtError(int number, std::source_location where, RtStoppedGroup stopped)
+    : RtError(number, where, stopped.left.empty() ? std::string() : stopped.left.front()) {
+  stopped_ = std::move(stopped);
+}
+
 void RtRaise(int number, std::source_location where) { throw RtError(number, where); }
 
 void RtRaiseOnFile(int number, std::string_view path, std::source_location where) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Error numbers the program relies on.
 enum RtErrorNumber : int {
@@ -41,19 +42,33 @@ enum RtErrorNumber : int {
   kErrReplaceDeclined = 1000,
 };
 
+// A group of files (RtFileGroup) whose commit stopped at a rename that failed:
+// the files it had put in place before it, and those it left as they were,
+// the one that failed first; in the group's order, CP932 as the program named
+// them.
+struct RtStoppedGroup {
+  std::vector<std::string> landed;
+  std::vector<std::string> left;
+};
+
 class RtError : public std::runtime_error {
  public:
   // `path`: the file an operation on a file failed on (CP932, as the program
   // named it); empty for every other error.
   RtError(int number, std::source_location where, std::string path = {});
+  // A rename of the group `stopped` that failed: `path` is its first file left.
+  RtError(int number, std::source_location where, RtStoppedGroup stopped);
   int number() const { return number_; }
   const std::source_location& where() const { return where_; }
   const std::string& path() const { return path_; }
+  // The group whose commit this error stopped at a rename; null for every other error.
+  const RtStoppedGroup* stoppedGroup() const { return stopped_.left.empty() ? nullptr : &stopped_; }
 
  private:
   int number_;
   std::source_location where_;
   std::string path_;
+  RtStoppedGroup stopped_;
 };
 
 // Raises run-time error `number` at the caller's place.

@@ -26,8 +26,10 @@
 // beside its target (temporaries.h). A termination signal (SIGTERM, SIGINT,
 // SIGHUP) cuts nothing: its handler removes every registered temporary and
 // journal (termination.h), so that each target is as it was, or replaced whole
-// when its rename came first; between the renames of (10) the signal waits
-// for the last of them.
+// when its rename came first, and the empty file a save dialog made to claim a
+// new name while it is still that file and empty (RtRemoveAtSignalWhileEmpty),
+// as every other end of the save removes it; between the renames of (10) the
+// signal waits for the last of them, and then says that the save landed.
 //
 // One file (Output, OutputNew; RtFileCopy and RtFileMove outside a group):
 //
@@ -140,10 +142,19 @@
 // (10) The temporaries are renamed over their targets one right after the
 //     other, the termination signals held (from the first rename, not before:
 //     the question of (8) waits without the hold), each placed file remembered
-//     as in (5), and the caller's `landed` run before the hold ends. A
-//     rename that fails stops the group there: the files renamed before it
-//     stay renamed, the rest are removed, and the error names the file that
-//     failed (the group is split, and says so). Then each folder is
+//     as in (5), and the caller's `landed` run before the hold ends; a signal
+//     held until then ends the program with words that say the save landed
+//     (HoldTerminationSignals::SaveLanded). A rename that fails (EIO from a
+//     network folder or a medium pulled out; KRN_RENAME_FAILS stands for it)
+//     stops the group there: the files renamed before it stay renamed and
+//     remembered as placed, the rest are removed, `landed` does not run (the
+//     job does not count as saved), and the error (RtError::stoppedGroup)
+//     names the file that failed, the files that landed and those left as
+//     they were, which the save's report says (the group is split, and says
+//     so: never that the files are as they were while one of them changed).
+//     The journals go as after a whole group: the next start completes
+//     nothing, and the run's next save of the group replaces all of it,
+//     asking about none of the files this run put in place. Then each folder is
 //     synced once (as (6), not raised), and only then do the journals go, so
 //     that a power cut never finds them gone and the renames not on disk.
 //     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the
@@ -748,6 +759,13 @@ std::vector<rt::GroupRename> RenamesOf(const std::vector<HeldFile>& files) {
   return renames;
 }
 
+// The rename of a group's held file over its target (10): 0, or the errno of
+// its failure (one asked for by the test hook, or the medium's).
+int RenameOver(const HeldFile& file) {
+  if (const int failure = rt::RenameFailureIfAsked(file.target)) return failure;
+  return rename(file.temp.c_str(), file.target.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 void RtFileGroup::Commit(const std::function<void()>& landed, std::source_location where) {
@@ -782,19 +800,17 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
   }
   std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
-  std::string failed;
+  RtStoppedGroup stopped;
   {
     // (10) All of them or, should a rename fail, as few as can be helped: a
     // signal never comes in between, nor between the last and what `landed`
     // marks. Held from here only: the question of (8) waits without it.
-    const rt::HoldTerminationSignals hold;
+    rt::HoldTerminationSignals hold;
     for (HeldFile& file : files) {
       assert(file.synced && "[I5] a temporary is synced before its rename");
       assert(FolderOf(file.temp) == FolderOf(file.target) && "[I2] a temporary lies in its target's folder");
-      if (error == 0 && rename(file.temp.c_str(), file.target.c_str()) != 0) {
-        error = errno;
-        failed = rt::Utf8ToCp932(file.target);
-      }
+      if (error == 0) error = RenameOver(file);
+      (error != 0 ? stopped.left : stopped.landed).push_back(file.shown);
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
@@ -804,12 +820,16 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
       }
       Release(file);
     }
-    if (error == 0 && landed) landed();
+    if (error == 0) {
+      if (landed) landed();
+      hold.SaveLanded();
+    }
   }
   // Each folder once: one sync keeps every rename made in it. Not raised
-  // (SyncFolder): the files are in place, and a failed rename is raised below.
+  // (SyncFolder): the files are in place, and a failed rename is raised below,
+  // naming what landed and what was left.
   for (const FolderToLock& folder : folders) SyncFolder(folder.folder);
-  if (error != 0) RtRaiseOnFile(WriteErrorNumber(error), failed, where);
+  if (error != 0) throw RtError(WriteErrorNumber(error), where, std::move(stopped));
 }
 
 void RtCompleteInterruptedGroups(std::string_view folder) {

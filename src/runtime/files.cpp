@@ -629,6 +629,17 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
 
 }  // namespace
 
+RtEmptyFileClaim RtRemoveAtSignalWhileEmpty(std::string_view path, const RtFileIdentity& made) {
+  const std::string host = rt::HostPath(path);
+  const int slot = rt::RegisterClaimedFile(host, static_cast<dev_t>(made.device), static_cast<ino_t>(made.inode));
+  rt::TerminateAtClaimIfAsked(rt::FolderOf(host));
+  if (slot < 0) return nullptr;
+  return RtEmptyFileClaim(new int(slot), [](const int* claimed) {
+    rt::ForgetClaimedFile(*claimed);
+    delete claimed;
+  });
+}
+
 bool RtFileCopy(std::string_view from, std::string_view to, std::source_location where) {
   return CopyFile(from, to, where, true);
 }

@@ -224,6 +224,13 @@ struct RtFileIdentity {
   bool operator==(const RtFileIdentity&) const = default;
 };
 RtFileIdentity RtIdentityOf(std::string_view path);
+// The empty file `path` that a save made to claim its name (the save dialog's
+// new file), made as `made`, known to the termination handler while a copy of
+// what this gives lives: a signal then removes it, as it removes the files
+// being written, while the path still names that very file and it is still
+// empty (termination.h). Null when the handler has no room for it.
+using RtEmptyFileClaim = std::shared_ptr<const int>;
+RtEmptyFileClaim RtRemoveAtSignalWhileEmpty(std::string_view path, const RtFileIdentity& made);
 // How the file a path names stands: which file it is (device, inode), its size,
 // the time of its last change of content (which a tool may set back) and of its
 // last change of any kind (the status change time, which no tool sets back);

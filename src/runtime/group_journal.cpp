@@ -22,6 +22,7 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/file_layer.h"
 #include "runtime/folder_entries.h"
 #include "runtime/temporaries.h"
 #include "runtime/termination.h"
@@ -183,6 +184,15 @@ bool HookNames(const char* variable, const std::string& folder) {
   return rt::RealPath(named) == rt::RealPath(folder);
 }
 
+// The test hook of `variable` names the (host) file `target`, by its folder
+// resolved and its name.
+bool HookNamesFile(const char* variable, const std::string& target) {
+  const char* named = std::getenv(variable);
+  if (named == nullptr || *named == '\0') return false;
+  return rt::NameOf(named) == rt::NameOf(target) &&
+         rt::RealPath(rt::FolderOf(named)) == rt::RealPath(rt::FolderOf(target));
+}
+
 // A thread that leaves the termination signals open, as a library's worker
 // may: the kernel hands it a signal sent to the process while the program's
 // thread holds them. Started once, it waits for signals for good.
@@ -292,6 +302,16 @@ void CompleteInterruptedGroups(const std::string& folder) {
 }
 
 std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
+
+void TerminateAtClaimIfAsked(const std::string& folder) {
+  if (HookNames("KRN_TERM_AT_CLAIM", folder)) kill(getpid(), SIGTERM);
+}
+
+int RenameFailureIfAsked(const std::string& target) {
+  static std::set<std::string> failed;
+  if (!HookNamesFile("KRN_RENAME_FAILS", target) || !failed.insert(target).second) return 0;
+  return EIO;
+}
 
 void CutPowerIfAsked(const std::string& folder) {
   if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);

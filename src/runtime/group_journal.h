@@ -6,7 +6,9 @@
 // letters or digits, naming each temporary file of that folder with the target
 // it replaces. It is written, synced, and its folder synced before the first
 // rename, held locked by its writer, and removed after the last rename and the
-// folders' sync. With each target it names the target's identity as it stood
+// folders' sync; after a rename that failed too, with the temporaries not yet
+// renamed: that group stays split, its error names what landed and what was
+// left (file_commit.cpp, step (10)), and no later run completes it. With each target it names the target's identity as it stood
 // then (device, inode, size, the times of its last change of content and of
 // state). One that nobody holds (its writer was killed or the power
 // failed between two renames) is completed by the next run that starts in its
@@ -90,5 +92,16 @@ std::vector<KeptSave> TakeKeptSaves();
 // that the kernel may hand it there; it is held until the group's renames end,
 // which go on a moment late.
 void CutPowerIfAsked(const std::string& folder);
+// A test hook: in the (host) folder named by KRN_TERM_AT_CLAIM (read at every
+// call), a SIGTERM sent to the process comes right after a save made an empty
+// file there to claim its name (RtRemoveAtSignalWhileEmpty), and ends the
+// program there.
+void TerminateAtClaimIfAsked(const std::string& folder);
+// A test hook: the (host) file named by KRN_RENAME_FAILS (read at every call)
+// stands for a target on a medium that fails: the first rename of a group's
+// file over it in the run fails with EIO, as from a network folder or a stick
+// pulled out; later ones go through. The errno to fail `target`'s rename with,
+// or 0.
+int RenameFailureIfAsked(const std::string& target);
 
 }  // namespace rt

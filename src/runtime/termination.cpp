@@ -33,6 +33,22 @@ char gKept[kKeptSlots][PATH_MAX];
 char gKeptFolders[kKeptSlots][PATH_MAX];
 volatile sig_atomic_t gKeptInUse[kKeptSlots];
 
+// The empty files that saves made to claim their names (the save dialog's new
+// files), each with the device and inode it was made with: removed at the end
+// while they are still those files and empty.
+constexpr int kClaimedSlots = 4;
+char gClaimed[kClaimedSlots][PATH_MAX];
+struct ClaimedIdentity {
+  dev_t device;
+  ino_t inode;
+};
+ClaimedIdentity gClaimedIdentities[kClaimedSlots];
+volatile sig_atomic_t gClaimedInUse[kClaimedSlots];
+
+// Set while a hold of the signals ends around a save that landed whole: a
+// signal held until then comes once the save was done, not in its midst.
+volatile sig_atomic_t gSaveLanded = 0;
+
 // The note in two buffers: the program fills the one the handler does not read,
 // then switches, so the handler always finds a whole text.
 constexpr size_t kNoteSize = 512;
@@ -61,8 +77,9 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 }
 
 // The steps below use only async-signal-safe calls (the handler runs them):
-// plain memory, open, close, fstat, getdents64, link, unlink, rmdir, write,
-// pthread_self, pthread_kill.
+// plain memory, open, close, fstat, lstat, lseek, getdents64, link, unlink,
+// unlinkat, rmdir, write, strlen, getpid, pthread_self, pthread_equal,
+// pthread_kill and _exit.
 
 size_t Length(const char* text) {
   size_t n = 0;
@@ -206,6 +223,17 @@ void EmptyAndRemove(const char* folder) {
   rmdir(folder);
 }
 
+// Removes a claimed file that is still the one its save made (the same
+// device and inode, a regular file) and still empty: a file that a save put in
+// its place, or anything written into it, stays.
+void RemoveIfStillEmpty(const char* path, const ClaimedIdentity& made) {
+  struct stat status;
+  if (lstat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == made.device &&
+      status.st_ino == made.inode && status.st_size == 0) {
+    unlink(path);
+  }
+}
+
 void SayKept(const char* from, const char* to) {
   WriteText("krn: ");
   WriteText(from);
@@ -236,6 +264,9 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
   }
+  for (int i = 0; i < kClaimedSlots; ++i) {
+    if (gClaimedInUse[i]) RemoveIfStillEmpty(gClaimed[i], gClaimedIdentities[i]);
+  }
   // The files the work folders hold go closed, so that nothing of them stays.
   CloseFilesButStandard();
   for (int i = 0; i < kFolderSlots; ++i) {
@@ -243,7 +274,8 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   }
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
-  WriteText("; files being written were removed, saved files are as they were\n");
+  WriteText(gSaveLanded ? " once the save under way had landed\n"
+                        : "; files being written were removed, saved files are as they were\n");
   WriteText(gNotes[gNoteIndex]);
   _exit(128 + signal);
 }
@@ -296,21 +328,30 @@ std::string Absolute(const std::string& hostPath) {
   return path.size() < PATH_MAX ? path : "";
 }
 
+// Takes a free slot of `inUse`, filled by `fill` (given its number) before
+// its flag says it is in use; its number or -1.
+template <size_t N, class Fill>
+int TakeFreeSlot(volatile sig_atomic_t (&inUse)[N], const Fill& fill) {
+  for (size_t i = 0; i < N; ++i) {
+    if (inUse[i]) continue;
+    fill(i);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    inUse[i] = 1;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // Takes a free slot of `inUse` for the texts `a` (into `first`) and `b` (into
 // `second`, when given); its number or -1.
 template <size_t N>
 int TakeSlot(volatile sig_atomic_t (&inUse)[N], char (*first)[PATH_MAX], const std::string& a,
              char (*second)[PATH_MAX] = nullptr, const std::string& b = "") {
   if (a.empty() || (second != nullptr && (b.empty() || b.size() >= PATH_MAX))) return -1;
-  for (size_t i = 0; i < N; ++i) {
-    if (inUse[i]) continue;
+  return TakeFreeSlot(inUse, [&](size_t i) {
     std::memcpy(first[i], a.c_str(), a.size() + 1);
     if (second != nullptr) std::memcpy(second[i], b.c_str(), b.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    inUse[i] = 1;
-    return static_cast<int>(i);
-  }
-  return -1;
+  });
 }
 
 }  // namespace
@@ -337,6 +378,19 @@ int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder)
 
 void ForgetKeptFile(int slot) {
   if (slot >= 0 && slot < kKeptSlots) gKeptInUse[slot] = 0;
+}
+
+int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode) {
+  const std::string path = Absolute(hostPath);
+  if (path.empty()) return -1;
+  return TakeFreeSlot(gClaimedInUse, [&](size_t i) {
+    gClaimedIdentities[i] = {device, inode};
+    std::memcpy(gClaimed[i], path.c_str(), path.size() + 1);
+  });
+}
+
+void ForgetClaimedFile(int slot) {
+  if (slot >= 0 && slot < kClaimedSlots) gClaimedInUse[slot] = 0;
 }
 
 std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles() {
@@ -370,6 +424,14 @@ HoldTerminationSignals::HoldTerminationSignals() {
   sigprocmask(SIG_BLOCK, &held, &before_);
 }
 
-HoldTerminationSignals::~HoldTerminationSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+HoldTerminationSignals::~HoldTerminationSignals() {
+  sigprocmask(SIG_SETMASK, &before_, nullptr);
+  if (landed_) gSaveLanded = 0;
+}
+
+void HoldTerminationSignals::SaveLanded() {
+  landed_ = true;
+  gSaveLanded = 1;
+}
 
 }  // namespace rt

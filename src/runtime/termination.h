@@ -2,13 +2,18 @@
 //
 // Every temporary file that a writer makes beside its target (files.h,
 // graphics_target.h) is registered here while it exists, and so are the
-// program's work files and its work folder (emptied and removed), and the
-// files it keeps at its end (moved beside the work folder). SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by
-// another process, end the program at once: the handler removes every
-// registered file, says on standard error which
-// signal ended the program (and the program's note, SetTerminationNote), and
-// exits with status 128 + the signal's number. The
+// program's work files and its work folder (emptied and removed), the files
+// it keeps at its end (moved beside the work folder), and the empty file a
+// save made to claim a new name (removed while it is still that file and
+// empty). SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by another process,
+// end the program at once: the handler removes every registered file, says
+// on standard error which signal ended the program (and the program's note,
+// SetTerminationNote), and exits with status 128 + the signal's number. The
 // targets keep what they held, since only a finished file is renamed over one.
+// Its words: "krn: ended by SIGTERM; files being written were removed, saved
+// files are as they were", or, for a signal held through a save's renames
+// until the save landed whole (HoldTerminationSignals::SaveLanded), "krn:
+// ended by SIGTERM once the save under way had landed".
 //
 // The handler's work is done on the program's thread, the one that installed
 // the handlers: a signal sent to the process may reach any thread that leaves
@@ -26,6 +31,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -57,10 +63,19 @@ int RegisterWorkFile(const std::string& hostPath);
 void ForgetTemporary(int slot);
 
 // Registers a work folder of the program (host path): a termination signal
-// empties and removes it after the files, with every descriptor of the
-// program closed first. Its slot or -1; ForgetWorkFolder once the folder is gone.
+// empties and removes it after the files, with the program's descriptors of
+// files and folders closed first (its sockets and pipes stay open). Its slot
+// or -1; ForgetWorkFolder once the folder is gone.
 int RegisterWorkFolder(const std::string& hostFolder);
 void ForgetWorkFolder(int slot);
+
+// Registers the empty file (host path) that a save made to claim its name, as
+// it was made (`device`, `inode`): a termination signal removes it while the
+// path still names that regular file and it is still empty, as every other end
+// of the save removes it; a file that a save put in its place, or anything
+// written into it, stays. Its slot or -1; ForgetClaimedFile when the save ends.
+int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
+void ForgetClaimedFile(int slot);
 
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
@@ -92,8 +107,13 @@ class HoldTerminationSignals {
   HoldTerminationSignals(const HoldTerminationSignals&) = delete;
   HoldTerminationSignals& operator=(const HoldTerminationSignals&) = delete;
 
+  // The save it holds them around landed whole: a signal held until the hold
+  // ends says so, in place of the words of an end that cut a save short.
+  void SaveLanded();
+
  private:
   sigset_t before_;
+  bool landed_ = false;
 };
 
 // True while the termination signals are held back (a HoldTerminationSignals

@@ -10,6 +10,7 @@
 
 #include "core/app.h"
 #include "core/file_error_texts.h"
+#include "files/coordinate_file_menu.h"
 #include "files/file_dialogs.h"
 #include "files/result.h"
 #include "runtime/console.h"
@@ -59,7 +60,7 @@ void ReportFileError(App& app, const RtError& error) {
   RtColor(10);
   RtPrintStr(" " + error.path() + failure.afterPath, true);
   if (!failure.why.empty()) RtPrintStr(" " + failure.why, true);
-  RtPrintStr(" 中止しました。ファイルは元のままです。", true);
+  files::SayWhatTheStoppedSaveLeft(error, "中止しました。");
   RtColor(7);
   RtPrintStr(" メインメニューに戻ります", false);
   app.input.GuideNumber = 235;

@@ -30,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1146,13 +1147,19 @@ void SaveAsDay(const std::string& dialog) {
   Run("xdotool key --delay 60 Return");
 }
 
-// The program ends by SIGTERM: its status and its word on standard error.
-void ExpectEndedBySigterm(SampleJobRun& run) {
+// The words of an end by SIGTERM: at rest or in the midst of a save, and
+// once a save that held it had landed.
+constexpr std::string_view kEndedBySigterm =
+    "krn: ended by SIGTERM; files being written were removed, saved files are as they were\n";
+constexpr std::string_view kEndedBySigtermOnceLanded = "krn: ended by SIGTERM once the save under way had landed\n";
+
+// The program ends by SIGTERM: its status and its `words` on standard error.
+void ExpectEndedBySigterm(SampleJobRun& run, std::string_view words) {
   std::optional<int> status;
   ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
       << "the signal did not end the program";
   EXPECT_EQ(*status, 128 + SIGTERM);
-  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find("krn: ended by SIGTERM;"), std::string::npos)
+  EXPECT_NE(ReadHostFile(run.data / "errors.txt").find(words), std::string::npos)
       << ReadHostFile(run.data / "errors.txt");
 }
 
@@ -1189,7 +1196,8 @@ void DriveASaveUnderANewName(const fs::path& shots) {
 // rename of the save's group, the point list and its connection lines, with a
 // thread that leaves it open) is held, whichever thread the kernel hands it
 // to, until the group has landed: both files new, no journal left, and the
-// program ended by the signal, with its status.
+// program ended by the signal, with its status and the words that say the
+// save had landed.
 void DriveASaveThatASignalMeets(const fs::path& shots) {
   SampleJobRun run;
   setenv("KRN_TERM_IN_GROUP", run.data.path().c_str(), 1);
@@ -1199,7 +1207,7 @@ void DriveASaveThatASignalMeets(const fs::path& shots) {
   const std::string dialog = OpenTheSaveDialog(s);
   ASSERT_FALSE(dialog.empty()) << "no save dialog";
   SaveAsDay(dialog);
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigtermOnceLanded));
   EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
   EXPECT_TRUE(fs::exists(run.data / "DAY.SEN"));
   for (const auto& entry : fs::directory_iterator(run.data.path())) {
@@ -1216,7 +1224,7 @@ void DriveASignalAtTheSaveDialog(const fs::path& shots) {
   Session& s = *run.session;
   ASSERT_FALSE(OpenTheSaveDialog(s).empty()) << "no save dialog";
   kill(run.child->pid(), SIGTERM);
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run));
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigterm));
   EXPECT_EQ(ReadHostFile(run.data / "SAMPLE.PRN"), ShippedFile("SAMPLE.PRN"));
   for (const auto& entry : fs::directory_iterator(run.data.path())) {
     // Neither a temporary nor the work folder is left.

@@ -17,11 +17,13 @@
 #include "files/file_dialogs.h"
 #include "files/sima_file.h"
 #include "files/unsaved_question.h"
+#include "runtime/console.h"
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/temp_folder.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -484,8 +486,32 @@ TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
         std::_Exit(0);
       },
       testing::ExitedWithCode(128 + SIGTERM),
-      testing::AllOf(testing::HasSubstr("ended by"), testing::Not(testing::HasSubstr("unsaved changes dropped"))));
+      testing::AllOf(testing::HasSubstr("krn: ended by SIGTERM once the save under way had landed\n"),
+                     testing::Not(testing::HasSubstr("unsaved changes dropped"))));
   EXPECT_TRUE(std::filesystem::exists(folder / "JOB.csv"));
+}
+
+// A termination signal that comes after the save dialog made the new file,
+// empty, to claim its name, and before the save wrote it (KRN_TERM_AT_CLAIM),
+// removes that file as every other end of the save does: no empty job of that
+// name is left to be opened later. The point list and the SIMA file alike.
+TEST_F(UnsavedTest, ASignalAfterTheDialogClaimedANewNameLeavesNoEmptyFile) {
+  for (const char* extension : {".PRN", ".SIM"}) {
+    SCOPED_TRACE(extension);
+    app.job.FileExtension = extension;
+    const std::string chosen = folder / (std::string("NEW") + extension);
+    EXPECT_EXIT(
+        {
+          rt::InstallTerminationHandlers();
+          setenv("KRN_TERM_AT_CLAIM", folder.path().c_str(), 1);
+          rt::LoadScript("!file " + chosen + "\n");
+          ShowSaveFileDialog(app);
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(128 + SIGTERM),
+        testing::HasSubstr("krn: ended by SIGTERM; files being written were removed"));
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+  }
 }
 
 // A termination signal that comes while the change question waits ends the
@@ -514,6 +540,9 @@ TEST_F(UnsavedTest, ASignalAtTheChangeQuestionEndsTheSaveLeavingTheFilesAsTheyAr
     WriteHostFile(job, "theirs");
     EXPECT_EXIT(
         {
+          // Sent to the program, not ignored as the test program may have
+          // been started with it (nohup, a script's background job).
+          signal(c.signal, SIG_DFL);
           rt::InstallTerminationHandlers();
           RtOnChangedFile([&](const std::vector<std::string>&, bool) {
             raise(c.signal);
@@ -532,6 +561,89 @@ TEST_F(UnsavedTest, ASignalAtTheChangeQuestionEndsTheSaveLeavingTheFilesAsTheyAr
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
     }
+  }
+}
+
+// Whether a row of the console holds `utf8`.
+bool ConsoleShows(const std::string& utf8) {
+  for (int row = 0; row < rt::kConsoleRows; ++row) {
+    if (rt::ConsoleRowText(row).find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The point list saved as AFTER.PRN with its lines, as the save dialog chose
+// it; Enter after the report of a save `refused`. Whether it saved.
+bool SaveAsAfter(App& app, const std::string& points, bool refused) {
+  app.job.FileExtension = ".PRN";
+  app.job.FileMenuChoice = 1;
+  app.job.SubmenuChoice = 1;
+  RtCls();
+  rt::LoadScript("!file " + points + (refused ? "\n\n" : "\n"));
+  ShowSaveFileDialog(app);
+  return files::WriteJobPointFiles(app);
+}
+
+// A rename of the save's group that fails (KRN_RENAME_FAILS: once, as from a
+// failing medium) stops the group there: the files renamed before it stay, the
+// rest are as they were, and the words say so, naming the file that failed,
+// never that the files are as they were while one of them changed. The job is
+// not saved by it; the same save again lands the whole group without asking
+// about a file that this run itself put in place. Over files this run read,
+// and as new files; and a first rename that fails, which changes nothing.
+TEST_F(UnsavedTest, ARenameThatFailsInTheGroupIsSaidAsItLeftTheFilesAndTheSaveAgainLandsThem) {
+  struct Failed {
+    const char* what;
+    bool existing;
+    const char* failing;
+  };
+  for (const Failed c : {Failed{"over the files, the second rename", true, "AFTER.SEN"},
+                         Failed{"as new files, the second rename", false, "AFTER.SEN"},
+                         Failed{"over the files, the first rename", true, "AFTER.PRN"}}) {
+    SCOPED_TRACE(c.what);
+    const TempFolder where;
+    const std::string points = where / "AFTER.PRN";
+    const std::string lines = where / "AFTER.SEN";
+    AddPoint(1, "A", 100);
+    if (c.existing) {
+      WriteHostFile(points, "old points");
+      WriteHostFile(lines, "old lines");
+      for (const std::string& path : {points, lines}) {
+        ASSERT_TRUE(RtOpen(1, path, RtFileMode::Input));
+        RtClose(1);
+      }
+    }
+    int asked = 0;
+    RtOnChangedFile([&](const std::vector<std::string>&, bool) { return ++asked, true; });
+    setenv("KRN_RENAME_FAILS", (where / c.failing).c_str(), 1);
+    EXPECT_FALSE(SaveAsAfter(app, points, true));
+    const bool firstFailed = std::string(c.failing) == "AFTER.PRN";
+    EXPECT_TRUE(ConsoleShows(" " + std::string(c.failing) + U8(u8" を書き込めませんでした。")));
+    EXPECT_EQ(ConsoleShows(U8(u8"ファイルは元のままです。")), firstFailed);
+    EXPECT_EQ(ConsoleShows(U8(u8" AFTER.PRN は保存しました。")), !firstFailed);
+    EXPECT_EQ(ConsoleShows(U8(u8" AFTER.SEN は元のままです。")), !firstFailed);
+    const std::string landed = ReadHostFile(points);
+    if (firstFailed) {
+      EXPECT_EQ(landed, "old points");
+    } else {
+      EXPECT_NE(landed.find('A'), std::string::npos) << landed;
+    }
+    EXPECT_EQ(std::filesystem::exists(lines), c.existing);
+    if (c.existing) {
+      EXPECT_EQ(ReadHostFile(lines), "old lines");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(where.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(files::FindUnsavedChanges(app).job);
+
+    EXPECT_TRUE(SaveAsAfter(app, points, false));
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(ReadHostFile(points).find('A'), std::string::npos);
+    EXPECT_NE(ReadHostFile(lines), c.existing ? "old lines" : "");
+    EXPECT_FALSE(files::FindUnsavedChanges(app).job);
+    unsetenv("KRN_RENAME_FAILS");
+    RtOnChangedFile(nullptr);
   }
 }
 

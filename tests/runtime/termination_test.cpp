@@ -3,6 +3,7 @@
 #include "runtime/termination.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -158,6 +160,63 @@ TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {
   EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
   EXPECT_EQ(ReadHostFile(dir / "SMALL.TXT"), "small\r\n");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"JOB.PRN", "SMALL.TXT"}));
+}
+
+// The empty file that a save made to claim its name goes with a signal, as
+// the files being written go, while its path still names that very file and
+// it is still empty; a file written into, or put in its place by a save, stays.
+TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> after;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"still empty", [](const std::string&) {}, true},
+      {"written into", [](const std::string& path) { WriteHostFile(path, "points"); }, false},
+      {"replaced by a save",
+       [](const std::string& path) {
+         RtOpen(1, path, RtFileMode::Output);
+         RtPrintToFile(1, "");
+         RtCommit(1);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string path = dir / "NEW.PRN";
+    const Ended ended = SignalWhileWriting(dir, SIGTERM, [&] {
+      WriteHostFile(path, "");
+      new RtEmptyFileClaim(RtRemoveAtSignalWhileEmpty(path, RtIdentityOf(path)));  // held until the signal
+      c.after(path);
+    });
+    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(fs::exists(path), !c.removed);
+  }
+}
+
+// A signal held through a save's renames until the save landed whole says
+// so; one held where no save landed says what every end that may cut a save
+// short says.
+TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
+  for (const bool landed : {true, false}) {
+    SCOPED_TRACE(landed);
+    EXPECT_EXIT(
+        {
+          rt::InstallTerminationHandlers();
+          {
+            rt::HoldTerminationSignals hold;
+            raise(SIGTERM);
+            if (landed) hold.SaveLanded();
+          }
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(128 + SIGTERM),
+        testing::StartsWith(landed ? "krn: ended by SIGTERM once the save under way had landed\n"
+                                   : "krn: ended by SIGTERM; files being written were removed, saved files are as "
+                                     "they were\n"));
+  }
 }
 
 }  // namespace
