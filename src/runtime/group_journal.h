@@ -8,22 +8,22 @@
 // rename, held locked by its writer, and removed after the last rename and the
 // folders' sync; after a rename that failed too, with the temporaries not yet
 // renamed: that group stays split, its error names what landed and what was
-// left (file_commit.cpp, step (10)), and no later run completes it. With each target it names the target's identity as it stood
-// then (device, inode, size, the times of its last change of content and of
-// state). One that nobody holds (its writer was killed or the power
-// failed between two renames) is completed by the next run that starts in its
-// folder or opens a file there: every temporary it names that is still there is
-// renamed over its target, then the journal goes; but a target that is no
-// longer the file the journal names (edited or saved by another program since)
-// stays as it is, and the temporary is kept beside it as the first free
-// "STEM-N.EXT" of the target's name ("JOB-1.csv"), said on standard error and
-// to the program (TakeKeptSaves); so is one whose rename fails. A journal that
-// names a temporary that could be neither renamed nor kept stays for the next
-// run. A journal of the earlier kind, without identities, is completed as it
-// names. A journal cut short (its
-// writer stopped before it renamed anything) is removed once it is not fresh.
-// Each step of a group, what a cut at it leaves and what the next run does:
-// the head of file_commit.cpp.
+// left (file_commit.cpp, step (10)), and no later run completes it. With each
+// target it names the target's identity as it stood then (device, inode,
+// size, the times of its last change of content and of state). One that
+// nobody holds (its writer was killed or the power failed between two renames)
+// is completed by the next run that starts in its folder or opens a file
+// there: every temporary it names that is still there is renamed over its
+// target, then the journal goes; but a target that is no longer the file the
+// journal names (edited or saved by another program since) stays as it is,
+// and the temporary is kept beside it as the first free "STEM-N.EXT" of the
+// target's name ("JOB-1.csv"), said on standard error and to the program
+// (TakeKeptSaves); so is one whose rename fails. A journal that names a
+// temporary that could be neither renamed nor kept stays for the next run. A
+// journal of the earlier kind, without identities, is completed as it names.
+// A journal cut short (its writer stopped before it renamed anything) is
+// removed once it is not fresh. Each step of a group, what a cut at it leaves
+// and what the next run does: the head of file_commit.cpp.
 #pragma once
 
 #include <set>
