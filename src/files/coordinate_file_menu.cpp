@@ -206,10 +206,6 @@ void files::SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view sto
   RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
 }
 
-void files::ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved) {
-  ReportRefusedSave(app, RtError(errorNumber, std::source_location::current()), writing, saved);
-}
-
 void files::ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved) {
   const int errorNumber = error.number();
   const std::string& path = error.stoppedGroup() ? error.path() : errorNumber == kErrFolderInUse ? saved : writing;

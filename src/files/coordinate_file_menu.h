@@ -91,10 +91,8 @@ bool IsRefusedSave(int errorNumber);
 // only said to have stopped. The file named is the one whose rename failed,
 // when a group's did (`error`'s stopped group), else the one being written
 // (`writing`), or, when another program saving into the folder refused the
-// whole save, the file the user saved (`saved`). The second form is for an
-// error of no group.
+// whole save, the file the user saved (`saved`).
 void ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved);
-void ReportRefusedSave(App& app, int errorNumber, const std::string& writing, const std::string& saved);
 // The lines that end the report of a save that `error` stopped, after what
 // failed: " " + `stopped` + "ファイルは元のままです。" when none of its files
 // changed; after a group's rename that failed once others of the group had

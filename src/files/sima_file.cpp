@@ -456,11 +456,13 @@ bool files::WriteSimaJob(App& app) {
     // marked so: it drops only what they do not hold.
     together.Commit([&] { MarkSimaJobSaved(app, choice, withParcels); });
   } catch (const RtError& error) {
-    // Nothing was saved: the job keeps its name and no new file stays behind.
+    // The job is not saved: it keeps its name and no new file stays behind.
+    // A group stopped at a failed rename keeps what it landed, which the
+    // report names.
     files::DropRefusedSave(app);
     if (!files::IsRefusedSave(error.number())) throw;
     CloseAllAndReopenPrintBuffer(app);
-    files::ReportRefusedSave(app, error.number(), writing, saved);
+    files::ReportRefusedSave(app, error, writing, saved);
     return false;
   }
   ReportDroppedVertices(parcels.warnings);

@@ -572,17 +572,22 @@ bool ConsoleShows(const std::string& utf8) {
   return false;
 }
 
-// The point list saved as AFTER.PRN with its lines, as the save dialog chose
-// it; Enter after the report of a save `refused`. Whether it saved.
+// The job saved as `points` (AFTER.PRN, a point list, or AFTER.SIM, a SIMA
+// file) with its lines, as the save dialog chose it; Enter after the report of
+// a save `refused`. Whether it saved.
 bool SaveAsAfter(App& app, const std::string& points, bool refused) {
-  app.job.FileExtension = ".PRN";
+  const bool sima = points.ends_with(".SIM");
+  app.job.FileExtension = sima ? ".SIM" : ".PRN";
   app.job.FileMenuChoice = 1;
   app.job.SubmenuChoice = 1;
   RtCls();
   rt::LoadScript("!file " + points + (refused ? "\n\n" : "\n"));
   ShowSaveFileDialog(app);
-  return files::WriteJobPointFiles(app);
+  return sima ? files::WriteSimaJob(app) : files::WriteJobPointFiles(app);
 }
+
+// Whether a file holds a save of the job: written, not the old text.
+bool HoldsASave(const std::string& text) { return !text.empty() && text != "old"; }
 
 // A rename of the save's group that fails (KRN_RENAME_FAILS: once, as from a
 // failing medium) stops the group there: the files renamed before it stay, the
@@ -592,55 +597,55 @@ bool SaveAsAfter(App& app, const std::string& points, bool refused) {
 // about a file that this run itself put in place. Over files this run read,
 // and as new files; and a first rename that fails, which changes nothing.
 TEST_F(UnsavedTest, ARenameThatFailsInTheGroupIsSaidAsItLeftTheFilesAndTheSaveAgainLandsThem) {
+  // The point list renames AFTER.PRN first, then AFTER.SEN; the SIMA save
+  // its AFTER.SEN first, then AFTER.SIM.
   struct Failed {
     const char* what;
     bool existing;
-    const char* failing;
+    const char* saved;    // the job's file
+    const char* failing;  // the file whose rename fails
+    const char* other;    // the other file of the group
+    bool first;           // the failing rename is the group's first
   };
-  for (const Failed c : {Failed{"over the files, the second rename", true, "AFTER.SEN"},
-                         Failed{"as new files, the second rename", false, "AFTER.SEN"},
-                         Failed{"over the files, the first rename", true, "AFTER.PRN"}}) {
+  for (const Failed c : {Failed{"over the files, the second rename", true, "AFTER.PRN", "AFTER.SEN", "AFTER.PRN", false},
+                         Failed{"as new files, the second rename", false, "AFTER.PRN", "AFTER.SEN", "AFTER.PRN", false},
+                         Failed{"over the files, the first rename", true, "AFTER.PRN", "AFTER.PRN", "AFTER.SEN", true},
+                         Failed{"a SIMA save over the files, the second rename", true, "AFTER.SIM", "AFTER.SIM",
+                                "AFTER.SEN", false}}) {
     SCOPED_TRACE(c.what);
     const TempFolder where;
-    const std::string points = where / "AFTER.PRN";
-    const std::string lines = where / "AFTER.SEN";
+    const std::string failing = where / c.failing;
+    const std::string other = where / c.other;
     AddPoint(1, "A", 100);
     if (c.existing) {
-      WriteHostFile(points, "old points");
-      WriteHostFile(lines, "old lines");
-      for (const std::string& path : {points, lines}) {
+      for (const std::string& path : {failing, other}) {
+        WriteHostFile(path, "old");
         ASSERT_TRUE(RtOpen(1, path, RtFileMode::Input));
         RtClose(1);
       }
     }
     int asked = 0;
     RtOnChangedFile([&](const std::vector<std::string>&, bool) { return ++asked, true; });
-    setenv("KRN_RENAME_FAILS", (where / c.failing).c_str(), 1);
-    EXPECT_FALSE(SaveAsAfter(app, points, true));
-    const bool firstFailed = std::string(c.failing) == "AFTER.PRN";
+    setenv("KRN_RENAME_FAILS", failing.c_str(), 1);
+    EXPECT_FALSE(SaveAsAfter(app, where / c.saved, true));
     EXPECT_TRUE(ConsoleShows(" " + std::string(c.failing) + U8(u8" を書き込めませんでした。")));
-    EXPECT_EQ(ConsoleShows(U8(u8"ファイルは元のままです。")), firstFailed);
-    EXPECT_EQ(ConsoleShows(U8(u8" AFTER.PRN は保存しました。")), !firstFailed);
-    EXPECT_EQ(ConsoleShows(U8(u8" AFTER.SEN は元のままです。")), !firstFailed);
-    const std::string landed = ReadHostFile(points);
-    if (firstFailed) {
-      EXPECT_EQ(landed, "old points");
-    } else {
-      EXPECT_NE(landed.find('A'), std::string::npos) << landed;
-    }
-    EXPECT_EQ(std::filesystem::exists(lines), c.existing);
+    EXPECT_EQ(ConsoleShows(U8(u8"ファイルは元のままです。")), c.first);
+    EXPECT_EQ(ConsoleShows(" " + std::string(c.other) + U8(u8" は保存しました。")), !c.first);
+    EXPECT_EQ(ConsoleShows(" " + std::string(c.failing) + U8(u8" は元のままです。")), !c.first);
+    EXPECT_EQ(HoldsASave(ReadHostFile(other)), !c.first);
+    EXPECT_EQ(std::filesystem::exists(failing), c.existing);
     if (c.existing) {
-      EXPECT_EQ(ReadHostFile(lines), "old lines");
+      EXPECT_EQ(ReadHostFile(failing), "old");
     }
     for (const auto& entry : std::filesystem::directory_iterator(where.path())) {
       EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
     }
     EXPECT_TRUE(files::FindUnsavedChanges(app).job);
 
-    EXPECT_TRUE(SaveAsAfter(app, points, false));
+    EXPECT_TRUE(SaveAsAfter(app, where / c.saved, false));
     EXPECT_EQ(asked, 0);
-    EXPECT_NE(ReadHostFile(points).find('A'), std::string::npos);
-    EXPECT_NE(ReadHostFile(lines), c.existing ? "old lines" : "");
+    EXPECT_TRUE(HoldsASave(ReadHostFile(failing)));
+    EXPECT_TRUE(HoldsASave(ReadHostFile(other)));
     EXPECT_FALSE(files::FindUnsavedChanges(app).job);
     unsetenv("KRN_RENAME_FAILS");
     RtOnChangedFile(nullptr);
