@@ -766,6 +766,14 @@ int RenameOver(const HeldFile& file) {
   return rename(file.temp.c_str(), file.target.c_str()) == 0 ? 0 : errno;
 }
 
+// The group stopped at the rename of files[failed]: the files before it
+// landed, it and the rest were left as they were.
+RtStoppedGroup StoppedAt(const std::vector<HeldFile>& files, std::size_t failed) {
+  RtStoppedGroup stopped;
+  for (std::size_t k = 0; k < files.size(); ++k) (k < failed ? stopped.landed : stopped.left).push_back(files[k].shown);
+  return stopped;
+}
+
 }  // namespace
 
 void RtFileGroup::Commit(const std::function<void()>& landed, std::source_location where) {
@@ -800,17 +808,17 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
   }
   std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
-  RtStoppedGroup stopped;
+  std::size_t failed = files.size();  // the file whose rename failed
   {
     // (10) All of them or, should a rename fail, as few as can be helped: a
     // signal never comes in between, nor between the last and what `landed`
     // marks. Held from here only: the question of (8) waits without it.
     rt::HoldTerminationSignals hold;
-    for (HeldFile& file : files) {
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      HeldFile& file = files[k];
       assert(file.synced && "[I5] a temporary is synced before its rename");
       assert(FolderOf(file.temp) == FolderOf(file.target) && "[I2] a temporary lies in its target's folder");
-      if (error == 0) error = RenameOver(file);
-      (error != 0 ? stopped.left : stopped.landed).push_back(file.shown);
+      if (error == 0 && (error = RenameOver(file)) != 0) failed = k;
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
@@ -829,7 +837,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
   // (SyncFolder): the files are in place, and a failed rename is raised below,
   // naming what landed and what was left.
   for (const FolderToLock& folder : folders) SyncFolder(folder.folder);
-  if (error != 0) throw RtError(WriteErrorNumber(error), where, std::move(stopped));
+  if (error != 0) throw RtError(WriteErrorNumber(error), where, StoppedAt(files, failed));
 }
 
 void RtCompleteInterruptedGroups(std::string_view folder) {
