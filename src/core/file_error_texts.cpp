@@ -20,10 +20,12 @@ struct Row {
 
 constexpr std::string_view kFull = "ディスクがいっぱいか、ファイルの大きさの上限を超えました。";
 constexpr std::string_view kNotPermitted = "書込みが許されていません。";
+constexpr std::string_view kDeviceFault = "装置に書き込めませんでした。記録媒体や接続を確かめてください。";
 constexpr std::string_view kFolderInUse = "ほかのプログラムがこのフォルダに保存中です。少し待ってから保存し直してください。";
 
 constexpr std::array kRows = {
     Row{kErrDiskFull, " に書けません。", kFull, kFull},
+    Row{kErrDeviceFault, " に書けません。", kDeviceFault, kDeviceFault},
     Row{kErrAccessDenied, " を使えません。", "読込専用か、使うことが許されていません。", kNotPermitted},
     Row{kErrFolderInUse, " に書けません。", kFolderInUse, kFolderInUse},
     Row{kErrPathNotFound, " のフォルダがありません。", "", "フォルダがありません。"},

@@ -21,7 +21,8 @@ struct FileErrorWords {
 FileErrorWords FileErrorWordsOf(int errorNumber);
 
 // Why a save was refused, on the line beneath " X を書き込めませんでした。":
-// a full disk and a missing folder have their own words; every other number
+// a full disk, a failed medium (error 25: an input/output error) and a missing
+// folder have their own words; every other number
 // (a denied access, a bad name) says "書込みが許されていません。".
 std::string_view RefusedSaveReasonOf(int errorNumber);
 

@@ -173,7 +173,7 @@ bool MayOverwriteUnreadFiles(App& app, const std::vector<std::string>& targets) 
 }  // namespace
 
 bool files::IsRefusedSave(int errorNumber) {
-  return errorNumber == kErrDiskFull || errorNumber == kErrAccessDenied ||
+  return errorNumber == kErrDiskFull || errorNumber == kErrDeviceFault || errorNumber == kErrAccessDenied ||
          errorNumber == kErrPathNotFound || errorNumber == kErrBadFileName ||
          errorNumber == kErrOverflow || errorNumber == kErrReplaceDeclined || errorNumber == kErrFolderInUse;
 }

@@ -79,8 +79,8 @@ void OpenJobFileToRead(App& app);
 // the file was named (DropUnlandedRead), a wait for Enter, then the result menu.
 [[noreturn]] void EndRefusedRead(App& app);
 
-// Errors of a save that the system refused (a full disk or file size limit, no
-// permission, a missing folder, a bad name, a coordinate too wide for the
+// Errors of a save that the system refused (a full disk or file size limit, a
+// medium that failed, no permission, a missing folder, a bad name, a coordinate too wide for the
 // file, another program saving into the folder), or that the user stopped (a file changed since it was read, kept):
 // the files stay as they were and the job in memory is kept, so the user hears
 // why and goes on.

@@ -46,21 +46,21 @@ std::string ProposalAfterRefusal(App& app) {
   return files::HasFileName(files::SplitJobPath(refused).name) ? refused : SaveProposal(app);
 }
 
-// Creates the chosen file empty when it is new (true then); an existing file
-// keeps its content until the caller rewrites it.
-bool CreateIfMissing(const std::string& path) {
+// Creates the chosen file empty when it is new (true then), claimed in
+// `claim` (a signal removes it while it is still that empty file); an
+// existing file keeps its content until the caller rewrites it.
+bool CreateIfMissing(const std::string& path, RtEmptyFileClaim& claim) {
   if (RtFileExists(path)) return false;
-  RtOpen(kJobFile, path, RtFileMode::OutputNew);
-  RtCommit(kJobFile);
+  claim = RtClaimNewFile(path);
   return true;
 }
 
 // Takes the chosen file for the save: creates it empty when it is new (and says
-// so in `created`). Returns
+// so in `created`, its claim in `claim`). Returns
 // why it cannot be saved, or "" when it can: a read-only file, a folder that
 // takes no new file, or a file that cannot be made there. Checked before the
 // dialog returns, so that no save fails on it half-way.
-std::string TakeChosenFile(const std::string& chosen, bool& created) {
+std::string TakeChosenFile(const std::string& chosen, bool& created, RtEmptyFileClaim& claim) {
   created = false;
   if (!files::HasFileName(files::SplitJobPath(chosen).name)) {
     return "  " + chosen + "\n  ファイル名がありません。名を変更してください";
@@ -70,7 +70,7 @@ std::string TakeChosenFile(const std::string& chosen, bool& created) {
     return "  " + chosen + "\n  このフォルダには書き込めません。場所を変更してください";
   }
   try {
-    created = CreateIfMissing(chosen);
+    created = CreateIfMissing(chosen, claim);
   } catch (const RtError& error) {
     // Another program saving into the folder holds it for a moment: said as the save says it.
     if (error.number() == kErrFolderInUse) {
@@ -210,17 +210,16 @@ void UndoSaveInHand(App& app) {
   save.before.Restore(app);
 }
 
-// The save in hand from here: the job's path as it stands, and `chosen`.
-void HoldSave(App& app, const std::string& chosen, bool created) {
-  const RtFileIdentity identity = RtIdentityOf(chosen);
-  app.job.PendingSave = {true, KeptJobPath(app), chosen, created, identity,
-                         created ? RtRemoveAtSignalWhileEmpty(chosen, identity) : nullptr};
+// The save in hand from here: the job's path as it stands, and `chosen`, with
+// the claim of the file the dialog made for it (none for a file that was there).
+void HoldSave(App& app, const std::string& chosen, bool created, RtEmptyFileClaim claim) {
+  app.job.PendingSave = {true, KeptJobPath(app), chosen, created, RtIdentityOf(chosen), std::move(claim)};
 }
 
 }  // namespace
 
 void BeginSave(App& app, const std::string& path) {
-  HoldSave(app, path, false);
+  HoldSave(app, path, false, nullptr);
   app.job.ChosenFilePath = path;
   SplitFilePath(app);
 }
@@ -277,6 +276,7 @@ void DropUnlandedRead(App& app) {
 void ShowSaveFileDialog(App& app) {
   const std::string types = files::SaveDialogTypeList(app.job.FileExtension);
   std::string chosen;
+  RtEmptyFileClaim claim;
   app.job.ChosenFileCreated = false;
   for (;;) {
     // A refusal just said stands in the dialog that asks again, which covers the console.
@@ -288,12 +288,12 @@ void ShowSaveFileDialog(App& app) {
       return;
     }
     if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
-    const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated);
+    const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated, claim);
     if (refusal.empty()) break;
     files::ReportRefusedFile(app, chosen, refusal);
   }
   app.job.ChosenFilePath = chosen;
-  files::HoldSave(app, chosen, app.job.ChosenFileCreated);
+  files::HoldSave(app, chosen, app.job.ChosenFileCreated, std::move(claim));
   // The path is the save's from here: a read still in hand has none to give back.
   app.job.PendingRead.pending = false;
   SplitFilePath(app);

@@ -102,6 +102,15 @@ void RtOnErrorGoto(RtErrorTrap trap);
 bool RtDeliverError(const RtError& error);
 
 namespace rt {
+
+// The run-time error of a write, sync, rename or file made that failed with
+// the errno `error`: a full disk or a file past its size limit is error 61, a
+// medium or folder that refuses it error 75, a folder that is gone error 76,
+// and every other failure (an input/output error of a stick pulled out or of
+// a network folder gone) error 25, the device's. Defined with the writer
+// (file_commit.cpp).
+int WriteErrorNumber(int error);
+
 // The source file of a place as the program shows it: from its subsystem folder
 // on ("files/point_list.cpp"), never the folder the program was built in.
 std::string_view SourceFileOf(const std::source_location& where);

@@ -76,16 +76,17 @@
 //     program's own files that another user put there).
 //     Cut here: an empty temporary, swept by the next writer of that target
 //     in that folder once it is 10 s old and unlocked. The target as it was.
-// (3) The bytes go to the temporary only. A failed write (a full disk, a file
-//     past the size limit) removes the temporary and raises error 61 (75 when
-//     the medium refuses it). A close before anything was marked complete
+// (3) The bytes go to the temporary only. A failed write removes the
+//     temporary and raises its error (rt::WriteErrorNumber: 61 for a full
+//     disk or a file past the size limit, 75 when the medium refuses it, 25
+//     when it fails, as a stick pulled out). A close before anything was marked complete
 //     (RtMarkComplete, RtCommit) removes it without a word (the checking
 //     build stops there: a writer that forgot its commit), and so does an
 //     error or a jump that leaves the command (rt::AbandonUnfinishedWrites).
 //     Cut here: a part-written temporary, swept as in (2). The target as it was.
 // (4) At the commit the temporary is cut back to what was marked complete,
 //     written out, synced (fsync) and closed; a second descriptor keeps its
-//     lock. A failed sync or close removes it (error 61).
+//     lock. A failed sync or close removes it (its error, as in (3)).
 //     Cut here: a whole, synced temporary, swept as in (2): the save is lost
 //     and the target is as it was.
 // (5) The temporary is renamed over the target: from here on every process
@@ -248,6 +249,7 @@ using rt::NameOf;
 using rt::RefuseForeignLink;
 using rt::RefuseUnlessRegular;
 using rt::Release;
+using rt::WriteErrorNumber;
 
 namespace rt {
 
@@ -263,6 +265,24 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+int WriteErrorNumber(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kErrAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return kErrPathNotFound;
+    default:
+      return kErrDeviceFault;
+  }
+}
+
 // A held temporary file that was renamed or removed: no longer the
 // termination handler's, nor locked.
 void Release(const HeldFile& file) {
@@ -273,12 +293,6 @@ void Release(const HeldFile& file) {
 }  // namespace rt
 
 namespace {
-
-// A failed write or commit: a full or refusing medium is a full disk; a
-// permission problem is access denied.
-int WriteErrorNumber(int error) {
-  return error == EACCES || error == EPERM || error == EROFS ? kErrAccessDenied : kErrDiskFull;
-}
 
 // Writes all of `bytes`; returns 0 or the errno of the failure.
 int WriteAll(int fd, std::string_view bytes) {
@@ -358,16 +372,31 @@ std::vector<FolderLock> CheckUnderLocks(FileTable& table, const std::vector<Fold
   }
 }
 
+// Registers the file that the rename of `held` is about to put in place as a
+// save's claim of its name (rt::RegisterClaimedFile), by the temporary's own
+// device and inode, which the rename keeps: from the moment the name appears,
+// a signal removes it while it is still that file and empty, and never a file
+// that stands at the name before the rename or replaces it after. Its slot, or
+// -1 when the handler has no room (or the temporary cannot be looked at).
+int ClaimBeforeRename(const HeldFile& held) {
+  struct stat st {};
+  if ((held.lock >= 0 ? fstat(held.lock, &st) : lstat(held.temp.c_str(), &st)) != 0) return -1;
+  return rt::RegisterClaimedFile(held.target, st.st_dev, st.st_ino);
+}
+
 // Puts a written and synced temporary file in place of its target. When the
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
 // writer's leftover. A failed rename removes the temporary and is raised.
-// Steps (5) and (6); [I1], [I5].
-void PutInPlace(HeldFile held, FileTable* table) {
+// `claim`: the file is a save's claim of a new name (ClaimBeforeRename), whose
+// slot is given; else -1. Steps (5) and (6); [I1], [I5].
+int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   assert(held.synced && "[I5] a temporary is synced before its rename");
   assert(FolderOf(held.temp) == FolderOf(held.target) && "[I2] a temporary lies in its target's folder");
+  const int claimed = claim ? ClaimBeforeRename(held) : -1;
   if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
     const int error = errno;
+    rt::ForgetClaimedFile(claimed);
     unlink(held.temp.c_str());
     Release(held);
     RtRaise(WriteErrorNumber(error));
@@ -377,8 +406,10 @@ void PutInPlace(HeldFile held, FileTable* table) {
     table->own.AdoptLock(held);
   }
   Release(held);
+  if (claim) rt::TerminateAtClaimIfAsked(FolderOf(held.target));
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
   SyncFolder(FolderOf(held.target));
+  return claimed;
 }
 
 // A file open for writing. Replacing: the bytes go to a temporary file in the
@@ -445,6 +476,16 @@ class OutputFile final : public RtChannel {
     assert((own_ || UnderSaveLock(lock_, FolderOf(targetPath_))) && "[I4] the last rename lies under the save lock");
     PutInPlace(Finish(), table_);
     lock_.reset();
+  }
+
+  // Close for a file marked complete, put in place as a save's claim of its
+  // name (PutInPlace): the claim's slot, or -1.
+  int CloseClaiming() {
+    assert(Replacing() && mark_ >= 0 && "a claim is a replacing writer marked complete");
+    assert((own_ || UnderSaveLock(lock_, FolderOf(targetPath_))) && "[I4] the last rename lies under the save lock");
+    const int claimed = PutInPlace(Finish(), table_, true);
+    lock_.reset();
+    return claimed;
   }
 
   std::optional<HeldFile> CloseAndHold() override {
@@ -614,8 +655,9 @@ bool StatReplaced(const std::string& target, bool own, struct stat& st) {
 // files (`own`) that is a link is refused, and so is another user's link in a
 // shared folder (RtRefusalOf). A file that joins a group (`grouped`) is asked
 // about at the group's commit, not here, should it have changed.
-std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own,
-                                         bool grouped) {
+// (the writer as it is, for this file's own use)
+static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, FileTable* table, bool own,
+                                                     bool grouped) {
   if (!own) RefuseForeignLink(target);
   struct stat st {};
   bool exists = StatReplaced(target, own, st);
@@ -644,6 +686,16 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
   const bool full = rt::IsFullFolder(FolderOf(t.target));
   return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
                                       full, std::move(lock), own);
+}
+
+std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own, bool grouped) {
+  return OpenReplacingFile(target, table, own, grouped);
+}
+
+int ClaimNewFile(const std::string& target, FileTable* table, bool own) {
+  std::unique_ptr<OutputFile> file = OpenReplacingFile(target, table, own, false);
+  file->MarkComplete();
+  return file->CloseClaiming();
 }
 
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
@@ -767,10 +819,11 @@ int RenameOver(const HeldFile& file) {
 }
 
 // The group stopped at the rename of files[failed]: the files before it
-// landed, it and the rest were left as they were.
-RtStoppedGroup StoppedAt(const std::vector<HeldFile>& files, std::size_t failed) {
+// landed, it and the rest were left as they were; each by its `name` (as the
+// program named it, or its host path).
+RtStoppedGroup StoppedAt(const std::vector<HeldFile>& files, std::size_t failed, std::string HeldFile::*name) {
   RtStoppedGroup stopped;
-  for (std::size_t k = 0; k < files.size(); ++k) (k < failed ? stopped.landed : stopped.left).push_back(files[k].shown);
+  for (std::size_t k = 0; k < files.size(); ++k) (k < failed ? stopped.landed : stopped.left).push_back(files[k].*name);
   return stopped;
 }
 
@@ -818,7 +871,10 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
       HeldFile& file = files[k];
       assert(file.synced && "[I5] a temporary is synced before its rename");
       assert(FolderOf(file.temp) == FolderOf(file.target) && "[I2] a temporary lies in its target's folder");
-      if (error == 0 && (error = RenameOver(file)) != 0) failed = k;
+      if (error == 0 && (error = RenameOver(file)) != 0) {
+        failed = k;
+        journal.MarkStopped();  // before the removals, which the folder may refuse
+      }
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
@@ -831,13 +887,16 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
     if (error == 0) {
       if (landed) landed();
       hold.SaveLanded();
+    } else {
+      const RtStoppedGroup stopped = StoppedAt(files, failed, &HeldFile::target);
+      hold.SaveStopped(stopped.landed, stopped.left);
     }
   }
   // Each folder once: one sync keeps every rename made in it. Not raised
   // (SyncFolder): the files are in place, and a failed rename is raised below,
   // naming what landed and what was left.
   for (const FolderToLock& folder : folders) SyncFolder(folder.folder);
-  if (error != 0) throw RtError(WriteErrorNumber(error), where, StoppedAt(files, failed));
+  if (error != 0) throw RtError(WriteErrorNumber(error), where, StoppedAt(files, failed, &HeldFile::shown));
 }
 
 void RtCompleteInterruptedGroups(std::string_view folder) {

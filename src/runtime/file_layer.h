@@ -71,6 +71,11 @@ Temporary MakeTemporaryBeside(std::string target, bool own = false);
 std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false,
                                          bool grouped = false);
 std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = false);
+// Makes the (host) target empty, as a writer opened on it and closed at once
+// would, as a save's claim of its name: registered with the termination
+// handler as such (RegisterClaimedFile) from before its rename. The claim's
+// slot, or -1 when the handler has no room for it.
+int ClaimNewFile(const std::string& target, FileTable* table, bool own);
 
 // file_refusals.cpp
 bool IsReadOnlyHost(const std::string& host);

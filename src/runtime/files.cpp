@@ -629,10 +629,14 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
 
 }  // namespace
 
-RtEmptyFileClaim RtRemoveAtSignalWhileEmpty(std::string_view path, const RtFileIdentity& made) {
+RtEmptyFileClaim RtClaimNewFile(std::string_view path, std::source_location where) {
   const std::string host = rt::HostPath(path);
-  const int slot = rt::RegisterClaimedFile(host, static_cast<dev_t>(made.device), static_cast<ino_t>(made.inode));
-  rt::TerminateAtClaimIfAsked(rt::FolderOf(host));
+  if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, path, where);
+  const std::string shown = ShownPath(path, host);
+  struct stat st {};
+  if (lstat(host.c_str(), &st) == 0) RtRaiseOnFile(kErrFileExists, shown, where);
+  FileTable* table = CurrentRuntime().files.get();
+  const int slot = AtCaller(where, shown, [&] { return rt::ClaimNewFile(host, table, IsOwnFile(host)); });
   if (slot < 0) return nullptr;
   return RtEmptyFileClaim(new int(slot), [](const int* claimed) {
     rt::ForgetClaimedFile(*claimed);

@@ -224,13 +224,16 @@ struct RtFileIdentity {
   bool operator==(const RtFileIdentity&) const = default;
 };
 RtFileIdentity RtIdentityOf(std::string_view path);
-// The empty file `path` that a save made to claim its name (the save dialog's
-// new file), made as `made`, known to the termination handler while a copy of
-// what this gives lives: a signal then removes it, as it removes the files
-// being written, while the path still names that very file and it is still
-// empty (termination.h). Null when the handler has no room for it.
+// Makes the new file `path` empty to claim its name for a save (the save
+// dialog's new file), as a writer of it closed at once would (its refusals,
+// the save lock, the change question): a file there already is error 64. It
+// is known to the termination handler from the moment its name appears (its
+// rename into place) while a copy of what this gives lives: a signal then
+// removes it, as it removes the files being written, while the path still
+// names that very file and it is still empty (termination.h). Null when the
+// handler has no room for it; the file is made all the same.
 using RtEmptyFileClaim = std::shared_ptr<const int>;
-RtEmptyFileClaim RtRemoveAtSignalWhileEmpty(std::string_view path, const RtFileIdentity& made);
+RtEmptyFileClaim RtClaimNewFile(std::string_view path, std::source_location where = std::source_location::current());
 // How the file a path names stands: which file it is (device, inode), its size,
 // the time of its last change of content (which a tool may set back) and of its
 // last change of any kind (the status change time, which no tool sets back);

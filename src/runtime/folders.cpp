@@ -36,16 +36,6 @@ std::string HomeFolder() {
   return ".";
 }
 
-// The configuration folder in host form, before it is made.
-std::string ConfigurationFolder() {
-  if (std::string dir = EnvironmentValue("KRN_WINDOWS_DIR"); !dir.empty()) return dir;
-  // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
-  if (std::string xdg = EnvironmentValue("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/') {
-    return xdg + "/krn";
-  }
-  return HomeFolder() + "/.config/krn";
-}
-
 std::string WithOneTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.back() != '/') path += '/';
@@ -94,6 +84,15 @@ std::string FindShippedFile(std::string_view folder, std::string_view name) {
   return installed + std::string(name);
 }
 
+std::string ConfigurationFolder() {
+  if (std::string dir = EnvironmentValue("KRN_WINDOWS_DIR"); !dir.empty()) return dir;
+  // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
+  if (std::string xdg = EnvironmentValue("XDG_CONFIG_HOME"); !xdg.empty() && xdg.front() == '/') {
+    return xdg + "/krn";
+  }
+  return HomeFolder() + "/.config/krn";
+}
+
 std::string CacheFolder() {
   if (std::string xdg = EnvironmentValue("XDG_CACHE_HOME"); !xdg.empty() && xdg.front() == '/') {
     return xdg + "/krn";
@@ -118,7 +117,7 @@ std::string HostPath(std::string_view cp932Path) {
 std::string RtWindowsFolder(std::source_location where) {
   std::error_code ec;
   // Absolute, so that it still holds after the current folder changes.
-  std::string dir = std::filesystem::absolute(ConfigurationFolder(), ec).string();
+  std::string dir = std::filesystem::absolute(rt::ConfigurationFolder(), ec).string();
   std::filesystem::create_directories(dir, ec);
   if (dir.empty() || !std::filesystem::is_directory(dir, ec)) RtRaise(kErrPathNotFound, where);
   return rt::Utf8ToCp932(WithOneTrailingSlash(dir));

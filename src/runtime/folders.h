@@ -29,6 +29,10 @@ std::string InstalledFilesFolder();
 // for the current folder.
 std::string FindShippedFile(std::string_view folder, std::string_view name);
 
+// The program's configuration folder (RtWindowsFolder) in host form, before it
+// is made; no trailing "/" unless the variable that names it has one.
+std::string ConfigurationFolder();
+
 // The host folder for files the program can make again, kept between runs:
 // $XDG_CACHE_HOME/krn when that is absolute, else $HOME/.cache/krn. Not made
 // here; no trailing "/".

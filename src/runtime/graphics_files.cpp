@@ -18,20 +18,6 @@
 
 namespace {
 
-int ErrorNumberOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return kErrPathNotFound;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kErrDiskFull;
-    default:
-      return kErrAccessDenied;
-  }
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -92,7 +78,7 @@ int WriteTemporary(const std::string& folder, std::string_view bytes, Temporary&
     return kErrAccessDenied;
   }
   const int fd = temp.Make(folder);
-  if (fd < 0) return ErrorNumberOf(errno);
+  if (fd < 0) return rt::WriteErrorNumber(errno);
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -102,7 +88,7 @@ int WriteTemporary(const std::string& folder, std::string_view bytes, Temporary&
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ErrorNumberOf(errno);
+      return rt::WriteErrorNumber(errno);
     }
     done += static_cast<size_t>(n);
   }
@@ -126,7 +112,7 @@ namespace rt {
 int WriteFileReplacing(const std::string& hostPath, std::string_view bytes) {
   Temporary temp;
   if (const int error = WriteTemporary(FolderOf(hostPath), bytes, temp)) return error;
-  if (rename(temp.path().c_str(), hostPath.c_str()) != 0) return ErrorNumberOf(errno);
+  if (rename(temp.path().c_str(), hostPath.c_str()) != 0) return rt::WriteErrorNumber(errno);
   temp.Placed();
   return 0;
 }
@@ -143,7 +129,7 @@ int WriteFileNumbered(const std::string& hostFolder, std::string_view prefix,
     const std::string candidate = std::string(prefix) + digits + std::string(suffix);
     const int error = RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate);
     if (error == EEXIST) continue;
-    if (error != 0) return ErrorNumberOf(error);
+    if (error != 0) return rt::WriteErrorNumber(error);
     temp.Placed();
     number = n;
     name = candidate;

@@ -105,8 +105,8 @@ SurfacePtr WindowPicture(RtWindowId id);
 void PrintPicture(cairo_surface_t* image, std::source_location where);
 
 // Writes `bytes` to the host path through a temporary file in the same folder,
-// renamed into place. Returns 0, or the error number when it fails (76 missing
-// folder, 61 disk full, 75 otherwise).
+// renamed into place. Returns 0, or the error number when it fails
+// (rt::WriteErrorNumber; 75 for a folder that takes no new file).
 int WriteFileReplacing(const std::string& hostPath, std::string_view bytes);
 // Writes `bytes` as a new file in `hostFolder` named prefix + NNN + suffix, the
 // first NNN from `number` on that is not taken; `number` is left at the number

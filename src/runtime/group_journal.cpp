@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <mutex>
@@ -24,6 +25,7 @@
 
 #include "runtime/file_layer.h"
 #include "runtime/folder_entries.h"
+#include "runtime/folders.h"
 #include "runtime/temporaries.h"
 #include "runtime/termination.h"
 
@@ -41,6 +43,18 @@ constexpr std::string_view kJournalMark = ".krn-group-";
 constexpr std::string_view kJournalHead = "krn file group 2\n";
 constexpr std::string_view kJournalHeadWithoutIdentities = "krn file group\n";
 constexpr std::size_t kLargestJournal = 1 << 20;
+// What follows the closing empty name of a group's journal once its group
+// stopped at a rename that failed: such a journal is removed with its
+// temporaries, never completed. A run of an earlier kind reads it as a journal
+// cut short, which it never completes either.
+constexpr std::string_view kStoppedMark = "stopped\n";
+// The notes of stopped journals whose mark could not be written (a medium
+// that refuses every write by then), in the configuration folder: a head, then
+// per journal its folder, name and identity (StoppedIdentityOf), each closed
+// by a NUL. Only appended to, a whole record in one write; a record names its
+// journal by a name of its own, so that one whose journal is gone matches none.
+constexpr std::string_view kStoppedNotesName = "krn-stopped-groups";
+constexpr std::string_view kStoppedNotesHead = "krn stopped groups\n";
 // The identity of a target that is not there, and the longest one read.
 constexpr std::string_view kNoFile = "-";
 constexpr std::size_t kLongestIdentity = 200;
@@ -58,7 +72,8 @@ struct JournalRename {
 };
 struct JournalText {
   std::vector<JournalRename> renames;
-  bool whole = false;  // closed as written, every name one of a group's
+  bool whole = false;    // closed as written, every name one of a group's
+  bool stopped = false;  // whole, and marked as a group stopped at a failed rename
 };
 
 bool IsPlainName(std::string_view name) {
@@ -109,7 +124,8 @@ JournalText ParseJournal(std::string_view bytes) {
   };
   for (std::string_view temp, target, identity; take(temp);) {
     if (temp.empty()) {
-      text.whole = bytes.empty();
+      text.stopped = bytes == kStoppedMark;
+      text.whole = bytes.empty() || text.stopped;
       return text;
     }
     // A rename of anything but a temporary file over its own target is no group's.
@@ -122,6 +138,10 @@ JournalText ParseJournal(std::string_view bytes) {
   }
   return text;
 }
+
+// Set by the test hook KRN_RENAME_FAILS_THEN="medium read-only": the medium
+// refuses every write from then on, a journal's mark too.
+bool gMediumReadOnly = false;
 
 // The saves kept beside a target that changed after they were cut off (or
 // could not be replaced), not yet taken (rt::TakeKeptSaves).
@@ -155,9 +175,71 @@ bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
   return true;
 }
 
+// How a stopped journal is known by its note when its mark could not be
+// written: its size and the time of its last change of content, which a
+// medium plugged in again keeps (its device and inode numbers it may not).
+std::string StoppedIdentityOf(const struct stat& st) {
+  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec);
+}
+
+std::string StoppedNotesPath() { return Join(rt::ConfigurationFolder(), kStoppedNotesName); }
+
+// Whether the notes of stopped journals name the journal `name` of `folder`
+// as it stands (`st`): by its name, which is its own, and its identity.
+bool IsNotedStopped(const std::string& name, const struct stat& st) {
+  const FolderEntry notes(StoppedNotesPath());
+  struct stat noted {};
+  if (!notes.IsOurs(noted)) return false;
+  std::string_view bytes;
+  const std::string text = notes.Bytes(kLargestJournal);
+  bytes = text;
+  if (!bytes.starts_with(kStoppedNotesHead)) return false;
+  bytes.remove_prefix(kStoppedNotesHead.size());
+  const std::string identity = StoppedIdentityOf(st);
+  for (std::string_view fields[3];;) {
+    for (std::string_view& field : fields) {
+      const std::size_t end = bytes.find('\0');
+      if (end == std::string_view::npos) return false;
+      field = bytes.substr(0, end);
+      bytes.remove_prefix(end + 1);
+    }
+    if (fields[1] == name && fields[2] == identity) return true;
+  }
+}
+
+// Notes the journal `path` (its descriptor `fd`) as stopped in the
+// configuration folder, in one write of a whole record. Nothing is left to do
+// when even that fails: the folder's own mark is then all there is.
+void NoteStopped(const std::string& path, int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(rt::ConfigurationFolder(), ignored);
+  const rt::Fd notes(open(StoppedNotesPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  struct stat own {};
+  if (!notes.valid() || fstat(notes.get(), &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != geteuid()) return;
+  std::string record = own.st_size == 0 ? std::string(kStoppedNotesHead) : "";
+  for (const std::string& field : {rt::FolderOf(path), rt::NameOf(path), StoppedIdentityOf(st)}) record += field + '\0';
+  if (write(notes.get(), record.data(), record.size()) == static_cast<ssize_t>(record.size())) fsync(notes.get());
+}
+
+// Removes what the journal of a group stopped at a failed rename names: each
+// temporary still there, this user's and unheld, then the journal. Lands
+// nothing: the files the group left stay as its error said.
+void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, const JournalText& text) {
+  for (const JournalRename& rename : text.renames) {
+    const FolderEntry entry(Join(folder, rename.temp));
+    struct stat st {};
+    if (entry.IsOurs(st) && entry.TakeLock(st)) unlink(entry.path().c_str());
+  }
+  unlink(journal.path().c_str());
+}
+
 // Completes the group of a journal that no run holds, then removes it; one
-// cut short goes once it is not fresh (file_commit.cpp, steps (9) and (11)). A journal stays while a file of its
-// group could be neither renamed nor kept, so that no sweep takes that file.
+// cut short goes once it is not fresh (file_commit.cpp, steps (9) and (11)),
+// and one of a group stopped at a failed rename at once, with its temporaries,
+// landing nothing (step (10)). A journal stays while a file of its group could
+// be neither renamed nor kept, so that no sweep takes that file.
 void CompleteJournal(const std::string& folder, const std::string& name) {
   const FolderEntry journal(Join(folder, name));
   struct stat st {};
@@ -165,6 +247,10 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   const JournalText text = ParseJournal(journal.Bytes(kLargestJournal));
   if (!text.whole) {
     if (!IsFresh(st)) unlink(journal.path().c_str());
+    return;
+  }
+  if (text.stopped || IsNotedStopped(name, st)) {
+    RemoveStoppedGroup(folder, journal, text);
     return;
   }
   bool landed = true;
@@ -259,6 +345,19 @@ int GroupJournal::Write(const std::vector<GroupRename>& renames) {
   return 0;
 }
 
+void GroupJournal::MarkStopped() {
+  for (const Journal& journal : journals_) {
+    ssize_t written = -1;
+    if (!gMediumReadOnly) {
+      do {
+        written = write(journal.fd, kStoppedMark.data(), kStoppedMark.size());
+      } while (written < 0 && errno == EINTR);
+    }
+    if (written == static_cast<ssize_t>(kStoppedMark.size()) && fdatasync(journal.fd) == 0) continue;
+    NoteStopped(journal.path, journal.fd);
+  }
+}
+
 int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
   Journal journal{Join(folder, kJournalMark) + "XXXXXX"};
   {
@@ -310,6 +409,13 @@ void TerminateAtClaimIfAsked(const std::string& folder) {
 int RenameFailureIfAsked(const std::string& target) {
   static std::set<std::string> failed;
   if (!HookNamesFile("KRN_RENAME_FAILS", target) || !failed.insert(target).second) return 0;
+  const char* then = std::getenv("KRN_RENAME_FAILS_THEN");
+  if (then != nullptr && *then != '\0') {
+    const std::string folder = FolderOf(target);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0) chmod(folder.c_str(), st.st_mode & ~mode_t{0222});
+    gMediumReadOnly = std::string_view(then) == "medium read-only";
+  }
   return EIO;
 }
 

@@ -8,7 +8,9 @@
 // rename, held locked by its writer, and removed after the last rename and the
 // folders' sync; after a rename that failed too, with the temporaries not yet
 // renamed: that group stays split, its error names what landed and what was
-// left (file_commit.cpp, step (10)), and no later run completes it. With each
+// left (file_commit.cpp, step (10)), and no later run completes it: where
+// the folder refuses the removals, the journal is marked as stopped first
+// (MarkStopped), and the next completion removes what it names at once. With each
 // target it names the target's identity as it stood then (device, inode,
 // size, the times of its last change of content and of state). One that
 // nobody holds (its writer was killed or the power failed between two renames)
@@ -54,6 +56,15 @@ class GroupJournal {
   // True when every folder of `renames` has its journal written whole (a
   // group of one file needs none): [I6] of file_commit.cpp.
   bool Covers(const std::vector<GroupRename>& renames) const;
+  // The group stopped at a rename that failed: each journal is marked so, by
+  // one write through the descriptor it holds open (which a folder's mode
+  // does not stop), so that no completion, of this run or a later one, lands
+  // what it names: it removes the temporaries that are still there and the
+  // journal, at once. A journal whose mark cannot be written either (a medium
+  // that refuses every write by then) is noted as stopped in the
+  // configuration folder (rt::ConfigurationFolder, "krn-stopped-groups"),
+  // which every completion reads before it lands a journal.
+  void MarkStopped();
 
  private:
   int WriteOne(const std::string& folder, const std::string& text);
@@ -100,8 +111,12 @@ void TerminateAtClaimIfAsked(const std::string& folder);
 // A test hook: the (host) file named by KRN_RENAME_FAILS (read at every call)
 // stands for a target on a medium that fails: the first rename of a group's
 // file over it in the run fails with EIO, as from a network folder or a stick
-// pulled out; later ones go through. The errno to fail `target`'s rename with,
-// or 0.
+// pulled out; later ones go through. With KRN_RENAME_FAILS_THEN set, the
+// failure also takes the write permission off the target's folder, as from a
+// medium remounted read-only after an error or a share whose rights changed
+// (which binds a user other than root); with it "medium read-only", a write
+// to a file already open there fails too (a journal's mark). The errno to
+// fail `target`'s rename with, or 0.
 int RenameFailureIfAsked(const std::string& target);
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -48,6 +49,13 @@ volatile sig_atomic_t gClaimedInUse[kClaimedSlots];
 // Set while a hold of the signals ends around a save that landed whole: a
 // signal held until then comes once the save was done, not in its midst.
 volatile sig_atomic_t gSaveLanded = 0;
+
+// Set while a hold of the signals ends around a save that a failed rename
+// stopped, with what it left in gStoppedWords (filled before the flag is set):
+// a signal held until then says which file was saved and which left as it was.
+constexpr size_t kStoppedWordsSize = 1024;
+char gStoppedWords[kStoppedWordsSize];
+volatile sig_atomic_t gSaveStopped = 0;
 
 // The note in two buffers: the program fills the one the handler does not read,
 // then switches, so the handler always finds a whole text.
@@ -274,8 +282,9 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   }
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
-  WriteText(gSaveLanded ? " once the save under way had landed\n"
-                        : "; files being written were removed, saved files are as they were\n");
+  WriteText(gSaveStopped  ? gStoppedWords
+            : gSaveLanded ? " once the save under way had landed\n"
+                          : "; files being written were removed, saved files are as they were\n");
   WriteText(gNotes[gNoteIndex]);
   _exit(128 + signal);
 }
@@ -427,11 +436,64 @@ HoldTerminationSignals::HoldTerminationSignals() {
 HoldTerminationSignals::~HoldTerminationSignals() {
   sigprocmask(SIG_SETMASK, &before_, nullptr);
   if (landed_) gSaveLanded = 0;
+  if (stopped_) gSaveStopped = 0;
 }
 
 void HoldTerminationSignals::SaveLanded() {
   landed_ = true;
   gSaveLanded = 1;
+}
+
+namespace {
+
+// The name of the host path `path`, cut to at most `room` bytes, never inside a
+// UTF-8 character.
+std::string_view NameCutTo(std::string_view path, size_t room) {
+  std::string_view name = path.substr(path.rfind('/') + 1);
+  if (name.size() <= room) return name;
+  size_t end = room;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
+// "; the save under way stopped: A saved, B as it was\n" of the files `landed`
+// and `left`, within `size` bytes and its NUL: a name cut to what is left after
+// the words each file still needs, the files that find no room at all "...".
+std::string StoppedWords(const std::vector<std::string>& landed, const std::vector<std::string>& left,
+                         size_t size) {
+  constexpr std::string_view kHead = "; the save under way stopped:";
+  constexpr std::string_view kMore = " ...\n";
+  constexpr size_t kSeparator = sizeof(", ") - 1;
+  constexpr size_t kLongestTail = sizeof(" as it was") - 1;  // the longest words behind a name
+  constexpr size_t kShortestName = 8;
+  std::string words(kHead);
+  size_t said = 0;
+  const size_t files = landed.size() + left.size();
+  for (size_t k = 0; k < files; ++k) {
+    const bool saved = k < landed.size();
+    const std::string_view tail = saved ? " saved" : " as it was";
+    // Room kept for what follows this file: its own words, and the closing "...".
+    const size_t reserved = words.size() + kSeparator + kLongestTail + kMore.size() + 1;
+    if (reserved + kShortestName > size) break;
+    const std::string_view name = NameCutTo(saved ? landed[k] : left[k - landed.size()], size - reserved);
+    words += (k == 0 ? " " : ", ") + std::string(name) + std::string(tail);
+    ++said;
+  }
+  return words + (said < files ? std::string(kMore) : "\n");
+}
+
+}  // namespace
+
+void HoldTerminationSignals::SaveStopped(const std::vector<std::string>& landed,
+                                         const std::vector<std::string>& left) {
+  // Filled while the signals are held, so no handler reads it half-written.
+  const std::string words = StoppedWords(landed, left, kStoppedWordsSize);
+  const size_t length = std::min(words.size(), kStoppedWordsSize - 1);
+  std::memcpy(gStoppedWords, words.data(), length);
+  gStoppedWords[length] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  stopped_ = true;
+  gSaveStopped = 1;
 }
 
 }  // namespace rt

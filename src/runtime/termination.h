@@ -13,7 +13,11 @@
 // Its words: "krn: ended by SIGTERM; files being written were removed, saved
 // files are as they were", or, for a signal held through a save's renames
 // until the save landed whole (HoldTerminationSignals::SaveLanded), "krn:
-// ended by SIGTERM once the save under way had landed".
+// ended by SIGTERM once the save under way had landed", or, held through
+// renames that a failed one stopped (HoldTerminationSignals::SaveStopped),
+// what the stopped save left of each file, as the console would have said it:
+// "krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved,
+// AFTER.SEN as it was".
 //
 // The handler's work is done on the program's thread, the one that installed
 // the handlers: a signal sent to the process may reach any thread that leaves
@@ -110,10 +114,17 @@ class HoldTerminationSignals {
   // The save it holds them around landed whole: a signal held until the hold
   // ends says so, in place of the words of an end that cut a save short.
   void SaveLanded();
+  // The save it holds them around stopped at a rename that failed: the files
+  // named `landed` (host paths) were put in place, those named `left` are as
+  // they were. A signal held until the hold ends names each so, by its name
+  // (cut to fit a fixed room, never past it; the files that find no room
+  // said as "..."), in place of the words of an end that cut a save short.
+  void SaveStopped(const std::vector<std::string>& landed, const std::vector<std::string>& left);
 
  private:
   sigset_t before_;
   bool landed_ = false;
+  bool stopped_ = false;
 };
 
 // True while the termination signals are held back (a HoldTerminationSignals

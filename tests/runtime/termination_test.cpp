@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,13 @@ struct Ended {
   std::string errors;  // its standard error
 };
 
+// The termination signals as a program finds them that was not started with
+// them ignored: the test program may have been (a script's background job,
+// nohup), and the handlers keep a signal ignored that the program found so.
+void SignalsToTheirDefault() {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
+}
+
 // Runs `prepare` in a child with the termination handlers installed, then,
 // once it is done, sends it `signal` from this process and waits for its end.
 Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<void()>& prepare) {
@@ -44,6 +52,7 @@ Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<
     close(ready[0]);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, STDERR_FILENO);
+    SignalsToTheirDefault();
     rt::InstallTerminationHandlers();
     Runtime runtime;
     RuntimeScope scope(runtime);
@@ -164,7 +173,8 @@ TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {
 
 // The empty file that a save made to claim its name goes with a signal, as
 // the files being written go, while its path still names that very file and
-// it is still empty; a file written into, or put in its place by a save, stays.
+// it is still empty; a file written into, put in its place by a save, or
+// another program's empty file put at the name, stays.
 TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) {
   struct Case {
     const char* what;
@@ -181,14 +191,19 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
          RtCommit(1);
        },
        false},
+      {"another program's empty file put at the name",
+       [](const std::string& path) {
+         WriteHostFile(path + ".theirs", "");
+         fs::rename(path + ".theirs", path);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
     const std::string path = dir / "NEW.PRN";
     const Ended ended = SignalWhileWriting(dir, SIGTERM, [&] {
-      WriteHostFile(path, "");
-      new RtEmptyFileClaim(RtRemoveAtSignalWhileEmpty(path, RtIdentityOf(path)));  // held until the signal
+      new RtEmptyFileClaim(RtClaimNewFile(path));  // held until the signal
       c.after(path);
     });
     EXPECT_EQ(ended.status, 128 + SIGTERM);
@@ -199,23 +214,53 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
 // A signal held through a save's renames until the save landed whole says
 // so; one held where no save landed says what every end that may cut a save
 // short says.
+// A signal held through renames that a failed one stopped says what each file
+// of the group became, by its name: names too long for the handler's fixed
+// room are cut there, and the files that find no room at all said as "...".
 TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
-  for (const bool landed : {true, false}) {
-    SCOPED_TRACE(landed);
+  const std::string longName = std::string(300, 'L') + ".PRN";
+  const std::vector<std::string> many(60, "/job/MANY.SEN");
+  struct Case {
+    const char* what;
+    std::function<void(rt::HoldTerminationSignals&)> save;
+    testing::Matcher<const std::string&> words;
+  };
+  const Case cases[] = {
+      {"landed", [](rt::HoldTerminationSignals& hold) { hold.SaveLanded(); },
+       testing::StartsWith("krn: ended by SIGTERM once the save under way had landed\n")},
+      {"none landed", [](rt::HoldTerminationSignals&) {},
+       testing::StartsWith("krn: ended by SIGTERM; files being written were removed, saved files are as they were\n")},
+      {"stopped after its first file",
+       [](rt::HoldTerminationSignals& hold) { hold.SaveStopped({"/job/AFTER.PRN"}, {"/job/AFTER.SEN"}); },
+       testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n")},
+      {"stopped at its first file",
+       [](rt::HoldTerminationSignals& hold) { hold.SaveStopped({}, {"/job/AFTER.SEN", "/job/AFTER.SIM"}); },
+       testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: AFTER.SEN as it was, AFTER.SIM as it was\n")},
+      {"stopped, with names past the room",
+       [&](rt::HoldTerminationSignals& hold) {
+         std::vector<std::string> left = {"/job/" + longName};
+         left.insert(left.end(), many.begin(), many.end());
+         hold.SaveStopped({"/job/" + longName}, left);
+       },
+       testing::AllOf(testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: " + longName +
+                                          " saved, " + longName + " as it was, MANY.SEN as it was"),
+                      testing::EndsWith(", MANY.SEN as it was ...\n"),
+                      testing::SizeIs(testing::Lt(sizeof("krn: ended by SIGTERM") + 1024)))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
+          SignalsToTheirDefault();
           rt::InstallTerminationHandlers();
           {
             rt::HoldTerminationSignals hold;
             raise(SIGTERM);
-            if (landed) hold.SaveLanded();
+            c.save(hold);
           }
           std::_Exit(0);
         },
-        testing::ExitedWithCode(128 + SIGTERM),
-        testing::StartsWith(landed ? "krn: ended by SIGTERM once the save under way had landed\n"
-                                   : "krn: ended by SIGTERM; files being written were removed, saved files are as "
-                                     "they were\n"));
+        testing::ExitedWithCode(128 + SIGTERM), c.words);
   }
 }
 
