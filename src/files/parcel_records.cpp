@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "core/work_files.h"
+#include "runtime/blank_runs.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/text.h"
@@ -14,6 +15,31 @@ namespace {
 
 constexpr int kStoredLotBytes = 20;
 constexpr std::string_view kHeadTag = "D00";
+
+// The line from where its field `k` begins, its comma fields being views of
+// it: past the comma that ends field k - 1 (behind that field stand only
+// blanks, or a quoted field's closing quote and what follows it, before that
+// comma).
+std::string_view From(std::string_view line, std::span<const std::string_view> fields, size_t k) {
+  if (k == 0) return line;
+  const std::string_view before = fields[k - 1];
+  return line.substr(line.find(',', static_cast<size_t>(before.data() + before.size() - line.data())) + 1);
+}
+
+// The first field of `text` as it stands: up to the first comma, the
+// half-width blanks around it off.
+std::string_view FirstFieldAsItStands(std::string_view text) {
+  return rt::HalfWidthBlanksDropped(rt::HalfWidthBlanksSkipped(text.substr(0, std::min(text.find(','), text.size()))));
+}
+
+// Text in the words a writer gives it (`text`, its fields joined), unless
+// those would open a block that its own bytes on its line (`own`) do not: the
+// quotes taken off `"D00"x` or `" D00"`. Then its own bytes, so that it stays
+// text wherever it is written.
+template <class Text>
+Text KeptAsText(std::string_view own, Text text) {
+  return OpensParcelBlock(text) && !OpensParcelBlock(own) ? Text(own) : text;
+}
 
 // The walk's state: between the blocks or inside one. The fields it hands
 // out are views of the lines (a line's fields in `fields_`, a head's between
@@ -27,7 +53,7 @@ class ParcelWalk {
   void Walk(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!inside_) {
-        Between(lines[i], i, 0, nullptr);
+        Between(lines[i], lines[i], i, 0, nullptr);
         continue;
       }
       rt::CommaFieldViewsOfLine(lines[i], fields_);
@@ -38,20 +64,26 @@ class ParcelWalk {
 
  private:
   // A line between the blocks, or what follows a head or a "D99" on its line
-  // (`fields`, from `at` on). A head takes every field behind its tag.
-  void Between(std::string_view text, size_t line, size_t at, const Fields* fields) {
+  // (`fields`, from `at` on): `own`, its own bytes on the line, which alone
+  // tell whether it opens a block; `text`, the line itself, or behind a record
+  // on its line its fields joined by commas, which a line of text hands out
+  // and in which a head holds a comma past its tag's own or not, as it always
+  // did. A head takes every field behind its tag.
+  void Between(std::string_view own, std::string_view text, size_t line, size_t at, const Fields* fields) {
     ParcelItem item;
     item.first = {line, at};
-    const size_t tagEnd = ParcelHeadTagEnd(text);
+    const bool joined = text.data() != own.data();
+    const size_t tagEnd = ParcelHeadTagEnd(own);
     if (tagEnd == std::string_view::npos) {
       item.kind = ParcelItemKind::kText;
-      item.text = text;
-    } else if (text.find(',', tagEnd + 1) == std::string_view::npos) {
+      item.text = joined ? KeptAsText(own, text) : text;
+    } else if (text.find(',', (joined ? ParcelHeadTagEnd(text) : tagEnd) + 1) == std::string_view::npos) {
+      // (Fields joined behind a head's own bytes begin with the head's tag.)
       item.kind = ParcelItemKind::kBadHead;
     } else {
       item.kind = ParcelItemKind::kHead;
       if (fields == nullptr) {
-        rt::CommaFieldViewsOfLine(text, headFields_);  // `text` is the whole line
+        rt::CommaFieldViewsOfLine(own, headFields_);  // `own` is the whole line
         item.fields = headFields_;
       } else {
         item.fields = std::span<const std::string_view>(*fields).subspan(at);
@@ -63,19 +95,27 @@ class ParcelWalk {
   }
 
   // A line inside a block, record by record.
-  void Inside(std::string_view line, size_t i, const Fields& fields) {
+  void Inside(std::string_view line, size_t i, Fields& fields) {
     for (size_t k = 0; k < fields.size();) {
       size_t end = k;
       while (end < fields.size() && !fields[end].empty()) ++end;
       const std::string_view code = end > k ? fields[k] : std::string_view();
+      // A record opens a block by its first field alone (ParcelHeadFieldEnd),
+      // judged on its own bytes on the line; only a code "D00" can be one.
+      // One that does not (`"D00"x`) has that field as it stands for its code,
+      // so that no writer of its fields makes a head of it.
       if (code == kHeadTag) {
-        Cut({i, k});
-        if (k == 0) {
-          Between(line, i, k, &fields);
-        } else {
-          Between(Joined(fields, k), i, k, &fields);
+        const std::string_view own = From(line, fields, k);
+        if (IsParcelHeadField(own)) {
+          Cut({i, k});
+          if (k == 0) {
+            Between(own, own, i, k, &fields);
+          } else {
+            Between(own, Joined(fields, k), i, k, &fields);
+          }
+          return;
         }
-        return;
+        fields[k] = FirstFieldAsItStands(own);
       }
       ParcelItem item;
       item.first = {i, k};
@@ -86,7 +126,9 @@ class ParcelWalk {
         item.last = {i, closing};
         inside_ = false;
         take_(item);
-        if (const std::string rest = Joined(fields, closing + 1); !rest.empty()) Between(rest, i, closing + 1, &fields);
+        if (const std::string rest = Joined(fields, closing + 1); !rest.empty()) {
+          Between(From(line, fields, closing + 1), rest, i, closing + 1, &fields);
+        }
         return;
       }
       item.kind = ParcelItemKind::kRecord;
@@ -156,13 +198,22 @@ std::string RecordOf(const Fields& fields, size_t from) {
 
 }  // namespace
 
+size_t ParcelHeadFieldEnd(std::string_view text) {
+  // The field as it stands, not as the comma-field reader reads it, which
+  // drops what follows a closing quote (`"D00"x`) and keeps the blanks inside
+  // the quotes (`" D00"`).
+  const std::string_view field = FirstFieldAsItStands(text);
+  constexpr std::string_view kQuotedHeadTag = "\"D00\"";
+  if (field != kHeadTag && field != kQuotedHeadTag) return std::string_view::npos;
+  return std::min(text.find(','), text.size());
+}
+
 size_t ParcelHeadTagEnd(std::string_view line) {
   if (line.starts_with(kHeadTag)) return kHeadTag.size();
-  // Only a blank or a quote first lets the first field be read as "D00" (a
-  // line of text costs its first byte).
+  // Only a blank or a quote first lets the first field be `D00` or `"D00"`
+  // (a line of text costs its first byte).
   if (line.empty() || (line.front() != ' ' && line.front() != '"')) return std::string_view::npos;
-  size_t end = 0;
-  return rt::FirstCommaFieldView(line, end) == kHeadTag ? end : std::string_view::npos;
+  return ParcelHeadFieldEnd(line);
 }
 
 void WalkParcelLines(const std::vector<std::string>& lines, const std::function<void(const ParcelItem&)>& take) {
@@ -322,17 +373,26 @@ std::string TriangleRecord(const std::array<StoredVertex, 3>& corners) {
 
 std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& lines, const StoredParcel& parcel) {
   std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<long>(parcel.head.line));
+  std::vector<std::string_view> fields;
   if (parcel.head.field > 0) {
-    // The records before the head on its line, with their closing comma.
-    std::vector<std::string> before = rt::CommaFieldsOfLine(lines[parcel.head.line]);
-    before.resize(parcel.head.field);
-    if (!before.back().empty()) before.emplace_back();
-    kept.push_back(FieldsRecord(before));
+    // The records before the head on its line (the line began inside a
+    // block), with their closing comma; a code "D00" among them opened no
+    // block, and keeps the field as it stands, as the walk gives it.
+    const std::string_view line = lines[parcel.head.line];
+    rt::CommaFieldViewsOfLine(line, fields);
+    fields.resize(parcel.head.field);
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (fields[k] == kHeadTag) fields[k] = FirstFieldAsItStands(From(line, fields, k));
+      while (k < fields.size() && !fields[k].empty()) ++k;
+    }
+    if (!fields.back().empty()) fields.emplace_back();
+    kept.push_back(FieldsRecord(fields));
   }
-  const std::vector<std::string> after = rt::CommaFieldsOfLine(lines[parcel.last.line]);
-  const bool more = std::any_of(after.begin() + static_cast<long>(parcel.last.field) + 1, after.end(),
-                                [](const std::string& f) { return !f.empty(); });
-  if (more) kept.push_back(FieldsRecord(after, parcel.last.field + 1));
+  const std::string_view last = lines[parcel.last.line];
+  rt::CommaFieldViewsOfLine(last, fields);
+  const bool more = std::any_of(fields.begin() + static_cast<long>(parcel.last.field) + 1, fields.end(),
+                                [](std::string_view f) { return !f.empty(); });
+  if (more) kept.push_back(KeptAsText(From(last, fields, parcel.last.field + 1), FieldsRecord(fields, parcel.last.field + 1)));
   kept.insert(kept.end(), lines.begin() + static_cast<long>(parcel.last.line) + 1, lines.end());
   return kept;
 }

@@ -64,26 +64,44 @@ struct ParcelItem {
   FieldPlace last;                           // its last field, with a record's closing empty one
 };
 
-// Where the tag of a block's head ends on a line between the blocks, the line
-// then opening a block: behind the line's first three characters when they
-// are "D00", else behind its first comma field when that field, read as every
-// field is (the blanks around it and its quotes off), is "D00", as a writer
-// that quotes every field or puts a blank before each writes its heads
-// (`"D00","1","201","1",`, ` D00 , 1 , 201 , 1 ,`). npos when the line
-// opens none: a line of text (`"D00 の注記",`).
+// The test of a block's head, one for every reader of the parcel lines, asked
+// of a text's own bytes (never of fields that the comma-field reader has
+// taken the quotes off) wherever it stands.
+//
+// A head's field: where the first field of `text` ends when, as it stands up
+// to the first comma and with the half-width blanks around it taken off, it is
+// `D00` or `"D00"`, as a writer that quotes every field or puts a blank before
+// each writes its heads (`"D00","1","201","1",`, ` "D00" , "1" ,`,
+// ` D00 , 1 , 201 , 1 ,`): at that comma, or at the text's end when none
+// follows (a bad head, as `D00` alone is). npos for any other first field:
+// text after a closing quote (`"D00"x,`, `"D00" メモ,`), blanks inside the
+// quotes (`" D00",`, as a point code `" A01 "` is no code), a quoted note
+// (`"D00 の注記",`), a TAB first. A record inside a block and a line among
+// the points of a SIMA file without "A99" open a block by this alone.
+size_t ParcelHeadFieldEnd(std::string_view text);
+inline bool IsParcelHeadField(std::string_view text) { return ParcelHeadFieldEnd(text) != std::string_view::npos; }
+
+// A line between the blocks, as the last line of a SIMA file, or glued behind
+// a "D99" on its line: where the tag of the head ends, the line then opening a
+// block. Behind the line's first three characters when they are "D00"
+// (`D00 の注記,` too, as it always was), else as ParcelHeadFieldEnd.
 size_t ParcelHeadTagEnd(std::string_view line);
 inline bool OpensParcelBlock(std::string_view line) { return ParcelHeadTagEnd(line) != std::string_view::npos; }
 
 // Walks the file's lines. Between the blocks the file is read line by line: a
 // line that opens a block (ParcelHeadTagEnd) and holds a comma past its tag's
 // own is a block's head (and so is every field behind the tag on its line),
-// any other a line of text. Inside a block it is read record by record: a record is the
-// fields of a line up to the empty one behind its closing comma, and its first
-// field is its code. A record "D00" cuts the block and is read as the head of
-// the next one; a "D99" field closes the block in any record but a boundary
-// ("B01") or triangle ("E01") record, whose fields are names; what follows a
-// head or a "D99" on their line is read as a line between the blocks of its
-// own (its fields joined by commas).
+// any other a line of text. Inside a block it is read record by record: a
+// record is the fields of a line up to the empty one behind its closing comma,
+// and its first field is its code. A record that opens a block, its first
+// field judged on its own bytes from where it begins on its line
+// (ParcelHeadFieldEnd), cuts the block and is read as the head of the next
+// one; a "D99" field closes the block in any record but a
+// boundary ("B01") or triangle ("E01") record, whose fields are names; what
+// follows a head or a "D99" on their line is read as a line between the
+// blocks of its own, judged on its own bytes, and handed out as text as its
+// fields joined by commas (its own bytes where those joined would open a
+// block: `D99,"D00"x,3,203,1,` gives the text `"D00"x,3,203,1,`).
 void WalkParcelLines(const std::vector<std::string>& lines, const std::function<void(const ParcelItem&)>& take);
 
 struct StoredParcel {

@@ -417,6 +417,14 @@ class LastRecordJudge {
 
 // ---- The parcel blocks ----
 
+// Whether a line of the points, whose fields (up to a DC2 that ends the data)
+// are `fields`, opens a parcel block: by its first field on its own bytes, as
+// the parcel lines' walk judges a record (area::IsParcelHeadField). Only a
+// first field that the comma-field reader reads as "D00" can be one.
+bool OpensABlock(const SimaLine& line, std::span<const std::string_view> fields) {
+  return !fields.empty() && fields.front() == "D00" && area::IsParcelHeadField(line.text);
+}
+
 // The records of the points, which no parcel block holds.
 bool IsPointSectionRecord(std::string_view code) {
   return code == kSimaPointTag || code == "H01" || code == "I02" || code == "A00" || code == "A99" || code == "I99";
@@ -572,8 +580,8 @@ class SimaReader {
   void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
     // A head opens a block wherever it stands; among the blocks every line but
     // a record of the points is the block's.
-    const bool ofABlock = !fields.empty() && (fields.front() == "D00" ||
-                                              (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
+    const bool ofABlock =
+        !fields.empty() && (OpensABlock(line, fields) || (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
     if (ofABlock) GatherBeforeEndOfData(line, fields);
     EndTheBlocks();
     if (!ofABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
@@ -592,7 +600,6 @@ class SimaReader {
     before.number = line.number;
     before.text = rt::HalfWidthBlanksDropped(line.text.substr(0, static_cast<size_t>(dc2 - line.text.data())));
     rt::CommaFieldViewsOfLine(before.text, before.fields);
-    if (IsSimaPadding(before.text)) return;
     const LineKind kind = KindOf(before);
     if (kind == LineKind::kText || (kind == LineKind::kRecord && fields.size() >= SimaFieldsNeeded(fields.front()))) {
       part_ = Part::kBlocks;
@@ -613,7 +620,7 @@ class SimaReader {
   // the data (`endOfData`).
   void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
-    if (code == "D00") {
+    if (OpensABlock(line, fields)) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99").
       part_ = Part::kBlocks;

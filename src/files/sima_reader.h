@@ -156,9 +156,11 @@ bool IsSimaPadding(std::string_view line);
 // parcel lines (its writer ended the data there). A parcel block before them
 // (a file without "A99") runs from its "D00" to its "D99", or, left open, to
 // the next record of the points; the lines behind its "D99" are read again as
-// lines of the points. A head is a line whose first field is "D00" as the
-// parcel lines' walk finds it (area::ParcelHeadTagEnd), quoted or led by a
-// blank too.
+// lines of the points. A head is a line that opens a block by the one test the
+// parcel lines' walk asks (area::ParcelHeadTagEnd) of the line's own bytes:
+// one that begins with "D00", or whose first field up to its comma, the
+// half-width blanks around it off, is `D00` or `"D00"` (`"D00"x,9,JOB,1,` is
+// none); and so is a head that a DC2 ends.
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
 // but as a field of that end; the read names its line
@@ -178,8 +180,10 @@ bool IsSimaPadding(std::string_view line);
 // it stands, and a broken line's second half, only the file's last line of
 // data (or the last before a DC2 first on its line that ends the data) is
 // judged for a cut, and only when it is a record: among the parcel lines, one
-// that a block holds, or a head (a line behind a block's "D99" that no head
-// holds is text to the parcels). Its refusal says the file cut. A record
+// that a block holds, or a head as area::ParcelHeadTagEnd judges it (a line
+// behind a block's "D99" that no head holds is text to the parcels:
+// `"D00","2"` there is a head cut, `"D00" メモ,` text). Its refusal says the
+// file cut. A record
 // whose code carries no field ("A00", "A99", "D99", "E00", "E99", "H00",
 // "H99", "I00", "I99", the title "Z00") is whole with or without its comma.
 // Any other is cut when

@@ -188,6 +188,29 @@ TEST(SimaParcelSection, ADoubleZeroLineWithoutItsCommaStopsTheWrite) {
   EXPECT_EQ(section.badLine, 4);
 }
 
+// A line that opens a block with no comma past its first field's is a bad
+// head, quoted or led by blanks as plain, and stops the write at its line;
+// lines whose first field is no head's are written as text.
+TEST(SimaParcelSection, ABadHeadStopsTheWriteInEveryFormAndTextDoesNot) {
+  const struct {
+    std::string line;
+    int badLine;
+  } cases[] = {
+      {"D00", 4},          {"D00,", 4},         {"\"D00\"", 4},       {"\"D00\",", 4}, {" D00 ,", 4},
+      {" \"D00\" ,", 4},   {"\"D00\" メモ,", 0}, {"\"D00\"x,", 0},    {"\" D00\",", 0}, {"\tD00,1,7,1,", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const files::SimaParcelSection section =
+        SimaParcelSectionOf({"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", c.line, "D00, 2 ,9,1,", "D99,"}, *TableOf(kNames));
+    EXPECT_EQ(section.badLine, c.badLine);
+    if (c.badLine == 0) {
+      EXPECT_EQ(section.lines, (std::vector<std::string>{"D00, 1 ,8,1,", "B01, 1 ,1,", "D99,", c.line, "D00, 2 ,9,1,",
+                                                         "D99,"}));
+    }
+  }
+}
+
 // Lines of NUL padding in the parcel work file are no lines of it: the
 // section is written as without them.
 TEST(SimaParcelSection, EmptyLinesOnlyBetweenTextLinesAreKeptAndNulPaddingNowhere) {
@@ -697,8 +720,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        {"D99", "B01,4,"}},
       {"closed, a record behind the last block short of its layout", Text(kClosedJob) + "\r\nB01,4,", 0, 2, {},
        {"D99,", "B01,4,"}},
-      {"closed, a head whose quoted first field is D00 behind the last block", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,1,",
-       0, 2, {"D99"}, {"D99,", "\"D00\"x,1,JOB,1,", "D99,"}},
+      {"closed, text after a quoted D00 behind the last block", Text(kClosedJob) + "\r\n\"D00\"x,1,JOB,1,", 0, 2, {},
+       {"D99,", "\"D00\"x,1,JOB,1,"}, {"D99,", "\"D00\"x,1,JOB,1,"}},
       // A last line of text is written as it stands; only a record left open
       // gets its closing comma.
       {"open, a line of text last behind A99", Text(openJob) + "\r\n確認済み\r\n", 0, 2, {}, {"D99", "確認済み"},
@@ -844,6 +867,8 @@ TEST(ParseSimaText, WholeFilesOfEveryWriterAreRead) {
        2, {}, {"メモ"}},
       {"NULs and a mark glued to a last line of text, padding behind",
        closedPoints + "A99,\r\nメモ" + std::string("\0\0\x1a\0\r\n\0\0", 8), 0, 2, {}, {"メモ"}},
+      {"blanks between a last line of text and the NULs glued to it stay", closedPoints + "A99,\r\nメモ  " +
+       std::string(64, '\0'), 0, 2, {}, {"メモ  "}, {"メモ  "}},
       {"a NUL inside a last line of text, padding glued behind",
        closedPoints + "A99,\r\nメ" + std::string("\0", 1) + "モ" + std::string(512, '\0'), 0, 2, {},
        {"メ" + std::string("\0", 1) + "モ"}},
@@ -926,6 +951,110 @@ TEST(ParseSimaText, AWriterThatQuotesOrBlanksEveryFieldReadsAsItsPlainTwin) {
         }
       }
     }
+  }
+}
+
+// The parcels of parcel lines as "land number:vertex names", in order.
+std::string ParcelsOf(const std::vector<std::string>& lines) {
+  std::string parcels;
+  for (const area::StoredParcel& p : area::ParseParcelLines(lines)) {
+    parcels += (parcels.empty() ? "" : " ") + p.lot + ":";
+    for (const area::StoredVertex& v : p.boundary) parcels += v.name + ",";
+  }
+  return parcels;
+}
+
+// A line opens a block when it begins with "D00", or when its first field, as
+// it stands up to its comma with the blanks around it off, is D00 or "D00";
+// the same wherever it stands: between the blocks, last, behind a "D99" on its
+// line, inside a block, among the points of a file without "A99". The land
+// list is read so, the SIMA save writes those parcels (no line stops it), and
+// what is read is written and read back the same.
+TEST(ParseSimaText, ALineOpensABlockByItsOwnFirstFieldWhereverItStands) {
+  const std::string points = Text(Upto(kClosedJob, 5)) + "\r\n";  // through "A99,"
+  const std::string first = "D00,1,101-1,1,\r\nB01,1,P1,\r\nB01,2,P2,\r\nD99";
+  const std::string rest = "\r\nD00,2,102,1,\r\nB01,1,P1,\r\nD99,\r\nD00,3,103-2,1,\r\nB01,2,P2,\r\nD99,\r\n";
+  const std::string three = "101-1:P1,P2, 102:P1, 103-2:P2,";
+  const std::string pointsWithoutA99 = "G00,1,JOB,\r\nA01,1,P1,1.000,2.000,3.000,\r\n" + first + ",\r\n";
+  const struct {
+    TextCase read;
+    std::string parcels;
+  } cases[] = {
+      // Text after a closing quote, between the blocks and last.
+      {{"between the blocks: a note after a quoted D00", points + first + ",\r\n\"D00\" メモ," + rest, 0, 2, {}, {}},
+       three},
+      {{"last: a note after a quoted D00", points + first + ",\r\n\"D00\" メモ,", 0, 2, {}, {"D99,", "\"D00\" メモ,"},
+        {"D99,", "\"D00\" メモ,"}},
+       "101-1:P1,P2,"},
+      {{"between the blocks: a letter after a quoted D00", points + first + ",\r\n\"D00\"x,1,JOB,1," + rest, 0, 2, {}, {}},
+       three},
+      {{"between the blocks: blanks inside the quotes", points + first + ",\r\n\" D00\",3,203,1," + rest, 0, 2, {}, {}},
+       three},
+      // Behind a "D99" on its line: judged on its own bytes, as on a line of
+      // its own.
+      {{"behind D99: blanks inside the quotes", points + first + ",\" D00\",3,203,1," + rest, 0, 2, {}, {}}, three},
+      {{"behind D99: a letter after a quoted D00", points + first + ",\"D00\"x,3,203,1," + rest, 0, 2, {}, {}}, three},
+      {{"behind D99: a quoted note", points + first + ",\"D00 の注記\"," + rest, 0, 2, {}, {}}, three},
+      {{"behind D99: a quoted head", points + first + ",\"D00\",3,203,1,\r\nB01,2,P2," + rest, 0, 2, {}, {}},
+       "101-1:P1,P2, 203:P2, 102:P1, 103-2:P2,"},
+      {{"behind D99: blanks around the head", points + first + ", D00 ,3,203,1,\r\nB01,2,P2," + rest, 0, 2, {}, {}},
+       "101-1:P1,P2, 203:P2, 102:P1, 103-2:P2,"},
+      // Inside a block: a line of the block.
+      {{"inside a block: a letter after a quoted D00",
+        points + "D00,1,101-1,1,\r\nB01,1,P1,\r\n\"D00\"x,1,JOB,1,\r\nB01,2,P2,\r\nD99," + rest, 0, 2, {}, {}},
+       three},
+      {{"inside a block: a letter after a quoted D00 behind a record and before D99",
+        points + "D00,1,101-1,1,\r\nB01,1,P1,,\"D00\"x,1,JOB,\r\nB01,2,P2,\r\n\"D00\"y,D99," + rest, 0, 2, {}, {}},
+       three},
+      {{"inside a block: a quoted head", points + "D00,1,101-1,1,\r\nB01,1,P1,\r\n\"D00\",1,JOB,1,\r\nB01,2,P2,\r\nD99," + rest,
+        0, 2, {}, {}},
+       "101-1:P1, JOB:P2, 102:P1, 103-2:P2,"},
+      // Among the points of a file without "A99": no block, as its own line.
+      {{"no A99: a letter after a quoted D00",
+        pointsWithoutA99 + "A01,2,P2,4.000,5.000,6.000,\r\n\"D00\"x,9,JOB,1,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 0,
+        3, {}, {}},
+       "101-1:P1,P2,"},
+      {EndedByADc2At(8, {"no A99: a letter after a quoted D00, ended by a DC2",
+                         pointsWithoutA99 + "A01,2,P2,4.000,5.000,6.000,\r\n\"D00\"x,9,JOB,1,\x12\r\nB01,1,P1,", 0, 2,
+                         {}, {}}),
+       "101-1:P1,P2,"},
+      {{"no A99: a quoted head",
+        pointsWithoutA99 + "A01,2,P2,4.000,5.000,6.000,\r\n\"D00\",9,JOB,1,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 0,
+        3, {}, {}},
+       "101-1:P1,P2, JOB:P1,"},
+      // The quoting and blank-leading writers' heads, quoted and blank-led at
+      // once too, and a note that begins with the code, as they were.
+      {{"a head quoted and led by blanks", points + first + ",\r\n \"D00\" , \"4\" , \"201\" , \"1\" ,\r\nB01,1,P1,\r\nD99,",
+        0, 2, {}, {}},
+       "101-1:P1,P2, 201:P1,"},
+      {{"a note that begins with the code behind the last block", points + first + ",\r\nD00 の注記,", 0, 2, {"D99"},
+        {"D00 の注記,", "D99,"}},
+       "101-1:P1,P2, *2:"},
+  };
+  static const auto table = TableOf({"P1", "P2", "P3", "P4"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read.what);
+    const SimaRead read = files::ParseSimaText(c.read.text);
+    EXPECT_EQ(read.badLine, 0) << read.badReason;
+    if (read.badLine != 0) continue;
+    EXPECT_EQ(ParcelsOf(ParcelLinesOf(read)), c.parcels);
+    const files::SimaParcelSection section = SimaParcelSectionOf(ParcelLinesOf(read), *table);
+    EXPECT_EQ(section.badLine, 0);
+    EXPECT_EQ(ParcelsOf(section.lines), c.parcels);
+    CheckTextCase(c.read);
+  }
+}
+
+// A head cut as the file's last line is refused, quoted or led by blanks as
+// plain: the last line is judged a head by the one test of every place.
+TEST(ParseSimaText, AHeadCutAsTheLastLineIsRefusedInEveryWritersForm) {
+  const std::string job = Text(kClosedJob) + "\r\n";
+  for (const std::string head : {"D00,2", "\"D00\",\"2\"", " D00 , 2", " \"D00\" , \"2\"", "\"D00\",\"2\",\"20"}) {
+    SCOPED_TRACE(head);
+    const SimaRead read = files::ParseSimaText(job + head);
+    EXPECT_EQ(read.badLine, static_cast<int>(kClosedJob.size()) + 1);
+    EXPECT_NE(read.badReason.find("ファイルが途中で切れています(" + RtTrim(head) + ")"), std::string::npos)
+        << read.badReason;
   }
 }
 
