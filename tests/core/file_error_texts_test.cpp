@@ -22,8 +22,11 @@ struct FileErrorTextCase {
 TEST(FileErrorTexts, EachNumberHasTheWordsEachReportGivesIt) {
   const std::string full = "ディスクがいっぱいか、ファイルの大きさの上限を超えました。";
   const std::string notPermitted = "書込みが許されていません。";
+  const std::string device = "装置に書き込めませんでした。記録媒体や接続を確かめてください。";
   const std::vector<FileErrorTextCase> cases = {
       {kErrDiskFull, " に書けません。", full, full},
+      // An input/output error of a medium: the device, never a full disk.
+      {kErrDeviceFault, " に書けません。", device, device},
       {kErrAccessDenied, " を使えません。", "読込専用か、使うことが許されていません。", notPermitted},
       {kErrPathNotFound, " のフォルダがありません。", "", "フォルダがありません。"},
       {kErrBadFileName, " はファイルの名前に使えません。", "", notPermitted},

@@ -1,13 +1,20 @@
 #include "files/unsaved.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,8 @@
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/temp_folder.h"
+#include "support/fork_alone.h"
+#include "support/other_user.h"
 #include "support/u8.h"
 
 namespace {
@@ -629,6 +638,8 @@ TEST_F(UnsavedTest, ARenameThatFailsInTheGroupIsSaidAsItLeftTheFilesAndTheSaveAg
     setenv("KRN_RENAME_FAILS", failing.c_str(), 1);
     EXPECT_FALSE(SaveAsAfter(app, where / c.saved, true));
     EXPECT_TRUE(ConsoleShows(" " + std::string(c.failing) + U8(u8" を書き込めませんでした。")));
+    // An input/output error is the device's, never a full disk.
+    EXPECT_TRUE(ConsoleShows(U8(u8" 装置に書き込めませんでした。記録媒体や接続を確かめてください。")));
     EXPECT_EQ(ConsoleShows(U8(u8"ファイルは元のままです。")), c.first);
     EXPECT_EQ(ConsoleShows(" " + std::string(c.other) + U8(u8" は保存しました。")), !c.first);
     EXPECT_EQ(ConsoleShows(" " + std::string(c.failing) + U8(u8" は元のままです。")), !c.first);
@@ -649,6 +660,166 @@ TEST_F(UnsavedTest, ARenameThatFailsInTheGroupIsSaidAsItLeftTheFilesAndTheSaveAg
     EXPECT_FALSE(files::FindUnsavedChanges(app).job);
     unsetenv("KRN_RENAME_FAILS");
     RtOnChangedFile(nullptr);
+  }
+}
+
+// A SIGTERM held through a group's renames, the second of which then fails,
+// ends the program saying what the group left, as the console would have: the
+// file saved and the one left as it was, never that the files are as they were.
+TEST_F(UnsavedTest, ASignalHeldThroughAGroupThatAFailedRenameStoppedSaysWhatItLeft) {
+  AddPoint(1, "A", 100);
+  const std::string failing = folder / "AFTER.SEN";
+  EXPECT_EXIT(
+      {
+        signal(SIGTERM, SIG_DFL);
+        rt::InstallTerminationHandlers();
+        setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
+        setenv("KRN_RENAME_FAILS", failing.c_str(), 1);
+        SaveAsAfter(app, folder / "AFTER.PRN", true);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGTERM),
+      testing::HasSubstr("krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n"));
+  EXPECT_TRUE(HoldsASave(ReadHostFile(folder / "AFTER.PRN")));
+  EXPECT_FALSE(std::filesystem::exists(failing));
+}
+
+// The names of the leftovers of saves (".krn-" files) in `folder`.
+std::vector<std::string> Leftovers(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".krn-") != std::string::npos) names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
+// Runs `run` in a child process as a user whom a folder's mode binds: the
+// tests' other user, owner of `folders` and what they hold, when the tests run
+// as root; else this one. Its exit status (101 for an exception); -1 where no
+// such user can be had.
+int AsAUserModesBind(const std::vector<std::string>& folders, const std::function<int()>& run) {
+  uid_t user = geteuid();
+  gid_t group = getegid();
+  if (user == 0) {
+    const std::optional<uid_t> other = OtherUser();
+    const passwd* entry = other ? getpwuid(*other) : nullptr;
+    if (entry == nullptr) return -1;
+    user = entry->pw_uid;
+    group = entry->pw_gid;
+  }
+  // Only what is not the user's yet: a change of owner is a change of state,
+  // which the journal of a group would see.
+  const auto own = [&](const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && (st.st_uid == user || lchown(path.c_str(), user, group) == 0);
+  };
+  for (const std::string& folder : folders) {
+    if (!own(folder)) return -1;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!own(entry.path())) return -1;
+    }
+  }
+  const pid_t pid = ForkAlone();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+                           setresuid(user, user, user) != 0)) {
+      std::_Exit(100);
+    }
+    try {
+      std::_Exit(run());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "failed: %s\n", e.what());
+      std::_Exit(101);
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+// The checks of a child process: each failure said on standard error and counted.
+struct ChildChecks {
+  int failed = 0;
+  void operator()(bool holds, const std::string& what) {
+    if (holds) return;
+    std::fprintf(stderr, "failed: %s\n", what.c_str());
+    ++failed;
+  }
+};
+
+// A group stopped at a failed rename where the folder then refuses every
+// removal (a stick remounted read-only after the error, a share whose rights
+// changed) is never completed: not by the next start once the folder takes
+// files again, nor by this run's own next read or save there, which remove
+// its leftovers and land nothing, so that each file stays as the console said.
+// So too where even the journal refuses the mark of a stopped group (the
+// medium refuses every write): its note in the configuration folder stands in.
+TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRefusesItsCleanUp) {
+  struct Stopped {
+    const char* what;
+    const char* failing;  // the file whose rename fails: AFTER.PRN first, AFTER.SEN second
+    const char* then;     // KRN_RENAME_FAILS_THEN
+    bool sameRun;         // the folder writable again in the same run: a read, then the same save again
+  };
+  for (const Stopped c : {Stopped{"the first rename", "AFTER.PRN", "folder read-only", false},
+                          Stopped{"the second rename", "AFTER.SEN", "folder read-only", false},
+                          Stopped{"the second rename, the mark refused", "AFTER.SEN", "medium read-only", false},
+                          Stopped{"the second rename, then again in the run", "AFTER.SEN", "folder read-only", true},
+                          Stopped{"the mark refused, then again in the run", "AFTER.SEN", "medium read-only", true}}) {
+    SCOPED_TRACE(c.what);
+    const TempFolder where;
+    const TempFolder config;
+    const bool first = std::string(c.failing) == "AFTER.PRN";
+    for (const char* name : {"AFTER.PRN", "AFTER.SEN"}) WriteHostFile(where / name, "old");
+    const int stopped = AsAUserModesBind({folder.path(), where.path(), config.path()}, [&] {
+      ChildChecks check;
+      setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+      setenv("KRN_RENAME_FAILS", (where / c.failing).c_str(), 1);
+      setenv("KRN_RENAME_FAILS_THEN", c.then, 1);
+      AddPoint(1, "A", 100);
+      for (const char* name : {"AFTER.PRN", "AFTER.SEN"}) {
+        RtOpen(1, where / name, RtFileMode::Input);
+        RtClose(1);
+      }
+      int asked = 0;
+      RtOnChangedFile([&](const std::vector<std::string>&, bool) { return ++asked, true; });
+      check(!SaveAsAfter(app, where / "AFTER.PRN", true), "the save stopped");
+      check(ConsoleShows(" " + std::string(c.failing) + U8(u8" を書き込めませんでした。")), "the file that failed named");
+      check(ConsoleShows(U8(u8"ファイルは元のままです。")) == first, "the words of a group of which nothing landed");
+      check(ConsoleShows(U8(u8" AFTER.PRN は保存しました。")) == !first, "the file saved named");
+      check(!Leftovers(where.path()).empty(), "the folder refused the clean-up");
+      if (!c.sameRun) return check.failed;
+      unsetenv("KRN_RENAME_FAILS_THEN");
+      chmod(where.path().c_str(), 0700);
+      RtOpen(1, where / "AFTER.SEN", RtFileMode::Input);
+      RtClose(1);
+      check(ReadHostFile(where / "AFTER.SEN") == "old", "a read completes nothing");
+      check(Leftovers(where.path()).empty(), "a read removes the stopped group's leftovers");
+      check(SaveAsAfter(app, where / "AFTER.PRN", false), "the same save again lands");
+      check(asked == 0, "nothing asked of a file only this run changed");
+      check(HoldsASave(ReadHostFile(where / "AFTER.SEN")), "the same save again saved AFTER.SEN");
+      return check.failed;
+    });
+    if (stopped == -1) GTEST_SKIP() << "no user whom a folder's mode binds";
+    ASSERT_EQ(stopped, 0);
+    if (c.sameRun) continue;
+    EXPECT_EQ(HoldsASave(ReadHostFile(where / "AFTER.PRN")), !first);
+    EXPECT_EQ(ReadHostFile(where / "AFTER.SEN"), "old");
+    // The next start, once the folder takes files again.
+    chmod(where.path().c_str(), 0700);
+    const std::string before = ReadHostFile(where / "AFTER.PRN");
+    const int next = AsAUserModesBind({where.path(), config.path()}, [&] {
+      setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+      RtCompleteInterruptedGroups(where.path());
+      return 0;
+    });
+    ASSERT_EQ(next, 0);
+    EXPECT_EQ(ReadHostFile(where / "AFTER.PRN"), before);
+    EXPECT_EQ(ReadHostFile(where / "AFTER.SEN"), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(where.path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"AFTER.PRN", "AFTER.SEN"}));
   }
 }
 
