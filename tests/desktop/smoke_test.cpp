@@ -43,6 +43,7 @@
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
+#include "support/default_signals.h"
 #include "support/fork_alone.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
@@ -351,9 +352,12 @@ bool EnterFolders(const std::string& dataFolder, const std::string& windowsFolde
 // The child: krn itself, as a user starts it on a job ("krn ./SAMPLE.PRN").
 // The desktop libraries (GLib, D-Bus) keep some memory until the process ends,
 // which the leak checker of a sanitised build would count against krn; the
-// program's own memory is checked in the headless sessions.
+// program's own memory is checked in the headless sessions. The tests end it
+// with SIGTERM, so it starts with the termination signals at their default, as
+// from a terminal, whatever the test program was started with.
 [[noreturn]] void RunKrnInChild(const std::string& job, const std::string& dataFolder,
                                 const std::string& windowsFolder) {
+  TerminationSignalsAtDefault();
   if (EnterFolders(dataFolder, windowsFolder)) {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     execl(KRN_BINARY, KRN_BINARY, job.c_str(), static_cast<char*>(nullptr));
@@ -1113,6 +1117,7 @@ class SoundService {
   pid_t StartServer() {
     const pid_t pid = ForkAlone();
     if (pid != 0) return pid;
+    TerminationSignalsAtDefault();  // the SIGTERM below ends it, however the test was started
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
       setenv(variable, folder_.path().c_str(), 1);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "support/default_signals.h"
 #include "support/fork_alone.h"
 
 namespace testing_support {
@@ -73,6 +74,9 @@ class TestDisplay {
     if (pipe(fds) != 0) return {};
     server_ = ForkAlone();
     if (server_ == 0) {
+      // Ended by SIGTERM, from the destructor or at the test program's death,
+      // even when the test program was started with it ignored.
+      TerminationSignalsAtDefault();
       prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test program killed on time-out
       close(fds[0]);
       const int devNull = open("/dev/null", O_WRONLY);

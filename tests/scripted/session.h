@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "support/default_signals.h"
 #include "support/sanitizer_report.h"
 
 extern char** environ;
@@ -162,7 +163,8 @@ inline std::string SessionErrors(const std::string& errorsFile) {
 
 // Starts the program of `launch`; its process id, or -1 when it could not be
 // forked. A child that cannot set itself up exits with 126, one that cannot
-// run the program with 127.
+// run the program with 127. The program starts with the termination signals
+// at their default (support/default_signals.h).
 inline pid_t StartHeadless(const Launch& launch) {
   std::vector<std::string> argv = {launch.program};
   if (launch.headless) argv.push_back("--headless");
@@ -195,6 +197,9 @@ inline pid_t StartHeadless(const Launch& launch) {
                        static_cast<rlim_t>(launch.addressSpaceLimit)};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
   }
+  // The sessions send the program SIGTERM, SIGINT and SIGHUP: none may stay
+  // ignored from the test program's own start.
+  TerminationSignalsAtDefault();
   execve(argvPointers[0], argvPointers.data(), envPointers.data());
   _exit(127);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripted/session.h"
+#include "scripted/terminal_session.h"
 #include "support/u8.h"
 
 namespace {
@@ -163,6 +166,54 @@ TEST(ScriptedSession, KrnRefusesAStrayArgument) {
   const SessionResult session = RunSession(KRN_BINARY, "", {"A.PRN", "B.PRN"});
   EXPECT_EQ(session.status, 2);
   EXPECT_NE(session.errors.find("usage"), std::string::npos) << session.errors;
+}
+
+// The test program as a script's background job or nohup starts it: SIGINT and
+// SIGHUP ignored, and here SIGTERM held as well; all as they were afterwards.
+class StartedLikeABackgroundJob {
+ public:
+  StartedLikeABackgroundJob() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &int_);
+    sigaction(SIGHUP, &ignore, &hup_);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, &mask_);
+  }
+  ~StartedLikeABackgroundJob() {
+    sigaction(SIGINT, &int_, nullptr);
+    sigaction(SIGHUP, &hup_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+  }
+  StartedLikeABackgroundJob(const StartedLikeABackgroundJob&) = delete;
+  StartedLikeABackgroundJob& operator=(const StartedLikeABackgroundJob&) = delete;
+
+ private:
+  struct sigaction int_ {};
+  struct sigaction hup_ {};
+  sigset_t mask_{};
+};
+
+// A session's program ends by each termination signal a test sends it, with its
+// status and its words, whatever the test program was started with: what the
+// test program ignores or holds is not handed on to the program, which would
+// keep it ignored and never end.
+TEST(ScriptedSession, KrnEndsByTheSignalsSentToItHoweverTheTestWasStarted) {
+  const StartedLikeABackgroundJob background;
+  for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"},
+                                     std::pair{SIGTERM, "SIGTERM"}}) {
+    SCOPED_TRACE(name);
+    scripted::TerminalSession session;
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    session.Signal(signal);
+    EXPECT_EQ(session.Finish(), 128 + signal) << session.Errors();
+    EXPECT_NE(session.Errors().find(std::string("krn: ended by ") + name), std::string::npos)
+        << session.Errors();
+  }
 }
 
 }  // namespace
