@@ -904,6 +904,10 @@ void RtCompleteInterruptedGroups(std::string_view folder) {
   rt::CompleteInterruptedGroups(host.empty() ? "." : host);
 }
 
+void RtRemoveStoppedGroups() {
+  for (const std::string& folder : rt::FoldersOfStoppedGroups()) rt::CompleteInterruptedGroups(folder);
+}
+
 std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves() {
   std::vector<std::pair<std::string, std::string>> saves;
   for (const rt::KeptSave& save : rt::TakeKeptSaves()) {

@@ -179,6 +179,11 @@ class RtFileGroup {
 // Completes the groups that a run cut off between two renames left in the
 // folder ("" the current one), as opening a file there does.
 void RtCompleteInterruptedGroups(std::string_view folder);
+// Removes what the groups that this run stopped at a failed rename left where
+// their folders refused the removal then (RtFileGroup::Commit), in every such
+// folder that takes it now: at the end of the run, as its next save or read
+// in that folder would.
+void RtRemoveStoppedGroups();
 // The saves of cut-off groups that such a completion kept beside their targets
 // since the last call, because the target was changed after the cut (or could
 // not be replaced): each as (target, where the save is now), full paths in

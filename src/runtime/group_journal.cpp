@@ -139,6 +139,10 @@ JournalText ParseJournal(std::string_view bytes) {
   return text;
 }
 
+// The folders in which this run marked a group as stopped: their leftovers
+// are removed at the end, where the folder refused it then.
+std::set<std::string> gStoppedFolders;
+
 // Set by the test hook KRN_RENAME_FAILS_THEN="medium read-only": the medium
 // refuses every write from then on, a journal's mark too.
 bool gMediumReadOnly = false;
@@ -347,6 +351,7 @@ int GroupJournal::Write(const std::vector<GroupRename>& renames) {
 
 void GroupJournal::MarkStopped() {
   for (const Journal& journal : journals_) {
+    gStoppedFolders.insert(FolderOf(journal.path));
     ssize_t written = -1;
     if (!gMediumReadOnly) {
       do {
@@ -399,6 +404,8 @@ void GroupJournal::RemoveAll() {
 void CompleteInterruptedGroups(const std::string& folder) {
   for (const std::string& name : EntriesOf(folder, IsJournal)) CompleteJournal(folder, name);
 }
+
+const std::set<std::string>& FoldersOfStoppedGroups() { return gStoppedFolders; }
 
 std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
 

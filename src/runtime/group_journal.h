@@ -80,6 +80,8 @@ class GroupJournal {
 
 // Completes the groups whose journals in the (host) folder nobody holds.
 void CompleteInterruptedGroups(const std::string& folder);
+// The (host) folders in which this run marked a group as stopped (MarkStopped).
+const std::set<std::string>& FoldersOfStoppedGroups();
 
 // The temporary files that the journals of the (host) folder name, whole or
 // not: none of them is a leftover to sweep.

@@ -223,6 +223,8 @@ void RemoveWorkFiles(App& app) {
     }
   }
   KeepFilesToKeep();
+  // What a save stopped by a failing medium left where it could not be removed then.
+  RtRemoveStoppedGroups();
   rt::RemoveWorkFolder(app.shell.WorkFolderHeld);
   app.shell.WorkFolder.clear();
 }

@@ -30,6 +30,7 @@
 #include "runtime/numtext.h"
 #include "runtime/termination.h"
 #include "runtime/temp_folder.h"
+#include "support/default_signals.h"
 #include "support/fork_alone.h"
 #include "support/other_user.h"
 #include "support/u8.h"
@@ -489,6 +490,7 @@ TEST_F(UnsavedTest, ASignalDuringTheSavesRenamesDropsNothingTheyLanded) {
   files::UpdateTerminationNote(app);
   EXPECT_EXIT(
       {
+        TerminationSignalsAtDefault();
         rt::InstallTerminationHandlers();
         setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
         files::WriteSimaJob(app);
@@ -511,6 +513,7 @@ TEST_F(UnsavedTest, ASignalAfterTheDialogClaimedANewNameLeavesNoEmptyFile) {
     const std::string chosen = folder / (std::string("NEW") + extension);
     EXPECT_EXIT(
         {
+          TerminationSignalsAtDefault();
           rt::InstallTerminationHandlers();
           setenv("KRN_TERM_AT_CLAIM", folder.path().c_str(), 1);
           rt::LoadScript("!file " + chosen + "\n");
@@ -551,7 +554,7 @@ TEST_F(UnsavedTest, ASignalAtTheChangeQuestionEndsTheSaveLeavingTheFilesAsTheyAr
         {
           // Sent to the program, not ignored as the test program may have
           // been started with it (nohup, a script's background job).
-          signal(c.signal, SIG_DFL);
+          TerminationSignalsAtDefault();
           rt::InstallTerminationHandlers();
           RtOnChangedFile([&](const std::vector<std::string>&, bool) {
             raise(c.signal);
@@ -671,7 +674,7 @@ TEST_F(UnsavedTest, ASignalHeldThroughAGroupThatAFailedRenameStoppedSaysWhatItLe
   const std::string failing = folder / "AFTER.SEN";
   EXPECT_EXIT(
       {
-        signal(SIGTERM, SIG_DFL);
+        TerminationSignalsAtDefault();
         rt::InstallTerminationHandlers();
         setenv("KRN_TERM_IN_GROUP", folder.path().c_str(), 1);
         setenv("KRN_RENAME_FAILS", failing.c_str(), 1);
@@ -759,13 +762,18 @@ TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRe
     const char* what;
     const char* failing;  // the file whose rename fails: AFTER.PRN first, AFTER.SEN second
     const char* then;     // KRN_RENAME_FAILS_THEN
-    bool sameRun;         // the folder writable again in the same run: a read, then the same save again
+    // What comes once the folder takes files again: the next start; in the
+    // same run a read, then the same save again; or the end of the run.
+    enum { kNextStart, kSameRun, kEnd } after;
   };
-  for (const Stopped c : {Stopped{"the first rename", "AFTER.PRN", "folder read-only", false},
-                          Stopped{"the second rename", "AFTER.SEN", "folder read-only", false},
-                          Stopped{"the second rename, the mark refused", "AFTER.SEN", "medium read-only", false},
-                          Stopped{"the second rename, then again in the run", "AFTER.SEN", "folder read-only", true},
-                          Stopped{"the mark refused, then again in the run", "AFTER.SEN", "medium read-only", true}}) {
+  for (const Stopped c :
+       {Stopped{"the first rename", "AFTER.PRN", "folder read-only", Stopped::kNextStart},
+        Stopped{"the second rename", "AFTER.SEN", "folder read-only", Stopped::kNextStart},
+        Stopped{"the second rename, the mark refused", "AFTER.SEN", "medium read-only", Stopped::kNextStart},
+        Stopped{"the second rename, then again in the run", "AFTER.SEN", "folder read-only", Stopped::kSameRun},
+        Stopped{"the mark refused, then again in the run", "AFTER.SEN", "medium read-only", Stopped::kSameRun},
+        Stopped{"the second rename, then the end", "AFTER.SEN", "folder read-only", Stopped::kEnd},
+        Stopped{"the mark refused, then the end", "AFTER.SEN", "medium read-only", Stopped::kEnd}}) {
     SCOPED_TRACE(c.what);
     const TempFolder where;
     const TempFolder config;
@@ -788,9 +796,15 @@ TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRe
       check(ConsoleShows(U8(u8"ファイルは元のままです。")) == first, "the words of a group of which nothing landed");
       check(ConsoleShows(U8(u8" AFTER.PRN は保存しました。")) == !first, "the file saved named");
       check(!Leftovers(where.path()).empty(), "the folder refused the clean-up");
-      if (!c.sameRun) return check.failed;
+      if (c.after == Stopped::kNextStart) return check.failed;
       unsetenv("KRN_RENAME_FAILS_THEN");
       chmod(where.path().c_str(), 0700);
+      if (c.after == Stopped::kEnd) {
+        RtRemoveStoppedGroups();
+        check(ReadHostFile(where / "AFTER.SEN") == "old", "the end completes nothing");
+        check(Leftovers(where.path()).empty(), "the end removes the stopped group's leftovers");
+        return check.failed;
+      }
       RtOpen(1, where / "AFTER.SEN", RtFileMode::Input);
       RtClose(1);
       check(ReadHostFile(where / "AFTER.SEN") == "old", "a read completes nothing");
@@ -802,7 +816,7 @@ TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRe
     });
     if (stopped == -1) GTEST_SKIP() << "no user whom a folder's mode binds";
     ASSERT_EQ(stopped, 0);
-    if (c.sameRun) continue;
+    if (c.after != Stopped::kNextStart) continue;
     EXPECT_EQ(HoldsASave(ReadHostFile(where / "AFTER.PRN")), !first);
     EXPECT_EQ(ReadHostFile(where / "AFTER.SEN"), "old");
     // The next start, once the folder takes files again.

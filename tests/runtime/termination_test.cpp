@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "support/default_signals.h"
 #include "support/fork_alone.h"
 #include "temp_folder.h"
 
@@ -34,13 +34,6 @@ struct Ended {
   std::string errors;  // its standard error
 };
 
-// The termination signals as a program finds them that was not started with
-// them ignored: the test program may have been (a script's background job,
-// nohup), and the handlers keep a signal ignored that the program found so.
-void SignalsToTheirDefault() {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
-}
-
 // Runs `prepare` in a child with the termination handlers installed, then,
 // once it is done, sends it `signal` from this process and waits for its end.
 Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<void()>& prepare) {
@@ -52,7 +45,7 @@ Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<
     close(ready[0]);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, STDERR_FILENO);
-    SignalsToTheirDefault();
+    TerminationSignalsAtDefault();
     rt::InstallTerminationHandlers();
     Runtime runtime;
     RuntimeScope scope(runtime);
@@ -251,7 +244,7 @@ TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(
         {
-          SignalsToTheirDefault();
+          TerminationSignalsAtDefault();
           rt::InstallTerminationHandlers();
           {
             rt::HoldTerminationSignals hold;
