@@ -2,10 +2,11 @@
 // user may plant: an input is a journal ".krn-group-XXXXXX" as the next run
 // finds it in a folder, beside targets, temporary files, a link and a pipe
 // under the names of temporary files, and a link out of the folder; the run
-// completes the group. Whatever the journal says, nothing outside the folder
-// changes, nothing new appears, only a temporary file named for its own target
-// moves (over that target, or kept beside it as "STEM-N.EXT"), and no link or
-// pipe moves.
+// completes the group (or, for a journal marked as a stopped group's, removes
+// it with its temporary files). Whatever the journal says, nothing outside the
+// folder changes, nothing new appears, only a temporary file named for its own
+// target moves (over that target, or kept beside it as "STEM-N.EXT"), and no
+// link or pipe moves or goes.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,7 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Violated("the completion changed " + entry.name + " outside its folder");
       }
     }
-    for (const auto& [inode, entry] : EntriesOf(job)) {
+    const Snapshot after = EntriesOf(job);
+    for (const auto& [inode, entry] : before) {
+      if (!entry.regular && !after.contains(inode)) fuzz::Violated("the completion removed the link or pipe " + entry.name);
+    }
+    for (const auto& [inode, entry] : after) {
       const auto was = before.find(inode);
       if (was == before.end()) fuzz::Violated("the completion made " + entry.name);
       if (was->second.name == entry.name) continue;

@@ -27,9 +27,10 @@
 // SIGHUP) cuts nothing: its handler removes every registered temporary and
 // journal (termination.h), so that each target is as it was, or replaced whole
 // when its rename came first, and the empty file a save dialog made to claim a
-// new name while it is still that file and empty (RtRemoveAtSignalWhileEmpty),
-// as every other end of the save removes it; between the renames of (10) the
-// signal waits for the last of them, and then says that the save landed.
+// new name while it is still that file and empty (RtClaimNewFile, known to the
+// handler from before its rename: (5)), as every other end of the save
+// removes it; between the renames of (10) the signal waits for the last of
+// them, and then says that the save landed, or what a failed rename left.
 //
 // One file (Output, OutputNew; RtFileCopy and RtFileMove outside a group):
 //
@@ -95,7 +96,12 @@
 //     how the new file stands, by the descriptor that holds its lock where
 //     there is one (so the stamp is of this run's file, whatever took the
 //     name meanwhile), and the lock of a scratch or claimed file of that
-//     name moves to it.
+//     name moves to it. The empty file that claims a new name for a save
+//     (RtClaimNewFile) is registered with the termination handler before
+//     this rename, by the temporary's device and inode, which the rename
+//     keeps (a failed rename forgets it): from the moment the name appears,
+//     through the sync of (6), a signal removes it while it is still that
+//     file and empty, and never a file that another program put at the name.
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.
@@ -152,10 +158,21 @@
 //     job does not count as saved), and the error (RtError::stoppedGroup)
 //     names the file that failed, the files that landed and those left as
 //     they were, which the save's report says (the group is split, and says
-//     so: never that the files are as they were while one of them changed).
-//     The journals go as after a whole group: the next start completes
-//     nothing, and the run's next save of the group replaces all of it,
-//     asking about none of the files this run put in place. Then each folder is
+//     so: never that the files are as they were while one of them changed),
+//     and so does a signal held until then (HoldTerminationSignals::
+//     SaveStopped). Before the removals each journal is marked as stopped,
+//     by one write through the descriptor the group holds open, which a
+//     folder's mode does not stop (GroupJournal::MarkStopped); where even
+//     that write fails (a medium that refuses every write by then), the
+//     journal is noted as stopped in the configuration folder. Then the
+//     journals go as after a whole group. Where the folder refuses the
+//     removals (a stick remounted read-only after the error, a share whose
+//     rights changed), the marked journal and the temporaries stay, and the
+//     next completion (11) removes them and lands nothing: this run's next
+//     save or read in that folder, its end (RtRemoveStoppedGroups) or a later
+//     run; so each file stays as the report said until the user saves again,
+//     and the run's next save of the group replaces all of it, asking about
+//     none of the files this run put in place. Then each folder is
 //     synced once (as (6), not raised), and only then do the journals go, so
 //     that a power cut never finds them gone and the renames not on disk.
 //     Cut between two renames (a SIGKILL; KRN_POWER_CUT stands for one): the
@@ -168,7 +185,10 @@
 //     any folder before it opens a file there to read or makes a temporary
 //     there (2); an append does not (the target it changes then keeps its
 //     change, as below). A journal that a live run holds, or another user's,
-//     is left alone. Of a closed journal, each temporary still there, this
+//     is left alone. A journal marked as stopped (10), or noted so in the
+//     configuration folder, lands nothing: the temporaries it names that are
+//     still there, this user's and unheld, are removed with it at once. Of
+//     any other closed journal, each temporary still there, this
 //     user's and unlocked is renamed over its target when the target is
 //     still the file the journal names (a journal of the earlier kind names
 //     no identity and lands as it names); one that is gone (renamed before

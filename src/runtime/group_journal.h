@@ -106,9 +106,9 @@ std::vector<KeptSave> TakeKeptSaves();
 // which go on a moment late.
 void CutPowerIfAsked(const std::string& folder);
 // A test hook: in the (host) folder named by KRN_TERM_AT_CLAIM (read at every
-// call), a SIGTERM sent to the process comes right after a save made an empty
-// file there to claim its name (RtRemoveAtSignalWhileEmpty), and ends the
-// program there.
+// call), a SIGTERM sent to the process comes while a save's claim of a new
+// name there (RtClaimNewFile) syncs the folder, right after the file's rename
+// into place, and ends the program there.
 void TerminateAtClaimIfAsked(const std::string& folder);
 // A test hook: the (host) file named by KRN_RENAME_FAILS (read at every call)
 // stands for a target on a medium that fails: the first rename of a group's

@@ -73,11 +73,14 @@ void ForgetTemporary(int slot);
 int RegisterWorkFolder(const std::string& hostFolder);
 void ForgetWorkFolder(int slot);
 
-// Registers the empty file (host path) that a save made to claim its name, as
-// it was made (`device`, `inode`): a termination signal removes it while the
-// path still names that regular file and it is still empty, as every other end
-// of the save removes it; a file that a save put in its place, or anything
-// written into it, stays. Its slot or -1; ForgetClaimedFile when the save ends.
+// Registers the empty file (host path) that a save makes to claim its name, as
+// it is made (`device`, `inode`: those of the temporary file that its rename
+// puts there, registered before the rename so that no moment after it goes
+// unguarded): a termination signal removes it while the path names that
+// regular file and it is still empty, as every other end of the save removes
+// it; before the rename, or once a save or another program put another file
+// in its place, or anything was written into it, nothing is removed. Its slot
+// or -1; ForgetClaimedFile when the save ends (or the rename failed).
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);
 
