@@ -53,7 +53,7 @@ class ParcelWalk {
   void Walk(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!inside_) {
-        Between(lines[i], lines[i], i, 0, nullptr);
+        Between(lines[i], i, 0, nullptr);
         continue;
       }
       rt::CommaFieldViewsOfLine(lines[i], fields_);
@@ -64,21 +64,21 @@ class ParcelWalk {
 
  private:
   // A line between the blocks, or what follows a head or a "D99" on its line
-  // (`fields`, from `at` on): `own`, its own bytes on the line, which alone
-  // tell whether it opens a block; `text`, the line itself, or behind a record
-  // on its line its fields joined by commas, which a line of text hands out
-  // and in which a head holds a comma past its tag's own or not, as it always
-  // did. A head takes every field behind its tag.
-  void Between(std::string_view own, std::string_view text, size_t line, size_t at, const Fields* fields) {
+  // (`fields`, from `at` on), `own` being its own bytes on the line, which
+  // alone tell whether it opens a block. A head takes every field behind its
+  // tag. Behind a record on its line (`at` past 0) the walk hands it out as
+  // its fields joined by commas, and asks of those whether a head holds a
+  // comma past its tag's own, as it always did.
+  void Between(std::string_view own, size_t line, size_t at, const Fields* fields) {
     ParcelItem item;
     item.first = {line, at};
-    const bool joined = text.data() != own.data();
     const size_t tagEnd = ParcelHeadTagEnd(own);
     if (tagEnd == std::string_view::npos) {
+      if (at > 0) return TextBehindARecord(own, item, *fields);
       item.kind = ParcelItemKind::kText;
-      item.text = joined ? KeptAsText(own, text) : text;
-    } else if (text.find(',', (joined ? ParcelHeadTagEnd(text) : tagEnd) + 1) == std::string_view::npos) {
-      // (Fields joined behind a head's own bytes begin with the head's tag.)
+      item.text = own;
+    } else if (at > 0 ? Joined(*fields, at).find(',', kHeadTag.size() + 1) == std::string::npos
+                      : own.find(',', tagEnd + 1) == std::string_view::npos) {
       item.kind = ParcelItemKind::kBadHead;
     } else {
       item.kind = ParcelItemKind::kHead;
@@ -94,29 +94,21 @@ class ParcelWalk {
     take_(item);
   }
 
+  // Text behind a record on its line: its fields joined (KeptAsText).
+  void TextBehindARecord(std::string_view own, ParcelItem& item, const Fields& fields) {
+    const std::string joined = Joined(fields, item.first.field);
+    item.kind = ParcelItemKind::kText;
+    item.text = KeptAsText(own, std::string_view(joined));
+    take_(item);
+  }
+
   // A line inside a block, record by record.
   void Inside(std::string_view line, size_t i, Fields& fields) {
     for (size_t k = 0; k < fields.size();) {
       size_t end = k;
       while (end < fields.size() && !fields[end].empty()) ++end;
       const std::string_view code = end > k ? fields[k] : std::string_view();
-      // A record opens a block by its first field alone (ParcelHeadFieldEnd),
-      // judged on its own bytes on the line; only a code "D00" can be one.
-      // One that does not (`"D00"x`) has that field as it stands for its code,
-      // so that no writer of its fields makes a head of it.
-      if (code == kHeadTag) {
-        const std::string_view own = From(line, fields, k);
-        if (IsParcelHeadField(own)) {
-          Cut({i, k});
-          if (k == 0) {
-            Between(own, own, i, k, &fields);
-          } else {
-            Between(own, Joined(fields, k), i, k, &fields);
-          }
-          return;
-        }
-        fields[k] = FirstFieldAsItStands(own);
-      }
+      if (code == kHeadTag && OpensABlockInside(line, i, fields, k)) return;
       ParcelItem item;
       item.first = {i, k};
       const size_t closing = ClosingField(fields, k, end);
@@ -126,8 +118,11 @@ class ParcelWalk {
         item.last = {i, closing};
         inside_ = false;
         take_(item);
-        if (const std::string rest = Joined(fields, closing + 1); !rest.empty()) {
-          Between(From(line, fields, closing + 1), rest, i, closing + 1, &fields);
+        // Fields behind it that join to more than nothing (not only the
+        // empty one behind its closing comma).
+        const size_t rest = closing + 1;
+        if (rest + 1 < fields.size() || (rest + 1 == fields.size() && !fields[rest].empty())) {
+          Between(From(line, fields, rest), i, rest, &fields);
         }
         return;
       }
@@ -137,6 +132,24 @@ class ParcelWalk {
       take_(item);
       k = end + 1;
     }
+  }
+
+  // Whether the record of fields from `k` on, whose code the comma-field
+  // reader reads as "D00" (no other can), opens a block: by its first field
+  // alone (ParcelHeadFieldEnd), judged on its own bytes on the line, and one
+  // that stands first, unquoted, is one. Then the block is cut and the head
+  // read; a record that does not (`"D00"x`) has that field as it stands for
+  // its code, so that no writer of its fields makes a head of it. Out of
+  // line: a rare path, which would otherwise cost every record of the loop.
+  [[gnu::noinline]] bool OpensABlockInside(std::string_view line, size_t i, Fields& fields, size_t k) {
+    const std::string_view own = From(line, fields, k);
+    if (!own.starts_with(kHeadTag) && !IsParcelHeadField(own)) {
+      fields[k] = FirstFieldAsItStands(own);
+      return false;
+    }
+    Cut({i, k});
+    Between(own, i, k, &fields);
+    return true;
   }
 
   // The "D99" field that closes the block in the record of fields `k` to
@@ -392,7 +405,12 @@ std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& line
   rt::CommaFieldViewsOfLine(last, fields);
   const bool more = std::any_of(fields.begin() + static_cast<long>(parcel.last.field) + 1, fields.end(),
                                 [](std::string_view f) { return !f.empty(); });
-  if (more) kept.push_back(KeptAsText(From(last, fields, parcel.last.field + 1), FieldsRecord(fields, parcel.last.field + 1)));
+  if (more) {
+    // Text behind a "D99" (or the rest of the next head's line), as the walk
+    // hands it out.
+    const size_t from = parcel.last.field + 1;
+    kept.push_back(KeptAsText(From(last, fields, from), FieldsRecord(fields, from)));
+  }
   kept.insert(kept.end(), lines.begin() + static_cast<long>(parcel.last.line) + 1, lines.end());
   return kept;
 }

@@ -417,12 +417,13 @@ class LastRecordJudge {
 
 // ---- The parcel blocks ----
 
-// Whether a line of the points, whose fields (up to a DC2 that ends the data)
-// are `fields`, opens a parcel block: by its first field on its own bytes, as
-// the parcel lines' walk judges a record (area::IsParcelHeadField). Only a
-// first field that the comma-field reader reads as "D00" can be one.
-bool OpensABlock(const SimaLine& line, std::span<const std::string_view> fields) {
-  return !fields.empty() && fields.front() == "D00" && area::IsParcelHeadField(line.text);
+// Whether a line of the points whose first field the comma-field reader reads
+// as "D00" (no other can) opens a parcel block: by that field on the line's
+// own bytes, as the parcel lines' walk judges a record
+// (area::IsParcelHeadField). Such a field first on its line, unquoted, is one.
+// Out of line: a rare path, which would otherwise cost every line of the points.
+[[gnu::noinline]] bool OpensABlock(const SimaLine& line) {
+  return line.text.starts_with("D00") || area::IsParcelHeadField(line.text);
 }
 
 // The records of the points, which no parcel block holds.
@@ -580,8 +581,8 @@ class SimaReader {
   void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
     // A head opens a block wherever it stands; among the blocks every line but
     // a record of the points is the block's.
-    const bool ofABlock =
-        !fields.empty() && (OpensABlock(line, fields) || (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
+    const bool ofABlock = !fields.empty() && ((fields.front() == "D00" && OpensABlock(line)) ||
+                                              (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
     if (ofABlock) GatherBeforeEndOfData(line, fields);
     EndTheBlocks();
     if (!ofABlock && !fields.empty() && !stopped_) TakePointsLine(line, fields, true);
@@ -620,7 +621,7 @@ class SimaReader {
   // the data (`endOfData`).
   void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
-    if (OpensABlock(line, fields)) {
+    if (code == "D00" && OpensABlock(line)) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99").
       part_ = Part::kBlocks;

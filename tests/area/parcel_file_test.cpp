@@ -241,6 +241,26 @@ TEST_F(ParcelFileTest, TheFileLosesTheBlockAndKeepsNoCopy) {
   EXPECT_FALSE(RtFileExists(Kd() + "D"));
 }
 
+// A first field whose own bytes are no head's (`"D00"x`), read "D00" once
+// its quotes are off, stays what it was when the lines around a block taken
+// out are written again: text behind a "D99", a record of its block.
+TEST(ParcelDeletion, AFieldThatOpensNoBlockStaysTextOrARecordOfItsBlock) {
+  const std::vector<std::string> glued = {"D00, 1 ,7,1,", "B01, 1 ,A1,", "D99,\"D00\"x,3,203,1,", "D00, 2 ,8,1,",
+                                          "D99,"};
+  ASSERT_EQ(ParseParcelLines(glued).size(), 2u);
+  const std::vector<std::string> withoutSeven = Without(glued, "7");
+  EXPECT_EQ(withoutSeven, (std::vector<std::string>{"\"D00\"x,3,203,1,", "D00, 2 ,8,1,", "D99,"}));
+  EXPECT_EQ(ParseParcelLines(withoutSeven).size(), 1u);
+
+  const std::vector<std::string> shared = {"D00, 1 ,7,1,", "B01, 1 ,A1,,\"D00\"x,1,,D00, 2 ,8,1,", "D99,"};
+  ASSERT_EQ(ParseParcelLines(shared).size(), 2u);
+  const std::vector<std::string> withoutEight = Without(shared, "8");
+  EXPECT_EQ(withoutEight, (std::vector<std::string>{"D00, 1 ,7,1,", "B01,1,A1,,\"D00\"x,1,"}));
+  const std::vector<StoredParcel> rest = ParseParcelLines(withoutEight);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].boundary.size(), 1u);
+}
+
 TEST(ParcelDeletion, AnUnfinishedBlockEndsAtTheNextHeadOrTheEnd) {
   const std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,A1,", "D00, 2 ,8,1,", "D99,"};
   EXPECT_EQ(Without(lines, "7"), (std::vector<std::string>{"D00, 2 ,8,1,", "D99,"}));
