@@ -173,7 +173,9 @@ inline constexpr std::string_view kParcelEndRecord = "D99,";
 
 // The file's lines without the block of `parcel` (as ParseParcelLines placed
 // it): the lines wholly inside it go; a line it shares with other records
-// keeps them, written again (FieldsRecord); every other line stays as it was.
+// keeps them, written again (FieldsRecord) as the walk reads them (a "D00"
+// field that opened no block as it stands, so that it opens none); every other
+// line stays as it was.
 std::vector<std::string> WithoutParcelBlock(const std::vector<std::string>& lines, const StoredParcel& parcel);
 
 enum class ParcelFileWrite { kReplace, kAppend };

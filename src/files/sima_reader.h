@@ -156,11 +156,12 @@ bool IsSimaPadding(std::string_view line);
 // parcel lines (its writer ended the data there). A parcel block before them
 // (a file without "A99") runs from its "D00" to its "D99", or, left open, to
 // the next record of the points; the lines behind its "D99" are read again as
-// lines of the points. A head is a line that opens a block by the one test the
-// parcel lines' walk asks (area::ParcelHeadTagEnd) of the line's own bytes:
-// one that begins with "D00", or whose first field up to its comma, the
-// half-width blanks around it off, is `D00` or `"D00"` (`"D00"x,9,JOB,1,` is
-// none); and so is a head that a DC2 ends.
+// lines of the points. There a line opens a block by its first field on the
+// line's own bytes, as the parcel lines' walk judges a record inside a block
+// (area::ParcelHeadFieldEnd): up to its comma, the half-width blanks around it
+// off, `D00` or `"D00"` (`"D00"x,9,JOB,1,` and `D00 の注記,` open none), a
+// line that a DC2 ends too; behind a block's "D99", as every parcel line, by
+// the walk's test of a line (area::ParcelHeadTagEnd).
 //
 // The DC2. Before "A99" or "I99" a DC2 field ends the data wherever it stands,
 // but as a field of that end; the read names its line
