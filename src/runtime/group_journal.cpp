@@ -188,15 +188,15 @@ std::string StoppedIdentityOf(const struct stat& st) {
 
 std::string StoppedNotesPath() { return Join(rt::ConfigurationFolder(), kStoppedNotesName); }
 
-// Whether the notes of stopped journals name the journal `name` of `folder`
-// as it stands (`st`): by its name, which is its own, and its identity.
+// Whether the notes of stopped journals name the journal `name` as it stands
+// (`st`): by its name, which is its own, and its identity; its folder, which a
+// medium mounted elsewhere may change, is there for a reader of the notes.
 bool IsNotedStopped(const std::string& name, const struct stat& st) {
   const FolderEntry notes(StoppedNotesPath());
   struct stat noted {};
   if (!notes.IsOurs(noted)) return false;
-  std::string_view bytes;
   const std::string text = notes.Bytes(kLargestJournal);
-  bytes = text;
+  std::string_view bytes = text;
   if (!bytes.starts_with(kStoppedNotesHead)) return false;
   bytes.remove_prefix(kStoppedNotesHead.size());
   const std::string identity = StoppedIdentityOf(st);
