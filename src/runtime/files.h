@@ -360,9 +360,6 @@ void CommaFieldsOfLine(std::string_view line, std::vector<std::string>& fields);
 // The same as views of `line`, which they must not outlive: every field is
 // a run of the line's bytes. Nothing is copied.
 void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>& fields);
-// The first comma field of `line` as CommaFieldViewsOfLine gives it; `end`
-// gets where the field ends: at the comma behind it, or the line's end.
-std::string_view FirstCommaFieldView(std::string_view line, size_t& end);
 // The first line of `rest` as NextLine takes it (`rest` loses it), its fields
 // in `fields` as CommaFieldViewsOfLine gives them: split in the one pass that
 // finds the line's end.

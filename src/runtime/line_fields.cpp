@@ -96,14 +96,6 @@ void CommaFieldViewsOfLine(std::string_view line, std::vector<std::string_view>&
   SplitCommaFields(line, [&fields](std::string_view field) { fields.push_back(field); });
 }
 
-std::string_view FirstCommaFieldView(std::string_view line, size_t& end) {
-  TextBytes bytes{line};
-  std::string_view field;
-  ReadCommaField(bytes, field);
-  end = bytes.at;
-  return field;
-}
-
 std::string_view NextLineFieldViews(std::string_view& rest, std::vector<std::string_view>& fields) {
   fields.clear();
   // The fields end where the line does: the line is found by their split.

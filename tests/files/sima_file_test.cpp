@@ -1018,6 +1018,8 @@ TEST(ParseSimaText, ALineOpensABlockByItsOwnFirstFieldWhereverItStands) {
                          pointsWithoutA99 + "A01,2,P2,4.000,5.000,6.000,\r\n\"D00\"x,9,JOB,1,\x12\r\nB01,1,P1,", 0, 2,
                          {}, {}}),
        "101-1:P1,P2,"},
+      {{"no A99, last: a note after a quoted D00 behind a block", pointsWithoutA99 + "\"D00\" メモ,", 0, 1, {}, {}},
+       "101-1:P1,P2,"},
       {{"no A99: a quoted head",
         pointsWithoutA99 + "A01,2,P2,4.000,5.000,6.000,\r\n\"D00\",9,JOB,1,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 0,
         3, {}, {}},
