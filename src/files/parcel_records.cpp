@@ -143,7 +143,7 @@ class ParcelWalk {
   // line: a rare path, which would otherwise cost every record of the loop.
   [[gnu::noinline]] bool OpensABlockInside(std::string_view line, size_t i, Fields& fields, size_t k) {
     const std::string_view own = From(line, fields, k);
-    if (!own.starts_with(kHeadTag) && !IsParcelHeadField(own)) {
+    if (!OpensParcelBlock(own)) {
       fields[k] = FirstFieldAsItStands(own);
       return false;
     }

@@ -76,15 +76,17 @@ struct ParcelItem {
 // follows (a bad head, as `D00` alone is). npos for any other first field:
 // text after a closing quote (`"D00"x,`, `"D00" メモ,`), blanks inside the
 // quotes (`" D00",`, as a point code `" A01 "` is no code), a quoted note
-// (`"D00 の注記",`), a TAB first. A record inside a block and a line among
-// the points of a SIMA file without "A99" open a block by this alone.
+// (`"D00 の注記",`), a TAB first.
 size_t ParcelHeadFieldEnd(std::string_view text);
 inline bool IsParcelHeadField(std::string_view text) { return ParcelHeadFieldEnd(text) != std::string_view::npos; }
 
-// A line between the blocks, as the last line of a SIMA file, or glued behind
-// a "D99" on its line: where the tag of the head ends, the line then opening a
-// block. Behind the line's first three characters when they are "D00"
-// (`D00 の注記,` too, as it always was), else as ParcelHeadFieldEnd.
+// A text that opens a block, as it stands: a line between the blocks, the last
+// line of a SIMA file, what is glued behind a "D99" on its line, and a record
+// inside a block or a line among the points of a SIMA file without "A99"
+// whose code the comma-field reader reads as "D00" (only those are asked).
+// Where the tag of the head ends: behind the text's first three characters
+// when they are "D00" (`D00 の注記,` too, as it always was), else as
+// ParcelHeadFieldEnd.
 size_t ParcelHeadTagEnd(std::string_view line);
 inline bool OpensParcelBlock(std::string_view line) { return ParcelHeadTagEnd(line) != std::string_view::npos; }
 

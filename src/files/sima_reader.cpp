@@ -284,15 +284,6 @@ RecordShape ShapeOf(const SimaLine& line) {
   return shape;
 }
 
-// Whether a line whose first field the comma-field reader reads as "D00" (no
-// other can) opens a parcel block: by that field on the line's own bytes, as
-// the parcel lines' walk judges a record (area::IsParcelHeadField). Such a
-// field first on its line, unquoted, is one; any other such line is text.
-// Out of line: a rare path, which would otherwise cost every line of the points.
-[[gnu::noinline]] bool OpensABlock(std::string_view text) {
-  return text.starts_with("D00") || area::IsParcelHeadField(text);
-}
-
 // ---- The judgement of the last record ----
 
 // How the file's whole records of a kind end: all in their closing comma, none,
@@ -334,8 +325,9 @@ class LastRecordJudge {
   bool LastCut() const {
     if (last_.kind == LineKind::kCutCode) return true;
     if (last_.kind != LineKind::kRecord || CarriesNoField(last_.code)) return false;
-    // A line that opens no block though its code reads as "D00" ("D00" メモ,) is text.
-    if (last_.code == "D00" && !OpensABlock(last_.text)) return false;
+    // A line that opens no block though its code reads as "D00" ("D00" メモ,)
+    // is text: the one test of a head, asked of the line's own bytes.
+    if (last_.code == "D00" && !area::OpensParcelBlock(last_.text)) return false;
     const size_t needed = SimaFieldsNeeded(last_.code);
     // A parcel line behind "A99" whose record runs into a DC2 field (before
     // it, the DC2 ended the data) ends there, on purpose.
@@ -583,7 +575,7 @@ class SimaReader {
   void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
     // A head opens a block wherever it stands; among the blocks every line but
     // a record of the points is the block's.
-    const bool ofABlock = !fields.empty() && ((fields.front() == "D00" && OpensABlock(line.text)) ||
+    const bool ofABlock = !fields.empty() && ((fields.front() == "D00" && area::OpensParcelBlock(line.text)) ||
                                               (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
     if (ofABlock) GatherBeforeEndOfData(line, fields);
     EndTheBlocks();
@@ -623,7 +615,7 @@ class SimaReader {
   // the data (`endOfData`).
   void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
-    if (code == "D00" && OpensABlock(line.text)) {
+    if (code == "D00" && area::OpensParcelBlock(line.text)) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99").
       part_ = Part::kBlocks;
