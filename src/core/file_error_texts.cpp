@@ -31,6 +31,7 @@ constexpr std::array kRows = {
     Row{kErrPathNotFound, " のフォルダがありません。", "", "フォルダがありません。"},
     Row{kErrBadFileName, " はファイルの名前に使えません。", "", kNotPermitted},
     Row{kErrFileNotFound, " が見つかりません。", "", ""},
+    Row{kErrFileExists, " はすでにあります。", "", "このファイルはすでにあります。名を変更してください"},
     Row{kErrProgramNotFound, " が見つかりません。", "", ""},
     Row{kErrReadPastEnd, " は途中で終わっています。", "", ""},
     Row{kErrOutOfMemory, " は大きすぎて扱えません。", "メモリーが足りません。", ""},

@@ -28,6 +28,7 @@
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 
@@ -198,12 +199,14 @@ void files::SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view sto
   const RtStoppedGroup* group = error.stoppedGroup();
   if (group == nullptr || group->landed.empty()) {
     RtPrintStr(" " + std::string(stopped) + "ファイルは元のままです。", true);
-    return;
+  } else {
+    // The group is split: what landed stays, and the words say which.
+    RtPrintStr(" " + std::string(stopped), true);
+    RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
+    RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
   }
-  // The group is split: what landed stays, and the words say which.
-  RtPrintStr(" " + std::string(stopped), true);
-  RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
-  RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
+  // Said: a signal from here on ends the program with the words of rest.
+  rt::StoppedSaveShown();
 }
 
 void files::ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved) {

@@ -55,10 +55,30 @@ bool CreateIfMissing(const std::string& path, RtEmptyFileClaim& claim) {
   return true;
 }
 
+// Why a new name could not be claimed, by the error the claim met (the one
+// mapping of a failed write, rt::WriteErrorNumber): a folder that refuses the
+// file and a name the file system takes no file by are the user's to change;
+// a full disk, a missing folder, a failing device, a name another program
+// took meanwhile, another program saving into the folder are said as a save
+// says them.
+constexpr std::string_view kFolderRefuses = "このフォルダには書き込めません。場所を変更してください";
+
+std::string_view ClaimRefusal(int errorNumber) {
+  switch (errorNumber) {
+    case kErrAccessDenied:
+      return kFolderRefuses;
+    case kErrBadFileName:
+      return "このファイルは作れません。名か場所を変更してください";
+    default:
+      return core::RefusedSaveReasonOf(errorNumber);
+  }
+}
+
 // Takes the chosen file for the save: creates it empty when it is new (and says
 // so in `created`, its claim in `claim`). Returns
 // why it cannot be saved, or "" when it can: a read-only file, a folder that
-// takes no new file, or a file that cannot be made there. Checked before the
+// takes no new file, or a file that cannot be made there (ClaimRefusal), a
+// name another program took since the dialog looked among them. Checked before the
 // dialog returns, so that no save fails on it half-way.
 std::string TakeChosenFile(const std::string& chosen, bool& created, RtEmptyFileClaim& claim) {
   created = false;
@@ -67,16 +87,12 @@ std::string TakeChosenFile(const std::string& chosen, bool& created, RtEmptyFile
   }
   if (RtIsReadOnly(chosen)) return files::ReadOnlyMessage("このファイル");
   if (RtIsReadOnlyFolder(files::SplitJobPath(chosen).folder)) {
-    return "  " + chosen + "\n  このフォルダには書き込めません。場所を変更してください";
+    return "  " + chosen + "\n  " + std::string(kFolderRefuses);
   }
   try {
     created = CreateIfMissing(chosen, claim);
   } catch (const RtError& error) {
-    // Another program saving into the folder holds it for a moment: said as the save says it.
-    if (error.number() == kErrFolderInUse) {
-      return "  " + chosen + "\n  " + std::string(core::RefusedSaveReasonOf(kErrFolderInUse));
-    }
-    return "  " + chosen + "\n  このファイルは作れません。名か場所を変更してください";
+    return "  " + chosen + "\n  " + std::string(ClaimRefusal(error.number()));
   }
   return "";
 }

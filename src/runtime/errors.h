@@ -1,8 +1,9 @@
 // Numbered run-time errors. An error is an exception carrying its number and the
 // place in the source where it was raised; the trampoline hands it to the trap
 // armed with RtOnErrorGoto. Errors 63 (file not found) and 64 (file already exists)
-// are never thrown: the operation that meets them does nothing and records them,
-// which is what the program's handler would do with them anyway.
+// are mostly not thrown: the operation that meets them does nothing and records
+// them, which is what the program's handler would do with them anyway; a claim
+// of a new name (RtClaimNewFile) that finds the name taken raises 64.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,7 @@ enum RtErrorNumber : int {
   kErrSubscript = 9,
   kErrDivisionByZero = 11,
   kErrTypeMismatch = 13,
-  kErrDeviceFault = 25,  // the printer refused a document or did not answer
+  kErrDeviceFault = 25,  // a device failed: a medium's input/output error, a printer that refused or did not answer
   kErrInternal = 51,     // the program reached a routine that was never installed
   kErrBadFileName = 52,  // bad file name or number
   kErrProgramNotFound = 53,
@@ -106,9 +107,10 @@ namespace rt {
 // The run-time error of a write, sync, rename or file made that failed with
 // the errno `error`: a full disk or a file past its size limit is error 61, a
 // medium or folder that refuses it error 75, a folder that is gone error 76,
-// and every other failure (an input/output error of a stick pulled out or of
-// a network folder gone) error 25, the device's. Defined with the writer
-// (file_commit.cpp).
+// a name that stands already error 64, a name the file system takes no file
+// by (too long, or with a character it refuses) error 52, and every other
+// failure (an input/output error of a stick pulled out or of a network folder
+// gone) error 25, the device's. Defined with the writer (file_commit.cpp).
 int WriteErrorNumber(int error);
 
 // The source file of a place as the program shows it: from its subsystem folder

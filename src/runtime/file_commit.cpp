@@ -102,6 +102,11 @@
 //     keeps (a failed rename forgets it): from the moment the name appears,
 //     through the sync of (6), a signal removes it while it is still that
 //     file and empty, and never a file that another program put at the name.
+//     Its rename never replaces (rt::RenameWithoutReplacing): a file that
+//     another program put at the name while the claim was made and synced
+//     stays as it is, and the claim is error 64. Where the file system takes
+//     neither such a rename nor a link, the name is looked at right before a
+//     plain rename, and a file put there between the two is replaced.
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.
@@ -160,7 +165,9 @@
 //     they were, which the save's report says (the group is split, and says
 //     so: never that the files are as they were while one of them changed),
 //     and so does a signal held until then (HoldTerminationSignals::
-//     SaveStopped). Before the removals each journal is marked as stopped,
+//     SaveStopped), and so does a signal after the hold, until the report
+//     has said the same (rt::StoppedSaveShown). Before the removals each
+//     journal is marked as stopped,
 //     by one write through the descriptor the group holds open, which a
 //     folder's mode does not stop (GroupJournal::MarkStopped); where even
 //     that write fails (a medium that refuses every write by then), the
@@ -298,6 +305,12 @@ int WriteErrorNumber(int error) {
     case ENOENT:
     case ENOTDIR:
       return kErrPathNotFound;
+    case EEXIST:
+      return kErrFileExists;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return kErrBadFileName;
     default:
       return kErrDeviceFault;
   }
@@ -413,9 +426,13 @@ int ClaimBeforeRename(const HeldFile& held) {
 int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   assert(held.synced && "[I5] a temporary is synced before its rename");
   assert(FolderOf(held.temp) == FolderOf(held.target) && "[I2] a temporary lies in its target's folder");
+  if (claim) rt::WaitAtClaimIfAsked(FolderOf(held.target));
   const int claimed = claim ? ClaimBeforeRename(held) : -1;
-  if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
-    const int error = errno;
+  // A claim takes a new name and never replaces: a file that another program
+  // put there since the name was looked at stays, and the claim is error 64.
+  const int error = claim ? rt::RenameWithoutReplacing(held.temp, held.target)
+                          : rename(held.temp.c_str(), held.target.c_str()) == 0 ? 0 : errno;
+  if (error != 0) {
     rt::ForgetClaimedFile(claimed);
     unlink(held.temp.c_str());
     Release(held);
@@ -677,20 +694,23 @@ bool StatReplaced(const std::string& target, bool own, struct stat& st) {
 // about at the group's commit, not here, should it have changed.
 // (the writer as it is, for this file's own use)
 static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, FileTable* table, bool own,
-                                                     bool grouped) {
+                                                     bool grouped, bool claim = false) {
   if (!own) RefuseForeignLink(target);
   struct stat st {};
   bool exists = StatReplaced(target, own, st);
   // (1): the folder's save lock, held until the rename, then the check under
   // it, before anything is made [I3], [I4]; a group's files take both at its
-  // commit (8).
+  // commit (8). A claim of a new name asks nothing: whatever stands at the
+  // name is another's, error 64.
   FolderLock lock;
   if (!grouped) {
     const std::string shown = rt::Utf8ToCp932(target);
     std::vector<FolderToLock> folders;
     if (!own) folders.push_back({FolderOf(ReplacedFile(target, own)), shown});
-    std::vector<FolderLock> locks = CheckUnderLocks(*table, folders, {{target, shown}});
+    std::vector<FolderLock> locks =
+        CheckUnderLocks(*table, folders, claim ? std::vector<FileStamps::Target>{} : std::vector{FileStamps::Target{target, shown}});
     if (!locks.empty()) lock = std::move(locks.front());
+    if (claim && lstat(target.c_str(), &st) == 0) RtRaise(kErrFileExists);
     // The question may have been open for long: the target as it stands now.
     exists = StatReplaced(target, own, st);
   }
@@ -713,7 +733,7 @@ std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* t
 }
 
 int ClaimNewFile(const std::string& target, FileTable* table, bool own) {
-  std::unique_ptr<OutputFile> file = OpenReplacingFile(target, table, own, false);
+  std::unique_ptr<OutputFile> file = OpenReplacingFile(target, table, own, false, true);
   file->MarkComplete();
   return file->CloseClaiming();
 }
@@ -730,7 +750,9 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
   // Opened without waiting: a pipe without a reader fails at once (ENXIO).
   int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0),
                 0666);
-  if (fd < 0) RtRaise(IsMissing(errno) ? kErrPathNotFound : errno == ENOSPC ? kErrDiskFull : kErrAccessDenied);
+  // A link, a folder and a pipe with no reader are files that take no append:
+  // refused as such; every other failure is said as any write's.
+  if (fd < 0) RtRaise(errno == ELOOP || errno == EISDIR || errno == ENXIO ? kErrAccessDenied : WriteErrorNumber(errno));
   Fd file(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);

@@ -231,7 +231,9 @@ struct RtFileIdentity {
 RtFileIdentity RtIdentityOf(std::string_view path);
 // Makes the new file `path` empty to claim its name for a save (the save
 // dialog's new file), as a writer of it closed at once would (its refusals,
-// the save lock, the change question): a file there already is error 64. It
+// the save lock), but never over a file: one there already, or one that
+// another program puts at the name while it is made, is error 64, and stays
+// as it is (no change question is asked). It
 // is known to the termination handler from the moment its name appears (its
 // rename into place) while a copy of what this gives lives: a signal then
 // removes it, as it removes the files being written, while the path still

@@ -95,16 +95,6 @@ int WriteTemporary(const std::string& folder, std::string_view bytes, Temporary&
   return 0;
 }
 
-// Renames `temp` to `target` unless `target` exists. Returns 0, EEXIST, or errno.
-int RenameWithoutReplacing(const std::string& temp, const std::string& target) {
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without that rename: link, then drop the temporary name.
-  if (link(temp.c_str(), target.c_str()) != 0) return errno;
-  unlink(temp.c_str());
-  return 0;
-}
-
 }  // namespace
 
 namespace rt {
@@ -127,7 +117,7 @@ int WriteFileNumbered(const std::string& hostFolder, std::string_view prefix,
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", n);
     const std::string candidate = std::string(prefix) + digits + std::string(suffix);
-    const int error = RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate);
+    const int error = rt::RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate);
     if (error == EEXIST) continue;
     if (error != 0) return rt::WriteErrorNumber(error);
     temp.Placed();

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -84,6 +86,32 @@ void SyncFolder(const std::string& folder) {
   if (dir < 0) return;
   fsync(dir);
   close(dir);
+}
+
+int RenameWithoutReplacing(const std::string& temp, const std::string& target) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(temp.c_str(), target.c_str()) == 0) {
+    unlink(temp.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0) return EEXIST;
+  return rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void WaitAtClaimIfAsked(const std::string& folder) {
+  const char* named = std::getenv("KRN_CLAIM_WAITS");
+  if (named == nullptr || *named == '\0' || RealPath(named) != RealPath(folder)) return;
+  const std::string mark = Join(folder, ".krn-claim-waits");
+  const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  constexpr int kStepMs = 10;
+  struct stat st {};
+  for (int waited = 0; waited < kClaimWaitSeconds * 1000 && lstat(mark.c_str(), &st) == 0; waited += kStepMs) {
+    usleep(kStepMs * 1000);
+  }
 }
 
 bool IsFullFolder(const std::string& folder) {

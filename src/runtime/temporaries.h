@@ -37,6 +37,27 @@ std::string RealPath(const std::string& path);
 // definition says why).
 void SyncFolder(const std::string& folder);
 
+// Gives the (host) temporary file `temp` the name `target` in its folder,
+// never over anything that stands there: 0, EEXIST when something does, or
+// the errno of the failure (the temporary then keeps its own name). A file
+// system that takes no rename which refuses to replace (EINVAL or ENOSYS: NFS,
+// a FUSE folder without it) gets a link to the temporary under the new name,
+// which no link ever replaces, and the temporary's own name removed. Only
+// where it takes no link either (EPERM, EOPNOTSUPP) is the name looked at
+// first and the temporary renamed when nothing stands there: a file that
+// another program puts at the name between the look and the rename is then
+// replaced, the one gap left, as narrow as two calls.
+int RenameWithoutReplacing(const std::string& temp, const std::string& target);
+
+// A test hook: in the (host) folder named by KRN_CLAIM_WAITS (read at every
+// call), a save's claim of a new name, its empty temporary synced, waits
+// before it takes the name, as on a medium whose sync takes long: it makes
+// the file ".krn-claim-waits" there and waits until another process removes
+// it (kClaimWaitSeconds at most), so that the test may put a file at the name
+// meanwhile.
+void WaitAtClaimIfAsked(const std::string& folder);
+inline constexpr int kClaimWaitSeconds = 20;
+
 // A test hook: the host folder named by KRN_FULL_DISK (read at every call),
 // with the folders inside it, stands for a full disk: every write of bytes into a file there fails as on a
 // full disk (ENOSPC), while new empty files can still be made, as on a real one.

@@ -50,9 +50,11 @@ volatile sig_atomic_t gClaimedInUse[kClaimedSlots];
 // signal held until then comes once the save was done, not in its midst.
 volatile sig_atomic_t gSaveLanded = 0;
 
-// Set while a hold of the signals ends around a save that a failed rename
-// stopped, with what it left in gStoppedWords (filled before the flag is set):
-// a signal held until then says which file was saved and which left as it was.
+// Set from the hold around a save that a failed rename stopped, with what it
+// left in gStoppedWords (filled before the flag is set), until the console has
+// said the same (rt::StoppedSaveShown): a signal held until the hold ends, or
+// one that comes after it before the console's words, says which file was
+// saved and which left as it was.
 constexpr size_t kStoppedWordsSize = 1024;
 char gStoppedWords[kStoppedWordsSize];
 volatile sig_atomic_t gSaveStopped = 0;
@@ -436,13 +438,15 @@ HoldTerminationSignals::HoldTerminationSignals() {
 HoldTerminationSignals::~HoldTerminationSignals() {
   sigprocmask(SIG_SETMASK, &before_, nullptr);
   if (landed_) gSaveLanded = 0;
-  if (stopped_) gSaveStopped = 0;
 }
 
 void HoldTerminationSignals::SaveLanded() {
   landed_ = true;
+  gSaveStopped = 0;  // a stopped save before it was said and saved again since
   gSaveLanded = 1;
 }
+
+void StoppedSaveShown() { gSaveStopped = 0; }
 
 namespace {
 
@@ -486,13 +490,15 @@ std::string StoppedWords(const std::vector<std::string>& landed, const std::vect
 
 void HoldTerminationSignals::SaveStopped(const std::vector<std::string>& landed,
                                          const std::vector<std::string>& left) {
-  // Filled while the signals are held, so no handler reads it half-written.
+  // Filled while the signals are held, and with the flag down, so no handler
+  // reads it half-written.
+  gSaveStopped = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   const std::string words = StoppedWords(landed, left, kStoppedWordsSize);
   const size_t length = std::min(words.size(), kStoppedWordsSize - 1);
   std::memcpy(gStoppedWords, words.data(), length);
   gStoppedWords[length] = '\0';
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  stopped_ = true;
   gSaveStopped = 1;
 }
 

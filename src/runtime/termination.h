@@ -15,9 +15,10 @@
 // until the save landed whole (HoldTerminationSignals::SaveLanded), "krn:
 // ended by SIGTERM once the save under way had landed", or, held through
 // renames that a failed one stopped (HoldTerminationSignals::SaveStopped),
-// what the stopped save left of each file, as the console would have said it:
-// "krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved,
-// AFTER.SEN as it was".
+// or coming after them until the console has said what the save left
+// (StoppedSaveShown), what the stopped save left of each file, as the console
+// says it: "krn: ended by SIGTERM; the save under way stopped: AFTER.PRN
+// saved, AFTER.SEN as it was".
 //
 // The handler's work is done on the program's thread, the one that installed
 // the handlers: a signal sent to the process may reach any thread that leaves
@@ -122,13 +123,19 @@ class HoldTerminationSignals {
   // they were. A signal held until the hold ends names each so, by its name
   // (cut to fit a fixed room, never past it; the files that find no room
   // said as "..."), in place of the words of an end that cut a save short.
+  // Those words outlive the hold: a signal after it, before the console has
+  // said what the save left (the folders' sync, the report's first lines),
+  // says them too, until StoppedSaveShown.
   void SaveStopped(const std::vector<std::string>& landed, const std::vector<std::string>& left);
 
  private:
   sigset_t before_;
   bool landed_ = false;
-  bool stopped_ = false;
 };
+
+// The console has said what the stopped save left (HoldTerminationSignals::
+// SaveStopped): a signal from now on says the words of an end at rest.
+void StoppedSaveShown();
 
 // True while the termination signals are held back (a HoldTerminationSignals
 // lives, or they were held otherwise).

@@ -2,6 +2,7 @@
 // path into the job folder, the job name and the extension.
 #include "files/file_dialogs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
+#include "runtime/temporaries.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
 #include "support/raised_error.h"
@@ -29,6 +32,14 @@ namespace {
 
 // CP932 text (as the program holds it) from a UTF-8 literal.
 std::string Sj(const char8_t* utf8) { return rt::Utf8ToCp932(U8(utf8)); }
+
+// Makes an empty file where the file system has room for one; whether it did.
+bool WriteHostFileIfRoom(const std::string& hostPath) {
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
 
 class FileDialogTest : public ::testing::Test {
  protected:
@@ -327,6 +338,68 @@ TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWrit
     EXPECT_FALSE(Shows(U8(u8"読込専用"))) << name;
   }
   EXPECT_EQ(ReadHostFile(mounted + "OLD.PRN"), "kept");
+}
+
+// A name that another program takes while the dialog's claim of it is made
+// (its sync slow, as on a stick: KRN_CLAIM_WAITS holds the claim right before
+// it takes the name) stays that program's file, byte for byte: the dialog says
+// the name is taken and asks again; the same name chosen again is a file that
+// exists, which the dialog takes as any other (its save asks before it
+// replaces it).
+TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplaced) {
+  const std::string taken = folder / "NEW.PRN";
+  const std::string waiting = folder / ".krn-claim-waits";
+  setenv("KRN_CLAIM_WAITS", folder.path().c_str(), 1);
+  std::thread other([&] {
+    for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
+      usleep(5000);
+    }
+    WriteHostFile(taken, "their points");
+    std::filesystem::remove(waiting);
+  });
+  rt::LoadScript("!file NEW\n!file NEW\n");
+  ShowSaveFileDialog(app);
+  other.join();
+  unsetenv("KRN_CLAIM_WAITS");
+  EXPECT_EQ(ReadHostFile(taken), "their points");
+  EXPECT_TRUE(Shows(U8(u8"  このファイルはすでにあります。名を変更してください")));
+  EXPECT_EQ(app.job.ChosenFilePath, base + "NEW.PRN");
+  EXPECT_FALSE(app.job.ChosenFileCreated);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+  }
+}
+
+// A new name that cannot be made is said by what refused it, as a save over a
+// file says it: a medium with room for no more files is full, not a bad name;
+// a name longer than the file system takes is one to change.
+TEST_F(FileDialogTest, ANewNameThatCannotBeMadeIsSaidByItsCause) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a file system with room for no more files";
+  const std::string mounted = MakeFolder("stick");
+  const SmallMount mount(mounted, "size=64k,nr_inodes=8,mode=0777");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << mount.Refusal();
+  for (int n = 0; WriteHostFileIfRoom(mounted + "F" + std::to_string(n)); ++n) {
+  }
+  struct Case {
+    const char* what;
+    std::string name;
+    const char8_t* words;
+  };
+  const Case cases[] = {
+      {"no room for one more file", "stick/NEW.PRN", u8"  ディスクがいっぱいか、ファイルの大きさの上限を超えました。"},
+      {"a name too long", std::string(256, 'N') + ".PRN", u8"  このファイルは作れません。名か場所を変更してください"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RtCls();
+    rt::LoadScript("!file " + c.name + "\n!file FREE\n");
+    ShowSaveFileDialog(app);
+    EXPECT_EQ(app.job.ChosenFilePath, base + "FREE.PRN");
+    EXPECT_TRUE(Shows(U8(c.words)));
+    std::error_code unnamed;  // a name too long to look at is not there either
+    EXPECT_FALSE(std::filesystem::exists(rt::HostPath(base + c.name), unnamed));
+    std::filesystem::remove(folder / "FREE.PRN");
+  }
 }
 
 // ---- The open dialog ----

@@ -685,6 +685,19 @@ TEST_F(UnsavedTest, ASignalHeldThroughAGroupThatAFailedRenameStoppedSaysWhatItLe
       testing::HasSubstr("krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n"));
   EXPECT_TRUE(HoldsASave(ReadHostFile(folder / "AFTER.PRN")));
   EXPECT_FALSE(std::filesystem::exists(failing));
+  // Once the console has said what the save left, a signal is one at rest.
+  EXPECT_EXIT(
+      {
+        TerminationSignalsAtDefault();
+        rt::InstallTerminationHandlers();
+        setenv("KRN_RENAME_FAILS", (folder / "AGAIN.SEN").c_str(), 1);
+        SaveAsAfter(app, folder / "AGAIN.PRN", true);
+        if (!ConsoleShows(U8(u8" AGAIN.PRN は保存しました。"))) std::_Exit(1);
+        raise(SIGTERM);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(128 + SIGTERM),
+      testing::HasSubstr("krn: ended by SIGTERM; files being written were removed, saved files are as they were\n"));
 }
 
 // The names of the leftovers of saves (".krn-" files) in `folder`.

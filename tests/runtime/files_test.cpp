@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,8 +27,10 @@
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
+#include "runtime/temporaries.h"
 #include "runtime/text.h"
 #include "support/fork_alone.h"
+#include "support/fuse_mount.h"
 #include "support/other_user.h"
 #include "support/u8.h"
 #include "temp_folder.h"
@@ -1962,6 +1966,57 @@ TEST_F(FilesTest, ExistenceTests) {
   EXPECT_TRUE(RtFolderExists(dir.path() + "\\"));
   EXPECT_FALSE(RtFileExists(dir / "g"));
   EXPECT_FALSE(RtFolderExists(dir / "g"));
+}
+
+// Every failed write, sync, rename or file made is said by its errno's cause:
+// the one mapping the writers, the claim of a new name, the append and the
+// picture writer share.
+TEST(WriteErrors, EachFailureIsSaidByItsCause) {
+  const struct {
+    int error;
+    int number;
+  } cases[] = {
+      {ENOSPC, kErrDiskFull},       {EDQUOT, kErrDiskFull},         {EFBIG, kErrDiskFull},
+      {EACCES, kErrAccessDenied},   {EPERM, kErrAccessDenied},      {EROFS, kErrAccessDenied},
+      {ENOENT, kErrPathNotFound},   {ENOTDIR, kErrPathNotFound},    {EEXIST, kErrFileExists},
+      {ENAMETOOLONG, kErrBadFileName}, {EINVAL, kErrBadFileName}, {EILSEQ, kErrBadFileName},
+      {EIO, kErrDeviceFault},       {ENXIO, kErrDeviceFault},       {ESTALE, kErrDeviceFault},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::WriteErrorNumber(c.error), c.number) << std::strerror(c.error);
+}
+
+// A temporary given a new name never replaces what stands there, on a local
+// file system and through FUSE (whose rename may refuse the flag, the link
+// standing in); the name free, the temporary takes it.
+TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
+  std::vector<std::string> folders = {dir.path()};
+  std::optional<FuseMount> fuse;
+  if (FuseMount::Available()) {
+    fs::create_directories(dir / "under");
+    fs::create_directories(dir / "fuse");
+    fuse.emplace(dir / "under", dir / "fuse");
+    if (fuse->Mounted()) folders.push_back(dir / "fuse");
+  }
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    WriteHostFile(folder + "/.krn-temp", "ours");
+    WriteHostFile(folder + "/TAKEN", "theirs");
+    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/TAKEN"), EEXIST);
+    EXPECT_EQ(ReadHostFile(folder + "/TAKEN"), "theirs");
+    EXPECT_EQ(ReadHostFile(folder + "/.krn-temp"), "ours");
+    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/FREE"), 0);
+    EXPECT_EQ(ReadHostFile(folder + "/FREE"), "ours");
+    EXPECT_FALSE(fs::exists(folder + "/.krn-temp"));
+  }
+}
+
+// An append is said as any write is, but for what takes no append at all: a
+// link, a folder and a pipe without a reader are refused as such (75).
+TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
+  fs::create_directories(dir / "folder");
+  EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "folder", RtFileMode::Append); }), kErrAccessDenied);
+  EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / (std::string(300, 'N') + ".LOG"), RtFileMode::Append); }),
+            kErrBadFileName);
 }
 
 }  // namespace

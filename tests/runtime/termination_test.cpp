@@ -58,8 +58,21 @@ Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<
   EXPECT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
   kill(pid, signal);
+  // A child that keeps the signal (started with it ignored or blocked, and
+  // not set back to its default) would never end: it fails here, not hangs.
+  constexpr int kDeadlineMs = 60'000;
+  constexpr int kStepMs = 5;
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  int waited = 0;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0 && waited < kDeadlineMs) {
+    usleep(kStepMs * 1000);
+    waited += kStepMs;
+  }
+  if (waited >= kDeadlineMs) {
+    ADD_FAILURE() << "the child did not end on signal " << signal;
+    kill(pid, SIGKILL);
+    waitpid(pid, &wstatus, 0);
+  }
   Ended ended;
   if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) ended.signal = WTERMSIG(wstatus);
@@ -254,6 +267,48 @@ TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
           std::_Exit(0);
         },
         testing::ExitedWithCode(128 + SIGTERM), c.words);
+  }
+}
+
+// The words of a stopped save outlive the hold around its renames: a signal
+// that comes after it (the folders' sync, the report's first lines) says what
+// the save left until the console has said it too; from then on, and once a
+// later save landed, a signal says the words of its own moment.
+TEST(Termination, AStoppedSavesWordsHoldUntilTheConsoleSaidThem) {
+  const auto stop = [] {
+    rt::HoldTerminationSignals hold;
+    hold.SaveStopped({"/job/AFTER.PRN"}, {"/job/AFTER.SEN"});
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> after;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"before the console said them", [] {},
+       "krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n"},
+      {"once the console said them", [] { rt::StoppedSaveShown(); },
+       "krn: ended by SIGTERM; files being written were removed, saved files are as they were\n"},
+      {"held through a later save that landed",
+       [] {
+         rt::HoldTerminationSignals hold;
+         raise(SIGTERM);
+         hold.SaveLanded();
+       },
+       "krn: ended by SIGTERM once the save under way had landed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          TerminationSignalsAtDefault();
+          rt::InstallTerminationHandlers();
+          stop();
+          c.after();
+          raise(SIGTERM);
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(128 + SIGTERM), testing::StartsWith(c.words));
   }
 }
 
