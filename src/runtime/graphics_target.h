@@ -110,7 +110,10 @@ void PrintPicture(cairo_surface_t* image, std::source_location where);
 int WriteFileReplacing(const std::string& hostPath, std::string_view bytes);
 // Writes `bytes` as a new file in `hostFolder` named prefix + NNN + suffix, the
 // first NNN from `number` on that is not taken; `number` is left at the number
-// used. Returns 0 and the name chosen in `name`, or the error number.
+// used. A name is taken as the save dialog's claim takes one, never over a
+// file, not even one another program puts there meanwhile
+// (rt::RenameWithoutReplacing). Returns 0 and the name chosen in `name`, or
+// the error number.
 int WriteFileNumbered(const std::string& hostFolder, std::string_view prefix,
                       std::string_view suffix, int& number, std::string_view bytes,
                       std::string& name);
