@@ -438,6 +438,8 @@ HoldTerminationSignals::HoldTerminationSignals() {
 HoldTerminationSignals::~HoldTerminationSignals() {
   sigprocmask(SIG_SETMASK, &before_, nullptr);
   if (landed_) gSaveLanded = 0;
+  // A stopped save that changed no file leaves the words of rest true.
+  if (stoppedUnchanged_) gSaveStopped = 0;
 }
 
 void HoldTerminationSignals::SaveLanded() {
@@ -499,6 +501,7 @@ void HoldTerminationSignals::SaveStopped(const std::vector<std::string>& landed,
   std::memcpy(gStoppedWords, words.data(), length);
   gStoppedWords[length] = '\0';
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  stoppedUnchanged_ = landed.empty();
   gSaveStopped = 1;
 }
 

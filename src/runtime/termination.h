@@ -123,14 +123,16 @@ class HoldTerminationSignals {
   // they were. A signal held until the hold ends names each so, by its name
   // (cut to fit a fixed room, never past it; the files that find no room
   // said as "..."), in place of the words of an end that cut a save short.
-  // Those words outlive the hold: a signal after it, before the console has
-  // said what the save left (the folders' sync, the report's first lines),
-  // says them too, until StoppedSaveShown.
+  // Where a file landed, those words outlive the hold: a signal after it,
+  // before the console has said what the save left (the folders' sync, the
+  // report's first lines), says them too, until StoppedSaveShown. Where none
+  // did, the words of rest are true again once the hold ends.
   void SaveStopped(const std::vector<std::string>& landed, const std::vector<std::string>& left);
 
  private:
   sigset_t before_;
   bool landed_ = false;
+  bool stoppedUnchanged_ = false;
 };
 
 // The console has said what the stopped save left (HoldTerminationSignals::

@@ -270,10 +270,11 @@ TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
   }
 }
 
-// The words of a stopped save outlive the hold around its renames: a signal
-// that comes after it (the folders' sync, the report's first lines) says what
-// the save left until the console has said it too; from then on, and once a
-// later save landed, a signal says the words of its own moment.
+// The words of a save split by a failed rename outlive the hold around its
+// renames: a signal that comes after it (the folders' sync, the report's first
+// lines) says what the save left until the console has said it too; from then
+// on, and once a later save landed, a signal says the words of its own moment.
+// A save stopped at its first rename changed nothing: the words of rest hold.
 TEST(Termination, AStoppedSavesWordsHoldUntilTheConsoleSaidThem) {
   const auto stop = [] {
     rt::HoldTerminationSignals hold;
@@ -285,6 +286,13 @@ TEST(Termination, AStoppedSavesWordsHoldUntilTheConsoleSaidThem) {
     const char* words;
   };
   const Case cases[] = {
+      {"stopped at its first rename",
+       [] {
+         rt::StoppedSaveShown();
+         rt::HoldTerminationSignals hold;
+         hold.SaveStopped({}, {"/job/AFTER.PRN", "/job/AFTER.SEN"});
+       },
+       "krn: ended by SIGTERM; files being written were removed, saved files are as they were\n"},
       {"before the console said them", [] {},
        "krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n"},
       {"once the console said them", [] { rt::StoppedSaveShown(); },
