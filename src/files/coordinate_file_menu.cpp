@@ -198,12 +198,17 @@ void files::SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view sto
   const RtStoppedGroup* group = error.stoppedGroup();
   if (group == nullptr || group->landed.empty()) {
     RtPrintStr(" " + std::string(stopped) + "ファイルは元のままです。", true);
-    return;
+  } else {
+    // The group is split: what landed stays, and the words say which.
+    RtPrintStr(" " + std::string(stopped), true);
+    RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
+    RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
   }
-  // The group is split: what landed stays, and the words say which.
-  RtPrintStr(" " + std::string(stopped), true);
-  RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
-  RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
+  // The stop is neither marked nor noted (the medium and the configuration
+  // folder refused every write): the next start may land the rest.
+  if (group != nullptr && group->neitherMarkedNorNoted) {
+    RtPrintStr(" 中止した保存は、次に起動したときに完了することがあります。", true);
+  }
 }
 
 void files::ReportRefusedSave(App& app, const RtError& error, const std::string& writing, const std::string& saved) {

@@ -843,7 +843,9 @@ TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRe
 // the notes file of the earlier kind of run whole, with garbage, with a record
 // cut short, or with more than 1 MiB of notes; a pipe, a link or another user's
 // file at that name or at the notes' own. The save never waits on it, and the
-// next start completes nothing and removes what the group left.
+// next start completes nothing and removes what the group left. Where no note
+// can be made either, the console says that a later start may complete the
+// save, and one does.
 TEST_F(UnsavedTest, AStoppedGroupsNoteIsFoundWhateverElseTheConfigurationFolderHolds) {
   const std::string earlier = "krn-stopped-groups";  // the notes file of the earlier kind of run
   const std::string notes = "krn-stopped-notes";
@@ -885,6 +887,10 @@ TEST_F(UnsavedTest, AStoppedGroupsNoteIsFoundWhateverElseTheConfigurationFolderH
        }},
       {"another user's file at the notes", notes, true,
        [&](const std::string& config) { WriteHostFile(config + "/" + notes, ""); }},
+      {"another user's folder at the notes", notes, false,
+       [&](const std::string& config) { std::filesystem::create_directory(config + "/" + notes); }},
+      {"the configuration folder read-only", "", false,
+       [&](const std::string& config) { chmod(config.c_str(), 0500); }},
   };
   const std::string mayComplete = U8(u8" 中止した保存は、次に起動したときに完了することがあります。");
   for (const Seeded& c : cases) {
