@@ -205,6 +205,11 @@ void files::SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view sto
     RtPrintStr(" " + FileNamesOf(group->landed) + " は保存しました。", true);
     RtPrintStr(" " + FileNamesOf(group->left) + " は元のままです。", true);
   }
+  // The stop is neither marked nor noted (the medium and the configuration
+  // folder refused every write): the next start may land the rest.
+  if (group != nullptr && group->neitherMarkedNorNoted) {
+    RtPrintStr(" 中止した保存は、次に起動したときに完了することがあります。", true);
+  }
   // Said: a signal from here on ends the program with the words of rest.
   rt::StoppedSaveShown();
 }

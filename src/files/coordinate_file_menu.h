@@ -97,7 +97,9 @@ void ReportRefusedSave(App& app, const RtError& error, const std::string& writin
 // failed: " " + `stopped` + "ファイルは元のままです。" when none of its files
 // changed; after a group's rename that failed once others of the group had
 // landed, `stopped`, the files saved, and the files left as they were, each
-// on a line of its own, never that the files are as they were.
+// on a line of its own, never that the files are as they were. Then, when the
+// group's stop could be neither marked nor noted, that a later start may
+// complete it.
 void SayWhatTheStoppedSaveLeft(const RtError& error, std::string_view stopped);
 
 // The parcels of the previous job are gone: the parcel work file "K.D" is made

@@ -50,6 +50,9 @@ enum RtErrorNumber : int {
 struct RtStoppedGroup {
   std::vector<std::string> landed;
   std::vector<std::string> left;
+  // Its stop could be neither marked in its journals nor noted in the
+  // configuration folder: a later start may complete the group.
+  bool neitherMarkedNorNoted = false;
 };
 
 class RtError : public std::runtime_error {

@@ -171,10 +171,13 @@
 //     by one write through the descriptor the group holds open, which a
 //     folder's mode does not stop (GroupJournal::MarkStopped); where even
 //     that write fails (a medium that refuses every write by then), the
-//     journal is noted as stopped in the configuration folder. Then the
-//     journals go as after a whole group. Where the folder refuses the
-//     removals (a stick remounted read-only after the error, a share whose
-//     rights changed), the marked journal and the temporaries stay, and the
+//     journal is noted as stopped in the configuration folder, by an empty
+//     file of its own there (group_journal.h); where no note can be made
+//     either, the error says that a later start may complete the group
+//     (RtStoppedGroup::neitherMarkedNorNoted). Then the journals go as
+//     after a whole group. Where the folder refuses the removals (a stick
+//     remounted read-only after the error, a share whose rights changed),
+//     the marked journal and the temporaries stay, and the
 //     next completion (11) removes them and lands nothing: this run's next
 //     save or read in that folder, its end (RtRemoveStoppedGroups) or a later
 //     run; so each file stays as the report said until the user saves again,
@@ -194,7 +197,8 @@
 //     change, as below). A journal that a live run holds, or another user's,
 //     is left alone. A journal marked as stopped (10), or noted so in the
 //     configuration folder, lands nothing: the temporaries it names that are
-//     still there, this user's and unheld, are removed with it at once. Of
+//     still there, this user's and unheld, are removed with it at once, and
+//     its note once that removal is synced. Of
 //     any other closed journal, each temporary still there, this
 //     user's and unlocked is renamed over its target when the target is
 //     still the file the journal names (a journal of the earlier kind names
@@ -904,6 +908,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
   std::vector<HeldFile> files = table_->group.TakeHeld();
   int error = 0;
   std::size_t failed = files.size();  // the file whose rename failed
+  bool recorded = true;               // its stop marked or noted (10)
   {
     // (10) All of them or, should a rename fail, as few as can be helped: a
     // signal never comes in between, nor between the last and what `landed`
@@ -915,7 +920,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
       assert(FolderOf(file.temp) == FolderOf(file.target) && "[I2] a temporary lies in its target's folder");
       if (error == 0 && (error = RenameOver(file)) != 0) {
         failed = k;
-        journal.MarkStopped();  // before the removals, which the folder may refuse
+        recorded = journal.MarkStopped();  // before the removals, which the folder may refuse
       }
       if (error != 0) {
         unlink(file.temp.c_str());
@@ -938,7 +943,11 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
   // (SyncFolder): the files are in place, and a failed rename is raised below,
   // naming what landed and what was left.
   for (const FolderToLock& folder : folders) SyncFolder(folder.folder);
-  if (error != 0) throw RtError(WriteErrorNumber(error), where, StoppedAt(files, failed, &HeldFile::shown));
+  if (error != 0) {
+    RtStoppedGroup stopped = StoppedAt(files, failed, &HeldFile::shown);
+    stopped.neitherMarkedNorNoted = !recorded;
+    throw RtError(WriteErrorNumber(error), where, std::move(stopped));
+  }
 }
 
 void RtCompleteInterruptedGroups(std::string_view folder) {

@@ -49,12 +49,15 @@ constexpr std::size_t kLargestJournal = 1 << 20;
 // cut short, which it never completes either.
 constexpr std::string_view kStoppedMark = "stopped\n";
 // The notes of stopped journals whose mark could not be written (a medium
-// that refuses every write by then), in the configuration folder: a head, then
-// per journal its folder, name and identity (StoppedIdentityOf), each closed
-// by a NUL. Only appended to, a whole record in one write; a record names its
-// journal by a name of its own, so that one whose journal is gone matches none.
-constexpr std::string_view kStoppedNotesName = "krn-stopped-groups";
-constexpr std::string_view kStoppedNotesHead = "krn stopped groups\n";
+// that refuses every write by then): a folder of this user's alone (0700) in
+// the configuration folder, with an empty file per journal named after the
+// journal's name and how it stands (StoppedNoteName). A note costs only
+// itself: it is made by one exclusive create, found by one look at its name
+// and removed with its journal, so nothing else the folder holds, nor another
+// program that notes a journal of its own at once, bears on it. The file of
+// notes that an earlier kind of run appended to ("krn-stopped-groups") is
+// neither opened nor read: whatever stands at that name makes nothing wait.
+constexpr char kStoppedNotesFolder[] = "krn-stopped-notes";
 // The identity of a target that is not there, and the longest one read.
 constexpr std::string_view kNoFile = "-";
 constexpr std::size_t kLongestIdentity = 200;
@@ -179,64 +182,110 @@ bool LandIfLeft(const std::string& folder, const JournalRename& rename) {
   return true;
 }
 
-// How a stopped journal is known by its note when its mark could not be
-// written: its size and the time of its last change of content, which a
-// medium plugged in again keeps (its device and inode numbers it may not).
-std::string StoppedIdentityOf(const struct stat& st) {
-  return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec);
+// The note of the journal `name` as it stands (`st`): its name, its size and
+// the time of its last change of content, which a medium plugged in again
+// keeps (its device and inode numbers it may not). Its folder, which a medium
+// mounted elsewhere may change, is not in it: the journal's name is its own.
+std::string StoppedNoteName(std::string_view name, const struct stat& st) {
+  if (name.starts_with('.')) name.remove_prefix(1);
+  return std::string(name) + '-' + std::to_string(st.st_size) + '-' + std::to_string(st.st_mtim.tv_sec);
 }
 
-std::string StoppedNotesPath() { return Join(rt::ConfigurationFolder(), kStoppedNotesName); }
+// An entry of this user's of the type `type` (S_IFREG, S_IFDIR).
+bool IsOwn(const struct stat& st, mode_t type) { return (st.st_mode & S_IFMT) == type && st.st_uid == geteuid(); }
 
-// Whether the notes of stopped journals name the journal `name` as it stands
-// (`st`): by its name, which is its own, and its identity; its folder, which a
-// medium mounted elsewhere may change, is there for a reader of the notes.
-bool IsNotedStopped(const std::string& name, const struct stat& st) {
-  const FolderEntry notes(StoppedNotesPath());
-  struct stat noted {};
-  if (!notes.IsOurs(noted)) return false;
-  const std::string text = notes.Bytes(kLargestJournal);
-  std::string_view bytes = text;
-  if (!bytes.starts_with(kStoppedNotesHead)) return false;
-  bytes.remove_prefix(kStoppedNotesHead.size());
-  const std::string identity = StoppedIdentityOf(st);
-  for (std::string_view fields[3];;) {
-    for (std::string_view& field : fields) {
-      const std::size_t end = bytes.find('\0');
-      if (end == std::string_view::npos) return false;
-      field = bytes.substr(0, end);
-      bytes.remove_prefix(end + 1);
+std::string StoppedNotesPath() { return Join(rt::ConfigurationFolder(), kStoppedNotesFolder); }
+
+// The folder of the notes in the configuration folder `config`, opened
+// without following a link: a descriptor, or -1 when there is no folder of
+// this user's at its name. With `make`, a missing one is made, and anything
+// else at its name that is no folder (a pipe, a link, a file) goes first,
+// since its name is the program's own; another user's folder stays, and the
+// note is not made. Nothing there is opened but a folder, so nothing waits.
+int OpenStoppedNotes(int config, bool make) {
+  const char* name = kStoppedNotesFolder;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // The new folder's name outlives a power cut, as the note in it does.
+    if (make && mkdirat(config, name, 0700) == 0) fsync(config);
+    rt::Fd notes(openat(config, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (notes.valid() && fstat(notes.get(), &st) == 0 && IsOwn(st, S_IFDIR)) {
+      // Nobody else may take a note out of it.
+      if ((st.st_mode & 077) != 0) fchmod(notes.get(), st.st_mode & 0700);
+      return notes.Release();
     }
-    if (fields[1] == name && fields[2] == identity) return true;
+    if (!make || notes.valid() || unlinkat(config, name, 0) != 0) break;
   }
+  return -1;
 }
 
-// Notes the journal `path` (its descriptor `fd`) as stopped in the
-// configuration folder, in one write of a whole record. Nothing is left to do
-// when even that fails: the folder's own mark is then all there is.
-void NoteStopped(const std::string& path, int fd) {
+// Whether the journal `name`, as it stands (`st`), is noted as stopped: by one
+// look at its note, which must be a file of this user's, in the folder of the
+// notes, which must be this user's folder, no link.
+bool IsNotedStopped(const std::string& name, const struct stat& st) {
+  const std::string notes = StoppedNotesPath();
+  struct stat note {};
+  struct stat folder {};
+  return fstatat(AT_FDCWD, Join(notes, StoppedNoteName(name, st)).c_str(), &note, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsOwn(note, S_IFREG) && lstat(notes.c_str(), &folder) == 0 && IsOwn(folder, S_IFDIR);
+}
+
+// Notes the journal `path` (its descriptor `fd`) as stopped: its note made in
+// the folder of the notes and synced there. A note already there (this
+// user's file) counts; a pipe, a link or another user's file at its name,
+// which only this user or the administrator could put in this user's folder,
+// goes, and the note is made anew. False when no note could be made.
+bool NoteStopped(const std::string& path, int fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) return;
+  if (fstat(fd, &st) != 0) return false;
   std::error_code ignored;
   std::filesystem::create_directories(rt::ConfigurationFolder(), ignored);
-  const rt::Fd notes(open(StoppedNotesPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  struct stat own {};
-  if (!notes.valid() || fstat(notes.get(), &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != geteuid()) return;
-  std::string record = own.st_size == 0 ? std::string(kStoppedNotesHead) : "";
-  for (const std::string& field : {rt::FolderOf(path), rt::NameOf(path), StoppedIdentityOf(st)}) record += field + '\0';
-  if (write(notes.get(), record.data(), record.size()) == static_cast<ssize_t>(record.size())) fsync(notes.get());
+  const rt::Fd config(open(rt::ConfigurationFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+  if (!config.valid()) return false;
+  const rt::Fd notes(OpenStoppedNotes(config.get(), true));
+  if (!notes.valid()) return false;
+  const std::string note = StoppedNoteName(rt::NameOf(path), st);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const rt::Fd made(openat(notes.get(), note.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (made.valid()) {
+      fsync(notes.get());  // as SyncFolder: the note is there for every later run of this boot already
+      return true;
+    }
+    struct stat there {};
+    if (errno != EEXIST || fstatat(notes.get(), note.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (IsOwn(there, S_IFREG)) return true;
+    if (unlinkat(notes.get(), note.c_str(), S_ISDIR(there.st_mode) ? AT_REMOVEDIR : 0) != 0) return false;
+  }
+  return false;
+}
+
+// Removes the note of the journal `name` as it stood (`st`), once the journal
+// is gone.
+void DropStoppedNote(const std::string& name, const struct stat& st) {
+  const rt::Fd config(open(rt::ConfigurationFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+  if (!config.valid()) return;
+  const rt::Fd notes(OpenStoppedNotes(config.get(), false));
+  if (notes.valid()) unlinkat(notes.get(), StoppedNoteName(name, st).c_str(), 0);
 }
 
 // Removes what the journal of a group stopped at a failed rename names: each
 // temporary still there, this user's and unheld, then the journal. Lands
 // nothing: the files the group left stay as its error said.
-void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, const JournalText& text) {
+void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, const struct stat& st,
+                        const JournalText& text) {
   for (const JournalRename& rename : text.renames) {
     const FolderEntry entry(Join(folder, rename.temp));
-    struct stat st {};
-    if (entry.IsOurs(st) && entry.TakeLock(st)) unlink(entry.path().c_str());
+    struct stat temp {};
+    if (entry.IsOurs(temp) && entry.TakeLock(temp)) unlink(entry.path().c_str());
   }
-  unlink(journal.path().c_str());
+  if (unlink(journal.path().c_str()) != 0) return;
+  // Its note goes only once the journal's removal is on disk: a power cut
+  // never brings the journal back without it.
+  const std::string name = rt::NameOf(journal.path());
+  if (!IsNotedStopped(name, st)) return;
+  rt::SyncFolder(folder);
+  DropStoppedNote(name, st);
 }
 
 // Completes the group of a journal that no run holds, then removes it; one
@@ -254,7 +303,7 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
     return;
   }
   if (text.stopped || IsNotedStopped(name, st)) {
-    RemoveStoppedGroup(folder, journal, text);
+    RemoveStoppedGroup(folder, journal, st, text);
     return;
   }
   bool landed = true;
@@ -349,7 +398,8 @@ int GroupJournal::Write(const std::vector<GroupRename>& renames) {
   return 0;
 }
 
-void GroupJournal::MarkStopped() {
+bool GroupJournal::MarkStopped() {
+  bool recorded = true;
   for (const Journal& journal : journals_) {
     gStoppedFolders.insert(FolderOf(journal.path));
     ssize_t written = -1;
@@ -359,8 +409,9 @@ void GroupJournal::MarkStopped() {
       } while (written < 0 && errno == EINTR);
     }
     if (written == static_cast<ssize_t>(kStoppedMark.size()) && fdatasync(journal.fd) == 0) continue;
-    NoteStopped(journal.path, journal.fd);
+    recorded = NoteStopped(journal.path, journal.fd) && recorded;
   }
+  return recorded;
 }
 
 int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {

@@ -62,9 +62,23 @@ class GroupJournal {
   // what it names: it removes the temporaries that are still there and the
   // journal, at once. A journal whose mark cannot be written either (a medium
   // that refuses every write by then) is noted as stopped in the
-  // configuration folder (rt::ConfigurationFolder, "krn-stopped-groups"),
-  // which every completion reads before it lands a journal.
-  void MarkStopped();
+  // configuration folder (rt::ConfigurationFolder): an empty file of its own
+  // in the folder "krn-stopped-notes", named after the journal's name, size
+  // and time of its last change of content, which every completion looks for
+  // before it lands a journal and removes once the journal is gone. A note
+  // is found whatever else that folder holds and however many notes it
+  // holds; two programs that note at once each make their own; a pipe, a link
+  // or another user's file at a name there makes nothing wait and goes. Its
+  // limits: a run of an earlier kind, which looks for no such note, completes
+  // a journal that is noted and not marked; a note is in one configuration
+  // folder, so a run with another one (another user, another
+  // KRN_WINDOWS_DIR) does not see it; a copy of the journal's folder that
+  // changes the journal's time loses its note; and a note whose journal
+  // another program removed stays, an empty file. The file of notes that an
+  // earlier kind of run kept there ("krn-stopped-groups") is neither read nor
+  // written. False when a journal could be neither marked nor noted: a later
+  // start may then complete the group.
+  [[nodiscard]] bool MarkStopped();
 
  private:
   int WriteOne(const std::string& folder, const std::string& text);

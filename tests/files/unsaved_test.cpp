@@ -710,10 +710,11 @@ std::vector<std::string> Leftovers(const std::string& folder) {
 }
 
 // Runs `run` in a child process as a user whom a folder's mode binds: the
-// tests' other user, owner of `folders` and what they hold, when the tests run
-// as root; else this one. Its exit status (101 for an exception); -1 where no
-// such user can be had.
-int AsAUserModesBind(const std::vector<std::string>& folders, const std::function<int()>& run) {
+// tests' other user, owner of `folders` and what they hold but `others` (left
+// to the user that has them), when the tests run as root; else this one. Its
+// exit status (101 for an exception); -1 where no such user can be had.
+int AsAUserModesBind(const std::vector<std::string>& folders, const std::function<int()>& run,
+                     const std::vector<std::string>& others = {}) {
   uid_t user = geteuid();
   gid_t group = getegid();
   if (user == 0) {
@@ -732,7 +733,7 @@ int AsAUserModesBind(const std::vector<std::string>& folders, const std::functio
   for (const std::string& folder : folders) {
     if (!own(folder)) return -1;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (!own(entry.path())) return -1;
+      if (std::find(others.begin(), others.end(), entry.path()) == others.end() && !own(entry.path())) return -1;
     }
   }
   const pid_t pid = ForkAlone();
@@ -847,6 +848,124 @@ TEST_F(UnsavedTest, AGroupStoppedAtAFailedRenameIsNeverCompletedWhereTheFolderRe
     for (const auto& entry : std::filesystem::directory_iterator(where.path())) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"AFTER.PRN", "AFTER.SEN"}));
+  }
+}
+
+// A group stopped where its journal refuses the mark and its folder the
+// clean-up is noted in the configuration folder whatever that folder holds:
+// the notes file of the earlier kind of run whole, with garbage, with a record
+// cut short, or with more than 1 MiB of notes; a pipe, a link or another user's
+// file at that name or at the notes' own. The save never waits on it, and the
+// next start completes nothing and removes what the group left. Where no note
+// can be made either, the console says that a later start may complete the
+// save, and one does.
+TEST_F(UnsavedTest, AStoppedGroupsNoteIsFoundWhateverElseTheConfigurationFolderHolds) {
+  const std::string earlier = "krn-stopped-groups";  // the notes file of the earlier kind of run
+  const std::string notes = "krn-stopped-notes";
+  const std::string head = "krn stopped groups\n";
+  // A note of the earlier kind: a journal's folder, name, size and time.
+  const std::string record = std::string("/media/stick/JOB") + '\0' + ".krn-group-Ab12Cd" + '\0' + "220 1765700000" + '\0';
+  std::string overAMebibyte = head;
+  while (overAMebibyte.size() <= (1u << 20)) overAMebibyte += record;
+  struct Seeded {
+    const char* what;
+    std::string others;  // a name in the configuration folder left to the user that made it
+    bool noted;          // a note can be made
+    std::function<void(const std::string& config)> seed;
+  };
+  const Seeded cases[] = {
+      {"the earlier notes, whole", "", true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + earlier, head + record); }},
+      {"the earlier notes, garbage", "", true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + earlier, "#!\x89 no head\n"); }},
+      {"the earlier notes, a record cut short", "", true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + earlier, head + record + record.substr(0, 20)); }},
+      {"the earlier notes, over 1 MiB", "", true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + earlier, overAMebibyte); }},
+      {"a pipe at the earlier notes", "", true,
+       [&](const std::string& config) { mkfifo((config + "/" + earlier).c_str(), 0600); }},
+      {"a link at the earlier notes", "", true,
+       [&](const std::string& config) {
+         WriteHostFile(config + "/elsewhere", head);
+         std::filesystem::create_symlink("elsewhere", config + "/" + earlier);
+       }},
+      {"another user's file at the earlier notes", earlier, true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + earlier, head + record); }},
+      {"a pipe at the notes", "", true,
+       [&](const std::string& config) { mkfifo((config + "/" + notes).c_str(), 0600); }},
+      {"a link at the notes", "", true,
+       [&](const std::string& config) {
+         std::filesystem::create_directory(config + "/elsewhere");
+         std::filesystem::create_directory_symlink("elsewhere", config + "/" + notes);
+       }},
+      {"another user's file at the notes", notes, true,
+       [&](const std::string& config) { WriteHostFile(config + "/" + notes, ""); }},
+      {"another user's folder at the notes", notes, false,
+       [&](const std::string& config) { std::filesystem::create_directory(config + "/" + notes); }},
+      {"the configuration folder read-only", "", false,
+       [&](const std::string& config) { chmod(config.c_str(), 0500); }},
+  };
+  const std::string mayComplete = U8(u8" 中止した保存は、次に起動したときに完了することがあります。");
+  for (const Seeded& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder where;
+    const TempFolder config;
+    for (const char* name : {"AFTER.PRN", "AFTER.SEN"}) WriteHostFile(where / name, "old");
+    c.seed(config.path());
+    const std::vector<std::string> others = c.others.empty() ? std::vector<std::string>{} : std::vector{config / c.others};
+    const int stopped = AsAUserModesBind(
+        {folder.path(), where.path(), config.path()},
+        [&] {
+          // A save that waits on what the configuration folder holds ends here.
+          alarm(60);
+          ChildChecks check;
+          setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+          setenv("KRN_RENAME_FAILS", (where / "AFTER.SEN").c_str(), 1);
+          setenv("KRN_RENAME_FAILS_THEN", "medium read-only", 1);
+          AddPoint(1, "A", 100);
+          for (const char* name : {"AFTER.PRN", "AFTER.SEN"}) {
+            RtOpen(1, where / name, RtFileMode::Input);
+            RtClose(1);
+          }
+          RtOnChangedFile([&](const std::vector<std::string>&, bool) { return true; });
+          check(!SaveAsAfter(app, where / "AFTER.PRN", true), "the save stopped");
+          check(ConsoleShows(U8(u8" AFTER.PRN は保存しました。")), "the file saved named");
+          check(ConsoleShows(mayComplete) == !c.noted, "said whether a later start may complete the save");
+          check(!Leftovers(where.path()).empty(), "the folder refused the clean-up");
+          // The end of the run, the folder refusing still: the note stays with the journal.
+          RtRemoveStoppedGroups();
+          check(!Leftovers(where.path()).empty(), "the folder refused the clean-up at the end");
+          return check.failed;
+        },
+        others);
+    if (stopped == -1) GTEST_SKIP() << "no user whom a folder's mode binds";
+    EXPECT_EQ(stopped, 0);  // 200: killed, as by the deadline
+    if (stopped != 0) continue;
+    EXPECT_TRUE(HoldsASave(ReadHostFile(where / "AFTER.PRN")));
+    EXPECT_EQ(ReadHostFile(where / "AFTER.SEN"), "old");
+    // The next start, once the folders take files again.
+    chmod(where.path().c_str(), 0700);
+    chmod(config.path().c_str(), 0700);
+    const int next = AsAUserModesBind(
+        {where.path(), config.path()},
+        [&] {
+          setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+          RtCompleteInterruptedGroups(where.path());
+          return 0;
+        },
+        others);
+    ASSERT_EQ(next, 0);
+    EXPECT_EQ(HoldsASave(ReadHostFile(where / "AFTER.SEN")), !c.noted);
+    EXPECT_TRUE(Leftovers(where.path()).empty());
+    // The note went with its journal; what stood elsewhere is as it was.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(config / notes))) {
+      EXPECT_TRUE(std::filesystem::is_empty(config / notes));
+    }
+    if (std::filesystem::is_directory(config / "elsewhere")) {
+      EXPECT_TRUE(std::filesystem::is_empty(config / "elsewhere"));
+    } else if (std::filesystem::exists(config / "elsewhere")) {
+      EXPECT_EQ(ReadHostFile(config / "elsewhere"), head);
+    }
   }
 }
 

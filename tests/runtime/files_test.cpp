@@ -26,6 +26,7 @@
 #include "runtime/errors.h"
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
+#include "runtime/group_journal.h"
 #include "runtime/runtime.h"
 #include "runtime/temporaries.h"
 #include "runtime/text.h"
@@ -1359,6 +1360,65 @@ TEST_F(FilesTest, ACutGroupsFileThatCannotBeRenamedIsKeptOrLeftForTheNextRun) {
   RtCompleteInterruptedGroups(dir.path());
   EXPECT_EQ(ReadHostFile(dir / noRoom), "new table");
   EXPECT_TRUE(Leftovers(Entries()).empty());
+}
+
+// Programs whose groups stop at once, each where its journal refuses the mark
+// (KRN_RENAME_FAILS_THEN="medium read-only"), note them in the one
+// configuration folder at once and lose none of the notes: the next start in
+// each folder lands nothing of its group, removes what it left, and the notes
+// go with the journals.
+TEST_F(FilesTest, ProgramsThatNoteTheirStoppedGroupsAtOnceLoseNone) {
+  const TempFolder config;
+  setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+  constexpr int kPrograms = 8;
+  std::vector<std::unique_ptr<TempFolder>> folders;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> programs;
+  for (int k = 0; k < kPrograms; ++k) {
+    const TempFolder& folder = *folders.emplace_back(std::make_unique<TempFolder>());
+    std::vector<rt::GroupRename> renames;
+    for (const std::string target : {"JOB.PRN", "JOB.SEN"}) {
+      WriteHostFile(folder / target, "old");
+      WriteHostFile(folder / ("." + target + ".krn-AbC123"), "new");
+      renames.push_back({folder.path(), "." + target + ".krn-AbC123", target});
+    }
+    const pid_t pid = ForkAlone();
+    if (pid == 0) {
+      close(go[1]);
+      setenv("KRN_RENAME_FAILS", (folder / "JOB.SEN").c_str(), 1);
+      setenv("KRN_RENAME_FAILS_THEN", "medium read-only", 1);
+      rt::GroupJournal journal;
+      if (journal.Write(renames) != 0) _exit(1);
+      char released;
+      if (read(go[0], &released, 1) != 0) _exit(2);
+      if (rt::RenameFailureIfAsked(folder / "JOB.SEN") == 0) _exit(3);
+      // Ended as by a power cut: the journal stays, noted.
+      _exit(journal.MarkStopped() ? 0 : 4);
+    }
+    programs.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);  // every program goes on at once
+  for (const pid_t pid : programs) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  for (const auto& folder : folders) {
+    chmod(folder->path().c_str(), 0700);
+    RtCompleteInterruptedGroups(folder->path());
+    EXPECT_EQ(ReadHostFile(*folder / "JOB.PRN"), "old");
+    EXPECT_EQ(ReadHostFile(*folder / "JOB.SEN"), "old");
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder->path())) entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"JOB.PRN", "JOB.SEN"}));
+  }
+  if (fs::is_directory(config / "krn-stopped-notes")) {
+    EXPECT_TRUE(fs::is_empty(config / "krn-stopped-notes"));
+  }
+  unsetenv("KRN_WINDOWS_DIR");
 }
 
 // ---- The program's own files ----
