@@ -936,7 +936,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
       hold.SaveLanded();
     } else {
       const RtStoppedGroup stopped = StoppedAt(files, failed, &HeldFile::target);
-      hold.SaveStopped(stopped.landed, stopped.left);
+      hold.SaveStopped(stopped.landed, stopped.left, !recorded);
     }
   }
   // Each folder once: one sync keeps every rename made in it. Not raised

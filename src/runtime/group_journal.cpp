@@ -56,8 +56,11 @@ constexpr std::string_view kStoppedMark = "stopped\n";
 // and removed with its journal, so nothing else the folder holds, nor another
 // program that notes a journal of its own at once, bears on it. The file of
 // notes that an earlier kind of run appended to ("krn-stopped-groups") is
-// neither opened nor read: whatever stands at that name makes nothing wait.
+// never written; it is read (IsNotedByAnEarlierRun) only for a journal that
+// has no note of its own, so that a stop noted there is kept too, and nothing
+// at that name makes the read wait.
 constexpr char kStoppedNotesFolder[] = "krn-stopped-notes";
+constexpr char kEarlierStoppedNotesName[] = "krn-stopped-groups";
 // The identity of a target that is not there, and the longest one read.
 constexpr std::string_view kNoFile = "-";
 constexpr std::size_t kLongestIdentity = 200;
@@ -219,10 +222,10 @@ int OpenStoppedNotes(int config, bool make) {
   return -1;
 }
 
-// Whether the journal `name`, as it stands (`st`), is noted as stopped: by one
-// look at its note, which must be a file of this user's, in the folder of the
-// notes, which must be this user's folder, no link.
-bool IsNotedStopped(const std::string& name, const struct stat& st) {
+// Whether the journal `name`, as it stands (`st`), has its note: by one look
+// at it, which must be a file of this user's, in the folder of the notes,
+// which must be this user's folder, no link.
+bool HasStoppedNote(const std::string& name, const struct stat& st) {
   const std::string notes = StoppedNotesPath();
   struct stat note {};
   struct stat folder {};
@@ -230,14 +233,47 @@ bool IsNotedStopped(const std::string& name, const struct stat& st) {
          IsOwn(note, S_IFREG) && lstat(notes.c_str(), &folder) == 0 && IsOwn(folder, S_IFDIR);
 }
 
-// Notes the journal `path` (its descriptor `fd`) as stopped: its note made in
+// Whether the file of notes that an earlier kind of run appended to
+// ("krn-stopped-groups": a head, then per journal its folder, name, and size
+// and time as "SIZE SECONDS", each closed by a NUL) names the journal `name`
+// as it stands (`st`), so that a stop it noted is never completed. Its record
+// is looked for wherever it stands, whatever else the file holds (garbage, a
+// record cut short, any length); only a regular file of this user's is read,
+// opened without following a link or waiting (a pipe there is passed over).
+// Asked only of a journal that has no note of its own.
+bool IsNotedByAnEarlierRun(const std::string& name, const struct stat& st) {
+  const FolderEntry notes(Join(rt::ConfigurationFolder(), kEarlierStoppedNotesName));
+  struct stat own {};
+  if (!notes.IsOurs(own)) return false;
+  const std::string record =
+      name + '\0' + std::to_string(st.st_size) + ' ' + std::to_string(st.st_mtim.tv_sec) + '\0';
+  std::string window;  // a read's bytes behind what the last read kept of the one before
+  char buffer[1 << 16];
+  for (ssize_t n; (n = read(notes.fd(), buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    window.append(buffer, static_cast<std::size_t>(n));
+    // A record follows the head's line end or the NUL that closes a field.
+    for (std::size_t at = window.find(record); at != std::string::npos; at = window.find(record, at + 1)) {
+      if (at > 0 && (window[at - 1] == '\0' || window[at - 1] == '\n')) return true;
+    }
+    // Kept: as much as a record and the byte before it may need.
+    if (window.size() > record.size()) window.erase(0, window.size() - record.size());
+  }
+  return false;
+}
+
+// Whether the journal `name`, as it stands (`st`), is noted as stopped.
+bool IsNotedStopped(const std::string& name, const struct stat& st) {
+  return HasStoppedNote(name, st) || IsNotedByAnEarlierRun(name, st);
+}
+
+// Notes the journal `path`, as it stands (`st`), as stopped: its note made in
 // the folder of the notes and synced there. A note already there (this
 // user's file) counts; a pipe, a link or another user's file at its name,
 // which only this user or the administrator could put in this user's folder,
 // goes, and the note is made anew. False when no note could be made.
-bool NoteStopped(const std::string& path, int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return false;
+bool NoteStopped(const std::string& path, const struct stat& st) {
   std::error_code ignored;
   std::filesystem::create_directories(rt::ConfigurationFolder(), ignored);
   const rt::Fd config(open(rt::ConfigurationFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
@@ -283,7 +319,7 @@ void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, c
   // Its note goes only once the journal's removal is on disk: a power cut
   // never brings the journal back without it.
   const std::string name = rt::NameOf(journal.path());
-  if (!IsNotedStopped(name, st)) return;
+  if (!HasStoppedNote(name, st)) return;
   rt::SyncFolder(folder);
   DropStoppedNote(name, st);
 }
@@ -402,6 +438,8 @@ bool GroupJournal::MarkStopped() {
   bool recorded = true;
   for (const Journal& journal : journals_) {
     gStoppedFolders.insert(FolderOf(journal.path));
+    struct stat before {};
+    const bool known = fstat(journal.fd, &before) == 0;
     ssize_t written = -1;
     if (!gMediumReadOnly) {
       do {
@@ -409,7 +447,18 @@ bool GroupJournal::MarkStopped() {
       } while (written < 0 && errno == EINTR);
     }
     if (written == static_cast<ssize_t>(kStoppedMark.size()) && fdatasync(journal.fd) == 0) continue;
-    recorded = NoteStopped(journal.path, journal.fd) && recorded;
+    // A mark that failed may have reached the journal as this run sees it and
+    // not the medium: the journal is noted as it stood before the mark and,
+    // where that differs, as it stands now, so that the note is found
+    // whichever of the two the medium keeps.
+    struct stat after {};
+    if (!known || fstat(journal.fd, &after) != 0) {
+      recorded = false;
+      continue;
+    }
+    bool noted = NoteStopped(journal.path, before);
+    if (StoppedNoteName("", after) != StoppedNoteName("", before)) noted = NoteStopped(journal.path, after) && noted;
+    recorded = noted && recorded;
   }
   return recorded;
 }

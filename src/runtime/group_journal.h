@@ -74,10 +74,13 @@ class GroupJournal {
   // folder, so a run with another one (another user, another
   // KRN_WINDOWS_DIR) does not see it; a copy of the journal's folder that
   // changes the journal's time loses its note; and a note whose journal
-  // another program removed stays, an empty file. The file of notes that an
-  // earlier kind of run kept there ("krn-stopped-groups") is neither read nor
-  // written. False when a journal could be neither marked nor noted: a later
-  // start may then complete the group.
+  // another program removed stays, an empty file, and so does the note of a
+  // journal as it stood before a mark that reached it but not the medium (it
+  // is noted both ways). The file of notes that an earlier kind of run kept
+  // there ("krn-stopped-groups") is never written, and read only for a
+  // journal without a note of its own, wherever its record stands in it.
+  // False when a journal could be neither marked nor noted: a later start
+  // may then complete the group.
   [[nodiscard]] bool MarkStopped();
 
  private:

@@ -464,39 +464,42 @@ std::string_view NameCutTo(std::string_view path, size_t room) {
 
 // "; the save under way stopped: A saved, B as it was\n" of the files `landed`
 // and `left`, within `size` bytes and its NUL: a name cut to what is left after
-// the words each file still needs, the files that find no room at all "...".
+// the words each file still needs, the files that find no room at all "...";
+// `unguarded`: "; a later start may complete it" behind them.
 std::string StoppedWords(const std::vector<std::string>& landed, const std::vector<std::string>& left,
-                         size_t size) {
+                         bool unguarded, size_t size) {
   constexpr std::string_view kHead = "; the save under way stopped:";
-  constexpr std::string_view kMore = " ...\n";
+  constexpr std::string_view kMore = " ...";
+  constexpr std::string_view kUnguarded = "; a later start may complete it";
   constexpr size_t kSeparator = sizeof(", ") - 1;
   constexpr size_t kLongestTail = sizeof(" as it was") - 1;  // the longest words behind a name
   constexpr size_t kShortestName = 8;
+  const std::string end = std::string(unguarded ? kUnguarded : "") + "\n";
   std::string words(kHead);
   size_t said = 0;
   const size_t files = landed.size() + left.size();
   for (size_t k = 0; k < files; ++k) {
     const bool saved = k < landed.size();
     const std::string_view tail = saved ? " saved" : " as it was";
-    // Room kept for what follows this file: its own words, and the closing "...".
-    const size_t reserved = words.size() + kSeparator + kLongestTail + kMore.size() + 1;
+    // Room kept for what follows this file: its own words, and the closing ones.
+    const size_t reserved = words.size() + kSeparator + kLongestTail + kMore.size() + end.size() + 1;
     if (reserved + kShortestName > size) break;
     const std::string_view name = NameCutTo(saved ? landed[k] : left[k - landed.size()], size - reserved);
     words += (k == 0 ? " " : ", ") + std::string(name) + std::string(tail);
     ++said;
   }
-  return words + (said < files ? std::string(kMore) : "\n");
+  return words + (said < files ? std::string(kMore) : "") + end;
 }
 
 }  // namespace
 
 void HoldTerminationSignals::SaveStopped(const std::vector<std::string>& landed,
-                                         const std::vector<std::string>& left) {
+                                         const std::vector<std::string>& left, bool unguarded) {
   // Filled while the signals are held, and with the flag down, so no handler
   // reads it half-written.
   gSaveStopped = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  const std::string words = StoppedWords(landed, left, kStoppedWordsSize);
+  const std::string words = StoppedWords(landed, left, unguarded, kStoppedWordsSize);
   const size_t length = std::min(words.size(), kStoppedWordsSize - 1);
   std::memcpy(gStoppedWords, words.data(), length);
   gStoppedWords[length] = '\0';

@@ -122,12 +122,15 @@ class HoldTerminationSignals {
   // named `landed` (host paths) were put in place, those named `left` are as
   // they were. A signal held until the hold ends names each so, by its name
   // (cut to fit a fixed room, never past it; the files that find no room
-  // said as "..."), in place of the words of an end that cut a save short.
+  // said as "..."), in place of the words of an end that cut a save short;
+  // `unguarded`: the stop could be neither marked nor noted (group_journal.h),
+  // and the words add that a later start may complete the save.
   // Where a file landed, those words outlive the hold: a signal after it,
   // before the console has said what the save left (the folders' sync, the
   // report's first lines), says them too, until StoppedSaveShown. Where none
   // did, the words of rest are true again once the hold ends.
-  void SaveStopped(const std::vector<std::string>& landed, const std::vector<std::string>& left);
+  void SaveStopped(const std::vector<std::string>& landed, const std::vector<std::string>& left,
+                   bool unguarded = false);
 
  private:
   sigset_t before_;

@@ -969,4 +969,61 @@ TEST_F(UnsavedTest, AStoppedGroupsNoteIsFoundWhateverElseTheConfigurationFolderH
   }
 }
 
+// A stop that an earlier kind of run noted in its file of notes
+// ("krn-stopped-groups", appended to record by record) is kept too: its record
+// is found wherever it stands in that file, and the group is never completed.
+TEST_F(UnsavedTest, AStopNotedInTheEarlierFileOfNotesIsNeverCompleted) {
+  const std::string head = "krn stopped groups\n";
+  const std::string other = std::string("/media/stick/JOB") + '\0' + ".krn-group-Ab12Cd" + '\0' + "220 1765700000" + '\0';
+  std::string overAMebibyte;
+  while (overAMebibyte.size() <= (1u << 20)) overAMebibyte += other;
+  struct Earlier {
+    const char* what;
+    std::function<std::string(const std::string& record)> notes;
+  };
+  const Earlier cases[] = {
+      {"whole", [&](const std::string& record) { return head + other + record; }},
+      {"behind garbage", [&](const std::string& record) { return "#!\x89 no head\n" + other.substr(3) + record; }},
+      {"behind a record cut short", [&](const std::string& record) { return head + other.substr(0, 20) + '\0' + record; }},
+      {"behind over 1 MiB of notes", [&](const std::string& record) { return head + overAMebibyte + record; }},
+  };
+  for (const Earlier& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolder where;
+    const TempFolder config;
+    for (const char* name : {"AFTER.PRN", "AFTER.SEN"}) WriteHostFile(where / name, "old");
+    chmod(config.path().c_str(), 0500);  // this run can note nothing there
+    const int stopped = AsAUserModesBind({folder.path(), where.path(), config.path()}, [&] {
+      setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+      setenv("KRN_RENAME_FAILS", (where / "AFTER.SEN").c_str(), 1);
+      setenv("KRN_RENAME_FAILS_THEN", "medium read-only", 1);
+      AddPoint(1, "A", 100);
+      return SaveAsAfter(app, where / "AFTER.PRN", true) ? 1 : 0;
+    });
+    if (stopped == -1) GTEST_SKIP() << "no user whom a folder's mode binds";
+    ASSERT_EQ(stopped, 0);
+    chmod(where.path().c_str(), 0700);
+    chmod(config.path().c_str(), 0700);
+    // The earlier kind of run's note of the journal, as it stands.
+    std::string journal;
+    for (const std::string& name : Leftovers(where.path())) {
+      if (name.starts_with(".krn-group-")) journal = name;
+    }
+    ASSERT_FALSE(journal.empty());
+    struct stat st {};
+    ASSERT_EQ(lstat((where / journal).c_str(), &st), 0);
+    const std::string record = where.path() + '\0' + journal + '\0' + std::to_string(st.st_size) + ' ' +
+                               std::to_string(st.st_mtim.tv_sec) + '\0';
+    WriteHostFile(config / "krn-stopped-groups", c.notes(record));
+    const int next = AsAUserModesBind({where.path(), config.path()}, [&] {
+      setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+      RtCompleteInterruptedGroups(where.path());
+      return 0;
+    });
+    ASSERT_EQ(next, 0);
+    EXPECT_EQ(ReadHostFile(where / "AFTER.SEN"), "old");
+    EXPECT_TRUE(Leftovers(where.path()).empty());
+  }
+}
+
 }  // namespace

@@ -239,6 +239,10 @@ TEST(Termination, ASignalHeldUntilASaveLandedSaysSo) {
       {"stopped after its first file",
        [](rt::HoldTerminationSignals& hold) { hold.SaveStopped({"/job/AFTER.PRN"}, {"/job/AFTER.SEN"}); },
        testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was\n")},
+      {"stopped, its stop neither marked nor noted",
+       [](rt::HoldTerminationSignals& hold) { hold.SaveStopped({"/job/AFTER.PRN"}, {"/job/AFTER.SEN"}, true); },
+       testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: AFTER.PRN saved, AFTER.SEN as it was; "
+                           "a later start may complete it\n")},
       {"stopped at its first file",
        [](rt::HoldTerminationSignals& hold) { hold.SaveStopped({}, {"/job/AFTER.SEN", "/job/AFTER.SIM"}); },
        testing::StartsWith("krn: ended by SIGTERM; the save under way stopped: AFTER.SEN as it was, AFTER.SIM as it was\n")},
