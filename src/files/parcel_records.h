@@ -78,7 +78,6 @@ struct ParcelItem {
 // quotes (`" D00",`, as a point code `" A01 "` is no code), a quoted note
 // (`"D00 の注記",`), a TAB first.
 size_t ParcelHeadFieldEnd(std::string_view text);
-inline bool IsParcelHeadField(std::string_view text) { return ParcelHeadFieldEnd(text) != std::string_view::npos; }
 
 // A text that opens a block, as it stands: a line between the blocks, the last
 // line of a SIMA file, what is glued behind a "D99" on its line, and a record
