@@ -1403,6 +1403,54 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
   for (const TextCase& c : cases) CheckTextCase(c);
 }
 
+// A head of a writer that quotes every field, cut right behind its code with
+// its quote left open ("D00), is refused at its line as the file's last line
+// of data wherever it stands: behind a block, behind the sections' "I99",
+// inside a block, among the points of a file without "A99" and behind its
+// block there, led by a blank, with a line end or NUL padding behind it, or
+// before a DC2 line that ends the data. Other last lines left open ("D99,
+// "A99, a note) and a "D00" closed with text behind its quote read as before,
+// and "B01 left open last inside a block is refused, as before.
+TEST(ParseSimaText, AQuotedHeadCutInsideTheQuoteOfItsCodeIsRefused) {
+  const std::string quoted = Text(Quoted(kClosedJob)) + "\r\n";
+  const std::string plain = Text(kClosedJob) + "\r\n";
+  const std::string noA99 = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.000,2.000,3.000,\r\n";
+  const std::string noA99Block = noA99 + "D00,1,101-1,1,\r\nB01,1,P1,\r\nD99,\r\n";
+  const std::vector<TextCase> cut = {
+      CutAt("quoted, behind a block", quoted + "\"D00", 13),
+      CutAt("quoted, behind a block, led by a blank", quoted + " \"D00", 13),
+      CutAt("quoted, behind a block, its line ended", quoted + "\"D00\r\n", 13),
+      CutAt("quoted, behind a block, NUL padding glued", quoted + "\"D00" + std::string(64, '\0'), 13),
+      CutAt("quoted, behind a block, its line ended and NUL padding behind",
+            quoted + "\"D00\r\n" + std::string(16, '\0') + "\r\n", 13),
+      CutAt("plain, behind a block", plain + "\"D00", 13),
+      CutAt("behind the sections' I99", Text(Quoted(kClosedSections)) + "\r\n\"D00", 13),
+      CutAt("inside a block, last", Text(Upto(kClosedJob, 8)) + "\r\n\"D00", 9),
+      CutAt("no A99, among the points", noA99 + "\"D00", 4),
+      CutAt("no A99, among the points, led by a blank, its line ended", noA99 + " \"D00\r\n", 4),
+      CutAt("no A99, behind a block", noA99Block + "\"D00", 7),
+      CutAt("no A99, before a DC2 line that ends the data", noA99 + "\"D00\r\n\x12\r\nA01,2,P2,4,5,6,", 4),
+  };
+  for (const TextCase& c : cut) {
+    CheckTextCase(c);
+    EXPECT_EQ(files::ParseSimaText(c.text).badReason, "ファイルが途中で切れています(\"D00)") << c.what;
+  }
+  const std::vector<TextCase> asBefore = {
+      {"quoted, D99 left open behind a block", quoted + "\"D99", 0, 2, {}, {"\"D99\",", "\"D99"}},
+      {"quoted, A99 left open behind a block", quoted + "\"A99", 0, 2, {}, {"\"D99\",", "\"A99"}},
+      {"quoted, a note left open behind a block", quoted + "\"メモ", 0, 2, {}, {"\"D99\",", "\"メモ"}},
+      {"quoted, a note behind a closed D00 behind a block", quoted + "\"D00\" メモ,", 0, 2, {},
+       {"\"D99\",", "\"D00\" メモ,"}},
+      {"no A99, A99 left open last", noA99 + "\"A99", 0, 1, {}, {}},
+      {"no A99, D99 left open behind a block", noA99Block + "\"D99", 0, 1, {"A99"}, {}},
+      {"no A99, a note left open behind a block", noA99Block + "\"メモ", 0, 1, {"A99"}, {}},
+      {"no A99, a note behind a closed D00 behind a block", noA99Block + "\"D00\" メモ,", 0, 1, {"A99"}, {}},
+      {"no A99, D00 left open in the middle of the points", noA99 + "\"D00\r\nA01,2,P2,4,5,6,", 0, 2, {"A99"}, {}},
+      CutAt("B01 left open last inside a block", Text(Upto(kClosedJob, 7)) + "\r\n\"B01", 8),
+  };
+  for (const TextCase& c : asBefore) CheckTextCase(c);
+}
+
 // A refusal says what was cut: the file, at its last record of data (lines of
 // no data, a DC2 line and the lines behind it aside); a point record that
 // lacks a value with lines of data behind it; a line broken in two.
