@@ -395,6 +395,10 @@ class LastRecordJudge {
     const size_t layout = LayoutFields(record.code);
     const bool holdsItsLayout = layout > 1 && record.shape.fields >= layout;
     if (record.code == "D00") {
+      // A line that opens no block though its code reads as "D00"
+      // (`"D00"x,9,JOB,1`, `"D00` inside a block) is text, which shows nothing
+      // of how the file's heads, or the corners behind them, end.
+      if (!area::OpensParcelBlock(record.text)) return;
       blockCorners_ = 0;
       blockHead_ = holdsItsLayout && record.shape.closed ? kSeenClosed : 0;
     }

@@ -1318,6 +1318,10 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
       CutAt("closed: a name cut inside", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8),
       CutAt("closed: the first corner's name cut inside", Text(Upto(kClosedJob, 6)) + "\r\nB01,1,P", 7),
       CutAt("closed: a head's kind cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10-1,1", 6),
+      // A line whose code reads as "D00" but opens no block is text: its shape
+      // tells nothing of how the heads end.
+      CutAt("closed: a head's comma cut behind a line of text whose code reads as D00, left open",
+            Text(kClosedJob) + "\r\n\"D00\"x,9,JOB,1\r\nD00,2,20,1", 14),
       CutAt("open: a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3),
       CutAt("open: a triangle cut", Text(Upto(openJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10),
       CutAt("a quoted land number cut open", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1", 6),
