@@ -1455,6 +1455,41 @@ TEST(ParseSimaText, AQuotedHeadCutInsideTheQuoteOfItsCodeIsRefused) {
   for (const TextCase& c : asBefore) CheckTextCase(c);
 }
 
+// A line inside a block whose code is "D00" in a quote its line leaves open
+// ("D00, with records of the block behind it) is a line of the block: the
+// SIMA save writes it as it stands, with no comma inside its quote, so that
+// the file written reads back with the same line and is written again the
+// same. Last in the parcel work file, between the blocks, it is written closed
+// by a comma, as every last line the read would judge for a cut, and reads
+// back as text.
+TEST(SimaParcelSection, ACodeLeftOpenInItsQuoteIsWrittenAsItStands) {
+  const std::string points = Text(Upto(kClosedJob, 5)) + "\r\n";
+  const std::string noA99 = "G00,1,JOB,\r\nA01,1,P1,1.000,2.000,3.000,\r\n";
+  const std::vector<std::string> written = {"D00, 1 ,10-1,1,", "B01, 1 ,P1,", "\"D00", "B01, 2 ,P2,", "D99,"};
+  const std::vector<TextCase> cases = {
+      {"inside a block", points + "D00,1,10-1,1,\r\nB01,1,P1,\r\n\"D00\r\nB01,2,P2,\r\nD99,", 0, 2, {}, {}, written},
+      {"inside a block, led by a blank", points + "D00,1,10-1,1,\r\nB01,1,P1,\r\n \"D00\r\nB01,2,P2,\r\nD99,", 0, 2,
+       {}, {}, written},
+      {"a writer that quotes every field",
+       Text(Quoted({"A00,", "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,", "D00,1,10-1,1,",
+                    "B01,1,P1,"})) +
+           "\r\n\"D00\r\n\"B01\",\"2\",\"P2\",\r\n\"D99\",",
+       0, 2, {}, {}, written},
+      {"no A99: inside a block among the points",
+       noA99 + "D00,1,10-1,1,\r\nB01,1,P1,\r\n\"D00\r\nB01,2,P2,\r\nD99,\r\nA01,2,P2,4,5,6,", 0, 2, {}, {},
+       written},
+  };
+  for (const TextCase& c : cases) CheckTextCase(c);
+
+  const std::vector<std::string> parcelFile = {"D00, 1 ,8,1,", "B01, 1 ,1,", "\"D00", "B01, 2 ,2,", "D99,", "\"D00"};
+  const std::vector<std::string> section = SimaParcelSectionOf(parcelFile, *TableOf(kNames)).lines;
+  EXPECT_EQ(section, (std::vector<std::string>{"D00, 1 ,8,1,", "B01, 1 ,1,", "\"D00", "B01, 2 ,2,", "D99,",
+                                               "\"D00,"}));
+  const SimaRead back = files::ParseSimaText(points + Text(section));
+  EXPECT_EQ(back.badLine, 0) << back.badReason;
+  EXPECT_EQ(ParcelLinesOf(back), section);
+}
+
 // A refusal says what was cut: the file, at its last record of data (lines of
 // no data, a DC2 line and the lines behind it aside); a point record that
 // lacks a value with lines of data behind it; a line broken in two.
