@@ -312,6 +312,44 @@ TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
   }
 }
 
+// Text glued behind a "D99" on its line is judged on its own bytes, and the
+// walk hands it out as its fields joined, or as it stands where those joined
+// would open a block that its own bytes do not. The SIMA save writes what the
+// walk hands out; the deletion of the block before it writes its fields, each
+// quoted where it needs it (" D00"), and the same as it stands where those
+// would open a block: text either way, one parcel fewer.
+TEST(SimaParcelSection, TextGluedBehindAD99IsWrittenAsTheWalkHandsItOut) {
+  const struct {
+    std::string glued, walked, deleted;
+  } cases[] = {
+      {"\"D00\"x,3,203,1,", "\"D00\"x,3,203,1,", "\"D00\"x,3,203,1,"},
+      {"\" D00\",\"3\",\"203\",\"1\",", "\" D00\",\"3\",\"203\",\"1\",", "\" D00\",3,203,1,"},
+      {"\"D00 の注記\",", "\"D00 の注記\",", "\"D00 の注記\","},
+      {"\"D00\" メモ,", "\"D00\" メモ,", "\"D00\" メモ,"},
+      {"\"メモ\",\"x\",", "メモ,x,", "メモ,x,"},
+  };
+  const std::vector<std::string> next = {"D00, 2 ,8,1,", "B01, 2 ,2,", "D99,"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glued);
+    std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,1,", "D99," + c.glued};
+    lines.insert(lines.end(), next.begin(), next.end());
+    std::vector<std::string> texts;
+    area::WalkParcelLines(lines, [&texts](const area::ParcelItem& item) {
+      if (item.kind == area::ParcelItemKind::kText) texts.emplace_back(item.text);
+    });
+    EXPECT_EQ(texts, std::vector<std::string>{c.walked});
+    std::vector<std::string> section = {"D00, 1 ,7,1,", "B01, 1 ,1,", "D99,", c.walked};
+    section.insert(section.end(), next.begin(), next.end());
+    EXPECT_EQ(SimaParcelSectionOf(lines, *TableOf(kNames)).lines, section);
+    const std::vector<area::StoredParcel> parcels = area::ParseParcelLines(lines);
+    ASSERT_EQ(parcels.size(), 2u);
+    std::vector<std::string> rest = {c.deleted};
+    rest.insert(rest.end(), next.begin(), next.end());
+    EXPECT_EQ(area::WithoutParcelBlock(lines, parcels[0]), rest);
+    EXPECT_EQ(area::ParseParcelLines(rest).size(), 1u);
+  }
+}
+
 // ---- The reader ----
 
 // The parcel lines of a read, each without its line end.
@@ -1488,6 +1526,33 @@ TEST(SimaParcelSection, ACodeLeftOpenInItsQuoteIsWrittenAsItStands) {
   const SimaRead back = files::ParseSimaText(points + Text(section));
   EXPECT_EQ(back.badLine, 0) << back.badReason;
   EXPECT_EQ(ParcelLinesOf(back), section);
+}
+
+// Among the points of a file without "A99", a line whose code reads as "D00"
+// but opens no block ("D00"x, "D00" メモ) is a line of the points, on a line of
+// its own as before a DC2 that ends the data: the parcel work file gets the
+// blocks and nothing of it.
+TEST(ParseSimaText, ALineThatOpensNoBlockAmongThePointsIsNoParcelLine) {
+  const std::string block = "D00,1,101-1,1,\r\nB01,1,P1,\r\nD99,\r\n";
+  const std::string points = "G00,1,JOB,\r\nA01,1,P1,1.000,2.000,3.000,\r\n" + block + "A01,2,P2,4.000,5.000,6.000,\r\n";
+  const struct {
+    std::string what, text;
+    size_t points;
+    int endOfDataLine;
+  } cases[] = {
+      {"a letter after a quoted D00", points + "\"D00\"x,9,JOB,1,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 3, 0},
+      {"a note after a quoted D00", points + "\"D00\" メモ,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 3, 0},
+      {"a letter after a quoted D00, before a DC2", points + "\"D00\"x,9,JOB,1,\x12\r\nB01,1,P1,", 2, 7},
+      {"a note after a quoted D00, before a DC2", points + "\"D00\" メモ,9,\x12\r\nB01,1,P1,", 2, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimaRead read = files::ParseSimaText(c.text);
+    ASSERT_EQ(read.badLine, 0) << read.badReason;
+    EXPECT_EQ(read.points.points.size(), c.points);
+    EXPECT_EQ(read.endOfDataLine, c.endOfDataLine);
+    EXPECT_EQ(read.parcelText, block);
+  }
 }
 
 // A refusal says what was cut: the file, at its last record of data (lines of
