@@ -298,6 +298,10 @@ void AppendTextField(std::string& out, std::string_view text) {
   if (quote) out += '"';
 }
 
+bool LeavesQuoteOpen(std::string_view field) {
+  return field.starts_with('"') && field.find('"', 1) == std::string_view::npos;
+}
+
 std::string ParcelTextField(std::string_view text) {
   std::string field;
   AppendTextField(field, text);

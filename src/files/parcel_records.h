@@ -78,7 +78,6 @@ struct ParcelItem {
 // quotes (`" D00",`, as a point code `" A01 "` is no code), a quoted note
 // (`"D00 の注記",`), a TAB first.
 size_t ParcelHeadFieldEnd(std::string_view text);
-inline bool IsParcelHeadField(std::string_view text) { return ParcelHeadFieldEnd(text) != std::string_view::npos; }
 
 // A text that opens a block, as it stands: a line between the blocks, the last
 // line of a SIMA file, what is glued behind a "D99" on its line, and a record
@@ -147,6 +146,12 @@ std::vector<StoredParcel> ReadParcels(const App& app);
 std::string ParcelTextField(std::string_view text);
 // The same appended to `out`.
 void AppendTextField(std::string& out, std::string_view text);
+// Whether a field opens a quote that it never closes: only a code that the
+// walk keeps as it stands can (`"D00`, a line inside a block whose end left
+// its quote open), for the comma-field reader gives no field that begins with
+// a quote. Nothing stands behind it on its line, and a writer puts nothing
+// there: a comma behind it would stand inside its quote.
+bool LeavesQuoteOpen(std::string_view field);
 // Fields written back as a record line: each text field (ParcelTextField)
 // followed by a comma but the last (an empty last field gives the closing
 // comma).

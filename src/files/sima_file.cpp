@@ -168,12 +168,15 @@ class ParcelRewriter {
   }
 
   // Any other record as its fields, each followed by a comma; an empty one
-  // (a line or a record of no field) gives an empty line.
+  // (a line or a record of no field) gives an empty line. A code that the
+  // walk keeps as it stands may open a quote that its line leaves open (`"D00`
+  // inside a block): it ends the line as it stands, for a comma behind it
+  // would stand inside its quote and read back as part of the field.
   static std::string OtherRecord(std::span<const std::string_view> record) {
     std::string line;
     for (const std::string_view field : record) {
       area::AppendTextField(line, field);
-      line += ',';
+      if (!area::LeavesQuoteOpen(field)) line += ',';
     }
     return line;
   }

@@ -317,6 +317,18 @@ class LastRecordJudge {
   LineKind lastKind() const { return last_.kind; }
   std::string_view lastText() const { return last_.text; }
 
+  // Whether the last line of data is a parcel head: a record that opens a
+  // block by the one test of a head, asked of its own bytes
+  // (area::OpensParcelBlock), or one whose code the comma-field reader reads
+  // as "D00" through a quote that the line leaves open (`"D00`, ` "D00`): a
+  // head of a writer that quotes every field, cut right behind its code, which
+  // as it stands is no head's field. Any other line whose code reads as "D00"
+  // (`"D00" メモ,`, `"D00"x,9,JOB,1,`) is text.
+  bool LastIsAHead() const {
+    return last_.kind == LineKind::kRecord && last_.code == "D00" &&
+           (area::OpensParcelBlock(last_.text) || IsQuoteOpen(last_.text, last_.code));
+  }
+
   // Whether the last line of data is a record cut short. A cut ends a file
   // inside a record, which leaves its line without a line end: a record that
   // ends in its line end was ended by its writer, and its count of fields
@@ -325,9 +337,10 @@ class LastRecordJudge {
   bool LastCut() const {
     if (last_.kind == LineKind::kCutCode) return true;
     if (last_.kind != LineKind::kRecord || CarriesNoField(last_.code)) return false;
-    // A line that opens no block though its code reads as "D00" ("D00" メモ,)
-    // is text: the one test of a head, asked of the line's own bytes.
-    if (last_.code == "D00" && !area::OpensParcelBlock(last_.text)) return false;
+    // A line that is no head though its code reads as "D00" ("D00" メモ,) is
+    // text; a head cut inside the quote of its code is cut (its last field
+    // opens a quote that the line's end leaves open).
+    if (last_.code == "D00" && !LastIsAHead()) return false;
     const size_t needed = SimaFieldsNeeded(last_.code);
     // A parcel line behind "A99" whose record runs into a DC2 field (before
     // it, the DC2 ended the data) ends there, on purpose.
@@ -382,6 +395,10 @@ class LastRecordJudge {
     const size_t layout = LayoutFields(record.code);
     const bool holdsItsLayout = layout > 1 && record.shape.fields >= layout;
     if (record.code == "D00") {
+      // A line that opens no block though its code reads as "D00"
+      // (`"D00"x,9,JOB,1`, `"D00` inside a block) is text, which shows nothing
+      // of how the file's heads, or the corners behind them, end.
+      if (!area::OpensParcelBlock(record.text)) return;
       blockCorners_ = 0;
       blockHead_ = holdsItsLayout && record.shape.closed ? kSeenClosed : 0;
     }
@@ -735,12 +752,13 @@ class SimaReader {
 
   // Whether the last line of data is a record among the parcel lines that no
   // block holds (behind a block's "D99"), a head aside (a line that opens a
-  // block, as the parcel lines' walk takes it): to the parcels
-  // it is text, copied as it stands, so its shape tells nothing of a cut, and a
-  // write, which closes it as it finds it, would otherwise leave a file that
-  // reads back cut. A cut code there is still cut, and so is a head.
+  // block, as the parcel lines' walk takes it, or one cut inside the quote of
+  // its code: LastIsAHead): to the parcels it is text, copied as it stands, so
+  // its shape tells nothing of a cut, and a write, which closes it as it finds
+  // it, would otherwise leave a file that reads back cut. A cut code there is
+  // still cut, and so is a head.
   bool LastIsRecordOutsideTheBlocks() const {
-    return judge_.lastKind() == LineKind::kRecord && !area::OpensParcelBlock(judge_.lastText()) &&
+    return judge_.lastKind() == LineKind::kRecord && !judge_.LastIsAHead() &&
            judge_.lastLine() == lastParcelDataLine_ && !LastParcelLineInsideABlock();
   }
 

@@ -181,10 +181,21 @@ bool IsSimaPadding(std::string_view line);
 // it stands, and a broken line's second half, only the file's last line of
 // data (or the last before a DC2 first on its line that ends the data) is
 // judged for a cut, and only when it is a record: among the parcel lines, one
-// that a block holds, or a head as area::ParcelHeadTagEnd judges it (a line
-// behind a block's "D99" that no head holds is text to the parcels:
-// `"D00","2"` there is a head cut, `"D00" メモ,` text). Its refusal says the
-// file cut. A record
+// that a block holds, or a head (a line behind a block's "D99" that no head
+// holds is text to the parcels: `"D00","2"` there is a head cut, `"D00" メモ,`
+// text). A head is a line that area::ParcelHeadTagEnd judges one, or one whose
+// code the comma-field reader reads as "D00" through a quote that the line
+// leaves open (`"D00`, ` "D00`, a line end or NUL padding behind it or not: a
+// head of a writer that quotes every field, cut right behind its code), which
+// is cut wherever it stands last: behind a block or inside one, among the
+// points of a file without "A99". Any other line whose code reads as "D00" is
+// text, to the judgement of a cut as to the parcels (`"D00" メモ,`,
+// `"D00"x,9,JOB,1`): its shape tells nothing of how the file's heads end.
+// Other lines left open in their code's quote are read as the
+// records they are (`"D99`, `"A99` carry no field) or as text (`"メモ`); not
+// last, `"D00` is a line of text, inside a block a line of the block, which
+// the SIMA save writes as it stands, with no comma put inside its quote. The
+// refusal of a last record says the file cut. A record
 // whose code carries no field ("A00", "A99", "D99", "E00", "E99", "H00",
 // "H99", "I00", "I99", the title "Z00") is whole with or without its comma.
 // Any other is cut when

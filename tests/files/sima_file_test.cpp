@@ -312,6 +312,44 @@ TEST(SimaParcelSection, WritesTheParcelsAndVerticesTheChooserLists) {
   }
 }
 
+// Text glued behind a "D99" on its line is judged on its own bytes, and the
+// walk hands it out as its fields joined, or as it stands where those joined
+// would open a block that its own bytes do not. The SIMA save writes what the
+// walk hands out; the deletion of the block before it writes its fields, each
+// quoted where it needs it (" D00"), and the same as it stands where those
+// would open a block: text either way, one parcel fewer.
+TEST(SimaParcelSection, TextGluedBehindAD99IsWrittenAsTheWalkHandsItOut) {
+  const struct {
+    std::string glued, walked, deleted;
+  } cases[] = {
+      {"\"D00\"x,3,203,1,", "\"D00\"x,3,203,1,", "\"D00\"x,3,203,1,"},
+      {"\" D00\",\"3\",\"203\",\"1\",", "\" D00\",\"3\",\"203\",\"1\",", "\" D00\",3,203,1,"},
+      {"\"D00 の注記\",", "\"D00 の注記\",", "\"D00 の注記\","},
+      {"\"D00\" メモ,", "\"D00\" メモ,", "\"D00\" メモ,"},
+      {"\"メモ\",\"x\",", "メモ,x,", "メモ,x,"},
+  };
+  const std::vector<std::string> next = {"D00, 2 ,8,1,", "B01, 2 ,2,", "D99,"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glued);
+    std::vector<std::string> lines = {"D00, 1 ,7,1,", "B01, 1 ,1,", "D99," + c.glued};
+    lines.insert(lines.end(), next.begin(), next.end());
+    std::vector<std::string> texts;
+    area::WalkParcelLines(lines, [&texts](const area::ParcelItem& item) {
+      if (item.kind == area::ParcelItemKind::kText) texts.emplace_back(item.text);
+    });
+    EXPECT_EQ(texts, std::vector<std::string>{c.walked});
+    std::vector<std::string> section = {"D00, 1 ,7,1,", "B01, 1 ,1,", "D99,", c.walked};
+    section.insert(section.end(), next.begin(), next.end());
+    EXPECT_EQ(SimaParcelSectionOf(lines, *TableOf(kNames)).lines, section);
+    const std::vector<area::StoredParcel> parcels = area::ParseParcelLines(lines);
+    ASSERT_EQ(parcels.size(), 2u);
+    std::vector<std::string> rest = {c.deleted};
+    rest.insert(rest.end(), next.begin(), next.end());
+    EXPECT_EQ(area::WithoutParcelBlock(lines, parcels[0]), rest);
+    EXPECT_EQ(area::ParseParcelLines(rest).size(), 1u);
+  }
+}
+
 // ---- The reader ----
 
 // The parcel lines of a read, each without its line end.
@@ -1318,6 +1356,10 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
       CutAt("closed: a name cut inside", Text(Upto(kClosedJob, 7)) + "\r\nB01,2,P", 8),
       CutAt("closed: the first corner's name cut inside", Text(Upto(kClosedJob, 6)) + "\r\nB01,1,P", 7),
       CutAt("closed: a head's kind cut", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,10-1,1", 6),
+      // A line whose code reads as "D00" but opens no block is text: its shape
+      // tells nothing of how the heads end.
+      CutAt("closed: a head's comma cut behind a line of text whose code reads as D00, left open",
+            Text(kClosedJob) + "\r\n\"D00\"x,9,JOB,1\r\nD00,2,20,1", 14),
       CutAt("open: a Z cut off", "A00\r\nA01,1,P1,1,2,3\r\nA01,2,P2,1,2", 3),
       CutAt("open: a triangle cut", Text(Upto(openJob, 9)) + "\r\nE01,1,P1,2,P2,1", 10),
       CutAt("a quoted land number cut open", Text(Upto(kClosedJob, 5)) + "\r\nD00,1,\"10-1", 6),
@@ -1401,6 +1443,116 @@ TEST(ParseSimaText, ARecordCutShortIsRefusedAtItsLine) {
     }
   }
   for (const TextCase& c : cases) CheckTextCase(c);
+}
+
+// A head of a writer that quotes every field, cut right behind its code with
+// its quote left open ("D00), is refused at its line as the file's last line
+// of data wherever it stands: behind a block, behind the sections' "I99",
+// inside a block, among the points of a file without "A99" and behind its
+// block there, led by a blank, with a line end or NUL padding behind it, or
+// before a DC2 line that ends the data. Other last lines left open ("D99,
+// "A99, a note) and a "D00" closed with text behind its quote read as before,
+// and "B01 left open last inside a block is refused, as before.
+TEST(ParseSimaText, AQuotedHeadCutInsideTheQuoteOfItsCodeIsRefused) {
+  const std::string quoted = Text(Quoted(kClosedJob)) + "\r\n";
+  const std::string plain = Text(kClosedJob) + "\r\n";
+  const std::string noA99 = "G00,1,JOB,\r\nA00,\r\nA01,1,P1,1.000,2.000,3.000,\r\n";
+  const std::string noA99Block = noA99 + "D00,1,101-1,1,\r\nB01,1,P1,\r\nD99,\r\n";
+  const std::vector<TextCase> cut = {
+      CutAt("quoted, behind a block", quoted + "\"D00", 13),
+      CutAt("quoted, behind a block, led by a blank", quoted + " \"D00", 13),
+      CutAt("quoted, behind a block, its line ended", quoted + "\"D00\r\n", 13),
+      CutAt("quoted, behind a block, NUL padding glued", quoted + "\"D00" + std::string(64, '\0'), 13),
+      CutAt("quoted, behind a block, its line ended and NUL padding behind",
+            quoted + "\"D00\r\n" + std::string(16, '\0') + "\r\n", 13),
+      CutAt("plain, behind a block", plain + "\"D00", 13),
+      CutAt("behind the sections' I99", Text(Quoted(kClosedSections)) + "\r\n\"D00", 13),
+      CutAt("inside a block, last", Text(Upto(kClosedJob, 8)) + "\r\n\"D00", 9),
+      CutAt("no A99, among the points", noA99 + "\"D00", 4),
+      CutAt("no A99, among the points, led by a blank, its line ended", noA99 + " \"D00\r\n", 4),
+      CutAt("no A99, behind a block", noA99Block + "\"D00", 7),
+      CutAt("no A99, before a DC2 line that ends the data", noA99 + "\"D00\r\n\x12\r\nA01,2,P2,4,5,6,", 4),
+  };
+  for (const TextCase& c : cut) {
+    CheckTextCase(c);
+    EXPECT_EQ(files::ParseSimaText(c.text).badReason, "ファイルが途中で切れています(\"D00)") << c.what;
+  }
+  const std::vector<TextCase> asBefore = {
+      {"quoted, D99 left open behind a block", quoted + "\"D99", 0, 2, {}, {"\"D99\",", "\"D99"}},
+      {"quoted, A99 left open behind a block", quoted + "\"A99", 0, 2, {}, {"\"D99\",", "\"A99"}},
+      {"quoted, a note left open behind a block", quoted + "\"メモ", 0, 2, {}, {"\"D99\",", "\"メモ"}},
+      {"quoted, a note behind a closed D00 behind a block", quoted + "\"D00\" メモ,", 0, 2, {},
+       {"\"D99\",", "\"D00\" メモ,"}},
+      {"no A99, A99 left open last", noA99 + "\"A99", 0, 1, {}, {}},
+      {"no A99, D99 left open behind a block", noA99Block + "\"D99", 0, 1, {"A99"}, {}},
+      {"no A99, a note left open behind a block", noA99Block + "\"メモ", 0, 1, {"A99"}, {}},
+      {"no A99, a note behind a closed D00 behind a block", noA99Block + "\"D00\" メモ,", 0, 1, {"A99"}, {}},
+      {"no A99, D00 left open in the middle of the points", noA99 + "\"D00\r\nA01,2,P2,4,5,6,", 0, 2, {"A99"}, {}},
+      CutAt("B01 left open last inside a block", Text(Upto(kClosedJob, 7)) + "\r\n\"B01", 8),
+  };
+  for (const TextCase& c : asBefore) CheckTextCase(c);
+}
+
+// A line inside a block whose code is "D00" in a quote its line leaves open
+// ("D00, with records of the block behind it) is a line of the block: the
+// SIMA save writes it as it stands, with no comma inside its quote, so that
+// the file written reads back with the same line and is written again the
+// same. Last in the parcel work file, between the blocks, it is written closed
+// by a comma, as every last line the read would judge for a cut, and reads
+// back as text.
+TEST(SimaParcelSection, ACodeLeftOpenInItsQuoteIsWrittenAsItStands) {
+  const std::string points = Text(Upto(kClosedJob, 5)) + "\r\n";
+  const std::string noA99 = "G00,1,JOB,\r\nA01,1,P1,1.000,2.000,3.000,\r\n";
+  const std::vector<std::string> written = {"D00, 1 ,10-1,1,", "B01, 1 ,P1,", "\"D00", "B01, 2 ,P2,", "D99,"};
+  const std::vector<TextCase> cases = {
+      {"inside a block", points + "D00,1,10-1,1,\r\nB01,1,P1,\r\n\"D00\r\nB01,2,P2,\r\nD99,", 0, 2, {}, {}, written},
+      {"inside a block, led by a blank", points + "D00,1,10-1,1,\r\nB01,1,P1,\r\n \"D00\r\nB01,2,P2,\r\nD99,", 0, 2,
+       {}, {}, written},
+      {"a writer that quotes every field",
+       Text(Quoted({"A00,", "A01,1,P1,1.000,2.000,3.000,", "A01,2,P2,4.000,5.000,6.000,", "A99,", "D00,1,10-1,1,",
+                    "B01,1,P1,"})) +
+           "\r\n\"D00\r\n\"B01\",\"2\",\"P2\",\r\n\"D99\",",
+       0, 2, {}, {}, written},
+      {"no A99: inside a block among the points",
+       noA99 + "D00,1,10-1,1,\r\nB01,1,P1,\r\n\"D00\r\nB01,2,P2,\r\nD99,\r\nA01,2,P2,4,5,6,", 0, 2, {}, {},
+       written},
+  };
+  for (const TextCase& c : cases) CheckTextCase(c);
+
+  const std::vector<std::string> parcelFile = {"D00, 1 ,8,1,", "B01, 1 ,1,", "\"D00", "B01, 2 ,2,", "D99,", "\"D00"};
+  const std::vector<std::string> section = SimaParcelSectionOf(parcelFile, *TableOf(kNames)).lines;
+  EXPECT_EQ(section, (std::vector<std::string>{"D00, 1 ,8,1,", "B01, 1 ,1,", "\"D00", "B01, 2 ,2,", "D99,",
+                                               "\"D00,"}));
+  const SimaRead back = files::ParseSimaText(points + Text(section));
+  EXPECT_EQ(back.badLine, 0) << back.badReason;
+  EXPECT_EQ(ParcelLinesOf(back), section);
+}
+
+// Among the points of a file without "A99", a line whose code reads as "D00"
+// but opens no block ("D00"x, "D00" メモ) is a line of the points, on a line of
+// its own as before a DC2 that ends the data: the parcel work file gets the
+// blocks and nothing of it.
+TEST(ParseSimaText, ALineThatOpensNoBlockAmongThePointsIsNoParcelLine) {
+  const std::string block = "D00,1,101-1,1,\r\nB01,1,P1,\r\nD99,\r\n";
+  const std::string points = "G00,1,JOB,\r\nA01,1,P1,1.000,2.000,3.000,\r\n" + block + "A01,2,P2,4.000,5.000,6.000,\r\n";
+  const struct {
+    std::string what, text;
+    size_t points;
+    int endOfDataLine;
+  } cases[] = {
+      {"a letter after a quoted D00", points + "\"D00\"x,9,JOB,1,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 3, 0},
+      {"a note after a quoted D00", points + "\"D00\" メモ,\r\nB01,1,P1,\r\nD99,\r\nA01,3,P3,7,8,9,", 3, 0},
+      {"a letter after a quoted D00, before a DC2", points + "\"D00\"x,9,JOB,1,\x12\r\nB01,1,P1,", 2, 7},
+      {"a note after a quoted D00, before a DC2", points + "\"D00\" メモ,9,\x12\r\nB01,1,P1,", 2, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SimaRead read = files::ParseSimaText(c.text);
+    ASSERT_EQ(read.badLine, 0) << read.badReason;
+    EXPECT_EQ(read.points.points.size(), c.points);
+    EXPECT_EQ(read.endOfDataLine, c.endOfDataLine);
+    EXPECT_EQ(read.parcelText, block);
+  }
 }
 
 // A refusal says what was cut: the file, at its last record of data (lines of

@@ -249,6 +249,37 @@ TEST(SimaSession, ARecordCutInsideAParcelBlockIsRefusedAtItsLine) {
   EXPECT_EQ(session.File("ALL.SIM"), Join(WithJob("ALL", Concat(kPointRecords, kWrittenParcels))));
 }
 
+// A file of a writer that quotes every field, cut four bytes into its last
+// parcel head (its quote left open), is refused at that line, whether it is
+// read in place of the job or appended to it, and with a line end or NUL
+// padding behind the cut too; the job and its parcels stay as they were.
+TEST(SimaSession, AQuotedHeadCutInsideItsQuoteIsRefusedReadOrAppended) {
+  std::vector<std::string> quoted = {"\"G00\",\"1\",\"CUT\",", "\"A00\","};
+  for (const std::string n : {"1", "2", "3"}) {
+    quoted.push_back("\"A01\",\"" + n + "\",\"C" + n + "\",\"1" + n + ".0\",\"2" + n + ".0\",\"3.0\",");
+  }
+  quoted.push_back("\"A99\",");
+  for (const std::string lot : {"201", "202"}) {
+    quoted.insert(quoted.end(), {"\"D00\",\"1\",\"" + lot + "\",\"1\",", "\"B01\",\"1\",\"C1\",",
+                                 "\"B01\",\"2\",\"C2\",", "\"B01\",\"3\",\"C3\",", "\"D99\","});
+  }
+  ASSERT_EQ(quoted.size(), 16u);  // the cut head is line 17
+  Files files = JobFiles();
+  files.push_back({"CUT.SIM", Join(quoted) + "\"D00"});
+  files.push_back({"ENDED.SIM", Join(quoted) + " \"D00" + kEnd});
+  files.push_back({"PADDED.SIM", Join(quoted) + "\"D00" + std::string(64, '\0')});
+  const SessionResult session = Krn(
+      "5\n5\n3\n!file CUT.SIM\n\n5\n5\n4\n!file ENDED.SIM\n\n5\n5\n4\n!file PADDED.SIM\n\n"
+      "5\n5\n1\n!file ALL.SIM\n",
+      {"./JOB.SIM"}, files);
+  ASSERT_EQ(session.status, 0) << session.errors;
+  for (const std::string file : {"CUT", "ENDED", "PADDED"}) {
+    EXPECT_TRUE(HasLineContaining(session, " " + file + U8(u8".SIM の 17 行目: ファイルが途中で切れています(\"D00)")))
+        << file << session.transcript;
+  }
+  EXPECT_EQ(session.File("ALL.SIM"), Join(WithJob("ALL", Concat(kPointRecords, kWrittenParcels))));
+}
+
 TEST(SimaSession, CoordinatesOnlyAndABlockLeaveTheParcelsOut) {
   const SessionResult session =
       Krn("5\n5\n1.1\n!file PTS.SIM\n5\n2\n!file BLK.SIM\n2-\n3\n\n", {"./JOB.SIM"}, JobFiles());
