@@ -284,6 +284,14 @@ RecordShape ShapeOf(const SimaLine& line) {
   return shape;
 }
 
+// Whether a line whose first field the comma-field reader reads as `code`
+// opens a parcel block: a code "D00" whose line passes the one test of a head,
+// asked of its own bytes (`"D00"x,9,JOB,1,` and `"D00" メモ,` open none). The
+// code first, so that a line of any other record costs one comparison.
+bool OpensABlock(std::string_view code, std::string_view text) {
+  return code == "D00" && area::OpensParcelBlock(text);
+}
+
 // ---- The judgement of the last record ----
 
 // How the file's whole records of a kind end: all in their closing comma, none,
@@ -592,7 +600,7 @@ class SimaReader {
   void EndOfData(const SimaLine& line, std::span<const std::string_view> fields) {
     // A head opens a block wherever it stands; among the blocks every line but
     // a record of the points is the block's.
-    const bool ofABlock = !fields.empty() && ((fields.front() == "D00" && area::OpensParcelBlock(line.text)) ||
+    const bool ofABlock = !fields.empty() && (OpensABlock(fields.front(), line.text) ||
                                               (part_ == Part::kBlocks && !IsPointSectionRecord(fields.front())));
     if (ofABlock) GatherBeforeEndOfData(line, fields);
     EndTheBlocks();
@@ -632,7 +640,7 @@ class SimaReader {
   // the data (`endOfData`).
   void TakePointsLine(const SimaLine& line, std::span<const std::string_view> fields, bool endOfData) {
     const std::string_view code = fields.front();
-    if (code == "D00" && area::OpensParcelBlock(line.text)) {
+    if (OpensABlock(code, line.text)) {
       // Parcels outside the copy that follows "A99" or "I99" are taken all the
       // same (a file from elsewhere may hold no "A99").
       part_ = Part::kBlocks;

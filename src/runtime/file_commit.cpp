@@ -711,8 +711,9 @@ static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, 
     const std::string shown = rt::Utf8ToCp932(target);
     std::vector<FolderToLock> folders;
     if (!own) folders.push_back({FolderOf(ReplacedFile(target, own)), shown});
-    std::vector<FolderLock> locks =
-        CheckUnderLocks(*table, folders, claim ? std::vector<FileStamps::Target>{} : std::vector{FileStamps::Target{target, shown}});
+    std::vector<FileStamps::Target> checked;
+    if (!claim) checked.push_back({target, shown});
+    std::vector<FolderLock> locks = CheckUnderLocks(*table, folders, checked);
     if (!locks.empty()) lock = std::move(locks.front());
     if (claim && lstat(target.c_str(), &st) == 0) RtRaise(kErrFileExists);
     // The question may have been open for long: the target as it stands now.
