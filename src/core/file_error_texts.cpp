@@ -29,7 +29,7 @@ constexpr std::array kRows = {
     Row{kErrAccessDenied, " を使えません。", "読込専用か、使うことが許されていません。", kNotPermitted},
     Row{kErrFolderInUse, " に書けません。", kFolderInUse, kFolderInUse},
     Row{kErrPathNotFound, " のフォルダがありません。", "", "フォルダがありません。"},
-    Row{kErrBadFileName, " はファイルの名前に使えません。", "", kNotPermitted},
+    Row{kErrBadFileName, " はファイルの名前に使えません。", "", "この名前はファイルの名前に使えません。"},
     Row{kErrFileNotFound, " が見つかりません。", "", ""},
     Row{kErrFileExists, " はすでにあります。", "", "このファイルはすでにあります。名を変更してください"},
     Row{kErrProgramNotFound, " が見つかりません。", "", ""},

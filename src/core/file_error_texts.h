@@ -21,9 +21,10 @@ struct FileErrorWords {
 FileErrorWords FileErrorWordsOf(int errorNumber);
 
 // Why a save was refused, on the line beneath " X を書き込めませんでした。":
-// a full disk, a failed medium (error 25: an input/output error) and a missing
-// folder have their own words; every other number
-// (a denied access, a bad name) says "書込みが許されていません。".
+// a full disk, a failed medium (error 25: an input/output error), a missing
+// folder and a name the file system takes no file by (error 52: a rename or
+// a new file refused with EINVAL, EILSEQ or ENAMETOOLONG) have their own
+// words; every other number (a denied access) says "書込みが許されていません。".
 std::string_view RefusedSaveReasonOf(int errorNumber);
 
 // What follows a file's name to say why the runtime refuses it whatever its

@@ -43,9 +43,11 @@
 //     the folder, FolderLocks), waited for a short while when another run
 //     holds it, else error 70; it is held through the rename of (5), so that
 //     no other run's save into that folder falls between this check and
-//     that rename. The change check is made under it: a target that
-//     stands otherwise than when this run last read it or put it in place,
-//     or that is there where this run last found none (file_identity.cpp), is
+//     that rename. The change check is made under it, each target looked at
+//     past any cache of attributes of a remote or FUSE file system
+//     (rt::StatNow): a target that stands otherwise than when this run last
+//     read it or put it in place, or that is there where this run last found
+//     none (file_identity.cpp), is
 //     replaced only when the program's question allows it, else error
 //     kErrReplaceDeclined; a target missing now is no change (the write makes
 //     it anew) and is remembered missing. The question is asked with the lock
@@ -105,8 +107,21 @@
 //     Its rename never replaces (rt::RenameWithoutReplacing): a file that
 //     another program put at the name while the claim was made and synced
 //     stays as it is, and the claim is error 64. Where the file system takes
-//     neither such a rename nor a link, the name is looked at right before a
-//     plain rename, and a file put there between the two is replaced.
+//     no such rename (NFS, a remote or FUSE folder: sshfs, bindfs) a link
+//     gives the name, and the temporary's own name goes after it, its lock's
+//     descriptor closed first (so that no file system keeps that name hidden
+//     while it is open, to change the file's stamp again when it goes).
+//     Through the link the name may show another inode than the temporary's
+//     (sshfs) and a change time that moves once the file system's cache of
+//     attributes expires (bindfs): so the claim is known as the name shows
+//     it, by one look past that cache once the temporary's name went
+//     (RememberClaimAsNamed): the run remembers that stamp, which the save
+//     that follows finds unchanged, and the termination handler that
+//     identity. A signal in the instant between the link and that look finds
+//     the claim by the temporary's identity, which such a name may not show:
+//     the empty file then stays. Where the file system takes neither such a
+//     rename nor a link (ENOSYS included), the name is looked at right before
+//     a plain rename, and a file put there between the two is replaced.
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.
@@ -196,7 +211,8 @@
 //     there (2); an append does not (the target it changes then keeps its
 //     change, as below). A journal that a live run holds, or another user's,
 //     is left alone. A journal marked as stopped (10), or noted so in the
-//     configuration folder, lands nothing: the temporaries it names that are
+//     configuration folder (whatever its bytes: a mark written only in part
+//     leaves it no whole journal), lands nothing: the temporaries it names that are
 //     still there, this user's and unheld, are removed with it at once, and
 //     its note once that removal is synced. Of
 //     any other closed journal, each temporary still there, this
@@ -421,6 +437,25 @@ int ClaimBeforeRename(const HeldFile& held) {
   return rt::RegisterClaimedFile(held.target, st.st_dev, st.st_ino);
 }
 
+// Where a link gave the claim its name (rt::RenameWithoutReplacing's
+// `linked`: a remote or FUSE folder that takes no rename which refuses to
+// replace), the file is known as that name shows it, by one look past any
+// cache (rt::StatNow), taken once the temporary's own name went: the
+// termination handler knows the claim by the identity seen there (`claimed`:
+// its slot), and the run remembers how it stands there, so that no later save
+// takes for another program's change what the link and the removal of the
+// temporary's name did to its inode number or change time. Else as the
+// descriptor that holds its lock gives it.
+void RememberClaimAsNamed(const HeldFile& held, int claimed, FileTable* table) {
+  struct stat named {};
+  if (!rt::StatNow(held.target, named)) {
+    if (table != nullptr) table->stamps.RememberPlaced(held);
+    return;
+  }
+  rt::KnowClaimedFileAs(claimed, named.st_dev, named.st_ino);
+  if (table != nullptr) table->stamps.RememberPlacedAs(held.target, named);
+}
+
 // Puts a written and synced temporary file in place of its target. When the
 // target is a scratch file of `table`, the scratch's lock moves to the file now
 // in use, so that no save of the scratch's target sweeps it as a killed
@@ -434,18 +469,24 @@ int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   const int claimed = claim ? ClaimBeforeRename(held) : -1;
   // A claim takes a new name and never replaces: a file that another program
   // put there since the name was looked at stays, and the claim is error 64.
-  const int error = claim ? rt::RenameWithoutReplacing(held.temp, held.target)
-                          : rename(held.temp.c_str(), held.target.c_str()) == 0 ? 0 : errno;
-  if (error != 0) {
+  rt::NameTaken taken;
+  if (claim) {
+    taken = rt::RenameWithoutReplacing(held.temp, held.target, &held.lock);
+  } else if (rename(held.temp.c_str(), held.target.c_str()) != 0) {
+    taken.error = errno;
+  }
+  if (taken.error != 0) {
     rt::ForgetClaimedFile(claimed);
     unlink(held.temp.c_str());
     Release(held);
-    RtRaise(WriteErrorNumber(error));
+    RtRaise(WriteErrorNumber(taken.error));
   }
-  if (table != nullptr) {
+  if (taken.linked) {
+    RememberClaimAsNamed(held, claimed, table);
+  } else if (table != nullptr) {
     table->stamps.RememberPlaced(held);
-    table->own.AdoptLock(held);
   }
+  if (table != nullptr) table->own.AdoptLock(held);
   Release(held);
   if (claim) rt::TerminateAtClaimIfAsked(FolderOf(held.target));
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
@@ -567,6 +608,7 @@ class OutputFile final : public RtChannel {
   HeldFile Finish() {
     CutToMark();
     Flush();
+    rt::SlowSyncIfAsked(FolderOf(tempPath_));
     if (fsync(fd_.get()) != 0) Fail(errno);
     // A second descriptor of the same open file keeps its lock once it is closed.
     const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);

@@ -46,12 +46,18 @@ void FileStamps::Remember(const std::string& host, const struct stat& st) {
 void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = kMissing; }
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
-  ++placed_;
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
-    Remember(placed.target, st);
+    RememberPlacedAs(placed.target, st);
+  } else {
+    ++placed_;
   }
+}
+
+void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st) {
+  ++placed_;
+  Remember(target, st);
 }
 
 bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
@@ -68,8 +74,10 @@ std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Tar
                                                            const Allowed& allowed) {
   std::vector<Change> changed;
   for (const Target& target : targets) {
+    // Past a remote or FUSE folder's cache: a change made on the server a
+    // moment ago is a change.
     struct stat st {};
-    if (stat(target.host.c_str(), &st) != 0) {
+    if (!rt::StatNow(target.host, st)) {
       if (rt::IsMissing(errno)) RememberMissing(target.host);
       continue;
     }

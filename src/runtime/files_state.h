@@ -207,8 +207,12 @@ class FileStamps {
   // (to read it, or at a save's change check): a file there later is one that
   // another program made, a change like any other.
   void RememberMissing(const std::string& host);
-  // A file was just put in place: remembers how its target stands now.
+  // A file was just put in place: remembers how its target stands now, as
+  // the descriptor that holds its lock gives it (else its name).
   void RememberPlaced(const HeldFile& placed);
+  // A file was just put in place at the (host) `target`, which stands as `st`
+  // gives it.
+  void RememberPlacedAs(const std::string& target, const struct stat& st);
   // True when the (host) file, as `st` gives it, stands otherwise than when this
   // run last read or wrote it, or was missing when this run last looked for
   // it; false when this run never did either.

@@ -117,7 +117,7 @@ int WriteFileNumbered(const std::string& hostFolder, std::string_view prefix,
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", n);
     const std::string candidate = std::string(prefix) + digits + std::string(suffix);
-    const int error = rt::RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate);
+    const int error = rt::RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate).error;
     if (error == EEXIST) continue;
     if (error != 0) return rt::WriteErrorNumber(error);
     temp.Placed();

@@ -149,9 +149,28 @@ JournalText ParseJournal(std::string_view bytes) {
 // are removed at the end, where the folder refused it then.
 std::set<std::string> gStoppedFolders;
 
-// Set by the test hook KRN_RENAME_FAILS_THEN="medium read-only": the medium
-// refuses every write from then on, a journal's mark too.
-bool gMediumReadOnly = false;
+// How the medium takes a stopped group's mark from then on, as the test hook
+// KRN_RENAME_FAILS_THEN stands for it: as it takes any write; not at all
+// ("medium read-only": every write refused, the mark's too); only in part
+// ("mark cut": the write stops halfway, as on a medium that fails in its
+// midst); or whole, but its sync fails ("mark unsynced"), so that the medium
+// may keep the journal as it stood before the mark.
+enum class MarkOnMedium { kTaken, kRefused, kCut, kUnsynced };
+MarkOnMedium gMarkOnMedium = MarkOnMedium::kTaken;
+
+// Writes the stop mark through the journal's descriptor `fd` and syncs it;
+// whether the mark is on the medium, whole.
+bool WriteStoppedMark(int fd) {
+  if (gMarkOnMedium == MarkOnMedium::kRefused) return false;
+  const std::string_view mark =
+      gMarkOnMedium == MarkOnMedium::kCut ? kStoppedMark.substr(0, kStoppedMark.size() / 2) : kStoppedMark;
+  ssize_t written;
+  do {
+    written = write(fd, mark.data(), mark.size());
+  } while (written < 0 && errno == EINTR);
+  return written == static_cast<ssize_t>(kStoppedMark.size()) && gMarkOnMedium != MarkOnMedium::kUnsynced &&
+         fdatasync(fd) == 0;
+}
 
 // The saves kept beside a target that changed after they were cut off (or
 // could not be replaced), not yet taken (rt::TakeKeptSaves).
@@ -334,12 +353,14 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   struct stat st {};
   if (!journal.IsOurs(st) || !journal.TakeLock(st)) return;
   const JournalText text = ParseJournal(journal.Bytes(kLargestJournal));
-  if (!text.whole) {
-    if (!IsFresh(st)) unlink(journal.path().c_str());
-    return;
-  }
+  // A journal noted as stopped is stopped whatever its bytes: its mark may
+  // have reached it only in part, which leaves it no whole journal.
   if (text.stopped || IsNotedStopped(name, st)) {
     RemoveStoppedGroup(folder, journal, st, text);
+    return;
+  }
+  if (!text.whole) {
+    if (!IsFresh(st)) unlink(journal.path().c_str());
     return;
   }
   bool landed = true;
@@ -350,13 +371,6 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   // saves lost).
   rt::SyncFolder(folder);
   if (landed) unlink(journal.path().c_str());
-}
-
-// The test hook of `variable` names the (host) folder.
-bool HookNames(const char* variable, const std::string& folder) {
-  const char* named = std::getenv(variable);
-  if (named == nullptr || *named == '\0') return false;
-  return rt::RealPath(named) == rt::RealPath(folder);
 }
 
 // The test hook of `variable` names the (host) file `target`, by its folder
@@ -440,13 +454,7 @@ bool GroupJournal::MarkStopped() {
     gStoppedFolders.insert(FolderOf(journal.path));
     struct stat before {};
     const bool known = fstat(journal.fd, &before) == 0;
-    ssize_t written = -1;
-    if (!gMediumReadOnly) {
-      do {
-        written = write(journal.fd, kStoppedMark.data(), kStoppedMark.size());
-      } while (written < 0 && errno == EINTR);
-    }
-    if (written == static_cast<ssize_t>(kStoppedMark.size()) && fdatasync(journal.fd) == 0) continue;
+    if (WriteStoppedMark(journal.fd)) continue;
     // A mark that failed may have reached the journal as this run sees it and
     // not the medium: the journal is noted as it stood before the mark and,
     // where that differs, as it stands now, so that the note is found
@@ -482,6 +490,7 @@ int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
   } while (written < 0 && errno == EINTR);
   if (written < 0) return errno;
   if (static_cast<std::size_t>(written) != text.size()) return ENOSPC;
+  SlowSyncIfAsked(folder);
   if (fsync(journal.fd) != 0) return errno;
   // Step (9) of file_commit.cpp. Not raised (SyncFolder): should the journal's
   // name not outlive a power cut that comes after a rename is on disk, that
@@ -510,7 +519,7 @@ const std::set<std::string>& FoldersOfStoppedGroups() { return gStoppedFolders; 
 std::vector<KeptSave> TakeKeptSaves() { return std::exchange(gKeptSaves, {}); }
 
 void TerminateAtClaimIfAsked(const std::string& folder) {
-  if (HookNames("KRN_TERM_AT_CLAIM", folder)) kill(getpid(), SIGTERM);
+  if (HookNamesFolder("KRN_TERM_AT_CLAIM", folder)) kill(getpid(), SIGTERM);
 }
 
 int RenameFailureIfAsked(const std::string& target) {
@@ -521,14 +530,18 @@ int RenameFailureIfAsked(const std::string& target) {
     const std::string folder = FolderOf(target);
     struct stat st {};
     if (stat(folder.c_str(), &st) == 0) chmod(folder.c_str(), st.st_mode & ~mode_t{0222});
-    gMediumReadOnly = std::string_view(then) == "medium read-only";
+    const std::string_view medium = then;
+    gMarkOnMedium = medium == "medium read-only" ? MarkOnMedium::kRefused
+                    : medium == "mark cut"       ? MarkOnMedium::kCut
+                    : medium == "mark unsynced"  ? MarkOnMedium::kUnsynced
+                                                 : MarkOnMedium::kTaken;
   }
-  return EIO;
+  return HookErrno("KRN_RENAME_FAILS_WITH", EIO);
 }
 
 void CutPowerIfAsked(const std::string& folder) {
-  if (HookNames("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
-  if (HookNames("KRN_TERM_IN_GROUP", folder)) {
+  if (HookNamesFolder("KRN_POWER_CUT", folder)) kill(getpid(), SIGKILL);
+  if (HookNamesFolder("KRN_TERM_IN_GROUP", folder)) {
     StartAThreadThatLeavesTheSignalsOpen();
     kill(getpid(), SIGTERM);
     // The group goes on late, as on a busy machine: a handler that ran on the

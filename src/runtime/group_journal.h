@@ -74,9 +74,12 @@ class GroupJournal {
   // folder, so a run with another one (another user, another
   // KRN_WINDOWS_DIR) does not see it; a copy of the journal's folder that
   // changes the journal's time loses its note; and a note whose journal
-  // another program removed stays, an empty file, and so does the note of a
-  // journal as it stood before a mark that reached it but not the medium (it
-  // is noted both ways). The file of notes that an earlier kind of run kept
+  // another program removed stays, an empty file. A journal whose mark
+  // failed is noted both as it stood before the mark and as it stands after,
+  // so that the stop holds whichever the medium keeps: the journal without
+  // its mark (a mark whose sync failed) or with part of it (a noted journal
+  // is stopped whatever its bytes); the note of the other state stays, an
+  // empty file. The file of notes that an earlier kind of run kept
   // there ("krn-stopped-groups") is never written, and read only for a
   // journal without a note of its own, wherever its record stands in it.
   // False when a journal could be neither marked nor noted: a later start
@@ -134,8 +137,11 @@ void TerminateAtClaimIfAsked(const std::string& folder);
 // failure also takes the write permission off the target's folder, as from a
 // medium remounted read-only after an error or a share whose rights changed
 // (which binds a user other than root); with it "medium read-only", a write
-// to a file already open there fails too (a journal's mark). The errno to
-// fail `target`'s rename with, or 0.
+// to a file already open there fails too (a journal's mark); "mark cut", the
+// mark's write stops halfway; "mark unsynced", the mark is written whole and
+// its sync fails. The errno to fail `target`'s rename with (EIO, or the one
+// KRN_RENAME_FAILS_WITH names, as a medium that refuses the name: EINVAL,
+// EILSEQ), or 0.
 int RenameFailureIfAsked(const std::string& target);
 
 }  // namespace rt

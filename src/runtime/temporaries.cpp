@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,9 @@
 #include <ctime>
 #include <set>
 #include <string_view>
+#include <utility>
 
+#include "runtime/file_layer.h"
 #include "runtime/folder_entries.h"
 #include "runtime/group_journal.h"
 
@@ -82,28 +85,97 @@ std::string RealPath(const std::string& path) {
 // cut soon after may bring back the folder as it stood before (file_commit.cpp
 // says, at each step, what that leaves).
 void SyncFolder(const std::string& folder) {
+  SlowSyncIfAsked(folder);
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   fsync(dir);
   close(dir);
 }
 
-int RenameWithoutReplacing(const std::string& temp, const std::string& target) {
-  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (link(temp.c_str(), target.c_str()) == 0) {
-    unlink(temp.c_str());
-    return 0;
+namespace {
+
+// The rename that never replaces: 0 or its errno; refused as a file system
+// without it refuses it where the test hook KRN_NO_REPLACE_REFUSED names the
+// folder.
+int RenameNoReplace(const std::string& temp, const std::string& target) {
+  if (HookNamesFolder("KRN_NO_REPLACE_REFUSED", FolderOf(target))) return EINVAL;
+  return renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// A link to `temp` named `target`: 0 or its errno; where the test hook
+// KRN_NO_REPLACE_REFUSED names the folder, refused as KRN_LINKS_REFUSED says
+// when it is set.
+int LinkAs(const std::string& temp, const std::string& target) {
+  if (const int refused = HookErrno("KRN_LINKS_REFUSED", 0);
+      refused != 0 && HookNamesFolder("KRN_NO_REPLACE_REFUSED", FolderOf(target))) {
+    return refused;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  return link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen) {
+  const int refused = RenameNoReplace(temp, target);
+  if (refused != EINVAL && refused != ENOSYS) return {refused};
+  const int linked = LinkAs(temp, target);
+  if (linked == 0) {
+    if (heldOpen != nullptr && *heldOpen >= 0) {
+      close(*heldOpen);
+      *heldOpen = -1;
+    }
+    unlink(temp.c_str());
+    return {0, true};
+  }
+  if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return {linked};
   struct stat st {};
-  if (lstat(target.c_str(), &st) == 0) return EEXIST;
-  return rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (lstat(target.c_str(), &st) == 0) return {EEXIST};
+  return {rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno};
+}
+
+bool StatNow(const std::string& path, struct stat& st) {
+  struct statx now {};
+  if (statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
+    // A system without statx: the look that every system has.
+    return errno == ENOSYS && stat(path.c_str(), &st) == 0;
+  }
+  st = {};
+  st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+  st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
+  st.st_ino = now.stx_ino;
+  st.st_mode = now.stx_mode;
+  st.st_nlink = now.stx_nlink;
+  st.st_uid = now.stx_uid;
+  st.st_gid = now.stx_gid;
+  st.st_size = static_cast<off_t>(now.stx_size);
+  st.st_blksize = now.stx_blksize;
+  st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
+  st.st_atim = {now.stx_atime.tv_sec, now.stx_atime.tv_nsec};
+  st.st_mtim = {now.stx_mtime.tv_sec, now.stx_mtime.tv_nsec};
+  st.st_ctim = {now.stx_ctime.tv_sec, now.stx_ctime.tv_nsec};
+  return true;
+}
+
+bool HookNamesFolder(const char* variable, const std::string& folder) {
+  const char* named = std::getenv(variable);
+  return named != nullptr && *named != '\0' && RealPath(named) == RealPath(folder);
+}
+
+int HookErrno(const char* variable, int otherwise) {
+  const char* named = std::getenv(variable);
+  if (named == nullptr) return otherwise;
+  static constexpr std::pair<std::string_view, int> kNames[] = {
+      {"EPERM", EPERM}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS},
+      {"EINVAL", EINVAL}, {"EILSEQ", EILSEQ},        {"EIO", EIO},
+  };
+  for (const auto& [name, number] : kNames) {
+    if (name == named) return number;
+  }
+  return otherwise;
 }
 
 void WaitAtClaimIfAsked(const std::string& folder) {
-  const char* named = std::getenv("KRN_CLAIM_WAITS");
-  if (named == nullptr || *named == '\0' || RealPath(named) != RealPath(folder)) return;
+  if (!HookNamesFolder("KRN_CLAIM_WAITS", folder)) return;
   const std::string mark = Join(folder, ".krn-claim-waits");
   const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
@@ -112,6 +184,10 @@ void WaitAtClaimIfAsked(const std::string& folder) {
   for (int waited = 0; waited < kClaimWaitSeconds * 1000 && lstat(mark.c_str(), &st) == 0; waited += kStepMs) {
     usleep(kStepMs * 1000);
   }
+}
+
+void SlowSyncIfAsked(const std::string& folder) {
+  if (HookNamesFolder("KRN_SLOW_SYNC", folder)) sleep(kSlowSyncSeconds);
 }
 
 bool IsFullFolder(const std::string& folder) {

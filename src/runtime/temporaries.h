@@ -16,6 +16,8 @@
 // of file_commit.cpp.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -37,17 +39,52 @@ std::string RealPath(const std::string& path);
 // definition says why).
 void SyncFolder(const std::string& folder);
 
+// How RenameWithoutReplacing went: 0, EEXIST when something stands at the
+// name, or the errno of the failure (the temporary then keeps its own name);
+// `linked` when the name was given by a link (below), through which the file
+// may show there another identity than the temporary's (a remote or FUSE
+// folder: sshfs gives the new name an inode of its own, bindfs shows the
+// link's change time until its cache of attributes expires, and the change
+// time moves again when the temporary's name goes), so that a caller that
+// must know the file as the name shows it looks at the name afterwards.
+struct NameTaken {
+  int error = 0;
+  bool linked = false;
+};
+
 // Gives the (host) temporary file `temp` the name `target` in its folder,
-// never over anything that stands there: 0, EEXIST when something does, or
-// the errno of the failure (the temporary then keeps its own name). A file
-// system that takes no rename which refuses to replace (EINVAL or ENOSYS: NFS,
-// a FUSE folder without it) gets a link to the temporary under the new name,
-// which no link ever replaces, and the temporary's own name removed. Only
-// where it takes no link either (EPERM, EOPNOTSUPP) is the name looked at
-// first and the temporary renamed when nothing stands there: a file that
-// another program puts at the name between the look and the rename is then
-// replaced, the one gap left, as narrow as two calls.
-int RenameWithoutReplacing(const std::string& temp, const std::string& target);
+// never over anything that stands there. A file system that takes no rename
+// which refuses to replace (EINVAL or ENOSYS: NFS, a FUSE folder without it,
+// sshfs) gets a link to the temporary under the new name, which no link ever
+// replaces, and the temporary's own name removed; `heldOpen`, a descriptor
+// of the temporary that the caller still holds (its lock), is closed first
+// (and set to -1), so that no file system keeps the removed name hidden while
+// it is open (FUSE's ".fuse_hidden", NFS's ".nfs") and changes the file's
+// stamp once more when it finally goes. Only where links are refused too
+// (EPERM, EOPNOTSUPP, or ENOSYS, which some kernels pass on from a FUSE
+// daemon) is the name looked at first and the temporary renamed when
+// nothing stands there: a file that another program puts at the name between
+// the look and the rename is then replaced, the one gap left, as narrow as
+// two calls. Test hooks: KRN_NO_REPLACE_REFUSED names a (host) folder where
+// the rename that never replaces answers EINVAL, as on such a file system;
+// with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP or ENOSYS), links
+// there answer that errno (both read at every call).
+NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen = nullptr);
+
+// How the (host) path stands now, following a link as stat does, past any
+// cache of attributes that a remote or FUSE file system keeps (statx with
+// AT_STATX_FORCE_SYNC; one call, as a stat is): so that a file that another
+// program changed on the server behind the mount a moment ago is seen as it
+// stands. False, with errno set, when it cannot be looked at.
+bool StatNow(const std::string& path, struct stat& st);
+
+// Whether the test hook `variable` (read at every call) names the (host)
+// folder, by its path resolved.
+bool HookNamesFolder(const char* variable, const std::string& folder);
+// The errno that the test hook `variable` names ("EPERM", "EOPNOTSUPP",
+// "ENOSYS", "EINVAL", "EILSEQ", "EIO"); `otherwise` when it is unset or names
+// another.
+int HookErrno(const char* variable, int otherwise);
 
 // A test hook: in the (host) folder named by KRN_CLAIM_WAITS (read at every
 // call), a save's claim of a new name, its empty temporary synced, waits
@@ -57,6 +94,14 @@ int RenameWithoutReplacing(const std::string& temp, const std::string& target);
 // meanwhile.
 void WaitAtClaimIfAsked(const std::string& folder);
 inline constexpr int kClaimWaitSeconds = 20;
+
+// A test hook: in the (host) folder named by KRN_SLOW_SYNC, each sync of a
+// save (of a file written there, of a journal, of the folder itself) takes
+// kSlowSyncSeconds longer, as on a slow stick or a slow link, so that what
+// follows it comes well after a remote or FUSE file system's attributes
+// expire.
+void SlowSyncIfAsked(const std::string& folder);
+inline constexpr int kSlowSyncSeconds = 2;
 
 // A test hook: the host folder named by KRN_FULL_DISK (read at every call),
 // with the folders inside it, stands for a full disk: every write of bytes into a file there fails as on a

@@ -400,6 +400,13 @@ int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode) 
   });
 }
 
+void KnowClaimedFileAs(int slot, dev_t device, ino_t inode) {
+  if (slot < 0 || slot >= kClaimedSlots) return;
+  // Never read half-changed: the handler runs on this thread, held meanwhile.
+  const HoldTerminationSignals hold;
+  gClaimedIdentities[slot] = {device, inode};
+}
+
 void ForgetClaimedFile(int slot) {
   if (slot >= 0 && slot < kClaimedSlots) gClaimedInUse[slot] = 0;
 }

@@ -83,6 +83,15 @@ void ForgetWorkFolder(int slot);
 // in its place, or anything was written into it, nothing is removed. Its slot
 // or -1; ForgetClaimedFile when the save ends (or the rename failed).
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
+// The claimed file of the slot is known from now on by the identity its name
+// shows (`device`, `inode`): where a link gave it its name (a remote or FUSE
+// folder that takes no rename which refuses to replace, temporaries.h), that
+// may be another than the temporary's (sshfs numbers each name's file
+// itself). Its caller looks at the name once the link returned; until that
+// look the handler knows the claim by the temporary's identity only, so that
+// a signal in that instant, on such a file system, leaves the empty file (as
+// one before the rename leaves nothing). A slot of -1 is ignored.
+void KnowClaimedFileAs(int slot, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);
 
 // Registers a file to be kept at the end, however the program ends: it is moved

@@ -29,7 +29,8 @@ TEST(FileErrorTexts, EachNumberHasTheWordsEachReportGivesIt) {
       {kErrDeviceFault, " に書けません。", device, device},
       {kErrAccessDenied, " を使えません。", "読込専用か、使うことが許されていません。", notPermitted},
       {kErrPathNotFound, " のフォルダがありません。", "", "フォルダがありません。"},
-      {kErrBadFileName, " はファイルの名前に使えません。", "", notPermitted},
+      // A name the file system refuses is a name, never a permission.
+      {kErrBadFileName, " はファイルの名前に使えません。", "", "この名前はファイルの名前に使えません。"},
       {kErrFileNotFound, " が見つかりません。", "", notPermitted},
       {kErrProgramNotFound, " が見つかりません。", "", notPermitted},
       {kErrReadPastEnd, " は途中で終わっています。", "", notPermitted},

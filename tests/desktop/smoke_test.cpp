@@ -58,6 +58,10 @@ constexpr const char* kInsideXvfb = "KRN_DESKTOP_SMOKE_SCREENSHOTS";
 
 // How long the program may take to show what is expected (seconds).
 constexpr double kPatience = 20;
+// How long the tests that end the program by a signal wait for its windows,
+// its save dialog and its end, each as it appears: a program started on a
+// core shared with busy loops and a build takes long to show them.
+constexpr double kSignalPatience = 60;
 
 // Colours of the console and view palette as they reach the screen.
 constexpr uint32_t kMenuColour = 0x00FFFF;       // console colour 13: the menu lines
@@ -101,9 +105,9 @@ double Seconds() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-// Polls `condition` until it holds or the patience runs out.
-bool WaitFor(const std::function<bool()>& condition) {
-  const double end = Seconds() + kPatience;
+// Polls `condition` until it holds or `patience` seconds have passed.
+bool WaitFor(const std::function<bool()>& condition, double patience = kPatience) {
+  const double end = Seconds() + patience;
   while (Seconds() < end) {
     if (condition()) return true;
     Pause(150);
@@ -416,8 +420,8 @@ struct Session {
   WindowIds ProgramWindows() const { return {main, view, nav}; }
   std::string Dialog() { return DialogOf(child, ProgramWindows()); }
 
-  bool WaitForDialog(std::string& dialog) {
-    return WaitFor([&] { return !(dialog = Dialog()).empty(); });
+  bool WaitForDialog(std::string& dialog, double patience = kPatience) {
+    return WaitFor([&] { return !(dialog = Dialog()).empty(); }, patience);
   }
   bool WaitForNoDialog() {
     return WaitFor([&] { return Dialog().empty(); });
@@ -448,17 +452,26 @@ struct Session {
   }
 };
 
+// The program's three windows, found as they appear within `patience`
+// seconds, and its main menu asking: the view's caption then shows the
+// pointer's ground position.
+void FindTheThreeWindows(Session& s, double patience = kPatience) {
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        s.main = ProgramWindow("main");
+        s.view = ProgramWindow("view");
+        s.nav = ProgramWindow("nav");
+        return !s.main.empty() && !s.view.empty() && !s.nav.empty();
+      },
+      patience))
+      << "the three windows did not appear within " << patience << " s; the program "
+      << (s.child.Ended() ? "had ended" : "still ran");
+  EXPECT_TRUE(WaitFor([&] { return WindowName(s.view).starts_with("X="); }, patience))
+      << "the main menu did not ask within " << patience << " s: the view's caption is " << WindowName(s.view);
+}
+
 void ExpectTheThreeWindows(Session& s) {
-  ASSERT_TRUE(WaitFor([&] {
-    s.main = ProgramWindow("main");
-    s.view = ProgramWindow("view");
-    s.nav = ProgramWindow("nav");
-    return !s.main.empty() && !s.view.empty() && !s.nav.empty();
-  })) << "the three windows did not appear; the program ended with "
-      << s.child.Ended().value_or(-1);
-  // While the main menu asks, the view's caption shows the pointer's ground position.
-  EXPECT_TRUE(WaitFor([&] { return WindowName(s.view).starts_with("X="); }))
-      << WindowName(s.view);
+  ASSERT_NO_FATAL_FAILURE(FindTheThreeWindows(s));
   EXPECT_EQ(WindowName(s.nav), U8(u8"ナビゲータ"));
   // The console shows the status header and the main menu, the navigator the
   // guide text, the view the points.
@@ -1061,6 +1074,18 @@ struct SampleJobRun {
   std::optional<Session> session;
 
   void Start(const fs::path& shots) {
+    ASSERT_NO_FATAL_FAILURE(Launch(shots));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheThreeWindows(*session));
+  }
+  // Started for a test that ends it by a signal: its windows waited for as
+  // they appear (kSignalPatience), what they show left unchecked.
+  void StartToSignal(const fs::path& shots) {
+    ASSERT_NO_FATAL_FAILURE(Launch(shots));
+    ASSERT_NO_FATAL_FAILURE(FindTheThreeWindows(*session, kSignalPatience));
+  }
+
+ private:
+  void Launch(const fs::path& shots) {
     for (const char* name : {"KRN2000.lst", "krn2000.svg", "SAMPLE.PRN", "SAMPLE.SEN"}) {
       WriteHostFile(data / name, ShippedFile(name));
     }
@@ -1069,7 +1094,6 @@ struct SampleJobRun {
     if (pid == 0) RunKrnWithErrorsInChild("./SAMPLE.PRN", data.path(), windowsFolder.path());
     child.emplace(pid);
     session.emplace(Session{*child, shots, {}, {}, {}});
-    ASSERT_NO_FATAL_FAILURE(ExpectTheThreeWindows(*session));
   }
 };
 
@@ -1137,11 +1161,12 @@ class SoundService {
   bool ready_ = false;
 };
 
-// Choice 1 of the coordinate-file menu's save (5, 4): its dialog, "" when none came.
-std::string OpenTheSaveDialog(Session& s) {
+// Choice 1 of the coordinate-file menu's save (5, 4): its dialog, "" when
+// none came within `patience` seconds.
+std::string OpenTheSaveDialog(Session& s, double patience = kPatience) {
   TypeKeys(s.main, "5 Return 4 Return 1 Return");
   std::string dialog;
-  s.WaitForDialog(dialog);
+  s.WaitForDialog(dialog, patience);
   return dialog;
 }
 
@@ -1161,8 +1186,8 @@ constexpr std::string_view kEndedBySigtermOnceLanded = "krn: ended by SIGTERM on
 // The program ends by SIGTERM: its status and its `words` on standard error.
 void ExpectEndedBySigterm(SampleJobRun& run, std::string_view words) {
   std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }))
-      << "the signal did not end the program";
+  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }, kSignalPatience))
+      << "the signal did not end the program within " << kSignalPatience << " s";
   EXPECT_EQ(*status, 128 + SIGTERM);
   EXPECT_NE(ReadHostFile(run.data / "errors.txt").find(words), std::string::npos)
       << ReadHostFile(run.data / "errors.txt");
@@ -1206,11 +1231,11 @@ void DriveASaveUnderANewName(const fs::path& shots) {
 void DriveASaveThatASignalMeets(const fs::path& shots) {
   SampleJobRun run;
   setenv("KRN_TERM_IN_GROUP", run.data.path().c_str(), 1);
-  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  ASSERT_NO_FATAL_FAILURE(run.StartToSignal(shots));
   unsetenv("KRN_TERM_IN_GROUP");
   Session& s = *run.session;
-  const std::string dialog = OpenTheSaveDialog(s);
-  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  const std::string dialog = OpenTheSaveDialog(s, kSignalPatience);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kSignalPatience << " s";
   SaveAsDay(dialog);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigtermOnceLanded));
   EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
@@ -1225,9 +1250,9 @@ void DriveASaveThatASignalMeets(const fs::path& shots) {
 // file as it was, nothing of the program's own left beside it.
 void DriveASignalAtTheSaveDialog(const fs::path& shots) {
   SampleJobRun run;
-  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  ASSERT_NO_FATAL_FAILURE(run.StartToSignal(shots));
   Session& s = *run.session;
-  ASSERT_FALSE(OpenTheSaveDialog(s).empty()) << "no save dialog";
+  ASSERT_FALSE(OpenTheSaveDialog(s, kSignalPatience).empty()) << "no save dialog within " << kSignalPatience << " s";
   kill(run.child->pid(), SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigterm));
   EXPECT_EQ(ReadHostFile(run.data / "SAMPLE.PRN"), ShippedFile("SAMPLE.PRN"));

@@ -342,31 +342,59 @@ TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWrit
 
 // A name that another program takes while the dialog's claim of it is made
 // (its sync slow, as on a stick: KRN_CLAIM_WAITS holds the claim right before
-// it takes the name) stays that program's file, byte for byte: the dialog says
-// the name is taken and asks again; the same name chosen again is a file that
-// exists, which the dialog takes as any other (its save asks before it
-// replaces it).
+// it takes the name) stays that program's file, byte for byte, whichever way
+// the claim takes the name: the rename that never replaces, the link where
+// that rename is refused (KRN_NO_REPLACE_REFUSED, as on a remote or FUSE
+// folder), and the look at the name where links are refused too
+// (KRN_LINKS_REFUSED). The dialog says the name is taken and asks again; the
+// same name chosen again is a file that exists, which the dialog takes as any
+// other (its save asks before it replaces it).
 TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplaced) {
   const std::string taken = folder / "NEW.PRN";
   const std::string waiting = folder / ".krn-claim-waits";
-  setenv("KRN_CLAIM_WAITS", folder.path().c_str(), 1);
-  std::thread other([&] {
-    for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
-      usleep(5000);
+  struct Way {
+    const char* what;
+    const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: the rename is not refused
+  };
+  for (const Way way : {Way{"the rename that never replaces", nullptr}, Way{"a link", ""},
+                        Way{"the look, links refused", "EPERM"}, Way{"the look, links unknown", "ENOSYS"}}) {
+    SCOPED_TRACE(way.what);
+    RtCls();
+    if (way.linksRefused != nullptr) {
+      setenv("KRN_NO_REPLACE_REFUSED", folder.path().c_str(), 1);
+      setenv("KRN_LINKS_REFUSED", way.linksRefused, 1);
     }
-    WriteHostFile(taken, "their points");
-    std::filesystem::remove(waiting);
-  });
-  rt::LoadScript("!file NEW\n!file NEW\n");
-  ShowSaveFileDialog(app);
-  other.join();
-  unsetenv("KRN_CLAIM_WAITS");
-  EXPECT_EQ(ReadHostFile(taken), "their points");
-  EXPECT_TRUE(Shows(U8(u8"  このファイルはすでにあります。名を変更してください")));
-  EXPECT_EQ(app.job.ChosenFilePath, base + "NEW.PRN");
-  EXPECT_FALSE(app.job.ChosenFileCreated);
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    setenv("KRN_CLAIM_WAITS", folder.path().c_str(), 1);
+    std::thread other([&] {
+      for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
+        usleep(5000);
+      }
+      WriteHostFile(taken, "their points");
+      std::filesystem::remove(waiting);
+    });
+    rt::LoadScript("!file NEW\n!file NEW\n");
+    ShowSaveFileDialog(app);
+    other.join();
+    unsetenv("KRN_CLAIM_WAITS");
+    EXPECT_EQ(ReadHostFile(taken), "their points");
+    EXPECT_TRUE(Shows(U8(u8"  このファイルはすでにあります。名を変更してください")));
+    EXPECT_EQ(app.job.ChosenFilePath, base + "NEW.PRN");
+    EXPECT_FALSE(app.job.ChosenFileCreated);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    }
+
+    // A name nobody takes is claimed, empty, the same way.
+    rt::LoadScript("!file FREE\n");
+    ShowSaveFileDialog(app);
+    EXPECT_EQ(app.job.ChosenFilePath, base + "FREE.PRN");
+    EXPECT_TRUE(app.job.ChosenFileCreated);
+    EXPECT_TRUE(RtIsEmptyFile(base + "FREE.PRN"));
+    files::DropRefusedSave(app);
+    EXPECT_FALSE(std::filesystem::exists(folder / "FREE.PRN"));
+    std::filesystem::remove(taken);
+    unsetenv("KRN_NO_REPLACE_REFUSED");
+    unsetenv("KRN_LINKS_REFUSED");
   }
 }
 

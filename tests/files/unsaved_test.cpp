@@ -666,6 +666,26 @@ TEST_F(UnsavedTest, ARenameThatFailsInTheGroupIsSaidAsItLeftTheFilesAndTheSaveAg
   }
 }
 
+// A rename that the medium refuses for the name it gives (EINVAL or EILSEQ,
+// KRN_RENAME_FAILS_WITH: a name that file system takes no file by) is said as
+// a name that cannot be used, never as a write that is not permitted.
+TEST_F(UnsavedTest, ARenameTheMediumRefusesForItsNameIsSaidAsAName) {
+  AddPoint(1, "A", 100);
+  for (const char* refused : {"EINVAL", "EILSEQ"}) {
+    SCOPED_TRACE(refused);
+    const TempFolder where;
+    setenv("KRN_RENAME_FAILS", (where / "AFTER.PRN").c_str(), 1);
+    setenv("KRN_RENAME_FAILS_WITH", refused, 1);
+    EXPECT_FALSE(SaveAsAfter(app, where / "AFTER.PRN", true));
+    EXPECT_TRUE(ConsoleShows(U8(u8" AFTER.PRN を書き込めませんでした。")));
+    EXPECT_TRUE(ConsoleShows(U8(u8" この名前はファイルの名前に使えません。")));
+    EXPECT_FALSE(ConsoleShows(U8(u8"書込みが許されていません。")));
+    EXPECT_FALSE(std::filesystem::exists(where / "AFTER.PRN"));
+    unsetenv("KRN_RENAME_FAILS");
+    unsetenv("KRN_RENAME_FAILS_WITH");
+  }
+}
+
 // A SIGTERM held through a group's renames, the second of which then fails,
 // ends the program saying what the group left, as the console would have: the
 // file saved and the one left as it was, never that the files are as they were.

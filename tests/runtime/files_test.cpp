@@ -1421,6 +1421,74 @@ TEST_F(FilesTest, ProgramsThatNoteTheirStoppedGroupsAtOnceLoseNone) {
   unsetenv("KRN_WINDOWS_DIR");
 }
 
+// A stop mark that the medium took otherwise than the run saw it: written
+// whole but its sync failed, and the journal then as the medium kept it, back
+// at its size and time before the mark (the journal's note as it stood before
+// the mark stops it); written only in part (its note as it stands after the
+// mark stops it). Either way the next completion lands nothing and removes at
+// once what the group left.
+TEST_F(FilesTest, AStopMarkTheMediumTookOtherwiseIsStoppedByOneOfItsTwoNotes) {
+  const TempFolder config;
+  setenv("KRN_WINDOWS_DIR", config.path().c_str(), 1);
+  for (const char* medium : {"mark unsynced", "mark cut"}) {
+    SCOPED_TRACE(medium);
+    const TempFolder folder;
+    std::vector<rt::GroupRename> renames;
+    for (const std::string target : {"JOB.PRN", "JOB.SEN"}) {
+      WriteHostFile(folder / target, "old");
+      WriteHostFile(folder / ("." + target + ".krn-AbC123"), "new");
+      renames.push_back({folder.path(), "." + target + ".krn-AbC123", target});
+    }
+    int before[2];
+    ASSERT_EQ(pipe(before), 0);
+    const pid_t pid = ForkAlone();
+    if (pid == 0) {
+      setenv("KRN_RENAME_FAILS", (folder / "JOB.SEN").c_str(), 1);
+      setenv("KRN_RENAME_FAILS_THEN", medium, 1);
+      rt::GroupJournal journal;
+      if (journal.Write(renames) != 0) _exit(1);
+      // The journal as it stands before the mark, for the medium that keeps it so.
+      for (const auto& entry : fs::directory_iterator(folder.path())) {
+        struct stat st {};
+        if (entry.path().filename().string().starts_with(".krn-group-") && stat(entry.path().c_str(), &st) == 0 &&
+            write(before[1], &st, sizeof st) != static_cast<ssize_t>(sizeof st)) {
+          _exit(2);
+        }
+      }
+      if (rt::RenameFailureIfAsked(folder / "JOB.SEN") == 0) _exit(3);
+      // Ended as by a power cut: the journal stays, noted.
+      _exit(journal.MarkStopped() ? 0 : 4);
+    }
+    close(before[1]);
+    struct stat unmarked {};
+    EXPECT_EQ(read(before[0], &unmarked, sizeof unmarked), static_cast<ssize_t>(sizeof unmarked));
+    close(before[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    chmod(folder.path().c_str(), 0700);
+    std::string journal;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      if (entry.path().filename().string().starts_with(".krn-group-")) journal = entry.path();
+    }
+    ASSERT_FALSE(journal.empty());
+    ASSERT_NE(fs::file_size(journal), static_cast<std::uintmax_t>(unmarked.st_size));  // the mark reached it
+    if (std::string_view(medium) == "mark unsynced") {
+      ASSERT_EQ(truncate(journal.c_str(), unmarked.st_size), 0);
+      const timespec times[2] = {{0, UTIME_OMIT}, unmarked.st_mtim};
+      ASSERT_EQ(utimensat(AT_FDCWD, journal.c_str(), times, 0), 0);
+    }
+    RtCompleteInterruptedGroups(folder.path());
+    EXPECT_EQ(ReadHostFile(folder / "JOB.PRN"), "old");
+    EXPECT_EQ(ReadHostFile(folder / "JOB.SEN"), "old");
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder.path())) entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"JOB.PRN", "JOB.SEN"}));
+  }
+  unsetenv("KRN_WINDOWS_DIR");
+}
+
 // ---- The program's own files ----
 
 // The permissions a new file gets from the umask.
@@ -2045,28 +2113,65 @@ TEST(WriteErrors, EachFailureIsSaidByItsCause) {
   for (const auto& c : cases) EXPECT_EQ(rt::WriteErrorNumber(c.error), c.number) << std::strerror(c.error);
 }
 
-// A temporary given a new name never replaces what stands there, on a local
-// file system and through FUSE (whose rename may refuse the flag, the link
-// standing in); the name free, the temporary takes it.
+// A temporary given a new name never replaces what stands there, whichever
+// way the file system lets it take the name: the rename that refuses to
+// replace (a local disk), a link where that rename is refused
+// (KRN_NO_REPLACE_REFUSED on a local disk; bindfs and sshfs through FUSE), and
+// a look at the name then a plain rename where links are refused too
+// (KRN_LINKS_REFUSED). The name free, the temporary takes it, and the link's
+// way says so, the descriptor still held on the temporary closed before its
+// name went.
 TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
-  std::vector<std::string> folders = {dir.path()};
-  std::optional<FuseMount> fuse;
+  struct Way {
+    const char* what;
+    std::string folder;
+    const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: KRN_NO_REPLACE_REFUSED unset too
+    bool linked;
+  };
+  std::vector<Way> ways = {
+      {"a local disk", dir / "local", nullptr, false},
+      {"the rename refused: a link", dir / "linked", "", true},
+      {"links refused (EPERM): the look", dir / "looked", "EPERM", false},
+      {"links refused (EOPNOTSUPP): the look", dir / "looked", "EOPNOTSUPP", false},
+      {"links unknown (ENOSYS): the look", dir / "looked", "ENOSYS", false},
+  };
+  std::vector<std::unique_ptr<FuseMount>> mounts;
   if (FuseMount::Available()) {
-    fs::create_directories(dir / "under");
-    fs::create_directories(dir / "fuse");
-    fuse.emplace(dir / "under", dir / "fuse");
-    if (fuse->Mounted()) folders.push_back(dir / "fuse");
+    for (const auto& [kind, name] : {std::pair{FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}}) {
+      fs::create_directories(dir / (std::string(name) + "-under"));
+      fs::create_directories(dir / name);
+      mounts.push_back(std::make_unique<FuseMount>(dir / (std::string(name) + "-under"), dir / name, kind));
+      EXPECT_TRUE(mounts.back()->Mounted()) << name;
+      if (mounts.back()->Mounted()) ways.push_back({name, dir / name, nullptr, true});
+    }
   }
-  for (const std::string& folder : folders) {
-    SCOPED_TRACE(folder);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    const std::string& folder = way.folder;
+    fs::create_directories(folder);
+    if (way.linksRefused != nullptr) {
+      setenv("KRN_NO_REPLACE_REFUSED", folder.c_str(), 1);
+      setenv("KRN_LINKS_REFUSED", way.linksRefused, 1);
+    }
     WriteHostFile(folder + "/.krn-temp", "ours");
     WriteHostFile(folder + "/TAKEN", "theirs");
-    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/TAKEN"), EEXIST);
+    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/TAKEN").error, EEXIST);
     EXPECT_EQ(ReadHostFile(folder + "/TAKEN"), "theirs");
     EXPECT_EQ(ReadHostFile(folder + "/.krn-temp"), "ours");
-    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/FREE"), 0);
+    int held = open((folder + "/.krn-temp").c_str(), O_RDONLY | O_CLOEXEC);
+    const int heldBefore = held;
+    const rt::NameTaken taken = rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/FREE", &held);
+    EXPECT_EQ(taken.error, 0);
+    EXPECT_EQ(taken.linked, way.linked);
+    EXPECT_EQ(held < 0, way.linked);
+    EXPECT_EQ(fcntl(heldBefore, F_GETFD) < 0, way.linked);  // closed, not only forgotten
+    if (held >= 0) close(held);
     EXPECT_EQ(ReadHostFile(folder + "/FREE"), "ours");
     EXPECT_FALSE(fs::exists(folder + "/.krn-temp"));
+    fs::remove(folder + "/FREE");
+    fs::remove(folder + "/TAKEN");
+    unsetenv("KRN_NO_REPLACE_REFUSED");
+    unsetenv("KRN_LINKS_REFUSED");
   }
 }
 

@@ -1,0 +1,227 @@
+// A job on a folder mounted through FUSE, as a surveyor keeps jobs on an office
+// server through SSH (sshfs) or on a folder bound elsewhere (bindfs). Neither
+// takes the rename that never replaces, so a save's claim of a new name takes
+// it through a link, and the name may then show another inode than the
+// claim's own file (sshfs) or a change time that moves once the kernel's
+// cache of attributes expires (bindfs). A new name is saved at once, with no
+// question of a change nobody made, also with every sync slowed; the same file
+// saved again asks nothing, at once and after that cache expired; a change
+// that another program makes, through the mount or behind it, is still asked
+// about; and a signal while the claimed file is empty removes it, and nothing
+// else. The program runs at a terminal, with real time between the saves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scripted/session.h"
+#include "scripted/terminal_session.h"
+#include "support/fuse_mount.h"
+#include "support/u8.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scripted::TerminalSession;
+
+const std::string kChangeQuestion = U8(u8" は読込後に変更されています。上書きしますか");
+// What a declined change question says, above the coordinate management
+// menu that a declined save comes back to.
+const std::string kKeepBothWords = U8(u8" 両方を残すには、別の名前で保存してください。");
+// The block write's prompt for the next point.
+const std::string kNextPoint = "no.?";
+
+struct Kind {
+  FuseMount::Kind kind;
+  const char* name;
+};
+constexpr Kind kKinds[] = {{FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}};
+
+// The sample job on a folder mounted through FUSE over a folder of the test's
+// own (`under`: the server's side of the mount).
+class MountedJob {
+ public:
+  explicit MountedJob(FuseMount::Kind kind) {
+    fs::create_directories(under);
+    fs::create_directories(data);
+    for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
+    mount.emplace(under, data, kind);
+  }
+
+  // The program on the job, at a terminal, with `variable` set to the mount
+  // (a test hook) where one is given.
+  std::unique_ptr<TerminalSession> Start(const char* variable = nullptr) const {
+    if (variable != nullptr) setenv(variable, data.c_str(), 1);
+    auto session = std::make_unique<TerminalSession>(std::vector<std::string>{"SAMPLE.PRN"}, scripted::Files{},
+                                                     scripted::Files{}, std::vector<std::string>{}, data);
+    if (variable != nullptr) unsetenv(variable);
+    return session;
+  }
+
+  // The names that saves left on the server's side: temporaries, journals,
+  // and files that the mount hid while they were open (the running
+  // program's work folder is no leftover).
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(under)) {
+      const std::string name = entry.path().filename();
+      if (entry.is_directory()) continue;
+      if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
+    }
+    return names;
+  }
+
+  TempFolder base;
+  const std::string under = base / "under";
+  const std::string data = base / "data";
+  std::optional<FuseMount> mount;
+};
+
+#define SKIP_WITHOUT_FUSE() \
+  if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE"
+
+// The program ended by the end of its input, with nothing said on standard error.
+void ExpectAQuietEnd(TerminalSession& a) {
+  a.EndInput();
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+}
+
+// A point list, a SIMA file and a block of points, each to a new name, each
+// saved at once: no question, the file there whole, nothing left beside it.
+TEST(RemoteFolder, ANewNameIsSavedAtOnceWithoutAQuestion) {
+  SKIP_WITHOUT_FUSE();
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const MountedJob job(kind.kind);
+    ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
+    const std::unique_ptr<TerminalSession> a = job.Start();
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    // The SIMA save comes back to the coordinate management menu, which Enter leaves.
+    for (const std::string& save : {std::string("5\n4\n1\n!file NEW.PRN"), std::string("5\n5\n1\n!file NEW.SIM\n"),
+                                    std::string("5\n4\n2\n!file PART.PRN\n1\n5\n")}) {
+      SCOPED_TRACE(save);
+      a->Type(save);
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    }
+    EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+    EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), ReadHostFile(job.under + "/SAMPLE.PRN"));
+    EXPECT_TRUE(ReadHostFile(job.under + "/NEW.SIM").starts_with("G00,")) << ReadHostFile(job.under + "/NEW.SIM");
+    const std::string part = ReadHostFile(job.under + "/PART.PRN");
+    EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 3) << part;  // two points and the end line
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+    ExpectAQuietEnd(*a);
+  }
+}
+
+// A save whose every sync takes 2 s longer (KRN_SLOW_SYNC, as on a slow link)
+// checks the claimed name well after the kernel's attributes of it expired:
+// the new name is still saved at once.
+TEST(RemoteFolder, ANewNameIsSavedAtOnceWithEverySyncSlowed) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  ASSERT_TRUE(job.mount->Mounted()) << "bindfs could not mount " << job.data;
+  const std::unique_ptr<TerminalSession> a = job.Start("KRN_SLOW_SYNC");
+  ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+  a->Type("5\n4\n1\n!file NEW.PRN");
+  ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+  EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+  EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), ReadHostFile(job.under + "/SAMPLE.PRN"));
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+  ExpectAQuietEnd(*a);
+}
+
+// The file saved to a new name, saved again at once and once the kernel's
+// attributes expired, asks nothing; another program's save through the mount
+// is asked about, and so is (on bindfs, whose server side is this machine's
+// folder) one made behind it a moment after the program last looked. Each
+// declined question keeps the other program's file.
+TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsked) {
+  SKIP_WITHOUT_FUSE();
+  const std::string save = "5\n4\n1\n!ok";
+  const std::string question = "[message] NEW.PRN" + kChangeQuestion + " -> ";
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const MountedJob job(kind.kind);
+    ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
+    const std::unique_ptr<TerminalSession> a = job.Start();
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    a->Type("5\n4\n1\n!file NEW.PRN");
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    a->Type(save);
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    usleep(1'500'000);  // past the kernel's cache of attributes (1 s)
+    a->Type(save);
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+
+    struct Other {
+      const char* what;
+      std::string path;  // where the other program saves
+    };
+    std::vector<Other> others = {{"through the mount", job.data + "/NEW.PRN"}};
+    if (kind.kind == FuseMount::Kind::kBindfs) others.push_back({"behind the mount", job.under + "/NEW.PRN"});
+    for (const Other& other : others) {
+      SCOPED_TRACE(other.what);
+      const std::string theirs = "OTHER9 " + std::string(other.what) + "\r\n";
+      WriteHostFile(other.path, theirs);
+      a->Type(save + "\n!cancel");
+      ASSERT_TRUE(a->WaitFor(question + "Cancel")) << a->Output();
+      ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
+      EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), theirs);
+      // From the coordinate management menu, the job saved over theirs, asked and allowed.
+      a->Type("4\n1\n!ok\n!ok");
+      ASSERT_TRUE(a->WaitFor(question + "OK")) << a->Output();
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    }
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+    ExpectAQuietEnd(*a);
+  }
+}
+
+// A termination signal while the claimed file is empty removes it: at the
+// claim itself (KRN_TERM_AT_CLAIM: right after the file took its name), and
+// while the block write asks for its points; a file another program put at
+// the name meanwhile, empty too, stays.
+TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItAndNothingElse) {
+  SKIP_WITHOUT_FUSE();
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    struct Signalled {
+      const char* what;
+      const char* hook;  // the test hook set to the mount, or nullptr
+      bool replaced;     // another program puts an empty file of its own at the name
+    };
+    for (const Signalled c : {Signalled{"at the claim", "KRN_TERM_AT_CLAIM", false},
+                              Signalled{"while the points are asked", nullptr, false},
+                              Signalled{"after another program's file took the name", nullptr, true}}) {
+      SCOPED_TRACE(c.what);
+      const MountedJob job(kind.kind);
+      ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
+      const std::unique_ptr<TerminalSession> a = job.Start(c.hook);
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+      a->Type("5\n4\n2\n!file PART.PRN");
+      if (c.hook == nullptr) {
+        ASSERT_TRUE(a->WaitFor(kNextPoint)) << a->Output();
+        ASSERT_TRUE(fs::is_empty(job.under + "/PART.PRN"));
+        if (c.replaced) {
+          WriteHostFile(job.data + "/.theirs", "");
+          ASSERT_EQ(rename((job.data + "/.theirs").c_str(), (job.data + "/PART.PRN").c_str()), 0);
+        }
+        a->Signal(SIGTERM);
+      }
+      EXPECT_EQ(a->Finish(), 128 + SIGTERM) << a->Output() << a->Errors();
+      EXPECT_EQ(fs::exists(job.under + "/PART.PRN"), c.replaced);
+      EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+    }
+  }
+}
+
+}  // namespace
