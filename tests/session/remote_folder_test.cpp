@@ -56,14 +56,15 @@ class MountedJob {
     mount.emplace(under, data, kind);
   }
 
-  // The program on the job, at a terminal, with `variable` set to the mount
-  // (a test hook) where one is given.
-  std::unique_ptr<TerminalSession> Start(const char* variable = nullptr) const {
+  // The program on the job, at a terminal, as `a`, once its main menu asks;
+  // with `variable` set to the mount (a test hook) where one is given.
+  void Start(std::unique_ptr<TerminalSession>& a, const char* variable = nullptr) const {
+    ASSERT_TRUE(mount->Mounted()) << "could not mount " << data << " through FUSE";
     if (variable != nullptr) setenv(variable, data.c_str(), 1);
-    auto session = std::make_unique<TerminalSession>(std::vector<std::string>{"SAMPLE.PRN"}, scripted::Files{},
-                                                     scripted::Files{}, std::vector<std::string>{}, data);
+    a = std::make_unique<TerminalSession>(std::vector<std::string>{"SAMPLE.PRN"}, scripted::Files{},
+                                          scripted::Files{}, std::vector<std::string>{}, data);
     if (variable != nullptr) unsetenv(variable);
-    return session;
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
   }
 
   // The names that saves left on the server's side: temporaries, journals,
@@ -101,9 +102,8 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithoutAQuestion) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     const MountedJob job(kind.kind);
-    ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
-    const std::unique_ptr<TerminalSession> a = job.Start();
-    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    std::unique_ptr<TerminalSession> a;
+    ASSERT_NO_FATAL_FAILURE(job.Start(a));
     // The SIMA save comes back to the coordinate management menu, which Enter leaves.
     for (const std::string& save : {std::string("5\n4\n1\n!file NEW.PRN"), std::string("5\n5\n1\n!file NEW.SIM\n"),
                                     std::string("5\n4\n2\n!file PART.PRN\n1\n5\n")}) {
@@ -127,9 +127,8 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithoutAQuestion) {
 TEST(RemoteFolder, ANewNameIsSavedAtOnceWithEverySyncSlowed) {
   SKIP_WITHOUT_FUSE();
   const MountedJob job(FuseMount::Kind::kBindfs);
-  ASSERT_TRUE(job.mount->Mounted()) << "bindfs could not mount " << job.data;
-  const std::unique_ptr<TerminalSession> a = job.Start("KRN_SLOW_SYNC");
-  ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a, "KRN_SLOW_SYNC"));
   a->Type("5\n4\n1\n!file NEW.PRN");
   ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
   EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
@@ -150,9 +149,8 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     const MountedJob job(kind.kind);
-    ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
-    const std::unique_ptr<TerminalSession> a = job.Start();
-    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    std::unique_ptr<TerminalSession> a;
+    ASSERT_NO_FATAL_FAILURE(job.Start(a));
     a->Type("5\n4\n1\n!file NEW.PRN");
     ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     a->Type(save);
@@ -204,9 +202,8 @@ TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItAndNothingElse) {
                               Signalled{"after another program's file took the name", nullptr, true}}) {
       SCOPED_TRACE(c.what);
       const MountedJob job(kind.kind);
-      ASSERT_TRUE(job.mount->Mounted()) << kind.name << " could not mount " << job.data;
-      const std::unique_ptr<TerminalSession> a = job.Start(c.hook);
-      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+      std::unique_ptr<TerminalSession> a;
+      ASSERT_NO_FATAL_FAILURE(job.Start(a, c.hook));
       a->Type("5\n4\n2\n!file PART.PRN");
       if (c.hook == nullptr) {
         ASSERT_TRUE(a->WaitFor(kNextPoint)) << a->Output();
