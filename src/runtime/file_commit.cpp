@@ -107,21 +107,26 @@
 //     Its rename never replaces (rt::RenameWithoutReplacing): a file that
 //     another program put at the name while the claim was made and synced
 //     stays as it is, and the claim is error 64. Where the file system takes
-//     no such rename (NFS, a remote or FUSE folder: sshfs, bindfs) a link
-//     gives the name, and the temporary's own name goes after it, its lock's
-//     descriptor closed first (so that no file system keeps that name hidden
-//     while it is open, to change the file's stamp again when it goes).
-//     Through the link the name may show another inode than the temporary's
-//     (sshfs) and a change time that moves once the file system's cache of
-//     attributes expires (bindfs): so the claim is known as the name shows
-//     it, by one look past that cache once the temporary's name went
-//     (RememberClaimAsNamed): the run remembers that stamp, which the save
-//     that follows finds unchanged, and the termination handler that
-//     identity. A signal in the instant between the link and that look finds
-//     the claim by the temporary's identity, which such a name may not show:
-//     the empty file then stays. Where the file system takes neither such a
-//     rename nor a link (ENOSYS included), the name is looked at right before
-//     a plain rename, and a file put there between the two is replaced.
+//     no such rename (NFS, a remote or FUSE folder: sshfs, bindfs, rclone) a
+//     link gives the name, and the temporary's own name goes after it, its
+//     lock's descriptor closed first (so that no file system keeps that name
+//     hidden while it is open, to change the file's stamp again when it
+//     goes). Where links are refused too, for any cause but a name taken
+//     (rclone answers EIO), the name is looked at right before a plain
+//     rename, and a file put there between the two is replaced; the rename's
+//     own error says the medium's cause. Either way, one look at the name
+//     past any cache, once the temporary's name and descriptor went,
+//     confirms the claim (ConfirmClaimAsNamed): an empty regular file, with
+//     the temporary's inode where the folder's names show it; anything else
+//     is another program's file, which stays, and the claim is error 64. The
+//     run remembers the claim as that look shows it, which the save that
+//     follows finds unchanged. The termination handler keeps knowing the
+//     claim by the temporary's identity: where the name shows another
+//     (sshfs, rclone), a signal leaves the empty file, and says so.
+//     Every other file put in place on a remote or FUSE folder is remembered
+//     as its name shows it too, once its descriptors here closed
+//     (RememberAsNamed): there a file may be numbered by its new name and
+//     have its times settled at that close (rclone).
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.
@@ -431,29 +436,67 @@ std::vector<FolderLock> CheckUnderLocks(FileTable& table, const std::vector<Fold
 // a signal removes it while it is still that file and empty, and never a file
 // that stands at the name before the rename or replaces it after. Its slot, or
 // -1 when the handler has no room (or the temporary cannot be looked at).
-int ClaimBeforeRename(const HeldFile& held) {
-  struct stat st {};
-  if ((held.lock >= 0 ? fstat(held.lock, &st) : lstat(held.temp.c_str(), &st)) != 0) return -1;
+// The temporary's identity is left in `st` (all zero when it cannot be looked at).
+int ClaimBeforeRename(const HeldFile& held, struct stat& st) {
+  if ((held.lock >= 0 ? fstat(held.lock, &st) : lstat(held.temp.c_str(), &st)) != 0) {
+    st = {};
+    return -1;
+  }
   return rt::RegisterClaimedFile(held.target, st.st_dev, st.st_ino);
 }
 
-// Where a link gave the claim its name (rt::RenameWithoutReplacing's
-// `linked`: a remote or FUSE folder that takes no rename which refuses to
-// replace), the file is known as that name shows it, by one look past any
-// cache (rt::StatNow), taken once the temporary's own name went: the
-// termination handler knows the claim by the identity seen there (`claimed`:
-// its slot), and the run remembers how it stands there, so that no later save
-// takes for another program's change what the link and the removal of the
-// temporary's name did to its inode number or change time. Else as the
-// descriptor that holds its lock gives it.
-void RememberClaimAsNamed(const HeldFile& held, int claimed, FileTable* table) {
+// Where the claim took its name by a link or by a look then a plain rename
+// (rt::RenameWithoutReplacing's `looked`: a remote or FUSE folder that takes
+// no rename which refuses to replace), one look at the name past any cache
+// (rt::StatNow), once the temporary's own name and descriptor went, confirms
+// that the name still holds the claim: an empty regular file with the
+// temporary's own identity (`own`) where the folder's names show it, and any
+// empty regular file where they do not (sshfs, rclone), an instant's window in
+// which another program's empty file put at the name is taken for the claim.
+// The run then remembers how it stands there, so that no later save takes for
+// another program's change what the link, the rename and the removal of the
+// temporary's name did to its inode number or times. The termination handler
+// keeps knowing the claim by the temporary's identity: where the name shows
+// another, that identity is the name's, which another program's file put there
+// would have too, so a signal leaves the empty file there. Anything else at
+// the name is another program's file, which stays: the claim is error 64.
+// A name that cannot be looked at is remembered as the descriptor gave it.
+void ConfirmClaimAsNamed(const HeldFile& held, const rt::NameTaken& taken, const struct stat& own, int claimed,
+                         FileTable* table) {
+  rt::WaitOnceClaimedIfAsked(FolderOf(held.target));
   struct stat named {};
   if (!rt::StatNow(held.target, named)) {
     if (table != nullptr) table->stamps.RememberPlaced(held);
     return;
   }
-  rt::KnowClaimedFileAs(claimed, named.st_dev, named.st_ino);
+  const bool sameFile = named.st_dev == own.st_dev && named.st_ino == own.st_ino;
+  const bool claimStands = S_ISREG(named.st_mode) && named.st_size == 0 && (sameFile || !taken.inodeShown);
+  if (!claimStands) {
+    rt::ForgetClaimedFile(claimed);
+    Release(held);
+    RtRaise(kErrFileExists);
+  }
   if (table != nullptr) table->stamps.RememberPlacedAs(held.target, named);
+}
+
+// Whether the file put in place at the (host) `target` is remembered as its
+// name shows it once its descriptors here closed (RememberAsNamed), rather
+// than by the descriptor that holds its lock: on a remote or FUSE folder
+// (rt::IsRemoteFolder), which may number the file by its new name and settle
+// its times when its last descriptor closes (rclone), so that the
+// descriptor's stamp is not the one the next save finds. Elsewhere the
+// descriptor's, with no look more.
+bool RemembersAsNamed(const std::string& target) { return rt::IsRemoteFolder(FolderOf(target)); }
+
+// One look at the (host) target past any cache, remembered as the file this
+// run put in place; one that cannot be looked at counts as placed.
+void RememberAsNamed(FileStamps& stamps, const std::string& target) {
+  struct stat named {};
+  if (rt::StatNow(target, named)) {
+    stamps.RememberPlacedAs(target, named);
+  } else {
+    stamps.CountPlaced();
+  }
 }
 
 // Puts a written and synced temporary file in place of its target. When the
@@ -466,7 +509,8 @@ int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   assert(held.synced && "[I5] a temporary is synced before its rename");
   assert(FolderOf(held.temp) == FolderOf(held.target) && "[I2] a temporary lies in its target's folder");
   if (claim) rt::WaitAtClaimIfAsked(FolderOf(held.target));
-  const int claimed = claim ? ClaimBeforeRename(held) : -1;
+  struct stat own {};
+  const int claimed = claim ? ClaimBeforeRename(held, own) : -1;
   // A claim takes a new name and never replaces: a file that another program
   // put there since the name was looked at stays, and the claim is error 64.
   rt::NameTaken taken;
@@ -481,13 +525,15 @@ int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
     Release(held);
     RtRaise(WriteErrorNumber(taken.error));
   }
-  if (taken.linked) {
-    RememberClaimAsNamed(held, claimed, table);
-  } else if (table != nullptr) {
+  const bool asNamed = !taken.looked && table != nullptr && RemembersAsNamed(held.target);
+  if (taken.looked) {
+    ConfirmClaimAsNamed(held, taken, own, claimed, table);
+  } else if (table != nullptr && !asNamed) {
     table->stamps.RememberPlaced(held);
   }
   if (table != nullptr) table->own.AdoptLock(held);
   Release(held);
+  if (asNamed) RememberAsNamed(table->stamps, held.target);
   if (claim) rt::TerminateAtClaimIfAsked(FolderOf(held.target));
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
   SyncFolder(FolderOf(held.target));
@@ -968,11 +1014,16 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
       if (error != 0) {
         unlink(file.temp.c_str());
       } else {
-        table_->stamps.RememberPlaced(file);
+        if (!RemembersAsNamed(file.target)) table_->stamps.RememberPlaced(file);
         table_->own.AdoptLock(file);
         rt::CutPowerIfAsked(FolderOf(file.target));
       }
       Release(file);
+    }
+    // On a remote or FUSE folder, as the names show the files once their
+    // descriptors here closed.
+    for (std::size_t k = 0; k < failed; ++k) {
+      if (RemembersAsNamed(files[k].target)) RememberAsNamed(table_->stamps, files[k].target);
     }
     if (error == 0) {
       if (landed) landed();

@@ -38,12 +38,20 @@ constexpr RtFileStamp kMissing{};
 }  // namespace
 
 void FileStamps::Remember(const std::string& host, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) stamps_[rt::RealPath(host)] = StampOf(st);
+  if (!S_ISREG(st.st_mode)) return;
+  const std::string resolved = rt::RealPath(host);
+  stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved))};
 }
 
 // Kept by the path with its folder resolved: the path a regular file made
 // there later resolves to.
-void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = kMissing; }
+void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false}; }
+
+bool FileStamps::Known::StandsAs(const RtFileStamp& now) const {
+  if (!renumbered) return stamp == now;
+  return stamp.size == now.size && stamp.seconds == now.seconds && stamp.nanoseconds == now.nanoseconds &&
+         stamp.changeSeconds == now.changeSeconds && stamp.changeNanoseconds == now.changeNanoseconds;
+}
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
   // The placed file's lock is a descriptor of the very file now in place.
@@ -62,12 +70,12 @@ void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& 
 
 bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
   const auto known = stamps_.find(rt::RealPath(host));
-  return known != stamps_.end() && known->second != StampOf(st);
+  return known != stamps_.end() && !known->second.StandsAs(StampOf(st));
 }
 
 bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
   const auto known = stamps_.find(rt::RealPath(host));
-  return known != stamps_.end() && known->second == StampOf(st);
+  return known != stamps_.end() && known->second.StandsAs(StampOf(st));
 }
 
 std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Target>& targets,
@@ -81,9 +89,11 @@ std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Tar
       if (rt::IsMissing(errno)) RememberMissing(target.host);
       continue;
     }
-    if (!Changed(target.host, st)) continue;
+    const auto known = stamps_.find(rt::RealPath(target.host));
+    if (known == stamps_.end() || known->second.StandsAs(StampOf(st))) continue;
     const auto asAllowed = allowed.find(target.host);
-    if (asAllowed == allowed.end() || asAllowed->second != StampOf(st)) changed.push_back({&target, StampOf(st)});
+    const bool allowedSo = asAllowed != allowed.end() && Known{asAllowed->second, known->second.renumbered}.StandsAs(StampOf(st));
+    if (!allowedSo) changed.push_back({&target, StampOf(st)});
   }
   return changed;
 }

@@ -213,6 +213,8 @@ class FileStamps {
   // A file was just put in place at the (host) `target`, which stands as `st`
   // gives it.
   void RememberPlacedAs(const std::string& target, const struct stat& st);
+  // A file was just put in place whose stamp cannot be known.
+  void CountPlaced() { ++placed_; }
   // True when the (host) file, as `st` gives it, stands otherwise than when this
   // run last read or wrote it, or was missing when this run last looked for
   // it; false when this run never did either.
@@ -250,11 +252,21 @@ class FileStamps {
   unsigned long Placed() const { return placed_; }
 
  private:
+  // How a file stood. `renumbered`: it lies on a remote or FUSE folder
+  // (rt::IsRemoteFolder), whose file system numbers its files itself and may
+  // give the same untouched file another inode later (rclone numbers files by
+  // their path, and a file renamed there shows first its old number, then its
+  // new one), so that the file stands as it was when its size and times do.
+  struct Known {
+    RtFileStamp stamp;
+    bool renumbered = false;
+    bool StandsAs(const RtFileStamp& now) const;
+  };
   unsigned long placed_ = 0;
   // By the file's path with links and folder resolved (rt::RealPath); a file
   // remembered as missing, by its path with its folder resolved, has the empty
   // stamp, which no file there has.
-  std::unordered_map<std::string, RtFileStamp> stamps_;
+  std::unordered_map<std::string, Known> stamps_;
   // None: not asked.
   RtChangedFileQuestion question_;
 };

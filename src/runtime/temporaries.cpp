@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -115,29 +119,115 @@ int LinkAs(const std::string& temp, const std::string& target) {
 
 }  // namespace
 
+namespace {
+
+// Closes the caller's descriptor of the temporary, when it holds one.
+void CloseHeld(int* heldOpen) {
+  if (heldOpen == nullptr || *heldOpen < 0) return;
+  close(*heldOpen);
+  *heldOpen = -1;
+}
+
+// The identity of the temporary: by the caller's descriptor where it holds
+// one, else by its name. False when neither can be looked at.
+bool IdentityOf(const std::string& temp, const int* heldOpen, struct stat& st) {
+  return (heldOpen != nullptr && *heldOpen >= 0 ? fstat(*heldOpen, &st) : lstat(temp.c_str(), &st)) == 0;
+}
+
+// Whether the folder's names show a file's own inode, as learnt once a run in
+// each folder whose claims take their names by a link.
+std::map<std::string, bool>& InodesShown() {
+  static std::map<std::string, bool> shown;
+  return shown;
+}
+
+// Whether the names of the temporary's folder show its own inode: a second
+// link to the temporary, of a hidden name of the temporary's family (which a
+// sweep takes, should the run be cut before it goes), looked at and removed,
+// once a run in each folder; a folder where that link cannot be made counts
+// as one that numbers its files by name. Nobody else has that name, so the
+// answer is the file system's and no other program's.
+bool NamesShowInode(const std::string& temp, const struct stat& own) {
+  const std::string folder = FolderOf(temp);
+  const auto known = InodesShown().find(folder);
+  if (known != InodesShown().end()) return known->second;
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  bool shown = false;
+  for (char letter : kLetters) {
+    std::string probe = temp;
+    probe.back() = letter;
+    if (probe == temp) continue;
+    if (link(temp.c_str(), probe.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    struct stat st {};
+    shown = lstat(probe.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino;
+    unlink(probe.c_str());
+    InodesShown()[folder] = shown;
+    break;
+  }
+  return shown;
+}
+
+}  // namespace
+
 NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen) {
   const int refused = RenameNoReplace(temp, target);
   if (refused != EINVAL && refused != ENOSYS) return {refused};
+  struct stat own {};
+  const bool identified = IdentityOf(temp, heldOpen, own);
   const int linked = LinkAs(temp, target);
+  if (linked == EEXIST) return {EEXIST};
   if (linked == 0) {
-    if (heldOpen != nullptr && *heldOpen >= 0) {
-      close(*heldOpen);
-      *heldOpen = -1;
-    }
+    const bool inodeShown = identified && NamesShowInode(temp, own);
+    CloseHeld(heldOpen);
     unlink(temp.c_str());
-    return {0, true};
+    return {0, true, inodeShown};
   }
-  if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return {linked};
+  // Links refused, whatever the cause: the look, then a plain rename.
   struct stat st {};
   if (lstat(target.c_str(), &st) == 0) return {EEXIST};
-  return {rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno};
+  if (rename(temp.c_str(), target.c_str()) != 0) return {errno};
+  CloseHeld(heldOpen);
+  return {0, true, false};
+}
+
+bool IsRemoteFolder(const std::string& folder) {
+  static std::map<std::string, bool> kinds;
+  const auto known = kinds.find(folder);
+  if (known != kinds.end()) return known->second;
+  // The file systems whose files live elsewhere or in a program of their own.
+  static constexpr unsigned long kRemote[] = {
+      0x65735546,  // FUSE
+      0x6969,      // NFS
+      0x517B,      // SMB
+      0xFF534D42,  // CIFS
+      0xFE534D42,  // SMB2
+      0x01021997,  // 9P
+      0x00C36400,  // Ceph
+      0x5346414F,  // AFS
+      0x6B414653,  // kAFS
+      0x73757245,  // Coda
+      0x0BD00BD0,  // Lustre
+      0x786F4256,  // VirtualBox shared folders
+  };
+  struct statfs fs {};
+  const bool remote = statfs(folder.c_str(), &fs) == 0 &&
+                      std::find(std::begin(kRemote), std::end(kRemote), static_cast<unsigned long>(fs.f_type)) !=
+                          std::end(kRemote);
+  kinds[folder] = remote;
+  return remote;
 }
 
 bool StatNow(const std::string& path, struct stat& st) {
   struct statx now {};
-  if (statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
-    // A system without statx: the look that every system has.
-    return errno == ENOSYS && stat(path.c_str(), &st) == 0;
+  const int refused = HookErrno("KRN_STATX_REFUSED", 0);
+  if (refused != 0 || statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
+    if (refused != 0) errno = refused;
+    // statx itself refused, not the path: the look that every system has.
+    const bool statxRefused = errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == EOPNOTSUPP;
+    return statxRefused && stat(path.c_str(), &st) == 0;
   }
   st = {};
   st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
@@ -174,9 +264,14 @@ int HookErrno(const char* variable, int otherwise) {
   return otherwise;
 }
 
-void WaitAtClaimIfAsked(const std::string& folder) {
-  if (!HookNamesFolder("KRN_CLAIM_WAITS", folder)) return;
-  const std::string mark = Join(folder, ".krn-claim-waits");
+namespace {
+
+// Makes the file `markName` in the folder and waits until another process
+// removes it (kClaimWaitSeconds at most), where the test hook `variable` names
+// the folder.
+void WaitForMarkIfAsked(const char* variable, const std::string& folder, const char* markName) {
+  if (!HookNamesFolder(variable, folder)) return;
+  const std::string mark = Join(folder, markName);
   const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
   constexpr int kStepMs = 10;
@@ -184,6 +279,16 @@ void WaitAtClaimIfAsked(const std::string& folder) {
   for (int waited = 0; waited < kClaimWaitSeconds * 1000 && lstat(mark.c_str(), &st) == 0; waited += kStepMs) {
     usleep(kStepMs * 1000);
   }
+}
+
+}  // namespace
+
+void WaitAtClaimIfAsked(const std::string& folder) {
+  WaitForMarkIfAsked("KRN_CLAIM_WAITS", folder, ".krn-claim-waits");
+}
+
+void WaitOnceClaimedIfAsked(const std::string& folder) {
+  WaitForMarkIfAsked("KRN_CLAIM_TAKEN_WAITS", folder, ".krn-claim-taken-waits");
 }
 
 void SlowSyncIfAsked(const std::string& folder) {

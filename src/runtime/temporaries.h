@@ -40,42 +40,63 @@ std::string RealPath(const std::string& path);
 void SyncFolder(const std::string& folder);
 
 // How RenameWithoutReplacing went: 0, EEXIST when something stands at the
-// name, or the errno of the failure (the temporary then keeps its own name);
-// `linked` when the name was given by a link (below), through which the file
-// may show there another identity than the temporary's (a remote or FUSE
-// folder: sshfs gives the new name an inode of its own, bindfs shows the
-// link's change time until its cache of attributes expires, and the change
-// time moves again when the temporary's name goes), so that a caller that
-// must know the file as the name shows it looks at the name afterwards.
+// name, or the errno of the failure (the temporary then keeps its own name).
+// `looked`: the name was given otherwise than by the rename that refuses to
+// replace (a link, or a look then a plain rename), so that the file may show
+// there another identity than the temporary's (sshfs gives each name an inode
+// of its own, rclone numbers files by their path, bindfs shows the link's
+// change time until its cache of attributes expires): a caller that must know
+// the file as the name shows it, or must know that it is still its own file,
+// looks at the name afterwards. `inodeShown`: the folder's names show a
+// file's own inode (known by a link of the temporary's own, made once a run
+// in each folder that takes links; a folder that takes none cannot tell and
+// counts as one that numbers its files by name).
 struct NameTaken {
   int error = 0;
-  bool linked = false;
+  bool looked = false;
+  bool inodeShown = false;
 };
 
 // Gives the (host) temporary file `temp` the name `target` in its folder,
 // never over anything that stands there. A file system that takes no rename
 // which refuses to replace (EINVAL or ENOSYS: NFS, a FUSE folder without it,
-// sshfs) gets a link to the temporary under the new name, which no link ever
-// replaces, and the temporary's own name removed; `heldOpen`, a descriptor
-// of the temporary that the caller still holds (its lock), is closed first
-// (and set to -1), so that no file system keeps the removed name hidden while
-// it is open (FUSE's ".fuse_hidden", NFS's ".nfs") and changes the file's
-// stamp once more when it finally goes. Only where links are refused too
-// (EPERM, EOPNOTSUPP, or ENOSYS, which some kernels pass on from a FUSE
-// daemon) is the name looked at first and the temporary renamed when
-// nothing stands there: a file that another program puts at the name between
-// the look and the rename is then replaced, the one gap left, as narrow as
-// two calls. Test hooks: KRN_NO_REPLACE_REFUSED names a (host) folder where
-// the rename that never replaces answers EINVAL, as on such a file system;
-// with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP or ENOSYS), links
-// there answer that errno (both read at every call).
+// sshfs, bindfs, rclone) gets a link to the temporary under the new name,
+// which no link ever replaces, and the temporary's own name removed. Where
+// links are refused too, for any cause but a name taken (EPERM, EOPNOTSUPP,
+// ENOSYS, and EIO, as rclone answers), the name is looked at first and the
+// temporary renamed when nothing stands there: a file that another program
+// puts at the name between the look and the rename is then replaced, the one
+// gap left, as narrow as two calls; the rename's own error says the medium's
+// cause. On either way `heldOpen`, a descriptor of the temporary that the
+// caller still holds (its lock), is closed (and set to -1) before the
+// temporary's own name goes, so that no file system keeps the removed name
+// hidden while it is open (FUSE's ".fuse_hidden", NFS's ".nfs") and changes
+// the file's stamp once more when it finally goes, and so that a file system
+// that settles a file's times when its last descriptor closes (rclone) has
+// done so before the caller looks. Test hooks: KRN_NO_REPLACE_REFUSED names a
+// (host) folder where the rename that never replaces answers EINVAL, as on
+// such a file system; with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP,
+// ENOSYS or EIO), links there answer that errno (both read at every call).
 NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen = nullptr);
+
+// Whether the (host) folder lies on a remote or FUSE file system (NFS, SMB,
+// 9P, Ceph, AFS, anything through FUSE), where the inode that a name shows is
+// the file system's own numbering, which may change under a file that nobody
+// touched (rclone numbers files by their path, sshfs by its names as long as
+// the kernel keeps them), and where a file's times may settle once its last
+// descriptor closes. One look at the folder (statfs) per folder and run; a
+// folder that cannot be looked at counts as a local one.
+bool IsRemoteFolder(const std::string& folder);
 
 // How the (host) path stands now, following a link as stat does, past any
 // cache of attributes that a remote or FUSE file system keeps (statx with
 // AT_STATX_FORCE_SYNC; one call, as a stat is): so that a file that another
 // program changed on the server behind the mount a moment ago is seen as it
-// stands. False, with errno set, when it cannot be looked at.
+// stands. Where statx itself is refused (ENOSYS: a kernel without it; EPERM:
+// a sandbox's filter that predates it; EINVAL or EOPNOTSUPP: a library that
+// emulates it without the sync), it is stat. False, with errno set, when the
+// path cannot be looked at. Test hook: KRN_STATX_REFUSED (EPERM, ENOSYS,
+// EINVAL or EOPNOTSUPP; read at every call) makes statx answer that errno.
 bool StatNow(const std::string& path, struct stat& st);
 
 // Whether the test hook `variable` (read at every call) names the (host)
@@ -94,6 +115,11 @@ int HookErrno(const char* variable, int otherwise);
 // meanwhile.
 void WaitAtClaimIfAsked(const std::string& folder);
 inline constexpr int kClaimWaitSeconds = 20;
+// The same where KRN_CLAIM_TAKEN_WAITS names the folder, with the file
+// ".krn-claim-taken-waits": once the claim took its name by a link or a look
+// (NameTaken::looked) and before it looks at the name, so that the test may
+// put a file at the name right after the link.
+void WaitOnceClaimedIfAsked(const std::string& folder);
 
 // A test hook: in the (host) folder named by KRN_SLOW_SYNC, each sync of a
 // save (of a file written there, of a journal, of the folder itself) takes

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 }
 
 // The steps below use only async-signal-safe calls (the handler runs them):
-// plain memory, open, close, fstat, lstat, lseek, getdents64, link, unlink,
+// plain memory, open, close, fstat, lstat, statx, lseek, getdents64, link, unlink,
 // unlinkat, rmdir, write, strlen, getpid, pthread_self, pthread_equal,
 // pthread_kill and _exit.
 
@@ -233,15 +234,37 @@ void EmptyAndRemove(const char* folder) {
   rmdir(folder);
 }
 
+// How the path stands, not following a link, past any cache of attributes
+// that a remote or FUSE file system keeps (statx with AT_STATX_FORCE_SYNC, a
+// system call as lstat is): a file that another program wrote on the server
+// behind the mount a moment ago shows its size. Where statx itself is refused
+// (a kernel without it, a sandbox's filter), lstat.
+bool LookPastCache(const char* path, struct stat& status) {
+  struct statx now;
+  if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
+    if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return false;
+    return lstat(path, &status) == 0;
+  }
+  status.st_mode = now.stx_mode;
+  status.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+  status.st_ino = now.stx_ino;
+  status.st_size = static_cast<off_t>(now.stx_size);
+  return true;
+}
+
 // Removes a claimed file that is still the one its save made (the same
 // device and inode, a regular file) and still empty: a file that a save put in
-// its place, or anything written into it, stays.
-void RemoveIfStillEmpty(const char* path, const ClaimedIdentity& made) {
+// its place, or anything written into it, stays. True when an empty file
+// stays at the name that may be the claim: a file system that shows it there
+// by another inode (sshfs, rclone) cannot tell it from another program's.
+bool RemoveIfStillEmpty(const char* path, const ClaimedIdentity& made) {
   struct stat status;
-  if (lstat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_dev == made.device &&
-      status.st_ino == made.inode && status.st_size == 0) {
+  if (!LookPastCache(path, status) || !S_ISREG(status.st_mode) || status.st_size != 0) return false;
+  if (status.st_dev == made.device && status.st_ino == made.inode) {
     unlink(path);
+    return false;
   }
+  return true;
 }
 
 void SayKept(const char* from, const char* to) {
@@ -274,8 +297,9 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
   }
+  const char* left = nullptr;  // an empty file left where a claim was made
   for (int i = 0; i < kClaimedSlots; ++i) {
-    if (gClaimedInUse[i]) RemoveIfStillEmpty(gClaimed[i], gClaimedIdentities[i]);
+    if (gClaimedInUse[i] && RemoveIfStillEmpty(gClaimed[i], gClaimedIdentities[i])) left = gClaimed[i];
   }
   // The files the work folders hold go closed, so that nothing of them stays.
   CloseFilesButStandard();
@@ -284,9 +308,17 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   }
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
-  WriteText(gSaveStopped  ? gStoppedWords
-            : gSaveLanded ? " once the save under way had landed\n"
-                          : "; files being written were removed, saved files are as they were\n");
+  if (gSaveStopped) {
+    WriteText(gStoppedWords);
+  } else if (gSaveLanded) {
+    WriteText(" once the save under way had landed\n");
+  } else if (left != nullptr) {
+    WriteText("; the empty file ");
+    WriteText(left);
+    WriteText(" made for the save was left, saved files are as they were\n");
+  } else {
+    WriteText("; files being written were removed, saved files are as they were\n");
+  }
   WriteText(gNotes[gNoteIndex]);
   _exit(128 + signal);
 }
@@ -398,13 +430,6 @@ int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode) 
     gClaimedIdentities[i] = {device, inode};
     std::memcpy(gClaimed[i], path.c_str(), path.size() + 1);
   });
-}
-
-void KnowClaimedFileAs(int slot, dev_t device, ino_t inode) {
-  if (slot < 0 || slot >= kClaimedSlots) return;
-  // Never read half-changed: the handler runs on this thread, held meanwhile.
-  const HoldTerminationSignals hold;
-  gClaimedIdentities[slot] = {device, inode};
 }
 
 void ForgetClaimedFile(int slot) {

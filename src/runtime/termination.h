@@ -80,18 +80,17 @@ void ForgetWorkFolder(int slot);
 // unguarded): a termination signal removes it while the path names that
 // regular file and it is still empty, as every other end of the save removes
 // it; before the rename, or once a save or another program put another file
-// in its place, or anything was written into it, nothing is removed. Its slot
+// in its place, or anything was written into it, nothing is removed. The
+// handler looks at the name past any cache of attributes (a file written on
+// the server behind a mount a moment ago shows its size). The file is known by
+// that identity only: where the name shows another (sshfs gives each name an
+// inode of its own, rclone numbers files by their path), the identity seen
+// there is the name's, which another program's file put at the name would
+// have too, so a signal leaves the empty file, and the handler's words say so
+// ("the empty file NAME made for the save was left"), as they say it of any
+// empty file that it finds at a claimed name and does not remove. Its slot
 // or -1; ForgetClaimedFile when the save ends (or the rename failed).
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
-// The claimed file of the slot is known from now on by the identity its name
-// shows (`device`, `inode`): where a link gave it its name (a remote or FUSE
-// folder that takes no rename which refuses to replace, temporaries.h), that
-// may be another than the temporary's (sshfs numbers each name's file
-// itself). Its caller looks at the name once the link returned; until that
-// look the handler knows the claim by the temporary's identity only, so that
-// a signal in that instant, on such a file system, leaves the empty file (as
-// one before the rename leaves nothing). A slot of -1 is ignored.
-void KnowClaimedFileAs(int slot, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);
 
 // Registers a file to be kept at the end, however the program ends: it is moved

@@ -346,9 +346,10 @@ TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWrit
 // the claim takes the name: the rename that never replaces, the link where
 // that rename is refused (KRN_NO_REPLACE_REFUSED, as on a remote or FUSE
 // folder), and the look at the name where links are refused too
-// (KRN_LINKS_REFUSED). The dialog says the name is taken and asks again; the
-// same name chosen again is a file that exists, which the dialog takes as any
-// other (its save asks before it replaces it).
+// (KRN_LINKS_REFUSED, for any cause: EIO as rclone answers). The dialog says
+// the name is taken and asks again; the same name chosen again is a file that
+// exists, which the dialog takes as any other (its save asks before it
+// replaces it).
 TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplaced) {
   const std::string taken = folder / "NEW.PRN";
   const std::string waiting = folder / ".krn-claim-waits";
@@ -357,7 +358,8 @@ TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplace
     const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: the rename is not refused
   };
   for (const Way way : {Way{"the rename that never replaces", nullptr}, Way{"a link", ""},
-                        Way{"the look, links refused", "EPERM"}, Way{"the look, links unknown", "ENOSYS"}}) {
+                        Way{"the look, links refused", "EPERM"}, Way{"the look, links unknown", "ENOSYS"},
+                        Way{"the look, links failing", "EIO"}}) {
     SCOPED_TRACE(way.what);
     RtCls();
     if (way.linksRefused != nullptr) {
@@ -395,6 +397,52 @@ TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplace
     std::filesystem::remove(taken);
     unsetenv("KRN_NO_REPLACE_REFUSED");
     unsetenv("KRN_LINKS_REFUSED");
+  }
+}
+
+// A file that another program renames onto the name right after the claim
+// took it by a link or a look (KRN_CLAIM_TAKEN_WAITS holds the claim there,
+// before its look at the name) is never taken for the claim: it stays that
+// program's, byte for byte, and the dialog says the name is taken. Where the
+// folder's names show a file's own inode (a link on a local disk), even an
+// empty file of theirs is told from the claim.
+TEST_F(FileDialogTest, AFileRenamedOntoTheNameRightAfterTheClaimTookItStaysTheOtherPrograms) {
+  const std::string taken = folder / "NEW.PRN";
+  const std::string waiting = folder / ".krn-claim-taken-waits";
+  struct Case {
+    const char* what;
+    const char* linksRefused;  // KRN_LINKS_REFUSED
+    std::string theirs;
+  };
+  for (const Case& c : {Case{"a link", "", "their points"}, Case{"a link, their file empty", "", ""},
+                        Case{"the look, links refused", "EPERM", "their points"},
+                        Case{"the look, links failing", "EIO", "their points"}}) {
+    SCOPED_TRACE(c.what);
+    RtCls();
+    setenv("KRN_NO_REPLACE_REFUSED", folder.path().c_str(), 1);
+    setenv("KRN_LINKS_REFUSED", c.linksRefused, 1);
+    setenv("KRN_CLAIM_TAKEN_WAITS", folder.path().c_str(), 1);
+    std::thread other([&] {
+      for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
+        usleep(5000);
+      }
+      WriteHostFile(folder / ".theirs", c.theirs);
+      std::filesystem::rename(folder / ".theirs", taken);
+      std::filesystem::remove(waiting);
+    });
+    rt::LoadScript("!file NEW\n!cancel\n");
+    ShowSaveFileDialog(app);
+    other.join();
+    unsetenv("KRN_CLAIM_TAKEN_WAITS");
+    unsetenv("KRN_NO_REPLACE_REFUSED");
+    unsetenv("KRN_LINKS_REFUSED");
+    EXPECT_EQ(ReadHostFile(taken), c.theirs);
+    EXPECT_TRUE(Shows(U8(u8"  このファイルはすでにあります。名を変更してください")));
+    EXPECT_FALSE(app.job.ChosenFileCreated);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".krn-"), std::string::npos) << entry.path();
+    }
+    std::filesystem::remove(taken);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1569,7 +1570,10 @@ void ChangeKeepingSizeAndTimes(const std::string& host, const std::string& bytes
 // file as it was named; kept, the file stays byte for byte and the write is
 // refused before anything was written. A file this run never read nor wrote, or
 // one that stands as this run left it, is replaced unasked, and so is every file
-// while no question is set.
+// while no question is set. The same holds where statx, the look past a file
+// system's cache, is refused (KRN_STATX_REFUSED: a sandbox's filter that
+// predates it, a kernel without it, a library that emulates it without the
+// sync): the look is stat's.
 TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteIt) {
   std::vector<std::string> asked;
   bool replace = false;
@@ -1625,32 +1629,37 @@ TEST_F(FilesTest, AWriterAsksBeforeReplacingAFileChangedSinceThisRunReadOrWroteI
        false},
       {"never read nor written", "N.SIM", [](const std::string&) {}, false},
   };
-  for (const Case& c : cases) {
-    const std::string path = dir / c.name;
-    WriteHostFile(rt::HostPath(path), "as found");
-    c.lastUse(path);
-    const std::string before = ReadHostFile(rt::HostPath(path));
-    asked.clear();
-    replace = false;
-    const int error = RaisedError([&] { WriteLines(path, {"this run's save"}); });
-    if (c.asks) {
-      EXPECT_EQ(error, kErrReplaceDeclined) << c.what;
-      EXPECT_EQ(ReadHostFile(rt::HostPath(path)), before) << c.what;
-      EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
-      EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
-      replace = true;
-      WriteLines(path, {"this run's save"});
-      EXPECT_EQ(asked.size(), 2u) << c.what;
-    } else {
-      EXPECT_EQ(error, 0) << c.what;
+  for (const char* refused : {"", "EPERM", "ENOSYS", "EINVAL", "EOPNOTSUPP"}) {
+    SCOPED_TRACE(std::string("statx refused with ") + refused);
+    setenv("KRN_STATX_REFUSED", refused, 1);
+    for (const Case& c : cases) {
+      const std::string path = dir / (std::string(refused) + c.name);  // a file of its own each pass
+      WriteHostFile(rt::HostPath(path), "as found");
+      c.lastUse(path);
+      const std::string before = ReadHostFile(rt::HostPath(path));
+      asked.clear();
+      replace = false;
+      const int error = RaisedError([&] { WriteLines(path, {"this run's save"}); });
+      if (c.asks) {
+        EXPECT_EQ(error, kErrReplaceDeclined) << c.what;
+        EXPECT_EQ(ReadHostFile(rt::HostPath(path)), before) << c.what;
+        EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
+        EXPECT_TRUE(Leftovers(Entries()).empty()) << c.what;
+        replace = true;
+        WriteLines(path, {"this run's save"});
+        EXPECT_EQ(asked.size(), 2u) << c.what;
+      } else {
+        EXPECT_EQ(error, 0) << c.what;
+        EXPECT_TRUE(asked.empty()) << c.what;
+      }
+      EXPECT_EQ(ReadHostFile(rt::HostPath(path)), "this run's save\r\n") << c.what;
+      // Its own save is how the run knows the file now.
+      asked.clear();
+      WriteLines(path, {"again"});
       EXPECT_TRUE(asked.empty()) << c.what;
     }
-    EXPECT_EQ(ReadHostFile(rt::HostPath(path)), "this run's save\r\n") << c.what;
-    // Its own save is how the run knows the file now.
-    asked.clear();
-    WriteLines(path, {"again"});
-    EXPECT_TRUE(asked.empty()) << c.what;
   }
+  unsetenv("KRN_STATX_REFUSED");
   RtOnChangedFile(nullptr);
   const std::string path = dir / "R.PRN";
   WriteHostFile(path, "another program's save");
@@ -2117,34 +2126,54 @@ TEST(WriteErrors, EachFailureIsSaidByItsCause) {
 // way the file system lets it take the name: the rename that refuses to
 // replace (a local disk), a link where that rename is refused
 // (KRN_NO_REPLACE_REFUSED on a local disk; bindfs and sshfs through FUSE), and
-// a look at the name then a plain rename where links are refused too
-// (KRN_LINKS_REFUSED). The name free, the temporary takes it, and the link's
-// way says so, the descriptor still held on the temporary closed before its
-// name went.
+// a look at the name then a plain rename where links are refused too, for any
+// cause but a name taken (KRN_LINKS_REFUSED; rclone, which answers a link with
+// EIO). The name free, the temporary takes it; the link's and the look's ways
+// say that the caller must look at the name, and whether the folder's names
+// show a file's own inode, the descriptor still held on the temporary closed
+// before its name went: on a FUSE folder no ".fuse_hidden" name ever stands
+// for it. Nothing of the way's own stays beside the file.
 TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
   struct Way {
     const char* what;
     std::string folder;
     const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: KRN_NO_REPLACE_REFUSED unset too
-    bool linked;
+    bool looked;
+    bool inodeShown;
+    std::string under;  // the folder behind a FUSE mount
   };
   std::vector<Way> ways = {
-      {"a local disk", dir / "local", nullptr, false},
-      {"the rename refused: a link", dir / "linked", "", true},
-      {"links refused (EPERM): the look", dir / "looked", "EPERM", false},
-      {"links refused (EOPNOTSUPP): the look", dir / "looked", "EOPNOTSUPP", false},
-      {"links unknown (ENOSYS): the look", dir / "looked", "ENOSYS", false},
+      {"a local disk", dir / "local", nullptr, false, false, ""},
+      {"the rename refused: a link", dir / "linked", "", true, true, ""},
+      {"links refused (EPERM): the look", dir / "looked", "EPERM", true, false, ""},
+      {"links refused (EOPNOTSUPP): the look", dir / "looked", "EOPNOTSUPP", true, false, ""},
+      {"links unknown (ENOSYS): the look", dir / "looked", "ENOSYS", true, false, ""},
+      {"links failing (EIO): the look", dir / "looked", "EIO", true, false, ""},
   };
   std::vector<std::unique_ptr<FuseMount>> mounts;
   if (FuseMount::Available()) {
-    for (const auto& [kind, name] : {std::pair{FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}}) {
-      fs::create_directories(dir / (std::string(name) + "-under"));
-      fs::create_directories(dir / name);
-      mounts.push_back(std::make_unique<FuseMount>(dir / (std::string(name) + "-under"), dir / name, kind));
-      EXPECT_TRUE(mounts.back()->Mounted()) << name;
-      if (mounts.back()->Mounted()) ways.push_back({name, dir / name, nullptr, true});
+    struct Mounted {
+      FuseMount::Kind kind;
+      const char* name;
+      bool inodeShown;
+    };
+    for (const Mounted m : {Mounted{FuseMount::Kind::kBindfs, "bindfs", true}, Mounted{FuseMount::Kind::kSshfs, "sshfs", false},
+                            Mounted{FuseMount::Kind::kRclone, "rclone", false}}) {
+      const std::string under = dir / (std::string(m.name) + "-under");
+      fs::create_directories(under);
+      fs::create_directories(dir / m.name);
+      mounts.push_back(std::make_unique<FuseMount>(under, dir / m.name, m.kind));
+      EXPECT_TRUE(mounts.back()->Mounted()) << m.name;
+      if (mounts.back()->Mounted()) ways.push_back({m.name, dir / m.name, nullptr, true, m.inodeShown, under});
     }
   }
+  const auto hidden = [](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with(".fuse_hidden")) names.push_back(entry.path().filename());
+    }
+    return names;
+  };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
     const std::string& folder = way.folder;
@@ -2153,21 +2182,27 @@ TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
       setenv("KRN_NO_REPLACE_REFUSED", folder.c_str(), 1);
       setenv("KRN_LINKS_REFUSED", way.linksRefused, 1);
     }
-    WriteHostFile(folder + "/.krn-temp", "ours");
+    WriteHostFile(folder + "/.krn-temp00", "ours");
     WriteHostFile(folder + "/TAKEN", "theirs");
-    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/TAKEN").error, EEXIST);
+    EXPECT_EQ(rt::RenameWithoutReplacing(folder + "/.krn-temp00", folder + "/TAKEN").error, EEXIST);
     EXPECT_EQ(ReadHostFile(folder + "/TAKEN"), "theirs");
-    EXPECT_EQ(ReadHostFile(folder + "/.krn-temp"), "ours");
-    int held = open((folder + "/.krn-temp").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(ReadHostFile(folder + "/.krn-temp00"), "ours");
+    int held = open((folder + "/.krn-temp00").c_str(), O_RDONLY | O_CLOEXEC);
     const int heldBefore = held;
-    const rt::NameTaken taken = rt::RenameWithoutReplacing(folder + "/.krn-temp", folder + "/FREE", &held);
+    const rt::NameTaken taken = rt::RenameWithoutReplacing(folder + "/.krn-temp00", folder + "/FREE", &held);
+    if (!way.under.empty()) {
+      EXPECT_EQ(hidden(way.under), std::vector<std::string>{});
+    }
     EXPECT_EQ(taken.error, 0);
-    EXPECT_EQ(taken.linked, way.linked);
-    EXPECT_EQ(held < 0, way.linked);
-    EXPECT_EQ(fcntl(heldBefore, F_GETFD) < 0, way.linked);  // closed, not only forgotten
+    EXPECT_EQ(taken.looked, way.looked);
+    EXPECT_EQ(taken.inodeShown, way.inodeShown);
+    EXPECT_EQ(held < 0, way.looked);
+    EXPECT_EQ(fcntl(heldBefore, F_GETFD) < 0, way.looked);  // closed, not only forgotten
     if (held >= 0) close(held);
     EXPECT_EQ(ReadHostFile(folder + "/FREE"), "ours");
-    EXPECT_FALSE(fs::exists(folder + "/.krn-temp"));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"FREE", "TAKEN"}));
     fs::remove(folder + "/FREE");
     fs::remove(folder + "/TAKEN");
     unsetenv("KRN_NO_REPLACE_REFUSED");

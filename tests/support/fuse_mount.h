@@ -3,8 +3,11 @@
 // there, hidden as ".fuse_hidden…", until it is closed; the kernel keeps its
 // attributes for a second), or sshfs of another folder through an SFTP server
 // of this machine's, reached by a pipe rather than a network (each name gets
-// an inode number of sshfs's own). Neither takes a rename that refuses to
-// replace. It is unmounted (detached, so that a file still open there does not
+// an inode number of sshfs's own), or rclone's mount of another folder, as
+// offices reach a cloud drive or a NAS (it refuses links with EIO, numbers
+// files by their path, settles a file's times when its last descriptor
+// closes, and writes a file back to its source kRcloneWriteBackSeconds after
+// that). None takes a rename that refuses to replace. It is unmounted (detached, so that a file still open there does not
 // keep it) when the test ends, whatever way it ends. Without /dev/fuse a test
 // skips.
 #pragma once
@@ -15,26 +18,39 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/fork_alone.h"
 
 class FuseMount {
  public:
-  enum class Kind { kBindfs, kSshfs };
+  enum class Kind { kBindfs, kSshfs, kRclone };
 
   // True when this machine can mount a FUSE file system at all.
   static bool Available() { return access("/dev/fuse", R_OK | W_OK) == 0; }
 
   // The SFTP server that sshfs talks to, from the package openssh-sftp-server.
   static constexpr const char* kSftpServer = "/usr/lib/openssh/sftp-server";
+  // rclone's delay before it writes a closed file back to its source.
+  static constexpr int kRcloneWriteBackSeconds = 1;
 
   // Mounts `source` over `folder` (both existing folders).
   FuseMount(const std::string& source, std::string folder, Kind kind = Kind::kBindfs)
       : folder_(std::move(folder)) {
     if (kind == Kind::kBindfs) {
       mounted_ = Run({"bindfs", source, folder_}) == 0;
+      return;
+    }
+    if (kind == Kind::kRclone) {
+      // A source given as a path is a local folder; no configuration is read.
+      // It returns once the mount is there.
+      cache_ = folder_ + ".rclone-cache";
+      mounted_ = Run({"rclone", "mount", source, folder_, "--config", "/dev/null", "--log-level", "ERROR",
+                      "--vfs-cache-mode", "writes", "--vfs-write-back",
+                      std::to_string(kRcloneWriteBackSeconds) + "s", "--cache-dir", cache_, "--daemon"}) == 0;
       return;
     }
     // sshfs starts its "ssh" with words of its own; the server takes none.
@@ -49,6 +65,8 @@ class FuseMount {
   ~FuseMount() {
     if (mounted_ && umount2(folder_.c_str(), MNT_DETACH) != 0) Run({"fusermount", "-u", "-z", folder_});
     if (!server_.empty()) unlink(server_.c_str());
+    std::error_code ignored;
+    if (!cache_.empty()) std::filesystem::remove_all(cache_, ignored);
   }
   FuseMount(const FuseMount&) = delete;
   FuseMount& operator=(const FuseMount&) = delete;
@@ -73,5 +91,6 @@ class FuseMount {
 
   std::string folder_;
   std::string server_;  // the script that starts the SFTP server, for sshfs
+  std::string cache_;   // rclone's cache of the files open for writing
   bool mounted_ = false;
 };
