@@ -315,7 +315,7 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   } else if (left != nullptr) {
     WriteText("; the empty file ");
     WriteText(left);
-    WriteText(" made for the save was left, saved files are as they were\n");
+    WriteText(" at the name claimed for the save was left, saved files are as they were\n");
   } else {
     WriteText("; files being written were removed, saved files are as they were\n");
   }

@@ -87,8 +87,9 @@ void ForgetWorkFolder(int slot);
 // inode of its own, rclone numbers files by their path), the identity seen
 // there is the name's, which another program's file put at the name would
 // have too, so a signal leaves the empty file, and the handler's words say so
-// ("the empty file NAME made for the save was left"), as they say it of any
-// empty file that it finds at a claimed name and does not remove. Its slot
+// ("the empty file PATH at the name claimed for the save was left"), as they
+// say it of any empty file that it finds at a claimed name and does not
+// remove, never that the files being written were removed. Its slot
 // or -1; ForgetClaimedFile when the save ends (or the rename failed).
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);

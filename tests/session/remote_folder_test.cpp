@@ -1,14 +1,20 @@
 // A job on a folder mounted through FUSE, as a surveyor keeps jobs on an office
-// server through SSH (sshfs) or on a folder bound elsewhere (bindfs). Neither
-// takes the rename that never replaces, so a save's claim of a new name takes
-// it through a link, and the name may then show another inode than the
-// claim's own file (sshfs) or a change time that moves once the kernel's
-// cache of attributes expires (bindfs). A new name is saved at once, with no
-// question of a change nobody made, also with every sync slowed; the same file
-// saved again asks nothing, at once and after that cache expired; a change
-// that another program makes, through the mount or behind it, is still asked
-// about; and a signal while the claimed file is empty removes it, and nothing
-// else. The program runs at a terminal, with real time between the saves.
+// server through SSH (sshfs), on a cloud drive or NAS through rclone, or on a
+// folder bound elsewhere (bindfs). None takes the rename that never replaces,
+// so a save's claim of a new name takes it through a link, or, on rclone,
+// which refuses links with EIO, by a look then a plain rename; the name may
+// then show another inode than the claim's own file (sshfs numbers names,
+// rclone paths) or a change time that moves once the kernel's cache of
+// attributes expires (bindfs), and rclone settles a file's times when it is
+// closed. A new name is saved at once, with no question of a change nobody
+// made, also with every sync slowed; the same file saved again asks nothing,
+// at once and after that cache expired, and so does the job read, saved over
+// itself again and again; a change that another program makes, through the
+// mount or behind it, is still asked about; and a signal while the claimed
+// file is empty removes it where the name shows its own inode, leaves it where
+// it cannot be told from another program's file, says which, and never
+// removes another program's file. The program runs at a terminal, with real
+// time between the saves.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -43,7 +49,8 @@ struct Kind {
   FuseMount::Kind kind;
   const char* name;
 };
-constexpr Kind kKinds[] = {{FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}};
+constexpr Kind kKinds[] = {
+    {FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}, {FuseMount::Kind::kRclone, "rclone"}};
 
 // The sample job on a folder mounted through FUSE over a folder of the test's
 // own (`under`: the server's side of the mount).
@@ -54,6 +61,7 @@ class MountedJob {
     fs::create_directories(data);
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
     mount.emplace(under, data, kind);
+    if (kind == FuseMount::Kind::kRclone) stored = data;
   }
 
   // The program on the job, at a terminal, as `a`, once its main menu asks;
@@ -67,12 +75,12 @@ class MountedJob {
     ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
   }
 
-  // The names that saves left on the server's side: temporaries, journals,
+  // The names that saves left where they are stored: temporaries, journals,
   // and files that the mount hid while they were open (the running
   // program's work folder is no leftover).
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(under)) {
+    for (const auto& entry : fs::directory_iterator(stored)) {
       const std::string name = entry.path().filename();
       if (entry.is_directory()) continue;
       if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
@@ -84,6 +92,10 @@ class MountedJob {
   const std::string under = base / "under";
   const std::string data = base / "data";
   std::optional<FuseMount> mount;
+  // Where the test reads what the saves stored: the server's side, but for
+  // rclone, which writes a closed file back to it only a moment later, the
+  // mount.
+  std::string stored = under;
 };
 
 #define SKIP_WITHOUT_FUSE() \
@@ -112,9 +124,9 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithoutAQuestion) {
       ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     }
     EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
-    EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), ReadHostFile(job.under + "/SAMPLE.PRN"));
-    EXPECT_TRUE(ReadHostFile(job.under + "/NEW.SIM").starts_with("G00,")) << ReadHostFile(job.under + "/NEW.SIM");
-    const std::string part = ReadHostFile(job.under + "/PART.PRN");
+    EXPECT_EQ(ReadHostFile(job.stored + "/NEW.PRN"), ReadHostFile(job.stored + "/SAMPLE.PRN"));
+    EXPECT_TRUE(ReadHostFile(job.stored + "/NEW.SIM").starts_with("G00,")) << ReadHostFile(job.stored + "/NEW.SIM");
+    const std::string part = ReadHostFile(job.stored + "/PART.PRN");
     EXPECT_EQ(std::count(part.begin(), part.end(), '\n'), 3) << part;  // two points and the end line
     EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
     ExpectAQuietEnd(*a);
@@ -132,7 +144,7 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithEverySyncSlowed) {
   a->Type("5\n4\n1\n!file NEW.PRN");
   ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
   EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
-  EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), ReadHostFile(job.under + "/SAMPLE.PRN"));
+  EXPECT_EQ(ReadHostFile(job.stored + "/NEW.PRN"), ReadHostFile(job.stored + "/SAMPLE.PRN"));
   EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
   ExpectAQuietEnd(*a);
 }
@@ -173,7 +185,7 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
       a->Type(save + "\n!cancel");
       ASSERT_TRUE(a->WaitFor(question + "Cancel")) << a->Output();
       ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
-      EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), theirs);
+      EXPECT_EQ(ReadHostFile(job.stored + "/NEW.PRN"), theirs);
       // From the coordinate management menu, the job saved over theirs, asked and allowed.
       a->Type("4\n1\n!ok\n!ok");
       ASSERT_TRUE(a->WaitFor(question + "OK")) << a->Output();
@@ -184,22 +196,72 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
   }
 }
 
-// A termination signal while the claimed file is empty removes it: at the
-// claim itself (KRN_TERM_AT_CLAIM: right after the file took its name), and
-// while the block write asks for its points; a file another program put at
-// the name meanwhile, empty too, stays.
-TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItAndNothingElse) {
+// The job read, saved over itself three times, asks nothing: at once, at once
+// again, and once rclone wrote the file back to its source and the kernel's
+// attributes expired. The point list and its connection-line file are saved
+// together each time.
+TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
   SKIP_WITHOUT_FUSE();
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const MountedJob job(kind.kind);
+    std::unique_ptr<TerminalSession> a;
+    ASSERT_NO_FATAL_FAILURE(job.Start(a));
+    for (int save = 1; save <= 3; ++save) {
+      SCOPED_TRACE(save);
+      if (save == 3) usleep((FuseMount::kRcloneWriteBackSeconds * 1000 + 600) * 1000);
+      a->Type("5\n4\n1\n!ok");
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    }
+    EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+    for (const auto& [name, bytes] : scripted::SampleJob()) {
+      if (name == "SAMPLE.PRN") {
+        EXPECT_EQ(ReadHostFile(job.stored + "/" + name), bytes);
+      }
+    }
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+    ExpectAQuietEnd(*a);
+  }
+}
+
+// A termination signal while the claimed file is empty: at the claim itself
+// (KRN_TERM_AT_CLAIM: right after the file took its name), and while the
+// block write asks for its points. Where the name shows the claim's own inode
+// (bindfs) the empty file goes; where it shows another (sshfs numbers its
+// names), the file cannot be told from one another program put there, so it
+// stays, and the program's last words say that it was left. On rclone, whose
+// names show now the claim's number, now their path's, the words say what was
+// done. A file another program put at the name meanwhile stays, empty or
+// not: renamed onto the name through the mount, or written into the claimed
+// file or renamed onto it behind the mount, a moment and seconds after the
+// claim (through sshfs's own cache of attributes, which still shows the claim
+// empty).
+TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItOnlyWhereItIsKnownAndNeverAnotherProgramsFile) {
+  SKIP_WITHOUT_FUSE();
+  const std::string removedWords = "; files being written were removed, saved files are as they were";
+  const std::string leftWords = " at the name claimed for the save was left, saved files are as they were";
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     struct Signalled {
       const char* what;
-      const char* hook;  // the test hook set to the mount, or nullptr
-      bool replaced;     // another program puts an empty file of its own at the name
+      const char* hook;       // the test hook set to the mount, or nullptr
+      const char* theirs;     // another program's file put at the name, or nullptr
+      bool behind;            // put on the server's side of the mount
+      bool renamed;           // renamed onto the name, else written into the claimed file
+      useconds_t after = 0;   // how long after the claim
     };
-    for (const Signalled c : {Signalled{"at the claim", "KRN_TERM_AT_CLAIM", false},
-                              Signalled{"while the points are asked", nullptr, false},
-                              Signalled{"after another program's file took the name", nullptr, true}}) {
+    std::vector<Signalled> cases = {
+        {"at the claim", "KRN_TERM_AT_CLAIM", nullptr, false, false},
+        {"while the points are asked", nullptr, nullptr, false, false},
+        {"after another program's empty file took the name", nullptr, "", false, true},
+    };
+    if (kind.kind != FuseMount::Kind::kRclone) {
+      // rclone shows a change behind its back only once its own cache of the folder expires.
+      cases.push_back({"their file written into the claim behind the mount", nullptr, "THEIRS1\r\n", true, false, 300'000});
+      cases.push_back({"their file renamed onto it behind the mount", nullptr, "THEIRS2\r\n", true, true, 3'000'000});
+      cases.push_back({"their empty file renamed onto it behind the mount", nullptr, "", true, true, 300'000});
+    }
+    for (const Signalled& c : cases) {
       SCOPED_TRACE(c.what);
       const MountedJob job(kind.kind);
       std::unique_ptr<TerminalSession> a;
@@ -207,15 +269,38 @@ TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItAndNothingElse) {
       a->Type("5\n4\n2\n!file PART.PRN");
       if (c.hook == nullptr) {
         ASSERT_TRUE(a->WaitFor(kNextPoint)) << a->Output();
-        ASSERT_TRUE(fs::is_empty(job.under + "/PART.PRN"));
-        if (c.replaced) {
-          WriteHostFile(job.data + "/.theirs", "");
-          ASSERT_EQ(rename((job.data + "/.theirs").c_str(), (job.data + "/PART.PRN").c_str()), 0);
+        ASSERT_TRUE(fs::is_empty(job.stored + "/PART.PRN"));
+        if (c.theirs != nullptr) {
+          usleep(c.after);
+          const std::string side = c.behind ? job.under : job.data;
+          if (c.renamed) {
+            WriteHostFile(side + "/.theirs", c.theirs);
+            ASSERT_EQ(rename((side + "/.theirs").c_str(), (side + "/PART.PRN").c_str()), 0);
+          } else {
+            WriteHostFile(side + "/PART.PRN", c.theirs);
+          }
         }
         a->Signal(SIGTERM);
       }
       EXPECT_EQ(a->Finish(), 128 + SIGTERM) << a->Output() << a->Errors();
-      EXPECT_EQ(fs::exists(job.under + "/PART.PRN"), c.replaced);
+      const bool there = fs::exists(job.stored + "/PART.PRN");
+      if (c.theirs != nullptr) {
+        EXPECT_TRUE(there);
+        if (there) {
+          EXPECT_EQ(ReadHostFile(job.stored + "/PART.PRN"), c.theirs);
+        }
+      } else if (kind.kind == FuseMount::Kind::kBindfs) {
+        EXPECT_FALSE(there);
+      } else if (kind.kind == FuseMount::Kind::kSshfs) {
+        EXPECT_TRUE(there);
+      }
+      if (c.theirs == nullptr) {
+        // The words say what became of the empty claim.
+        EXPECT_NE(a->Errors().find(there ? "PART.PRN" + leftWords : removedWords), std::string::npos) << a->Errors();
+        if (there) {
+          EXPECT_TRUE(fs::is_empty(job.stored + "/PART.PRN"));
+        }
+      }
       EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
     }
   }
