@@ -33,7 +33,8 @@ enum RtMessageIcon : int {
 // Shows `text` (CP932) in a message box captioned `caption`, owned by `owner`,
 // and returns the button pressed: 0 OK, 1 Cancel. A box with OK alone always
 // gives 0. The default button only matters on the desktop; a script answers
-// !ok or !cancel whichever it is (a !file there is refused, rt::RefuseScriptLine). Unknown buttons or icon, and the printer as owner, are error 5.
+// !ok or !cancel whichever it is (a !file there is refused, rt::RefuseScriptLine).
+// Unknown buttons or icon, and the printer as owner, are error 5.
 int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                  RtWindowId owner = RtWindowId::Main,
                  std::source_location where = std::source_location::current());
