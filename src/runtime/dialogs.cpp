@@ -1,12 +1,15 @@
 #include "runtime/dialogs.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "runtime/console.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
+#include "runtime/folders.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 
@@ -30,29 +33,41 @@ void CheckOwner(RtWindowId owner, const std::source_location& where) {
 
 enum class DialogKind { Open, Save };
 
-[[noreturn]] void Refuse(const Answer& answer, std::string_view what, const std::string& path,
-                         std::string_view why) {
-  throw rt::ScriptError("script line " + std::to_string(answer.line) + ": the " +
-                        std::string(what) + " cannot give \"" + path + "\": " + std::string(why));
+// Refuses the answer (rt::RefuseScriptLine): no path comes of it.
+std::optional<fs::path> Refuse(const Answer& answer, std::string_view what, const std::string& path,
+                               std::string_view why) {
+  rt::RefuseScriptLine(answer.line, "the " + std::string(what) + " cannot give \"" + path +
+                                        "\": " + std::string(why));
+  return std::nullopt;
 }
 
-// The full host path of a dialog's answer, checked as the dialog would.
-fs::path ChosenPath(DialogKind kind, const Answer& answer, std::string_view proposedName) {
+// The full host path of a dialog's answer, checked as the dialog would; none
+// when the answer is refused.
+std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
+                                   std::string_view proposedName) {
   const std::string_view what = kind == DialogKind::Open ? "open dialog" : "save dialog";
   const std::string written =
       answer.kind == Answer::Kind::File ? answer.path : rt::Cp932ToUtf8(proposedName);
-  if (written.empty()) Refuse(answer, what, written, "no file name");
+  if (written.empty()) return Refuse(answer, what, written, "no file name");
+  // A name is taken from the job's folder, the current one: where that is gone,
+  // only a full name can say where the file goes.
+  if (!written.starts_with('/') && rt::ReachableCurrentFolder().empty()) {
+    return Refuse(answer, what, written,
+                  "the job's folder cannot be reached; give the full name, from \"/\"");
+  }
   std::error_code error;
   const fs::path path = fs::absolute(fs::path(written), error).lexically_normal();
-  if (error || !path.has_filename()) Refuse(answer, what, written, "no file name");
-  if (fs::is_directory(path, error)) Refuse(answer, what, written, "it is a folder");
-  if (!fs::is_directory(path.parent_path(), error)) Refuse(answer, what, written, "no such folder");
+  if (error || !path.has_filename()) return Refuse(answer, what, written, "no file name");
+  if (fs::is_directory(path, error)) return Refuse(answer, what, written, "it is a folder");
+  if (!fs::is_directory(path.parent_path(), error)) {
+    return Refuse(answer, what, written, "no such folder");
+  }
   if (kind == DialogKind::Open && !fs::is_regular_file(path, error)) {
-    Refuse(answer, what, written, "no such file");
+    return Refuse(answer, what, written, "no such file");
   }
   const std::string utf8 = path.string();
   if (rt::Cp932ToUtf8(rt::Utf8ToCp932(utf8)) != utf8) {
-    Refuse(answer, what, written, "the name has no Shift-JIS form");
+    return Refuse(answer, what, written, "the name has no Shift-JIS form");
   }
   return path;
 }
@@ -68,6 +83,22 @@ std::string DesktopChoice(DialogKind kind, std::string_view title, std::string_v
   return chosen;
 }
 
+// The proposal the desktop's chooser opens with. A name alone opens in the
+// current folder, the job's; where that is gone (removed, or behind a mount
+// whose server went away) the chooser would open on the root folder, so it
+// opens in the home folder, and the console says why.
+std::string DesktopProposal(std::string_view proposedName) {
+  if (rt::Cp932ToUtf8(proposedName).find('/') != std::string::npos ||
+      !rt::ReachableCurrentFolder().empty()) {
+    return std::string(proposedName);
+  }
+  const std::string home = rt::Utf8ToCp932(rt::HomeFolder());
+  if (RtPos() > 0) RtPrintStr("", true);
+  RtPrintStr(" 仕事のフォルダに届きません（消されたか、接続が切れています）。", true);
+  RtPrintStr(" ホームフォルダ " + home + " で開きます。", true);
+  return home + (home.ends_with('/') ? "" : "/") + std::string(proposedName);
+}
+
 std::string FileDialog(DialogKind kind, std::string_view title, std::string_view proposedName,
                        std::string_view typeList, std::string_view shownNote, RtWindowId owner,
                        const std::source_location& where) {
@@ -75,17 +106,23 @@ std::string FileDialog(DialogKind kind, std::string_view title, std::string_view
   const bool open = kind == DialogKind::Open;
   const std::string note = std::string(open ? "[open] " : "[save] ") + NoteText(title) + " -> ";
   if (rt::DesktopActive()) {
-    return DesktopChoice(kind, title, proposedName, typeList, shownNote, owner, note);
+    return DesktopChoice(kind, title, DesktopProposal(proposedName), typeList, shownNote, owner,
+                         note);
   }
   const std::string shown = std::string(open ? "[open] " : "[save] ") + NoteText(title);
-  const Answer answer = rt::TakeScriptAnswer(open ? "an open dialog" : "a save dialog", shown);
-  if (answer.kind == Answer::Kind::Cancel || answer.kind == Answer::Kind::Ended) {
-    RtNote(note + "cancel");
-    return std::string(kDialogCancelled);
+  for (;;) {
+    const Answer answer = rt::TakeScriptAnswer(open ? "an open dialog" : "a save dialog", shown);
+    if (answer.kind == Answer::Kind::Cancel || answer.kind == Answer::Kind::Ended) {
+      RtNote(note + "cancel");
+      return std::string(kDialogCancelled);
+    }
+    // A refused answer leaves the dialog open for the next one.
+    if (const std::optional<fs::path> path = ChosenPath(kind, answer, proposedName)) {
+      const std::string chosen = path->string();
+      RtNote(note + chosen);
+      return rt::Utf8ToCp932(chosen);
+    }
   }
-  const std::string chosen = ChosenPath(kind, answer, proposedName).string();
-  RtNote(note + chosen);
-  return rt::Utf8ToCp932(chosen);
 }
 
 }  // namespace
@@ -101,10 +138,10 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
   if (rt::DesktopActive()) {
     cancel = rt::DesktopCalls().messageBox(text, caption, buttons, icon, owner) == 1;
   } else {
-    const Answer answer = rt::TakeScriptAnswer("a message box", "[message] " + NoteText(text));
-    if (answer.kind == Answer::Kind::File) {
-      throw rt::ScriptError("script line " + std::to_string(answer.line) +
-                            ": !file, but a message box is open: \"" + NoteText(text) + "\"");
+    Answer answer = rt::TakeScriptAnswer("a message box", "[message] " + NoteText(text));
+    while (answer.kind == Answer::Kind::File) {
+      rt::RefuseScriptLine(answer.line, "!file, but a message box is open: \"" + NoteText(text) + "\"");
+      answer = rt::TakeScriptAnswer("a message box", "[message] " + NoteText(text));
     }
     const bool ended = answer.kind == Answer::Kind::Ended && !answer.finalClose;
     cancel = (answer.kind == Answer::Kind::Cancel || ended) && buttons != kButtonsOk;

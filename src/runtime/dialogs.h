@@ -33,7 +33,8 @@ enum RtMessageIcon : int {
 // Shows `text` (CP932) in a message box captioned `caption`, owned by `owner`,
 // and returns the button pressed: 0 OK, 1 Cancel. A box with OK alone always
 // gives 0. The default button only matters on the desktop; a script answers
-// !ok or !cancel whichever it is. Unknown buttons or icon, and the printer as owner, are error 5.
+// !ok or !cancel whichever it is (a !file there is refused, rt::RefuseScriptLine).
+// Unknown buttons or icon, and the printer as owner, are error 5.
 int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                  RtWindowId owner = RtWindowId::Main,
                  std::source_location where = std::source_location::current());
@@ -54,7 +55,14 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
 // Headless: !file PATH chooses PATH (relative to the current folder), !ok the
 // proposed name in the current folder (a proposed path as it stands). A path the dialog could not give (a
 // missing file to open, a missing folder, a folder, a name that has no Shift-JIS
-// form, no proposed name to take) stops the script with an error.
+// form, no proposed name to take, a name without its folder where the current
+// folder cannot be reached) is refused (rt::RefuseScriptLine): a person at a
+// terminal is told why and the dialog waits for the next answer; a script from
+// a file or a pipe stops with an error.
+//
+// On the desktop a proposed name without a folder opens the chooser in the
+// current folder, or, where that cannot be reached, in the home folder, which
+// the console says.
 std::string RtFileOpenDialog(std::string_view title, std::string_view proposedName,
                              std::string_view typeList, RtWindowId owner = RtWindowId::Main,
                              std::source_location where = std::source_location::current());

@@ -509,7 +509,7 @@ void CarryOut(const ScriptItem& item) {
     case Kind::Screen: rt::WriteScreenToTranscript(); break;
     case Kind::Png:
       if (!rt::WriteWindowPng(item.window, item.text)) {
-        Fail(item.line, "cannot write the picture \"" + item.text + "\"");
+        rt::RefuseScriptLine(item.line, "cannot write the picture \"" + item.text + "\"");
       }
       break;
     case Kind::State: rt::TranscriptLine(rt::WindowStateLine(item.window)); break;
@@ -707,6 +707,10 @@ void rt::LoadScript(std::string_view utf8Script) {
   s.finalCloseMade = false;
 }
 
+void rt::RefuseScriptLine(int line, const std::string& message) {
+  if (!RefuseLine(line, message)) Fail(line, message);
+}
+
 rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view shows) {
   EventState& s = State();
   for (;;) {
@@ -723,7 +727,7 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
     if (IsAnswer(head.kind)) break;
     const std::string message =
         Describe(head) + ", but " + std::string(what) + " is waiting for !ok, !cancel or !file";
-    if (!RefuseLine(head.line, message)) Fail(head.line, message);
+    rt::RefuseScriptLine(head.line, message);
   }
   ScriptItem& head = s.script.front();
   ScriptAnswer answer;
@@ -757,6 +761,6 @@ std::string rt::WaitForKey() {
     const ScriptItem& head = s.script.front();
     if (head.kind == Kind::Key) return TakeKey();
     const std::string message = Describe(head) + ", but the program is reading a line";
-    if (!RefuseLine(head.line, message)) Fail(head.line, message);
+    rt::RefuseScriptLine(head.line, message);
   }
 }

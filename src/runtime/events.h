@@ -172,10 +172,18 @@ struct ScriptAnswer {
   int line = 0;             // the script line (0 for Ended)
   bool finalClose = false;  // Ended: asked by the close request at the end of the script
 };
+// A line of the script that the program cannot take where it came: an answer
+// that the waiting box or dialog cannot give, or an action that cannot be
+// carried out. A person at a terminal (a source that forgives) is told `message`
+// and the line is dropped, and the caller goes on as if it had not come (a box
+// or dialog waits for the next answer); a script from a file or a pipe must
+// come in step, so there it is a ScriptError naming the line.
+void RefuseScriptLine(int line, const std::string& message);
+
 // Takes the answer of a modal message box or dialog (`what` names it in errors;
 // `shows` is what it shows, for ScriptSource::show). Lines of the script that
 // only look on (!screen, !png, !state) and pauses are carried out first;
-// anything else in the answer's place is a ScriptError.
+// anything else in the answer's place is refused (RefuseScriptLine).
 ScriptAnswer TakeScriptAnswer(std::string_view what, std::string_view shows = {});
 
 // The next key for a blocking line input: delivers events and carries out the

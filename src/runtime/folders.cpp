@@ -29,13 +29,6 @@ std::string EnvironmentValue(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
-std::string HomeFolder() {
-  std::string home = EnvironmentValue("HOME");
-  if (!home.empty()) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return ".";
-}
-
 std::string WithOneTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.back() != '/') path += '/';
@@ -82,6 +75,22 @@ std::string FindShippedFile(std::string_view folder, std::string_view name) {
   const std::string installed = InstalledFilesFolder();
   if (installed.empty() || !RtFileExists(installed + std::string(name))) return {};
   return installed + std::string(name);
+}
+
+std::string HomeFolder() {
+  std::string home = EnvironmentValue("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return ".";
+}
+
+std::string ReachableCurrentFolder() {
+  std::error_code ec;
+  // A removed folder has no name; one behind a mount whose server went away
+  // keeps its name, and only a look at it by that name tells.
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec || folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
+  return folder.string();
 }
 
 std::string ConfigurationFolder() {

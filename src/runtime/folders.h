@@ -29,6 +29,13 @@ std::string InstalledFilesFolder();
 // for the current folder.
 std::string FindShippedFile(std::string_view folder, std::string_view name);
 
+// The user's home folder in host form: $HOME, else the password database's, else ".".
+std::string HomeFolder();
+
+// The current folder in host form when it can be reached: "" when it was
+// removed, or lies behind a mount whose server went away.
+std::string ReachableCurrentFolder();
+
 // The program's configuration folder (RtWindowsFolder) in host form, before it
 // is made; no trailing "/" unless the variable that names it has one.
 std::string ConfigurationFolder();

@@ -37,6 +37,7 @@
 
 #include "core/app.h"
 #include "files/file_dialogs.h"
+#include "runtime/console.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
@@ -1027,6 +1028,76 @@ void DriveANameTheLockRefused(const fs::path& shots) {
   EXPECT_FALSE(fs::exists(data / U8(u8"山田邸.PRN")));
 }
 
+// ---- A job's folder that is gone ----
+
+// The folder each file dialog showed when it was answered (UTF-8), one a line.
+std::string g_dialogFolders;
+
+gboolean NoteTheFolder(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GtkWidget* dialog = GTK_WIDGET(g_value_get_object(&values[0]));
+  constexpr char kNoted[] = "krn-test-folder-noted";
+  if (GTK_IS_FILE_CHOOSER(dialog) && !g_object_get_data(G_OBJECT(dialog), kNoted)) {
+    g_object_set_data(G_OBJECT(dialog), kNoted, dialog);
+    char* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+    g_dialogFolders += folder ? folder : "(none)";
+    g_dialogFolders += '\n';
+    g_free(folder);
+  }
+  return TRUE;
+}
+
+// The job's folder "job" is removed while the program is in it, as when the
+// server behind it went away, and the save dialog of the job NEW.PRN opens. In
+// the data folder: the path chosen ("chosen.txt"), the folder the dialog showed
+// ("folders.txt") and the console's rows ("console.txt"); the home folder is
+// the data folder's "home".
+int SaveWhereTheJobsFolderIsGone(Runtime&) {
+  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
+  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheFolder,
+                             nullptr, nullptr);
+  g_type_class_unref(dialogClass);
+  const std::string data = fs::current_path().string();
+  setenv("HOME", (data + "/home").c_str(), 1);
+  fs::create_directory(data + "/home");
+  fs::create_directory(data + "/job");
+  RtChdir("job");
+  fs::remove(data + "/job");
+  const std::string chosen = RtFileSaveDialog("ﾌｧｲﾙ書込", "NEW.PRN", "(*.PRN,);(*.TXT)");
+  std::string console;
+  for (int row = 0; row < 39; ++row) {
+    std::string cells;
+    for (int column = 0; column < 63; ++column) cells += static_cast<char>(RtScreenChar(column, row));
+    console += rt::Cp932ToUtf8(cells) + "\n";
+  }
+  WriteHostFile(data + "/chosen.txt", rt::Cp932ToUtf8(chosen));
+  WriteHostFile(data + "/folders.txt", g_dialogFolders);
+  WriteHostFile(data + "/console.txt", console);
+  return 0;
+}
+
+// Where the job's folder is gone, the save dialog opens in the home folder,
+// not on the root folder, and the console says why; Enter saves the name
+// proposed there.
+void DriveASaveWhereTheJobsFolderIsGone(const fs::path& shots) {
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveWhereTheJobsFolderIsGone));
+  const TempFolder& data = run.data;
+  const std::string dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-job-folder-gone.png"));
+  run.Reply(dialog, "", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(data / "folders.txt"), data / "home\n");
+  EXPECT_EQ(ReadHostFile(data / "chosen.txt"), data / "home/NEW.PRN");
+  const std::string console = ReadHostFile(data / "console.txt");
+  EXPECT_NE(console.find(U8(u8" 仕事のフォルダに届きません（消されたか、接続が切れています）。")),
+            std::string::npos)
+      << console;
+  EXPECT_NE(console.find(U8(u8" ホームフォルダ ") + data / U8(u8"home で開きます。")), std::string::npos)
+      << console;
+}
+
 // ---- The layouts on screens of other sizes ----
 
 // The frames of the three windows once they have held still for a moment,
@@ -1348,6 +1419,10 @@ TEST(DesktopSmoke, ARefusedNameStaysInSightWhileTheDialogAsksAgain) {
 
 TEST(DesktopSmoke, TheDialogAfterTheLocksRefusalProposesTheNameTyped) {
   UnderXvfb(DriveANameTheLockRefused, "1366x768");
+}
+
+TEST(DesktopSmoke, WhereTheJobsFolderIsGoneTheSaveDialogOpensInTheHomeFolder) {
+  UnderXvfb(DriveASaveWhereTheJobsFolderIsGone, "1366x768");
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
