@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -340,6 +341,19 @@ TEST_F(FileDialogTest, AFolderOnAReadOnlyFileSystemIsSaidToBeOneThatCannotBeWrit
   EXPECT_EQ(ReadHostFile(mounted + "OLD.PRN"), "kept");
 }
 
+// Another program, on a thread of its own: once the claim made the file
+// `mark` and waits for it to go (a test hook, rt::WaitAtClaimIfAsked), it
+// does `act` and lets the claim go on.
+std::thread OnceTheClaimWaits(const std::string& mark, std::function<void()> act) {
+  return std::thread([mark, act = std::move(act)] {
+    for (int waited = 0; !std::filesystem::exists(mark) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
+      usleep(5000);
+    }
+    act();
+    std::filesystem::remove(mark);
+  });
+}
+
 // A name that another program takes while the dialog's claim of it is made
 // (its sync slow, as on a stick: KRN_CLAIM_WAITS holds the claim right before
 // it takes the name) stays that program's file, byte for byte, whichever way
@@ -367,13 +381,7 @@ TEST_F(FileDialogTest, ANameAnotherProgramTakesWhileTheClaimIsMadeIsNeverReplace
       setenv("KRN_LINKS_REFUSED", way.linksRefused, 1);
     }
     setenv("KRN_CLAIM_WAITS", folder.path().c_str(), 1);
-    std::thread other([&] {
-      for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
-        usleep(5000);
-      }
-      WriteHostFile(taken, "their points");
-      std::filesystem::remove(waiting);
-    });
+    std::thread other = OnceTheClaimWaits(waiting, [&] { WriteHostFile(taken, "their points"); });
     rt::LoadScript("!file NEW\n!file NEW\n");
     ShowSaveFileDialog(app);
     other.join();
@@ -422,13 +430,9 @@ TEST_F(FileDialogTest, AFileRenamedOntoTheNameRightAfterTheClaimTookItStaysTheOt
     setenv("KRN_NO_REPLACE_REFUSED", folder.path().c_str(), 1);
     setenv("KRN_LINKS_REFUSED", c.linksRefused, 1);
     setenv("KRN_CLAIM_TAKEN_WAITS", folder.path().c_str(), 1);
-    std::thread other([&] {
-      for (int waited = 0; !std::filesystem::exists(waiting) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) {
-        usleep(5000);
-      }
+    std::thread other = OnceTheClaimWaits(waiting, [&] {
       WriteHostFile(folder / ".theirs", c.theirs);
       std::filesystem::rename(folder / ".theirs", taken);
-      std::filesystem::remove(waiting);
     });
     rt::LoadScript("!file NEW\n!cancel\n");
     ShowSaveFileDialog(app);
