@@ -126,7 +126,9 @@
 //     Every other file put in place on a remote or FUSE folder is remembered
 //     as its name shows it too, once its descriptors here closed
 //     (RememberAsNamed): there a file may be numbered by its new name and
-//     have its times settled at that close (rclone).
+//     have its times settled at that close (rclone), and the change check
+//     of (1) takes such a file for unchanged while its bytes are those this
+//     run left (FileStamps::Known).
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,22 +37,46 @@ RtFileStamp StampOf(const struct stat& st) {
 // inode 0.
 constexpr RtFileStamp kMissing{};
 
+// The digest of the (host) file's bytes as its name gives them now (64-bit
+// FNV-1a: a change of the bytes, not an attack, is what it tells); none when
+// the file cannot be read whole.
+std::optional<std::uint64_t> DigestOfFile(const std::string& host) {
+  const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::uint64_t digest = 14695981039346656037ULL;
+  char block[1 << 14];
+  ssize_t n = 0;
+  while ((n = read(fd, block, sizeof block)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    for (ssize_t i = 0; i < n; ++i) digest = (digest ^ static_cast<unsigned char>(block[i])) * 1099511628211ULL;
+  }
+  close(fd);
+  if (n < 0) return std::nullopt;
+  return digest;
+}
+
 }  // namespace
 
 void FileStamps::Remember(const std::string& host, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return;
   const std::string resolved = rt::RealPath(host);
-  stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved))};
+  Known& known = stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved)), std::nullopt};
+  if (known.renumbered) known.digest = DigestOfFile(resolved);
 }
 
 // Kept by the path with its folder resolved: the path a regular file made
 // there later resolves to.
-void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false}; }
+void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false, std::nullopt}; }
 
 bool FileStamps::Known::StandsAs(const RtFileStamp& now) const {
   if (!renumbered) return stamp == now;
   return stamp.size == now.size && stamp.seconds == now.seconds && stamp.nanoseconds == now.nanoseconds &&
          stamp.changeSeconds == now.changeSeconds && stamp.changeNanoseconds == now.changeNanoseconds;
+}
+
+bool FileStamps::Known::HoldsItsBytes(const std::string& host, const RtFileStamp& now) const {
+  return renumbered && digest && stamp.size == now.size && DigestOfFile(host) == digest;
 }
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
@@ -66,11 +92,6 @@ void FileStamps::RememberPlaced(const HeldFile& placed) {
 void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st) {
   ++placed_;
   Remember(target, st);
-}
-
-bool FileStamps::Changed(const std::string& host, const struct stat& st) const {
-  const auto known = stamps_.find(rt::RealPath(host));
-  return known != stamps_.end() && !known->second.StandsAs(StampOf(st));
 }
 
 bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
@@ -91,8 +112,14 @@ std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Tar
     }
     const auto known = stamps_.find(rt::RealPath(target.host));
     if (known == stamps_.end() || known->second.StandsAs(StampOf(st))) continue;
+    // Its times moved, its bytes are those this run left: known as it stands now.
+    if (known->second.HoldsItsBytes(known->first, StampOf(st))) {
+      known->second.stamp = StampOf(st);
+      continue;
+    }
     const auto asAllowed = allowed.find(target.host);
-    const bool allowedSo = asAllowed != allowed.end() && Known{asAllowed->second, known->second.renumbered}.StandsAs(StampOf(st));
+    const bool allowedSo =
+        asAllowed != allowed.end() && Known{asAllowed->second, known->second.renumbered, std::nullopt}.StandsAs(StampOf(st));
     if (!allowedSo) changed.push_back({&target, StampOf(st)});
   }
   return changed;

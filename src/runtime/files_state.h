@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -215,10 +216,6 @@ class FileStamps {
   void RememberPlacedAs(const std::string& target, const struct stat& st);
   // A file was just put in place whose stamp cannot be known.
   void CountPlaced() { ++placed_; }
-  // True when the (host) file, as `st` gives it, stands otherwise than when this
-  // run last read or wrote it, or was missing when this run last looked for
-  // it; false when this run never did either.
-  bool Changed(const std::string& host, const struct stat& st) const;
   // True when the (host) file, as `st` gives it, stands exactly as this run
   // last read or wrote it; false when this run never did.
   bool StandsAsLeft(const std::string& host, const struct stat& st) const;
@@ -236,8 +233,11 @@ class FileStamps {
     const Target* target;
     RtFileStamp now;
   };
-  // The targets among `targets` that Changed and that stand otherwise than
-  // `allowed` holds them, in their order. A target missing now is no change
+  // The targets among `targets` that stand otherwise than when this run last
+  // read or wrote them, or were missing when this run last looked for them,
+  // and that stand otherwise than `allowed` holds them, in their order. On a
+  // remote or FUSE folder a file whose times moved but whose bytes are those
+  // this run read or wrote is no change, and is known as it stands now. A target missing now is no change
   // (the save makes it anew, and nothing another program wrote is lost by
   // that) and is remembered as missing (RememberMissing), so that one that
   // appears before the save lands is asked about.
@@ -257,10 +257,19 @@ class FileStamps {
   // give the same untouched file another inode later (rclone numbers files by
   // their path, and a file renamed there shows first its old number, then its
   // new one), so that the file stands as it was when its size and times do.
+  // There the digest of its bytes as this run read or wrote them is kept
+  // too: such a file system may also move an untouched file's times (rclone
+  // settles them when the file's last descriptor closes, which the system
+  // tells it only after the close returned), so a file whose bytes are still
+  // those is no change.
   struct Known {
     RtFileStamp stamp;
     bool renumbered = false;
+    std::optional<std::uint64_t> digest;
     bool StandsAs(const RtFileStamp& now) const;
+    // True when the (host) file, now of stamp `now`, holds the bytes this
+    // run read or wrote (one read of it, on a remote or FUSE folder only).
+    bool HoldsItsBytes(const std::string& host, const RtFileStamp& now) const;
   };
   unsigned long placed_ = 0;
   // By the file's path with links and folder resolved (rt::RealPath); a file

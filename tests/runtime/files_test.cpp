@@ -2210,6 +2210,56 @@ TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
   }
 }
 
+// On a remote or FUSE folder, whose file system may move the times of a file
+// nobody touched (rclone settles them when its last descriptor closes), a
+// file this run read or wrote whose times moved but whose bytes did not is no
+// change, and is replaced unasked; one rewritten with other bytes of the same
+// size is asked about. The times are moved, and the bytes rewritten, behind a
+// bindfs mount.
+TEST_F(FilesTest, OnAFuseFolderAFileWhoseTimesMovedButNotItsBytesIsNoChange) {
+  if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE";
+  const std::string under = dir / "under";
+  const std::string mounted = dir / "mounted";
+  fs::create_directories(under);
+  fs::create_directories(mounted);
+  const FuseMount mount(under, mounted);
+  ASSERT_TRUE(mount.Mounted());
+  std::vector<std::string> asked;
+  RtOnChangedFile([&](const std::vector<std::string>& paths, bool) {
+    asked.insert(asked.end(), paths.begin(), paths.end());
+    return false;
+  });
+  const auto timesMoved = [&](const std::string& name) {
+    const timespec later[2] = {{time(nullptr) + 5, 0}, {time(nullptr) + 5, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (under + "/" + name).c_str(), later, 0), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& name)> lastUse;  // this run's
+  };
+  for (const Case& c : {Case{"written", [&](const std::string& name) { WriteLines(mounted + "/" + name, {"ours"}); }},
+                        Case{"read", [&](const std::string& name) {
+                               WriteHostFile(under + "/" + name, "ours\r\n");
+                               ASSERT_TRUE(RtOpen(2, mounted + "/" + name, RtFileMode::Input));
+                               RtClose(2);
+                             }}}) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string(c.what) + ".PRN";
+    c.lastUse(name);
+    timesMoved(name);
+    asked.clear();
+    WriteLines(mounted + "/" + name, {"ours"});
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    // The same size, other bytes.
+    WriteHostFile(under + "/" + name, "THEM\r\n");
+    timesMoved(name);
+    EXPECT_EQ(RaisedError([&] { WriteLines(mounted + "/" + name, {"ours"}); }), kErrReplaceDeclined);
+    EXPECT_EQ(asked, std::vector<std::string>{mounted + "/" + name});
+    EXPECT_EQ(ReadHostFile(under + "/" + name), "THEM\r\n");
+  }
+  RtOnChangedFile(nullptr);
+}
+
 // An append is said as any write is, but for what takes no append at all: a
 // link, a folder and a pipe without a reader are refused as such (75).
 TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
