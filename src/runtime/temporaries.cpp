@@ -117,10 +117,6 @@ int LinkAs(const std::string& temp, const std::string& target) {
   return link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-namespace {
-
 // Closes the caller's descriptor of the temporary, when it holds one.
 void CloseHeld(int* heldOpen) {
   if (heldOpen == nullptr || *heldOpen < 0) return;
