@@ -37,6 +37,15 @@ RtFileStamp StampOf(const struct stat& st) {
 // inode 0.
 constexpr RtFileStamp kMissing{};
 
+// Whether a file stamped `was` stands as `now` gives it: the whole stamp, or,
+// where the file system numbers its files itself (`renumbered`), its size
+// and times alone.
+bool StandsAsStamped(const RtFileStamp& was, const RtFileStamp& now, bool renumbered) {
+  if (!renumbered) return was == now;
+  return was.size == now.size && was.seconds == now.seconds && was.nanoseconds == now.nanoseconds &&
+         was.changeSeconds == now.changeSeconds && was.changeNanoseconds == now.changeNanoseconds;
+}
+
 // The digest of the (host) file's bytes as its name gives them now (64-bit
 // FNV-1a: a change of the bytes, not an attack, is what it tells); none when
 // the file cannot be read whole.
@@ -69,14 +78,10 @@ void FileStamps::Remember(const std::string& host, const struct stat& st) {
 // there later resolves to.
 void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false, std::nullopt}; }
 
-bool FileStamps::Known::StandsAs(const RtFileStamp& now) const {
-  if (!renumbered) return stamp == now;
-  return stamp.size == now.size && stamp.seconds == now.seconds && stamp.nanoseconds == now.nanoseconds &&
-         stamp.changeSeconds == now.changeSeconds && stamp.changeNanoseconds == now.changeNanoseconds;
-}
+bool FileStamps::Known::StandsAs(const RtFileStamp& now) const { return StandsAsStamped(stamp, now, renumbered); }
 
 bool FileStamps::Known::HoldsItsBytes(const std::string& host, const RtFileStamp& now) const {
-  return renumbered && digest && stamp.size == now.size && DigestOfFile(host) == digest;
+  return digest && stamp.size == now.size && DigestOfFile(host) == digest;
 }
 
 void FileStamps::RememberPlaced(const HeldFile& placed) {
@@ -119,7 +124,7 @@ std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Tar
     }
     const auto asAllowed = allowed.find(target.host);
     const bool allowedSo =
-        asAllowed != allowed.end() && Known{asAllowed->second, known->second.renumbered, std::nullopt}.StandsAs(StampOf(st));
+        asAllowed != allowed.end() && StandsAsStamped(asAllowed->second, StampOf(st), known->second.renumbered);
     if (!allowedSo) changed.push_back({&target, StampOf(st)});
   }
   return changed;

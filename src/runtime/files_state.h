@@ -237,10 +237,11 @@ class FileStamps {
   // read or wrote them, or were missing when this run last looked for them,
   // and that stand otherwise than `allowed` holds them, in their order. On a
   // remote or FUSE folder a file whose times moved but whose bytes are those
-  // this run read or wrote is no change, and is known as it stands now. A target missing now is no change
-  // (the save makes it anew, and nothing another program wrote is lost by
-  // that) and is remembered as missing (RememberMissing), so that one that
-  // appears before the save lands is asked about.
+  // this run read or wrote is no change, and is known as it stands now. A
+  // target missing now is no change (the save makes it anew, and nothing
+  // another program wrote is lost by that) and is remembered as missing
+  // (RememberMissing), so that one that appears before the save lands is
+  // asked about.
   std::vector<Change> ChangedTargets(const std::vector<Target>& targets, const Allowed& allowed);
   // True when the changed files `changed` (CP932) may be replaced: there are
   // none, no question is set, or the question allows it. `again`: the save
@@ -268,7 +269,8 @@ class FileStamps {
     std::optional<std::uint64_t> digest;
     bool StandsAs(const RtFileStamp& now) const;
     // True when the (host) file, now of stamp `now`, holds the bytes this
-    // run read or wrote (one read of it, on a remote or FUSE folder only).
+    // run read or wrote (one read of it; a digest is kept on a remote or FUSE
+    // folder only).
     bool HoldsItsBytes(const std::string& host, const RtFileStamp& now) const;
   };
   unsigned long placed_ = 0;

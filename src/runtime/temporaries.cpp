@@ -22,6 +22,7 @@
 #include "runtime/file_layer.h"
 #include "runtime/folder_entries.h"
 #include "runtime/group_journal.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -217,29 +218,11 @@ bool IsRemoteFolder(const std::string& folder) {
 }
 
 bool StatNow(const std::string& path, struct stat& st) {
-  struct statx now {};
-  const int refused = HookErrno("KRN_STATX_REFUSED", 0);
-  if (refused != 0 || statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
-    if (refused != 0) errno = refused;
-    // statx itself refused, not the path: the look that every system has.
-    const bool statxRefused = errno == ENOSYS || errno == EPERM || errno == EINVAL || errno == EOPNOTSUPP;
-    return statxRefused && stat(path.c_str(), &st) == 0;
+  if (const int refused = HookErrno("KRN_STATX_REFUSED", 0); refused != 0) {
+    errno = refused;
+    return stat(path.c_str(), &st) == 0;
   }
-  st = {};
-  st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
-  st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
-  st.st_ino = now.stx_ino;
-  st.st_mode = now.stx_mode;
-  st.st_nlink = now.stx_nlink;
-  st.st_uid = now.stx_uid;
-  st.st_gid = now.stx_gid;
-  st.st_size = static_cast<off_t>(now.stx_size);
-  st.st_blksize = now.stx_blksize;
-  st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
-  st.st_atim = {now.stx_atime.tv_sec, now.stx_atime.tv_nsec};
-  st.st_mtim = {now.stx_mtime.tv_sec, now.stx_mtime.tv_nsec};
-  st.st_ctim = {now.stx_ctime.tv_sec, now.stx_ctime.tv_nsec};
-  return true;
+  return StatPastCache(path.c_str(), 0, st);
 }
 
 bool HookNamesFolder(const char* variable, const std::string& folder) {

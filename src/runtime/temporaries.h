@@ -89,14 +89,10 @@ NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& tar
 bool IsRemoteFolder(const std::string& folder);
 
 // How the (host) path stands now, following a link as stat does, past any
-// cache of attributes that a remote or FUSE file system keeps (statx with
-// AT_STATX_FORCE_SYNC; one call, as a stat is): so that a file that another
-// program changed on the server behind the mount a moment ago is seen as it
-// stands. Where statx itself is refused (ENOSYS: a kernel without it; EPERM:
-// a sandbox's filter that predates it; EINVAL or EOPNOTSUPP: a library that
-// emulates it without the sync), it is stat. False, with errno set, when the
-// path cannot be looked at. Test hook: KRN_STATX_REFUSED (EPERM, ENOSYS,
-// EINVAL or EOPNOTSUPP; read at every call) makes statx answer that errno.
+// cache of attributes that a remote or FUSE file system keeps, with stat
+// where statx is refused (rt::StatPastCache). Test hook: KRN_STATX_REFUSED
+// (EPERM, ENOSYS, EINVAL or EOPNOTSUPP; read at every call) makes statx
+// answer that errno.
 bool StatNow(const std::string& path, struct stat& st);
 
 // Whether the test hook `variable` (read at every call) names the (host)

@@ -88,9 +88,9 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 }
 
 // The steps below use only async-signal-safe calls (the handler runs them):
-// plain memory, open, close, fstat, lstat, statx, lseek, getdents64, link, unlink,
-// unlinkat, rmdir, write, strlen, getpid, pthread_self, pthread_equal,
-// pthread_kill and _exit.
+// plain memory, open, close, fstat, lstat, statx, lseek, getdents64, link,
+// unlink, unlinkat, rmdir, write, strlen, getpid, pthread_self,
+// pthread_equal, pthread_kill and _exit.
 
 size_t Length(const char* text) {
   size_t n = 0;
@@ -234,24 +234,6 @@ void EmptyAndRemove(const char* folder) {
   rmdir(folder);
 }
 
-// How the path stands, not following a link, past any cache of attributes
-// that a remote or FUSE file system keeps (statx with AT_STATX_FORCE_SYNC, a
-// system call as lstat is): a file that another program wrote on the server
-// behind the mount a moment ago shows its size. Where statx itself is refused
-// (a kernel without it, a sandbox's filter), lstat.
-bool LookPastCache(const char* path, struct stat& status) {
-  struct statx now;
-  if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
-    if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return false;
-    return lstat(path, &status) == 0;
-  }
-  status.st_mode = now.stx_mode;
-  status.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
-  status.st_ino = now.stx_ino;
-  status.st_size = static_cast<off_t>(now.stx_size);
-  return true;
-}
-
 // Removes a claimed file that is still the one its save made (the same
 // device and inode, a regular file) and still empty: a file that a save put in
 // its place, or anything written into it, stays. True when an empty file
@@ -259,7 +241,9 @@ bool LookPastCache(const char* path, struct stat& status) {
 // by another inode (sshfs, rclone) cannot tell it from another program's.
 bool RemoveIfStillEmpty(const char* path, const ClaimedIdentity& made) {
   struct stat status;
-  if (!LookPastCache(path, status) || !S_ISREG(status.st_mode) || status.st_size != 0) return false;
+  if (!rt::StatPastCache(path, AT_SYMLINK_NOFOLLOW, status) || !S_ISREG(status.st_mode) || status.st_size != 0) {
+    return false;
+  }
   if (status.st_dev == made.device && status.st_ino == made.inode) {
     unlink(path);
     return false;
@@ -331,6 +315,30 @@ bool StartedIgnored(int signal) {
 }  // namespace
 
 namespace rt {
+
+bool StatPastCache(const char* path, int flags, struct stat& st) {
+  struct statx now;
+  if (statx(AT_FDCWD, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
+    // statx itself refused, not the path: the look that every system has.
+    if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return false;
+    return ((flags & AT_SYMLINK_NOFOLLOW) != 0 ? lstat(path, &st) : stat(path, &st)) == 0;
+  }
+  st = {};
+  st.st_dev = makedev(now.stx_dev_major, now.stx_dev_minor);
+  st.st_rdev = makedev(now.stx_rdev_major, now.stx_rdev_minor);
+  st.st_ino = now.stx_ino;
+  st.st_mode = now.stx_mode;
+  st.st_nlink = now.stx_nlink;
+  st.st_uid = now.stx_uid;
+  st.st_gid = now.stx_gid;
+  st.st_size = static_cast<off_t>(now.stx_size);
+  st.st_blksize = now.stx_blksize;
+  st.st_blocks = static_cast<blkcnt_t>(now.stx_blocks);
+  st.st_atim = {now.stx_atime.tv_sec, now.stx_atime.tv_nsec};
+  st.st_mtim = {now.stx_mtime.tv_sec, now.stx_mtime.tv_nsec};
+  st.st_ctim = {now.stx_ctime.tv_sec, now.stx_ctime.tv_nsec};
+  return true;
+}
 
 void InstallTerminationHandlers() {
   gProgramThread = pthread_self();

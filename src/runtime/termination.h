@@ -36,6 +36,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -93,6 +94,16 @@ void ForgetWorkFolder(int slot);
 // or -1; ForgetClaimedFile when the save ends (or the rename failed).
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);
+
+// How the (host) path stands now, past any cache of attributes that a remote
+// or FUSE file system keeps (statx with AT_STATX_FORCE_SYNC; `flags` may add
+// AT_SYMLINK_NOFOLLOW), so that a file another program changed on the server
+// behind the mount a moment ago is seen as it stands. Where statx itself is
+// refused (ENOSYS: a kernel without it; EPERM: a sandbox's filter that
+// predates it; EINVAL or EOPNOTSUPP: a library that emulates it without the
+// sync), stat or lstat. False, with errno set, when the path cannot be looked
+// at. System calls only, so the termination handler looks with it too.
+bool StatPastCache(const char* path, int flags, struct stat& st);
 
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
