@@ -144,6 +144,15 @@ bool RtIsEmptyFile(std::string_view path) {
   return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
+bool RtFileWouldBeTaken(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  const bool ownEmpty = S_ISREG(st.st_mode) && st.st_size == 0 &&
+                        CurrentRuntime().files->stamps.StandsAsLeft(host, st);
+  return !ownEmpty;
+}
+
 bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {
   const std::string host = rt::HostPath(path);
   const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -156,7 +156,8 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithEverySyncSlowed) {
 // declined question keeps the other program's file.
 TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsked) {
   SKIP_WITHOUT_FUSE();
-  const std::string save = "5\n4\n1\n!ok";
+  // The dialog's OK, then OK to its question that the file is there.
+  const std::string save = "5\n4\n1\n!ok\n!ok";
   const std::string question = "[message] NEW.PRN" + kChangeQuestion + " -> ";
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
@@ -187,7 +188,7 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
       ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
       EXPECT_EQ(ReadHostFile(job.stored + "/NEW.PRN"), theirs);
       // From the coordinate management menu, the job saved over theirs, asked and allowed.
-      a->Type("4\n1\n!ok\n!ok");
+      a->Type("4\n1\n!ok\n!ok\n!ok");
       ASSERT_TRUE(a->WaitFor(question + "OK")) << a->Output();
       ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     }
@@ -210,7 +211,7 @@ TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
     for (int save = 1; save <= 3; ++save) {
       SCOPED_TRACE(save);
       if (save == 3) usleep((FuseMount::kRcloneWriteBackSeconds * 1000 + 600) * 1000);
-      a->Type("5\n4\n1\n!ok");
+      a->Type("5\n4\n1\n!ok\n!ok");
       ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     }
     EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
