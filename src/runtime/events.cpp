@@ -213,9 +213,9 @@ void ReadKeyLine(std::string_view text, int line, bool typed, std::vector<Script
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t key = NextKeyAt(text, pos, typed);
-    const std::string_view typedText = text.substr(pos, key == text.npos ? text.npos : key - pos);
-    AddTypedText(typedText, line, out);
-    if (!typedText.empty()) endsInKey = false;
+    const std::string_view plain = text.substr(pos, key == text.npos ? text.npos : key - pos);
+    AddTypedText(plain, line, out);
+    if (!plain.empty()) endsInKey = false;
     if (key == text.npos) break;
     endsInKey = true;
     if (text[key] == '{') {

@@ -114,6 +114,19 @@ const std::string kPngHead = "\x89PNG\r\n\x1a\n";
 const std::string kSampleFirstLine = "T1                 -35134.5120   -12488.3470";
 const std::string kOtherLine = "Q1 1 2 3";
 
+// `first`, then `then`.
+std::vector<Step> After(std::vector<Step> first, const std::vector<Step>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// From the main menu to the point list's save dialog (5, 4, 1) and the SIMA
+// write's (5, 5, 1).
+const std::vector<Step> kToPointListSave = {{"5", ""}, {"4", ""}, {"1", kSaveWaits}};
+const std::vector<Step> kToSimaSave = {{"5", ""}, {"5", ""}, {"1", kSaveWaits}};
+// From the main menu to the name of a new point (coordinate input, name-X-Y-Z).
+const std::vector<Step> kToNewPointsName = {{"5", ""}, {"1", ""}, {"5", ""}, {"", kNamePrompt}};
+
 // The question before a save dialog takes a file that is there.
 std::string Replacing(const std::string& name) {
   return "[message] " + name + U8(u8" はすでにあります。上書きしますか");
@@ -185,34 +198,27 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
 TEST(TerminalAnswers, ASaveDialogAsksBeforeItTakesAFileThatIsThere) {
   RunTerminalRows({
       {"another job's file",
-       {{"5", ""}, {"4", ""}, {"1", kSaveWaits},
-        {"!file OTHER.PRN", Replacing("OTHER.PRN")},
-        {"!cancel", kSaveWaits, "OTHER.PRN"},
-        {"!file OTHER.PRN", Replacing("OTHER.PRN")},
-        {"!ok", U8(u8"仕事名 =OTHER ")}},
+       After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"!cancel", kSaveWaits, "OTHER.PRN"},
+                                {"!file OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"!ok", U8(u8"仕事名 =OTHER ")}}),
        {{"OTHER.PRN", kP9Line}}},
       {"its stem, to which the extension is added",
-       {{"5", ""}, {"4", ""}, {"1", kSaveWaits},
-        {"!file OTHER", Replacing("OTHER.PRN")},
-        {"!ok", U8(u8"仕事名 =OTHER ")}},
+       After(kToPointListSave, {{"!file OTHER", Replacing("OTHER.PRN")}, {"!ok", U8(u8"仕事名 =OTHER ")}}),
        {{"OTHER.PRN", kP9Line}}},
       {"the proposal, asked again after Cancel",
-       {{"5", ""}, {"4", ""}, {"1", kSaveWaits},
-        {"!ok", Replacing("SAMPLE.PRN")},
-        {"!cancel", kSaveWaits, "SAMPLE.PRN"},
-        {"!ok", Replacing("SAMPLE.PRN")},
-        {"!ok", U8(u8"仕事名 =SAMPLE ")}},
+       After(kToPointListSave, {{"!ok", Replacing("SAMPLE.PRN")},
+                                {"!cancel", kSaveWaits, "SAMPLE.PRN"},
+                                {"!ok", Replacing("SAMPLE.PRN")},
+                                {"!ok", U8(u8"仕事名 =SAMPLE ")}}),
        {{"SAMPLE.PRN", kP9Line}}},
       {"the job's own point list in the SIMA write",
-       {{"5", ""}, {"5", ""}, {"1", kSaveWaits},
-        {"!file SAMPLE.PRN", Replacing("SAMPLE.PRN")},
-        {"!cancel", kSaveWaits, "SAMPLE.PRN"},
-        {"!cancel", ""}},
+       After(kToSimaSave, {{"!file SAMPLE.PRN", Replacing("SAMPLE.PRN")},
+                           {"!cancel", kSaveWaits, "SAMPLE.PRN"},
+                           {"!cancel", ""}}),
        {{"SAMPLE.PRN", kSampleFirstLine}}},
       {"the end of the input at the question",
-       {{"5", ""}, {"4", ""}, {"1", kSaveWaits},
-        {"!file OTHER.PRN", Replacing("OTHER.PRN")},
-        {kEndOfInput, ""}},
+       After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")}, {kEndOfInput, ""}}),
        {{"OTHER.PRN", kOtherLine}}},
   });
 }
@@ -224,10 +230,9 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
   const std::vector<Step> kFieldBook = {{"10", ""}, {"3", ""}, {"0", ""}, {"A", ""}, {"B", ""}, {"1.5", ""},
                                         {"123.4567", ""}, {"90.1234", ""}, {"45", ""}, {"", ""}, {"A1", ""},
                                         {"Q", ""}};
-  std::vector<Step> clearAsked = kFieldBook;
-  clearAsked.insert(clearAsked.end(), {{"1", U8(u8"野帳メモリーをクリアします[Y,N]Y")},
-                                       {"{F1}", "[program] EXPLORER.EXE"},
-                                       {kEndOfInput, ""}});
+  const std::vector<Step> clearAsked = After(kFieldBook, {{"1", U8(u8"野帳メモリーをクリアします[Y,N]Y")},
+                                                         {"{F1}", "[program] EXPLORER.EXE"},
+                                                         {kEndOfInput, ""}});
   const std::string refusedLeft = "a key the terminal sent as \"ESC [D\" is not taken here; where you want "
                                   "that key, type its name instead, for example {LEFT} (the line is ignored)";
   RunTerminalRows({
@@ -241,19 +246,17 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
         {"11", kEndAsked}, {"!cancel", kPrompt}},
        {}, {}, {kConnectionMenu}},
       {"F2 at a new point's name",
-       {{"5", ""}, {"1", ""}, {"5", ""}, {"", kNamePrompt}, {"{F2}", U8(u8"強制中止しました")},
-        {"11", kEndAsked}, {"!cancel", kPrompt}},
+       After(kToNewPointsName, {{"{F2}", U8(u8"強制中止しました")}, {"11", kEndAsked}, {"!cancel", kPrompt}}),
        {}, {}, {kConnectionMenu}},
       {"a cursor key and Ctrl-Left in a point's name",
-       {{"5", ""}, {"1", ""}, {"5", ""}, {"", kNamePrompt},
-        {"P7\x1b[DX", kNamePrompt}, {"P\x1b[1;5D7", kNamePrompt},
-        {"P7", ""}, {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""}, {"", scripted::kMainMenu},
-        {"5", ""}, {"4", ""}, {"1", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}},
+       After(After(kToNewPointsName, {{"P7\x1b[DX", kNamePrompt}, {"P\x1b[1;5D7", kNamePrompt}, {"P7", ""},
+                                      {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""},
+                                      {"", scripted::kMainMenu}}),
+             After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}})),
        {{"NEW.PRN", kP7Line}, {"NEW.PRN", kP9Line}},
        {"script line 16: " + refusedLeft, "script line 17: a key the terminal sent as \"ESC [1;5D\""}},
       {"a cursor key in a file's name",
-       {{"5", ""}, {"4", ""}, {"1", kSaveWaits}, {"!file NEW\x1b[DX.PRN", kSaveWaits},
-        {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}},
+       After(kToPointListSave, {{"!file NEW\x1b[DX.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
        {{"NEW.PRN", kP9Line}},
        {refusedLeft}},
   });
