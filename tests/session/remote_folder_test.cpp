@@ -28,7 +28,6 @@
 #include <utility>
 #include <vector>
 
-#include "scripted/dxf_plan_job.h"
 #include "scripted/session.h"
 #include "scripted/spoiling_spreadsheet.h"
 #include "scripted/terminal_session.h"
@@ -323,26 +322,33 @@ TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItOnlyWhereItIsKnownA
 // closed, so a name removed while the file was open comes back there. The
 // saves close every file they remove first: the job (named by its full path)
 // saved over itself, the point list and its connection-line file together
-// with their journal, and saved to a new name, and a DXF drawing, whose
-// scratch file beside it goes when rclone refuses the drawing (it takes no
-// append), leave nothing beside the files, through the mount or on its source.
+// with their journal, saved to a new name, and saved over another program's
+// change, declined at the question (its files written, then removed), leave
+// nothing beside the files, through the mount or on its source.
 TEST(RemoteFolder, NothingIsLeftBesideTheFilesOnRcloneWithoutItsCache) {
   SKIP_WITHOUT_FUSE();
   const MountedJob job(FuseMount::Kind::kRcloneUncached);
   std::unique_ptr<TerminalSession> a;
   ASSERT_NO_FATAL_FAILURE(job.Start(a));
-  for (const std::string& save : {std::string("5\n4\n1\n!ok"), std::string("5\n4\n1\n!file NEW.PRN")}) {
-    SCOPED_TRACE(save);
-    a->Type(save);
-    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+  const std::string theirs = "OTHER9 through the mount\r\n";
+  struct Save {
+    std::string script;
+    std::string end;  // what it ends with
+    bool theirsFirst = false;
+  };
+  // Each looked at before the next, whose start in the folder would complete
+  // and so remove a journal left behind.
+  for (const Save& save : {Save{"5\n4\n1\n!ok", scripted::kMainMenu}, Save{"5\n4\n1\n!file NEW.PRN", scripted::kMainMenu},
+                           Save{"5\n4\n1\n!ok\n!cancel", kKeepBothWords, true}}) {
+    SCOPED_TRACE(save.script);
+    if (save.theirsFirst) WriteHostFile(job.data + "/NEW.PRN", theirs);
+    a->Type(save.script);
+    ASSERT_TRUE(a->WaitFor(save.end)) << a->Output();
+    EXPECT_EQ(LeftoversIn(job.data), std::vector<std::string>{});
+    EXPECT_EQ(LeftoversIn(job.under), std::vector<std::string>{});
   }
-  a->Type(scripted::kToDxfMenu + "\n");  // the marks' lines left out, as asked
-  ASSERT_TRUE(a->WaitFor(job.data + U8(u8"/KOJI1.DXF を使えません。"))) << a->Output();
-  ASSERT_TRUE(a->WaitFor(U8(u8"メインメニューに戻ります?"))) << a->Output();
-  EXPECT_FALSE(fs::exists(job.under + "/KOJI1.DXF"));
-  EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), ReadHostFile(job.under + "/SAMPLE.PRN"));
-  EXPECT_EQ(LeftoversIn(job.data), std::vector<std::string>{});
-  EXPECT_EQ(LeftoversIn(job.under), std::vector<std::string>{});
+  EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), theirs);
+  EXPECT_EQ(ReadHostFile(job.under + "/NEW.SEN"), ReadHostFile(job.under + "/SAMPLE.SEN"));
   ExpectAQuietEnd(*a);
 }
 
