@@ -13,7 +13,13 @@
 // mount or behind it, is still asked about; and a signal while the claimed
 // file is empty removes it where the name shows its own inode, leaves it where
 // it cannot be told from another program's file, says which, and never
-// removes another program's file. The program runs at a terminal, with real
+// removes another program's file. Without rclone's cache of files, which
+// brings back a name removed while its file was open, the saves leave nothing
+// beside the files; a signal never leaves the hidden second link that learns
+// how a folder's names show inodes; another file system mounted at the same
+// path is learnt afresh; and on rclone, which refuses links and files made
+// for reading alone, the field book's running copy and the spreadsheet's
+// refused edits are still kept. The program runs at a terminal, with real
 // time between the saves.
 #include <gtest/gtest.h>
 #include <signal.h>
