@@ -70,7 +70,7 @@ std::optional<std::uint64_t> DigestOfFile(const std::string& host) {
 void FileStamps::Remember(const std::string& host, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return;
   const std::string resolved = rt::RealPath(host);
-  Known& known = stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved)), std::nullopt};
+  Known& known = stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved), st.st_dev), std::nullopt};
   if (known.renumbered) known.digest = DigestOfFile(resolved);
 }
 
@@ -84,14 +84,16 @@ bool FileStamps::Known::HoldsItsBytes(const std::string& host, const RtFileStamp
   return digest && stamp.size == now.size && DigestOfFile(host) == digest;
 }
 
-void FileStamps::RememberPlaced(const HeldFile& placed) {
+bool FileStamps::RememberPlaced(const HeldFile& placed) {
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
+    if (rt::IsRemoteFolder(FolderOf(placed.target), st.st_dev)) return false;
     RememberPlacedAs(placed.target, st);
   } else {
     ++placed_;
   }
+  return true;
 }
 
 void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st) {
