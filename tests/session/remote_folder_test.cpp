@@ -345,8 +345,10 @@ TEST(RemoteFolder, NothingIsLeftBesideTheFilesOnRcloneWithoutItsCache) {
   };
   // Each looked at before the next, whose start in the folder would complete
   // and so remove a journal left behind.
-  for (const Save& save : {Save{"5\n4\n1\n!ok", scripted::kMainMenu}, Save{"5\n4\n1\n!file NEW.PRN", scripted::kMainMenu},
-                           Save{"5\n4\n1\n!ok\n!cancel", kKeepBothWords, true}}) {
+  // Over a file that is there, the terminal's question first: OK.
+  for (const Save& save : {Save{"5\n4\n1\n!ok\n!ok", scripted::kMainMenu},
+                           Save{"5\n4\n1\n!file NEW.PRN", scripted::kMainMenu},
+                           Save{"5\n4\n1\n!ok\n!ok\n!cancel", kKeepBothWords, true}}) {
     SCOPED_TRACE(save.script);
     if (save.theirsFirst) WriteHostFile(job.data + "/NEW.PRN", theirs);
     a->Type(save.script);
