@@ -27,10 +27,11 @@ inline constexpr int kSkippedStatus = 77;
 
 // How long a desktop test waits for what it waits for (the display server, a
 // window, the keyboard focus, a dialog, a program's end) before it gives up.
-// Only a hang should reach it: on a machine starved by a build and busy loops
-// a program has taken tens of seconds to show its windows. Every wait ends as
-// soon as its condition holds, so a test takes no longer for it.
-inline constexpr int kPatienceSeconds = 60;
+// Only a hang should reach it: with two cores shared by forty busy loops and
+// eight desktop tests, the sanitised program has taken more than a minute to
+// show its first window. Every wait ends as soon as its condition holds, so a
+// test takes no longer for it.
+inline constexpr int kPatienceSeconds = 180;
 
 // Whether a missing display server or tool fails the test instead of skipping
 // it: KRN_REQUIRE_DISPLAY is set and not "0". `make test` sets it, having
