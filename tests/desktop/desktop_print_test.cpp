@@ -26,12 +26,15 @@
 
 namespace {
 
+using testing_support::kPatienceSeconds;
+
 constexpr RtWindowId kPrinter = RtWindowId::Printer;
 constexpr char kFilePrinter[] = "Print to File";
 
 // Answers the print dialog while it runs: `step` is called every 20 ms with the
 // open dialog and returns the response to give, or GTK_RESPONSE_NONE to wait on.
-// A dialog still open after 10 s is cancelled and the test fails.
+// A dialog still not ready when the desktop tests' patience has passed since it
+// opened is cancelled and the test fails.
 class DialogDriver {
  public:
   using Step = std::function<int(GtkPrintUnixDialog*)>;
@@ -48,7 +51,6 @@ class DialogDriver {
 
  private:
   static constexpr int kTickMs = 20;
-  static constexpr int kGiveUpMs = 10000;
 
   static GtkPrintUnixDialog* OpenDialog() {
     GList* windows = gtk_window_list_toplevels();
@@ -65,9 +67,11 @@ class DialogDriver {
     auto* self = static_cast<DialogDriver*>(data);
     GtkPrintUnixDialog* dialog = OpenDialog();
     if (!dialog) return G_SOURCE_CONTINUE;
-    self->waitedMs_ += kTickMs;
+    const gint64 now = g_get_monotonic_time();
+    if (self->openedAt_ == 0) self->openedAt_ = now;
+    const bool patienceLeft = now - self->openedAt_ < kPatienceSeconds * G_USEC_PER_SEC;
     int response = self->step_(dialog);
-    if (response == GTK_RESPONSE_NONE && self->waitedMs_ < kGiveUpMs) return G_SOURCE_CONTINUE;
+    if (response == GTK_RESPONSE_NONE && patienceLeft) return G_SOURCE_CONTINUE;
     if (response == GTK_RESPONSE_NONE) {
       ADD_FAILURE() << "the print dialog was never ready";
       response = GTK_RESPONSE_CANCEL;
@@ -81,7 +85,7 @@ class DialogDriver {
 
   Step step_;
   guint timer_ = 0;
-  int waitedMs_ = 0;
+  gint64 openedAt_ = 0;  // when the dialog was first seen open (monotonic microseconds)
   bool answered_ = false;
 };
 

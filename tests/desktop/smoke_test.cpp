@@ -57,12 +57,7 @@ namespace fs = std::filesystem;
 // Set (to the folder of the screenshots) for the run inside xvfb-run.
 constexpr const char* kInsideXvfb = "KRN_DESKTOP_SMOKE_SCREENSHOTS";
 
-// How long the program may take to show what is expected (seconds).
-constexpr double kPatience = 20;
-// How long the tests that end the program by a signal wait for its windows,
-// its save dialog and its end, each as it appears: a program started on a
-// core shared with busy loops and a build takes long to show them.
-constexpr double kSignalPatience = 60;
+using testing_support::kPatienceSeconds;
 
 // Colours of the console and view palette as they reach the screen.
 constexpr uint32_t kMenuColour = 0x00FFFF;       // console colour 13: the menu lines
@@ -106,9 +101,9 @@ double Seconds() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-// Polls `condition` until it holds or `patience` seconds have passed.
-bool WaitFor(const std::function<bool()>& condition, double patience = kPatience) {
-  const double end = Seconds() + patience;
+// Polls `condition` until it holds or the patience (kPatienceSeconds) has passed.
+bool WaitFor(const std::function<bool()>& condition) {
+  const double end = Seconds() + kPatienceSeconds;
   while (Seconds() < end) {
     if (condition()) return true;
     Pause(150);
@@ -146,6 +141,14 @@ std::string WindowName(const std::string& id) {
   return name;
 }
 
+// The window `find` names, waited for as it appears; empty when none appeared
+// within the patience.
+std::string WaitForWindow(const std::function<std::string()>& find) {
+  std::string window;
+  WaitFor([&] { return !(window = find()).empty(); });
+  return window;
+}
+
 // "x,y" of a window on the screen.
 std::string WindowPosition(const std::string& id) {
   const std::string geometry = Output("xdotool getwindowgeometry " + id + " 2>/dev/null");
@@ -154,37 +157,28 @@ std::string WindowPosition(const std::string& id) {
   return geometry.substr(at + 10, geometry.find(' ', at + 10) - at - 10);
 }
 
-// Keys to a window, as typed on the keyboard while it has the focus.
-void TypeKeys(const std::string& window, const std::string& keys) {
-  Run("xdotool windowfocus --sync " + window + " >/dev/null 2>&1");
-  Run("xdotool key --delay 60 " + keys);
-}
-
-// What the window manager sends when the user closes a window: a
-// WM_DELETE_WINDOW message. Xvfb has no window manager, so the test sends it
-// itself through Xlib (loaded at run time: the test links no X library).
-class CloseRequests {
+// Xlib, loaded at run time (the test links no X library), on a connection of
+// the test's own to the display: for what a window manager or a keyboard
+// layout does, which xdotool cannot.
+class Xlib {
  public:
-  CloseRequests() {
-    library_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!library_) return;
-    open_ = reinterpret_cast<OpenDisplay>(dlsym(library_, "XOpenDisplay"));
-    intern_ = reinterpret_cast<InternAtom>(dlsym(library_, "XInternAtom"));
-    send_ = reinterpret_cast<SendEvent>(dlsym(library_, "XSendEvent"));
-    flush_ = reinterpret_cast<Flush>(dlsym(library_, "XFlush"));
-    close_ = reinterpret_cast<CloseDisplay>(dlsym(library_, "XCloseDisplay"));
-    if (open_ && intern_ && send_ && flush_ && close_) display_ = open_(nullptr);
+  Xlib() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
+    if (library_) display_ = Routine<void* (*)(const char*)>("XOpenDisplay")(nullptr);
   }
-  ~CloseRequests() {
-    if (display_) close_(display_);
+  ~Xlib() {
+    if (display_) Routine<int (*)(void*)>("XCloseDisplay")(display_);
     if (library_) dlclose(library_);
   }
-  CloseRequests(const CloseRequests&) = delete;
-  CloseRequests& operator=(const CloseRequests&) = delete;
+  Xlib(const Xlib&) = delete;
+  Xlib& operator=(const Xlib&) = delete;
 
   bool ready() const { return display_ != nullptr; }
 
-  void Send(const std::string& window) {
+  // What the window manager sends when the user closes a window: a
+  // WM_DELETE_WINDOW message (Xvfb has no window manager). The server has
+  // taken it when this returns, so that it reaches the program before what
+  // the test sends afterwards.
+  void RequestClose(const std::string& window) const {
     // The layout of an X ClientMessage event (XClientMessageEvent, format 32).
     struct ClientMessage {
       int type;
@@ -202,31 +196,92 @@ class CloseRequests {
     } event{};
     constexpr int kClientMessage = 33;
     const unsigned long id = std::stoul(window);
+    const auto intern = Routine<unsigned long (*)(void*, const char*, int)>("XInternAtom");
     event.message.type = kClientMessage;
     event.message.display = display_;
     event.message.window = id;
-    event.message.messageType = intern_(display_, "WM_PROTOCOLS", 0);
+    event.message.messageType = intern(display_, "WM_PROTOCOLS", 0);
     event.message.format = 32;
-    event.message.data[0] = static_cast<long>(intern_(display_, "WM_DELETE_WINDOW", 0));
+    event.message.data[0] = static_cast<long>(intern(display_, "WM_DELETE_WINDOW", 0));
     event.message.data[1] = 0;  // CurrentTime
-    send_(display_, id, 0, 0, &event);
-    flush_(display_);
+    Routine<int (*)(void*, unsigned long, int, long, void*)>("XSendEvent")(display_, id, 0, 0, &event);
+    Sync();
+  }
+
+  // Each character of `utf8` that no key of the keyboard types is given a
+  // spare key of its own, for the rest of the display's life. xdotool types
+  // such a character by giving it a key for the moment of its press only, and
+  // a program that reads the press later (on a busy machine) finds no
+  // character on that key any more: the character is lost.
+  void KeysForEveryCharacter(const std::string& utf8) const {
+    using KeySym = unsigned long;
+    int first = 0, last = 0;
+    Routine<int (*)(void*, int*, int*)>("XDisplayKeycodes")(display_, &first, &last);
+    int perKey = 0;
+    KeySym* map = Routine<KeySym* (*)(void*, unsigned char, int, int*)>("XGetKeyboardMapping")(
+        display_, static_cast<unsigned char>(first), last - first + 1, &perKey);
+    if (!map) return;
+    std::set<KeySym> typed(map, map + (last - first + 1) * perKey);
+    std::vector<int> spare;  // keys without a symbol, the lowest last
+    for (int key = last; key >= first; --key) {
+      const KeySym* symbols = map + (key - first) * perKey;
+      if (std::all_of(symbols, symbols + perKey, [](KeySym s) { return s == 0; })) spare.push_back(key);
+    }
+    Routine<int (*)(void*)>("XFree")(map);
+    const auto change = Routine<int (*)(void*, int, int, KeySym*, int)>("XChangeKeyboardMapping");
+    for (const char* at = utf8.c_str(); *at && !spare.empty(); at = g_utf8_next_char(at)) {
+      // Latin-1 characters are their own key symbols; the others are marked.
+      const gunichar character = g_utf8_get_char(at);
+      KeySym symbol = character < 0x100 ? character : 0x1000000 | character;
+      if (!typed.insert(symbol).second) continue;
+      change(display_, spare.back(), 1, &symbol, 1);
+      spare.pop_back();
+    }
+    Sync();
   }
 
  private:
-  using OpenDisplay = void* (*)(const char*);
-  using InternAtom = unsigned long (*)(void*, const char*, int);
-  using SendEvent = int (*)(void*, unsigned long, int, long, void*);
-  using Flush = int (*)(void*);
-  using CloseDisplay = int (*)(void*);
-  void* library_ = nullptr;
+  template <typename Function>
+  Function Routine(const char* name) const {
+    return reinterpret_cast<Function>(dlsym(library_, name));
+  }
+  void Sync() const { Routine<int (*)(void*, int)>("XSync")(display_, 0); }
+
+  void* library_;
   void* display_ = nullptr;
-  OpenDisplay open_ = nullptr;
-  InternAtom intern_ = nullptr;
-  SendEvent send_ = nullptr;
-  Flush flush_ = nullptr;
-  CloseDisplay close_ = nullptr;
 };
+
+// The window that has the keyboard focus; empty when no program's has it.
+std::string FocusedWindow() {
+  const std::vector<std::string> words = Words(Output("xdotool getwindowfocus 2>/dev/null"));
+  return words.empty() ? std::string() : words[0];
+}
+
+// Gives `window` the keyboard focus and waits until the server has it there:
+// keys sent before that would go to the window that had it.
+bool FocusOn(const std::string& window) {
+  return WaitFor([&] {
+    if (FocusedWindow() == window) return true;
+    Run("xdotool windowfocus " + window + " >/dev/null 2>&1");
+    return FocusedWindow() == window;
+  });
+}
+
+// Keys to a window, as typed on the keyboard once it has the focus.
+void TypeKeys(const std::string& window, const std::string& keys) {
+  EXPECT_TRUE(FocusOn(window)) << "window " << window << " did not get the keyboard focus";
+  Run("xdotool key --delay 60 " + keys);
+}
+
+// `text` typed into the field that has the focus in `window`, once the window
+// has it: a dialog focuses its field before it shows.
+void TypeText(const std::string& window, const std::string& text) {
+  const Xlib xlib;
+  ASSERT_TRUE(xlib.ready()) << "cannot talk to the X server";
+  xlib.KeysForEveryCharacter(text);
+  EXPECT_TRUE(FocusOn(window)) << "window " << window << " did not get the keyboard focus";
+  Run("xdotool type --delay 60 '" + text + "'");
+}
 
 // ---- Screenshots ----
 
@@ -390,6 +445,13 @@ class Child {
     pid_ = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // The exit status, waited for; nullopt while the child still runs at the end
+  // of the patience.
+  std::optional<int> WaitForEnd() {
+    std::optional<int> status;
+    WaitFor([&] { return (status = Ended()).has_value(); });
+    return status;
+  }
 
  private:
   pid_t pid_;
@@ -421,8 +483,9 @@ struct Session {
   WindowIds ProgramWindows() const { return {main, view, nav}; }
   std::string Dialog() { return DialogOf(child, ProgramWindows()); }
 
-  bool WaitForDialog(std::string& dialog, double patience = kPatience) {
-    return WaitFor([&] { return !(dialog = Dialog()).empty(); }, patience);
+  bool WaitForDialog(std::string& dialog) {
+    dialog = WaitForWindow([&] { return Dialog(); });
+    return !dialog.empty();
   }
   bool WaitForNoDialog() {
     return WaitFor([&] { return Dialog().empty(); });
@@ -453,22 +516,21 @@ struct Session {
   }
 };
 
-// The program's three windows, found as they appear within `patience`
-// seconds, and its main menu asking: the view's caption then shows the
-// pointer's ground position.
-void FindTheThreeWindows(Session& s, double patience = kPatience) {
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        s.main = ProgramWindow("main");
-        s.view = ProgramWindow("view");
-        s.nav = ProgramWindow("nav");
-        return !s.main.empty() && !s.view.empty() && !s.nav.empty();
-      },
-      patience))
-      << "the three windows did not appear within " << patience << " s; the program "
-      << (s.child.Ended() ? "had ended" : "still ran");
-  EXPECT_TRUE(WaitFor([&] { return WindowName(s.view).starts_with("X="); }, patience))
-      << "the main menu did not ask within " << patience << " s: the view's caption is " << WindowName(s.view);
+// The program's three windows, found as they appear, and its main menu asking:
+// the view's caption then shows the pointer's ground position.
+void FindTheThreeWindows(Session& s) {
+  const std::pair<std::string, std::string*> windows[] = {
+      {"main", &s.main}, {"view", &s.view}, {"nav", &s.nav}};
+  for (const auto& [name, window] : windows) {
+    const std::string& wanted = name;
+    *window = WaitForWindow([&] { return ProgramWindow(wanted); });
+    ASSERT_FALSE(window->empty()) << "the window krn-" << name << " did not appear within "
+                                  << kPatienceSeconds << " s; the program "
+                                  << (s.child.Ended() ? "had ended" : "still ran");
+  }
+  EXPECT_TRUE(WaitFor([&] { return WindowName(s.view).starts_with("X="); }))
+      << "the main menu did not ask within " << kPatienceSeconds << " s: the view's caption is "
+      << WindowName(s.view);
 }
 
 void ExpectTheThreeWindows(Session& s) {
@@ -647,29 +709,24 @@ void ExpectAWheelStepZoomsTheView(Session& s) {
   EXPECT_TRUE(s.WaitForMenu("console-menu-after-wheel.png")) << "no menu after the wheel";
 }
 
-void ExpectViewAndNavigatorStayOpen(Session& s, CloseRequests& close) {
-  close.Send(s.view);
-  close.Send(s.nav);
-  Pause(1500);
-  EXPECT_EQ(ProgramWindow("view"), s.view);
-  EXPECT_EQ(ProgramWindow("nav"), s.nav);
-  EXPECT_TRUE(s.Dialog().empty());
-  EXPECT_FALSE(s.child.Ended());
-}
-
-// Closing the main window asks; Cancel keeps the program running, OK ends it
-// and removes its work files.
-void ExpectClosingTheMainWindowAsks(Session& s, CloseRequests& close, const TempFolder& data) {
-  close.Send(s.main);
+// Closing the view or the navigator does nothing. Closing the main window
+// asks; Cancel keeps the program running, OK ends it and removes its work
+// files.
+void ExpectClosingTheMainWindowAsks(Session& s, const Xlib& xlib, const TempFolder& data) {
+  // The program takes the requests in turn: once the main window's question
+  // shows, it has taken the view's and the navigator's, which left both
+  // windows open and asked nothing.
+  xlib.RequestClose(s.view);
+  xlib.RequestClose(s.nav);
+  xlib.RequestClose(s.main);
   std::string dialog;
   ASSERT_TRUE(s.WaitForDialog(dialog)) << "closing the main window asked nothing";
+  EXPECT_EQ(VisibleWindowsOf(s.child.pid()), (WindowIds{s.main, s.view, s.nav, dialog}));
   EXPECT_EQ(WindowName(dialog), U8(u8"測量ケルノ君"));
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, s.shots / "close-question.png"))
       << "the close question was not drawn";
   TypeKeys(dialog, "Escape");
   ASSERT_TRUE(s.WaitForNoDialog());
-  Pause(500);
-  EXPECT_FALSE(s.child.Ended());
   EXPECT_EQ(ProgramWindow("main"), s.main);
 
   // The work files lie in the program's own folder of the data folder.
@@ -678,12 +735,12 @@ void ExpectClosingTheMainWindowAsks(Session& s, CloseRequests& close, const Temp
     if (entry.path().filename().string().starts_with(".krn-work-")) work = entry.path();
   }
   ASSERT_TRUE(fs::exists(work / "PRINTR.DAT"));
-  close.Send(s.main);
-  ASSERT_TRUE(s.WaitForDialog(dialog));
+  // Asked again: Cancel went on with the program.
+  xlib.RequestClose(s.main);
+  ASSERT_TRUE(s.WaitForDialog(dialog)) << "the program did not go on after Cancel";
   TypeKeys(dialog, "Return");
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = s.child.Ended()).has_value(); }))
-      << "OK did not end the program";
+  const std::optional<int> status = s.child.WaitForEnd();
+  ASSERT_TRUE(status) << "OK did not end the program";
   EXPECT_EQ(*status, 0);
   EXPECT_FALSE(fs::exists(work));  // gone with the work files
 }
@@ -700,8 +757,8 @@ void DriveTheProgram(const fs::path& shots) {
   if (pid == 0) RunKrnInChild("./SAMPLE.PRN", data.path(), windowsFolder.path());
   Child child(pid);
   Session session{child, shots, {}, {}, {}};
-  CloseRequests close;
-  ASSERT_TRUE(close.ready()) << "cannot talk to the X server";
+  const Xlib xlib;
+  ASSERT_TRUE(xlib.ready()) << "cannot talk to the X server";
 
   ASSERT_NO_FATAL_FAILURE(ExpectTheThreeWindows(session));
   ASSERT_NO_FATAL_FAILURE(ExpectF3ChangesTheLayout(session));
@@ -709,8 +766,7 @@ void DriveTheProgram(const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(ExpectRightClickInTheViewAnswers(session));
   ASSERT_NO_FATAL_FAILURE(ExpectALeftClickPicksAPoint(session));
   ASSERT_NO_FATAL_FAILURE(ExpectAWheelStepZoomsTheView(session));
-  ASSERT_NO_FATAL_FAILURE(ExpectViewAndNavigatorStayOpen(session, close));
-  ExpectClosingTheMainWindowAsks(session, close, data);
+  ExpectClosingTheMainWindowAsks(session, xlib, data);
 }
 
 // ---- Where windows stand ----
@@ -800,13 +856,12 @@ int AskThroughDialogs(Runtime&) {
 
 // Waits for the next dialog of the child and checks its caption (UTF-8).
 std::string NextDialog(Child& child, const WindowIds& programWindows, const std::string& caption) {
-  std::string dialog;
-  const bool shown = WaitFor([&] {
-    dialog = DialogOf(child, programWindows);
-    return !dialog.empty() && WindowName(dialog) == caption;
+  const std::string dialog = WaitForWindow([&] {
+    const std::string shown = DialogOf(child, programWindows);
+    return !shown.empty() && WindowName(shown) == caption ? shown : std::string();
   });
-  EXPECT_TRUE(shown) << "no dialog \"" << caption << "\"";
-  return shown ? dialog : std::string();
+  EXPECT_FALSE(dialog.empty()) << "no dialog \"" << caption << "\"";
+  return dialog;
 }
 
 void Answer(Child& child, const WindowIds& programWindows, const std::string& dialog,
@@ -835,77 +890,66 @@ struct DialogsInAChild {
     ASSERT_GE(pid, 0);
     if (pid == 0) RunInChild(program, data.path(), windowsFolder.path());
     child.emplace(pid);
-    std::string main;
-    ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
+    const std::string main = WaitForWindow([] { return ProgramWindow("main"); });
+    ASSERT_FALSE(main.empty()) << "the main window did not appear within " << kPatienceSeconds << " s";
     programWindows = {main};
   }
   // The next save dialog, which the test fails without.
-  std::string NextSaveDialog() { return NextDialog(*child, programWindows, U8(u8"ﾌｧｲﾙ書込")); }
+  std::string NextSaveDialog() { return Next(U8(u8"ﾌｧｲﾙ書込")); }
+  // The next dialog of the caption, which the test fails without.
+  std::string Next(const std::string& caption) { return NextDialog(*child, programWindows, caption); }
   // `typed` typed into the dialog's name field, then `keys`.
   void Reply(const std::string& dialog, const std::string& typed, const std::string& keys) {
-    if (!typed.empty()) {
-      Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-      Run("xdotool type --delay 60 '" + typed + "'");
-    }
+    if (!typed.empty()) TypeText(dialog, typed);
     Answer(*child, programWindows, dialog, keys);
   }
   // The program has ended well.
   void ExpectEnded() {
-    std::optional<int> status;
-    ASSERT_TRUE(WaitFor([&] { return (status = child->Ended()).has_value(); }));
+    const std::optional<int> status = child->WaitForEnd();
+    ASSERT_TRUE(status) << "the program did not end within " << kPatienceSeconds << " s";
     EXPECT_EQ(*status, 0);
   }
 };
 
 void DriveTheDialogs(const fs::path& shots) {
-  TempFolder data;
-  TempFolder windowsFolder;
+  DialogsInAChild run;
+  const TempFolder& data = run.data;
   WriteHostFile(data / "JOB.PRN", "1,A1,300.000,250.000,0.000\r\n");
-  const pid_t pid = ForkAlone();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunInChild(AskThroughDialogs, data.path(), windowsFolder.path());
-  Child child(pid);
-  std::string main;
-  ASSERT_TRUE(WaitFor([&] { return !(main = ProgramWindow("main")).empty(); }));
-  const WindowIds programWindows{main};
+  ASSERT_NO_FATAL_FAILURE(run.Start(AskThroughDialogs));
 
   // The save dialog proposes the job's name: Enter takes it.
-  std::string dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+  std::string dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   ExpectDrawnOnTheScreen(dialog, shots / "save-dialog.png");
-  Answer(child, programWindows, dialog, "Return");
+  run.Reply(dialog, "", "Return");
   // A name typed with its extension over the selected stem: the field shows it
   // once, as it is saved.
   for (const std::string& typed : {U8(u8"DAY.Y"), U8(u8"DAY.sim"), U8(u8"山田邸.SIM")}) {
-    dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ書込"));
+    dialog = run.NextSaveDialog();
     ASSERT_FALSE(dialog.empty());
     EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-typed.png"));
-    Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-    Run("xdotool type --delay 60 '" + typed + "'");
-    Answer(child, programWindows, dialog, "Return");
+    run.Reply(dialog, typed, "Return");
   }
   // The open dialog proposes the existing job file: Enter opens it.
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
+  dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
   ASSERT_FALSE(dialog.empty());
   ExpectDrawnOnTheScreen(dialog, shots / "open-dialog.png");
-  Answer(child, programWindows, dialog, "Return");
+  run.Reply(dialog, "", "Return");
   // Escape cancels.
-  dialog = NextDialog(child, programWindows, U8(u8"ﾌｧｲﾙ読込"));
+  dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
   ASSERT_FALSE(dialog.empty());
-  Answer(child, programWindows, dialog, "Escape");
+  run.Reply(dialog, "", "Escape");
   // The message box: Enter is OK.
-  dialog = NextDialog(child, programWindows, U8(u8"ダイナミックビュー"));
+  dialog = run.Next(U8(u8"ダイナミックビュー"));
   ASSERT_FALSE(dialog.empty());
   ExpectDrawnOnTheScreen(dialog, shots / "message-box.png");
-  Answer(child, programWindows, dialog, "Return");
+  run.Reply(dialog, "", "Return");
   // The question that drops work: Enter is Cancel.
-  dialog = NextDialog(child, programWindows, U8(u8"測量ケルノ君"));
+  dialog = run.Next(U8(u8"測量ケルノ君"));
   ASSERT_FALSE(dialog.empty());
-  Answer(child, programWindows, dialog, "Return");
+  run.Reply(dialog, "", "Return");
 
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = child.Ended()).has_value(); }));
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
   const std::string expected = data / "NEW.PRN" + "\n" + data / "DAY.Y" + "\n" + data / "DAY.sim" +
                                "\n" + data / "山田邸.SIM" + "\n" + data / "JOB.PRN" + "\n" +
                                std::string(kDialogCancelled) + "\n0\n1\n";
@@ -1149,10 +1193,10 @@ struct SampleJobRun {
     ASSERT_NO_FATAL_FAILURE(ExpectTheThreeWindows(*session));
   }
   // Started for a test that ends it by a signal: its windows waited for as
-  // they appear (kSignalPatience), what they show left unchecked.
+  // they appear, what they show left unchecked.
   void StartToSignal(const fs::path& shots) {
     ASSERT_NO_FATAL_FAILURE(Launch(shots));
-    ASSERT_NO_FATAL_FAILURE(FindTheThreeWindows(*session, kSignalPatience));
+    ASSERT_NO_FATAL_FAILURE(FindTheThreeWindows(*session));
   }
 
  private:
@@ -1233,19 +1277,18 @@ class SoundService {
 };
 
 // Choice 1 of the coordinate-file menu's save (5, 4): its dialog, "" when
-// none came within `patience` seconds.
-std::string OpenTheSaveDialog(Session& s, double patience = kPatience) {
+// none came within the patience.
+std::string OpenTheSaveDialog(Session& s) {
   TypeKeys(s.main, "5 Return 4 Return 1 Return");
   std::string dialog;
-  s.WaitForDialog(dialog, patience);
+  s.WaitForDialog(dialog);
   return dialog;
 }
 
 // "DAY.PRN" typed over the proposed stem, and Enter.
 void SaveAsDay(const std::string& dialog) {
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  Run("xdotool type --delay 60 DAY.PRN");
-  Run("xdotool key --delay 60 Return");
+  TypeText(dialog, "DAY.PRN");
+  TypeKeys(dialog, "Return");
 }
 
 // The words of an end by SIGTERM: at rest or in the midst of a save, and
@@ -1256,9 +1299,8 @@ constexpr std::string_view kEndedBySigtermOnceLanded = "krn: ended by SIGTERM on
 
 // The program ends by SIGTERM: its status and its `words` on standard error.
 void ExpectEndedBySigterm(SampleJobRun& run, std::string_view words) {
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }, kSignalPatience))
-      << "the signal did not end the program within " << kSignalPatience << " s";
+  const std::optional<int> status = run.child->WaitForEnd();
+  ASSERT_TRUE(status) << "the signal did not end the program within " << kPatienceSeconds << " s";
   EXPECT_EQ(*status, 128 + SIGTERM);
   EXPECT_NE(ReadHostFile(run.data / "errors.txt").find(words), std::string::npos)
       << ReadHostFile(run.data / "errors.txt");
@@ -1282,13 +1324,13 @@ void DriveASaveUnderANewName(const fs::path& shots) {
   EXPECT_FALSE(fs::exists(run.data / "DAY.PRN.PRN"));
   EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
 
-  CloseRequests close;
-  ASSERT_TRUE(close.ready());
-  close.Send(s.main);
+  const Xlib xlib;
+  ASSERT_TRUE(xlib.ready());
+  xlib.RequestClose(s.main);
   ASSERT_TRUE(s.WaitForDialog(dialog));
   TypeKeys(dialog, "Return");
-  std::optional<int> status;
-  ASSERT_TRUE(WaitFor([&] { return (status = run.child->Ended()).has_value(); }));
+  const std::optional<int> status = run.child->WaitForEnd();
+  ASSERT_TRUE(status) << "OK did not end the program";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
 }
@@ -1305,8 +1347,8 @@ void DriveASaveThatASignalMeets(const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(run.StartToSignal(shots));
   unsetenv("KRN_TERM_IN_GROUP");
   Session& s = *run.session;
-  const std::string dialog = OpenTheSaveDialog(s, kSignalPatience);
-  ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kSignalPatience << " s";
+  const std::string dialog = OpenTheSaveDialog(s);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog within " << kPatienceSeconds << " s";
   SaveAsDay(dialog);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigtermOnceLanded));
   EXPECT_EQ(ReadHostFile(run.data / "DAY.PRN"), ShippedFile("SAMPLE.PRN"));
@@ -1323,7 +1365,7 @@ void DriveASignalAtTheSaveDialog(const fs::path& shots) {
   SampleJobRun run;
   ASSERT_NO_FATAL_FAILURE(run.StartToSignal(shots));
   Session& s = *run.session;
-  ASSERT_FALSE(OpenTheSaveDialog(s, kSignalPatience).empty()) << "no save dialog within " << kSignalPatience << " s";
+  ASSERT_FALSE(OpenTheSaveDialog(s).empty()) << "no save dialog within " << kPatienceSeconds << " s";
   kill(run.child->pid(), SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedBySigterm(run, kEndedBySigterm));
   EXPECT_EQ(ReadHostFile(run.data / "SAMPLE.PRN"), ShippedFile("SAMPLE.PRN"));
@@ -1341,7 +1383,7 @@ void PlayThrough(const SoundService& sound, SampleJobRun& run) {
   WriteHostFile(theme + "/index.theme", kSoundThemeIndex);
   // Longer than the test waits for the end: a program that waited for its
   // sound would not end in that time, and one that did not leaves it playing.
-  WriteHostFile(theme + "/stereo/service-logout.wav", SilentWave(static_cast<uint32_t>(3 * kPatience * 1000)));
+  WriteHostFile(theme + "/stereo/service-logout.wav", SilentWave(3 * kPatienceSeconds * 1000));
   setenv("PULSE_SERVER", sound.Address().c_str(), 1);
   setenv("CANBERRA_DRIVER", "pulse", 1);
 }
@@ -1355,12 +1397,9 @@ void ExpectTheEndAtOnce(Session& s, SampleJobRun& run, const SoundService& sound
   std::string dialog;
   ASSERT_TRUE(s.WaitForDialog(dialog)) << "choice 11 showed no message box";
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, s.shots / "end-at-once.png"));
-  Run("xdotool windowfocus --sync " + dialog + " >/dev/null 2>&1");
-  const double answered = Seconds();
-  Run("xdotool key Return");
-  std::optional<int> status;
-  while (!(status = run.child->Ended()) && Seconds() < answered + kPatience) usleep(5000);
-  ASSERT_TRUE(status) << "OK did not end the program within " << kPatience << " s";
+  TypeKeys(dialog, "Return");
+  const std::optional<int> status = run.child->WaitForEnd();
+  ASSERT_TRUE(status) << "OK did not end the program within " << kPatienceSeconds << " s";
   EXPECT_EQ(*status, 0);
   EXPECT_GT(sound.Playing(), 0) << "the end's sound did not play on";
   EXPECT_FALSE(fs::exists(run.data / "PRINTR.DAT"));

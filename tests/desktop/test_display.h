@@ -25,6 +25,14 @@ namespace testing_support {
 // (SKIP_RETURN_CODE, tests/CMakeLists.txt).
 inline constexpr int kSkippedStatus = 77;
 
+// How long a desktop test waits for what it waits for (the display server, a
+// window, the keyboard focus, a dialog, a program's end) before it gives up.
+// Only a hang should reach it: with two cores shared by forty busy loops and
+// eight desktop tests, the sanitised program has taken more than a minute to
+// show its first window. Every wait ends as soon as its condition holds, so a
+// test takes no longer for it.
+inline constexpr int kPatienceSeconds = 180;
+
 // Whether a missing display server or tool fails the test instead of skipping
 // it: KRN_REQUIRE_DISPLAY is set and not "0". `make test` sets it, having
 // installed Xvfb and the tools, so that there a desktop test never passes
@@ -90,7 +98,8 @@ class TestDisplay {
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};
     char c = 0;
-    while (server_ > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+    while (server_ > 0 && poll(&ready, 1, kPatienceSeconds * 1000) == 1 && read(fds[0], &c, 1) == 1 &&
+           c != '\n') {
       number += c;
     }
     close(fds[0]);
