@@ -88,20 +88,17 @@ NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& tar
 // folder that cannot be looked at counts as a local one.
 bool IsRemoteFolder(const std::string& folder);
 
-// How the (host) path stands now, following a link as stat does, past any
-// cache of attributes that a remote or FUSE file system keeps, with stat
-// where statx is refused (rt::StatPastCache). Test hook: KRN_STATX_REFUSED
-// (EPERM, ENOSYS, EINVAL or EOPNOTSUPP; read at every call) makes statx
-// answer that errno.
+// How the (host) path stands now, following a link as stat does, past the
+// kernel's cache of attributes of a remote or FUSE file system, with stat
+// where statx is refused: rt::StatPastCache, where the test hook
+// KRN_STATX_REFUSED makes statx refuse.
 bool StatNow(const std::string& path, struct stat& st);
 
 // Whether the test hook `variable` (read at every call) names the (host)
 // folder, by its path resolved.
 bool HookNamesFolder(const char* variable, const std::string& folder);
-// The errno that the test hook `variable` names ("EPERM", "EOPNOTSUPP",
-// "ENOSYS", "EINVAL", "EILSEQ", "EIO"); `otherwise` when it is unset or names
-// another.
-int HookErrno(const char* variable, int otherwise);
+// Whether it names the (host) file `target`, by its folder resolved and its name.
+bool HookNamesFile(const char* variable, const std::string& target);
 
 // A test hook: in the (host) folder named by KRN_CLAIM_WAITS (read at every
 // call), a save's claim of a new name, its empty temporary synced, waits
@@ -116,6 +113,11 @@ inline constexpr int kClaimWaitSeconds = 20;
 // (NameTaken::looked) and before it looks at the name, so that the test may
 // put a file at the name right after the link.
 void WaitOnceClaimedIfAsked(const std::string& folder);
+// The same where KRN_READ_WAITS names the (host) file, with the file
+// ".krn-read-waits" in its folder: once a read of it opened it and before the
+// run remembers how it stands, so that the test may put another file at the
+// name right after the open.
+void WaitOnceOpenedIfAsked(const std::string& file);
 
 // A test hook: in the (host) folder named by KRN_SLOW_SYNC, each sync of a
 // save (of a file written there, of a journal, of the folder itself) takes

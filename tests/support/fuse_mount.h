@@ -37,20 +37,23 @@ class FuseMount {
   // rclone's delay before it writes a closed file back to its source.
   static constexpr int kRcloneWriteBackSeconds = 1;
 
-  // Mounts `source` over `folder` (both existing folders).
-  FuseMount(const std::string& source, std::string folder, Kind kind = Kind::kBindfs)
+  // Mounts `source` over `folder` (both existing folders), with the mount
+  // program's `options` added to its own (sshfs: "-o", "entry_timeout=0").
+  FuseMount(const std::string& source, std::string folder, Kind kind = Kind::kBindfs,
+            const std::vector<std::string>& options = {})
       : folder_(std::move(folder)) {
     if (kind == Kind::kBindfs) {
-      mounted_ = Run({"bindfs", source, folder_}) == 0;
+      mounted_ = Run(With({"bindfs", source, folder_}, options)) == 0;
       return;
     }
     if (kind == Kind::kRclone) {
       // A source given as a path is a local folder; no configuration is read.
       // It returns once the mount is there.
       cache_ = folder_ + ".rclone-cache";
-      mounted_ = Run({"rclone", "mount", source, folder_, "--config", "/dev/null", "--log-level", "ERROR",
-                      "--vfs-cache-mode", "writes", "--vfs-write-back",
-                      std::to_string(kRcloneWriteBackSeconds) + "s", "--cache-dir", cache_, "--daemon"}) == 0;
+      mounted_ = Run(With({"rclone", "mount", source, folder_, "--config", "/dev/null", "--log-level", "ERROR",
+                           "--vfs-cache-mode", "writes", "--vfs-write-back",
+                           std::to_string(kRcloneWriteBackSeconds) + "s", "--cache-dir", cache_, "--daemon"},
+                          options)) == 0;
       return;
     }
     // sshfs starts its "ssh" with words of its own; the server takes none.
@@ -60,7 +63,8 @@ class FuseMount {
     if (fd < 0) return;
     const bool written = write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
     close(fd);
-    mounted_ = written && Run({"sshfs", "-o", "ssh_command=" + server_, "this-machine:" + source, folder_}) == 0;
+    mounted_ = written &&
+               Run(With({"sshfs", "-o", "ssh_command=" + server_, "this-machine:" + source, folder_}, options)) == 0;
   }
   ~FuseMount() {
     if (mounted_ && umount2(folder_.c_str(), MNT_DETACH) != 0) Run({"fusermount", "-u", "-z", folder_});
@@ -74,6 +78,11 @@ class FuseMount {
   bool Mounted() const { return mounted_; }
 
  private:
+  static std::vector<std::string> With(std::vector<std::string> command, const std::vector<std::string>& options) {
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+  }
+
   // Runs a program and gives its exit status (127 when it could not start).
   static int Run(const std::vector<std::string>& command) {
     const pid_t pid = ForkAlone();
