@@ -128,7 +128,8 @@
 //     (RememberAsNamed): there a file may be numbered by its new name and
 //     have its times settled at that close (rclone), and the change check
 //     of (1) takes such a file for unchanged while its bytes are those this
-//     run left (FileStamps::Known).
+//     run wrote, whose digest the writer took as it wrote them (FileStamps):
+//     the file is never opened again for it.
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.

@@ -68,12 +68,15 @@ struct NameTaken {
 // puts at the name between the look and the rename is then replaced, the one
 // gap left, as narrow as two calls; the rename's own error says the medium's
 // cause. On either way `heldOpen`, a descriptor of the temporary that the
-// caller still holds (its lock), is closed (and set to -1) before the
-// temporary's own name goes, so that no file system keeps the removed name
-// hidden while it is open (FUSE's ".fuse_hidden", NFS's ".nfs") and changes
-// the file's stamp once more when it finally goes, and so that a file system
-// that settles a file's times when its last descriptor closes (rclone) has
-// done so before the caller looks. Test hooks: KRN_NO_REPLACE_REFUSED names a
+// caller still holds (its lock), is closed (and set to -1) before this
+// returns: on the link's way before the temporary's own name goes, so that no
+// file system keeps the removed name hidden while it is open (FUSE's
+// ".fuse_hidden", NFS's ".nfs") and changes the file's stamp once more when it
+// finally goes; on the look's way right after the rename, which takes that
+// name with it (the lock held until the name is taken). Either way a file
+// system that settles a file's times when its last descriptor closes (rclone)
+// learns of that close before the caller looks, though it may settle them a
+// moment later still (FileStamps keeps the bytes' digest for that). Test hooks: KRN_NO_REPLACE_REFUSED names a
 // (host) folder where the rename that never replaces answers EINVAL, as on
 // such a file system; with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP,
 // ENOSYS or EIO), links there answer that errno (both read at every call).
