@@ -74,10 +74,10 @@ std::optional<std::uint64_t> DigestOfFile(const std::string& host) {
   return digest.Value();
 }
 
-// The one rule by which a file stands as `was` holds it, the (host) file now
-// of stamp `now`: nothing moved, or its times alone on a remote or FUSE
-// folder while it holds the bytes whose digest `was` keeps (read once; `was`
-// then holds it as it stands now).
+// The one rule by which the (host) file, now of stamp `now`, stands as `was`
+// holds it: nothing moved, or, on a remote or FUSE folder, its times alone
+// while it holds the bytes whose digest `was` keeps (the file read once;
+// `was` then holds it as it stands now).
 bool StandsAs(RtFileStanding& was, const std::string& host, const RtFileStamp& now) {
   const Moved moved = MovedSince(was, now);
   if (moved != Moved::kTimes) return moved == Moved::kNothing;
@@ -144,7 +144,8 @@ RtFileStanding FileStamps::StandingOf(const std::string& host, const struct stat
 }
 
 bool FileStamps::StillStands(const std::string& host, RtFileStanding& was, const RtFileStamp& now) {
-  if (MovedSince(was, now) != Moved::kTimes) return MovedSince(was, now) == Moved::kNothing;
+  const Moved moved = MovedSince(was, now);
+  if (moved != Moved::kTimes) return moved == Moved::kNothing;
   // Its times alone moved on a remote or FUSE folder. Where this run still
   // knows the file by the same bytes, that knowledge is judged, so that the
   // file is read once for both (a save's change check finds it read).

@@ -89,7 +89,8 @@ class InputFile final : public RtChannel {
   }
   void Close() override {
     if (digest_) {
-      // Only the bytes read count: a reader that stopped early had them all the same.
+      // A reader that stopped before the end: the rest through the same
+      // descriptor, so that the digest is of the file it opened.
       ReadToTheEnd();
       if (digest_) stamps_->KeepDigest(due_, digest_->Value());
     }
