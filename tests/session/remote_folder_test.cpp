@@ -115,10 +115,12 @@ class MountedJob {
 #define SKIP_WITHOUT_FUSE() \
   if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE"
 
-// The program ended by the end of its input, with nothing said on standard error.
+// The program ended by the end of its input, with nothing said dropped: the
+// job counts as saved.
 void ExpectAQuietEnd(TerminalSession& a) {
   a.EndInput();
-  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+  EXPECT_EQ(a.Finish(), 0);
+  EXPECT_EQ(a.Errors().find("unsaved changes dropped"), std::string::npos) << a.Errors();
 }
 
 // Makes the kernel forget the node of the file `name` of an sshfs mount, as
@@ -284,7 +286,7 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
 // The job read, saved over itself three times, asks nothing: at once, at once
 // again, and once rclone wrote the file back to its source and the kernel's
 // attributes expired. The point list and its connection-line file are saved
-// together each time.
+// together each time, and the end drops nothing.
 TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
   SKIP_WITHOUT_FUSE();
   for (const Kind& kind : kKinds) {
@@ -408,9 +410,7 @@ TEST(RemoteFolder, TheJobSavedOverItselfStaysSavedOnceTheKernelForgetsItsFile) {
   }
   ASSERT_NO_FATAL_FAILURE(ForgetNode(job, "SAMPLE.PRN"));
   EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
-  a->EndInput();
-  EXPECT_EQ(a->Finish(), 0);
-  EXPECT_EQ(a->Errors().find("unsaved changes dropped"), std::string::npos) << a->Errors();
+  ExpectAQuietEnd(*a);
 }
 
 // Another program's JOB.SIM, of the same size, renamed onto the name right
