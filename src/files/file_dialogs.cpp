@@ -13,6 +13,7 @@
 #include "runtime/console.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/text.h"
@@ -53,6 +54,16 @@ bool CreateIfMissing(const std::string& path, RtEmptyFileClaim& claim) {
   if (RtFileExists(path)) return false;
   claim = RtClaimNewFile(path);
   return true;
+}
+
+// At a terminal the typed name is all the person saw of the file: one that
+// stands there (another job's file, or the job's own named by a slip) is asked
+// about before it is taken, as the desktop's chooser asks; Cancel, also the
+// end of the input, keeps it. A script's answer stands for the confirmation.
+bool MayTakeExistingFile(const std::string& chosen) {
+  if (!rt::TypedAtTerminal() || !RtFileWouldBeTaken(chosen)) return true;
+  const std::string question = files::FileNameOf(chosen) + " はすでにあります。上書きしますか";
+  return RtMessageBox(question, core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning) == 0;
 }
 
 // Why a new name could not be claimed, by the error the claim met (the one
@@ -294,19 +305,24 @@ void ShowSaveFileDialog(App& app) {
   std::string chosen;
   RtEmptyFileClaim claim;
   app.job.ChosenFileCreated = false;
+  // A refusal just said stands in the dialog that asks again, which covers the console.
+  std::string proposal = ProposalAfterRefusal(app);
+  std::string note = std::exchange(app.job.RefusedFileNote, {});
   for (;;) {
-    // A refusal just said stands in the dialog that asks again, which covers the console.
-    const std::string proposal = ProposalAfterRefusal(app);
-    chosen = RtFileSaveDialog(kSaveTitle, proposal, types, std::exchange(app.job.RefusedFileNote, {}));
+    chosen = RtFileSaveDialog(kSaveTitle, proposal, types, note);
     if (chosen == kDialogCancelled) {
       app.job.ChosenFilePath = "";
       files::EndSaveInHand(app);
       return;
     }
     if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
+    // Declined: the same dialog, with the same proposal, asks again.
+    if (!MayTakeExistingFile(chosen)) continue;
     const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated, claim);
     if (refusal.empty()) break;
     files::ReportRefusedFile(app, chosen, refusal);
+    proposal = ProposalAfterRefusal(app);
+    note = std::exchange(app.job.RefusedFileNote, {});
   }
   app.job.ChosenFilePath = chosen;
   files::HoldSave(app, chosen, app.job.ChosenFileCreated, std::move(claim));

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <utility>
 #include <vector>
@@ -94,38 +95,155 @@ void AddTypedText(std::string_view utf8, int line, std::vector<ScriptItem>& out)
   }
 }
 
-// A key line: text with {NAME} keys, then Enter unless it ends in {NOENTER}.
-void ReadKeyLine(std::string_view text, int line, std::vector<ScriptItem>& out) {
-  bool enter = true;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t open = text.find('{', pos);
-    AddTypedText(text.substr(pos, open == std::string_view::npos ? text.npos : open - pos),
-                 line, out);
-    if (open == std::string_view::npos) break;
-    const size_t close = text.find('}', open);
-    if (close == std::string_view::npos) Fail(line, "\"{\" without \"}\"");
-    const std::string name = Upper(text.substr(open + 1, close - open - 1));
-    pos = close + 1;
-    if (name == "NOENTER") {
-      if (pos != text.size()) Fail(line, "{NOENTER} must end the line");
-      enter = false;
-      break;
-    }
-    const auto known = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
-                                    [&](const KeyName& k) { return k.name == name; });
-    if (known == std::end(kKeyNames)) Fail(line, "unknown key {" + name + "}");
-    if (known->code < 0) {
-      ScriptItem item;
-      item.kind = Kind::FunctionKey;
-      item.number = -known->code;
-      item.line = line;
-      out.push_back(item);
+ScriptItem MakeFunctionKey(int number, int line) {
+  ScriptItem item;
+  item.kind = Kind::FunctionKey;
+  item.number = number;
+  item.line = line;
+  return item;
+}
+
+// ---- A terminal's keys ----
+//
+// A terminal sends its function, cursor and editing keys as escape sequences
+// inside the line. Read as typed text, each would be an Escape, which empties
+// the answer, and then letters that stay in it.
+
+bool InRange(char c, unsigned char low, unsigned char high) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= low && byte <= high;
+}
+
+// The length of the escape sequence that starts at `pos` (an Escape), 0 when
+// none does: CSI (ESC [, parameter bytes 0x30-0x3F, intermediate bytes
+// 0x20-0x2F, one final byte 0x40-0x7E), SS3 (ESC O and one byte), or the
+// Linux console's function keys (ESC [ [ and one letter).
+size_t SequenceLength(std::string_view text, size_t pos) {
+  const std::string_view rest = text.substr(pos);
+  if (rest.starts_with("\x1bO")) return rest.size() >= 3 ? 3 : 0;
+  if (!rest.starts_with("\x1b[")) return 0;
+  if (rest.size() >= 4 && rest[2] == '[' && std::isalpha(static_cast<unsigned char>(rest[3]))) return 4;
+  size_t end = 2;
+  while (end < rest.size() && InRange(rest[end], 0x30, 0x3F)) ++end;
+  while (end < rest.size() && InRange(rest[end], 0x20, 0x2F)) ++end;
+  return end < rest.size() && InRange(rest[end], 0x40, 0x7E) ? end + 1 : 0;
+}
+
+// The function key (1-12) a terminal's sequence sends, 0 for any other key.
+int FunctionKeyOf(std::string_view sequence) {
+  if (sequence.size() == 3 && sequence[1] == 'O' && InRange(sequence[2], 'P', 'S')) {
+    return sequence[2] - 'P' + 1;  // ESC O P..S: F1-F4
+  }
+  if (sequence.size() == 4 && sequence[2] == '[' && InRange(sequence[3], 'A', 'E')) {
+    return sequence[3] - 'A' + 1;  // ESC [ [ A..E: F1-F5
+  }
+  // ESC [ n ~: 11-15 F1-F5, 17-21 F6-F10, 23 F11, 24 F12; 16 and 22 are no keys.
+  constexpr std::pair<std::string_view, int> kNumbered[] = {
+      {"11", 1}, {"12", 2},  {"13", 3},  {"14", 4},  {"15", 5},  {"17", 6},
+      {"18", 7}, {"19", 8},  {"20", 9},  {"21", 10}, {"23", 11}, {"24", 12}};
+  if (!sequence.starts_with("\x1b[") || !sequence.ends_with('~')) return 0;
+  const std::string_view number = sequence.substr(2, sequence.size() - 3);
+  for (const auto& [digits, key] : kNumbered) {
+    if (number == digits) return key;
+  }
+  return 0;
+}
+
+// A sequence as the person may read it: "ESC [1;5D".
+std::string SequenceText(std::string_view sequence) {
+  std::string text = "ESC ";
+  for (const char c : sequence.substr(1)) {
+    if (InRange(c, 0x21, 0x7E)) {
+      text += c;
     } else {
-      out.push_back(MakeKey(std::string(1, static_cast<char>(known->code)), line));
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(c));
+      text += hex;
     }
   }
-  if (enter) out.push_back(MakeKey("\r", line));
+  return text;
+}
+
+// The function key a terminal's sequence sends; any other key refuses the line.
+int TerminalFunctionKey(std::string_view sequence, int line) {
+  const int key = FunctionKeyOf(sequence);
+  if (key == 0) {
+    Fail(line, "a key the terminal sent as \"" + SequenceText(sequence) +
+                   "\" is not taken here; where you want that key, type its name instead, for "
+                   "example {LEFT}");
+  }
+  return key;
+}
+
+// Where the next key that is no typed text starts, from `pos`: a "{", or in a
+// line typed at a terminal an escape sequence; npos when none does.
+size_t NextKeyAt(std::string_view text, size_t pos, bool typed) {
+  for (; pos < text.size(); ++pos) {
+    if (text[pos] == '{') return pos;
+    if (typed && text[pos] == '\x1b' && SequenceLength(text, pos) > 0) return pos;
+  }
+  return std::string_view::npos;
+}
+
+// The key {NAME} that starts at `open`; `pos` moves past it. False for
+// {NOENTER}, which must end the line.
+bool ReadNamedKey(std::string_view text, size_t open, size_t& pos, int line,
+                  std::vector<ScriptItem>& out) {
+  const size_t close = text.find('}', open);
+  if (close == std::string_view::npos) Fail(line, "\"{\" without \"}\"");
+  const std::string name = Upper(text.substr(open + 1, close - open - 1));
+  pos = close + 1;
+  if (name == "NOENTER") {
+    if (pos != text.size()) Fail(line, "{NOENTER} must end the line");
+    return false;
+  }
+  const auto known = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                  [&](const KeyName& k) { return k.name == name; });
+  if (known == std::end(kKeyNames)) Fail(line, "unknown key {" + name + "}");
+  out.push_back(known->code < 0 ? MakeFunctionKey(-known->code, line)
+                                : MakeKey(std::string(1, static_cast<char>(known->code)), line));
+  return true;
+}
+
+// A key line: text with {NAME} keys, then Enter unless it ends in {NOENTER};
+// typed at a terminal (`typed`), the terminal's sequences are its keys, and a
+// line that ends in a key sends no Enter either.
+void ReadKeyLine(std::string_view text, int line, bool typed, std::vector<ScriptItem>& out) {
+  bool endsInKey = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t key = NextKeyAt(text, pos, typed);
+    const std::string_view plain = text.substr(pos, key == text.npos ? text.npos : key - pos);
+    AddTypedText(plain, line, out);
+    if (!plain.empty()) endsInKey = false;
+    if (key == text.npos) break;
+    endsInKey = true;
+    if (text[key] == '{') {
+      if (!ReadNamedKey(text, key, pos, line, out)) return;
+      continue;
+    }
+    const std::string_view sequence = text.substr(key, SequenceLength(text, key));
+    out.push_back(MakeFunctionKey(TerminalFunctionKey(sequence, line), line));
+    pos = key + sequence.size();
+  }
+  if (!(typed && endsInKey)) out.push_back(MakeKey("\r", line));
+}
+
+// An action line typed at a terminal without the terminal's keys in it: its
+// function keys go to `out`, pressed before the line's Enter and so before the
+// action; any other key refuses the line.
+std::string WithoutTerminalKeys(std::string_view text, int line, std::vector<ScriptItem>& out) {
+  std::string rest;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = text[pos] == '\x1b' ? SequenceLength(text, pos) : 0;
+    if (length == 0) {
+      rest += text[pos++];
+      continue;
+    }
+    out.push_back(MakeFunctionKey(TerminalFunctionKey(text.substr(pos, length), line), line));
+    pos += length;
+  }
+  return rest;
 }
 
 // The words of an action line; the last word may be taken as "the rest of the
@@ -327,14 +445,17 @@ void ReadAction(std::string_view text, int line, std::vector<ScriptItem>& out) {
   known->read(action, out);
 }
 
-// One line of the script (without its line end) into items.
-void ReadScriptLine(std::string_view text, int line, std::vector<ScriptItem>& out) {
+// One line of the script (without its line end) into items; `typed`: a
+// person typed it at a terminal (rt::ScriptSource::terminal).
+void ReadScriptLine(std::string_view text, int line, bool typed, std::vector<ScriptItem>& out) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   if (text.starts_with('#')) return;
-  if (text.starts_with('!')) {
-    ReadAction(text.substr(1), line, out);
+  if (!text.starts_with('!')) {
+    ReadKeyLine(text, line, typed, out);
+  } else if (typed) {
+    ReadAction(WithoutTerminalKeys(text.substr(1), line, out), line, out);
   } else {
-    ReadKeyLine(text, line, out);
+    ReadAction(text.substr(1), line, out);
   }
 }
 
@@ -366,7 +487,7 @@ bool ReadLineFromSource(std::string_view waitingFor) {
   if (line == 1 && view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
   std::vector<ScriptItem> items;
   try {
-    ReadScriptLine(view, line, items);
+    ReadScriptLine(view, line, s.typedAtTerminal, items);
   } catch (const rt::ScriptError& e) {
     if (!s.source.refuse) throw;
     s.source.refuse(e.what());
@@ -503,15 +624,23 @@ void Pause(int ms) {
   RtWait(ms / 10.0);
 }
 
+// !png. At a terminal a slip of the name must not replace a job's file with a
+// picture: a file there that is no picture is kept, and the line refused. A
+// script's name stands as written.
+void WritePicture(const ScriptItem& item) {
+  const std::string refused = "cannot write the picture \"" + item.text + "\"";
+  if (rt::TypedAtTerminal() && rt::IsOtherThanPng(item.text)) {
+    rt::RefuseScriptLine(item.line, refused + ": the file there is no PNG picture, and it is kept");
+  } else if (!rt::WriteWindowPng(item.window, item.text)) {
+    rt::RefuseScriptLine(item.line, refused);
+  }
+}
+
 void CarryOut(const ScriptItem& item) {
   switch (item.kind) {
     case Kind::Wait: Pause(item.number); break;
     case Kind::Screen: rt::WriteScreenToTranscript(); break;
-    case Kind::Png:
-      if (!rt::WriteWindowPng(item.window, item.text)) {
-        rt::RefuseScriptLine(item.line, "cannot write the picture \"" + item.text + "\"");
-      }
-      break;
+    case Kind::Png: WritePicture(item); break;
     case Kind::State: rt::TranscriptLine(rt::WindowStateLine(item.window)); break;
     default: break;
   }
@@ -684,6 +813,7 @@ void RtOnCloseRequest(RtWindowId window, RtCloseHandler handler, std::source_loc
 
 void rt::SetScriptSource(ScriptSource source) {
   EventState& s = State();
+  s.typedAtTerminal = source.terminal;
   s.source = std::move(source);
   s.sourceLines = 0;
   s.finalCloseMade = false;
@@ -699,7 +829,7 @@ void rt::LoadScript(std::string_view utf8Script) {
     std::string_view text = utf8Script.substr(pos, end - pos);
     pos = end + 1;
     ++line;
-    ReadScriptLine(text, line, items);
+    ReadScriptLine(text, line, false, items);
   }
   EventState& s = State();
   s.script.insert(s.script.end(), std::make_move_iterator(items.begin()),
@@ -715,8 +845,9 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
   EventState& s = State();
   for (;;) {
     CarryOutLookOns();
+    // Shown again after a line that was refused as it was read.
     if (s.script.empty() && s.source.show && !shows.empty()) s.source.show(shows);
-    if (s.script.empty() && ReadFromSource(what)) continue;
+    if (s.script.empty() && ReadLineFromSource(what)) continue;
     if (s.script.empty()) {
       ScriptAnswer ended;
       ended.kind = ScriptAnswer::Kind::Ended;
@@ -742,6 +873,8 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
 }
 
 bool rt::InputHasEnded() { return State().finalCloseMade; }
+
+bool rt::TypedAtTerminal() { return State().typedAtTerminal && !rt::DesktopActive(); }
 
 std::string rt::WaitForKey() {
   EventState& s = State();

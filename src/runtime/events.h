@@ -150,12 +150,31 @@ class ScriptError : public std::runtime_error {
 // set, is given what the box or dialog shows (one UTF-8 line, as the transcript
 // writes it but without the answer), so that the person sees the question before
 // answering it.
+// `terminal`: a person types the lines at a terminal, as the program waits.
+// There the keys are the person's, not a script's written ahead:
+// - a key line that ends in a key (a {NAME}, or a function key as the terminal
+//   sends it) presses its keys and sends no Enter after them, as if it ended
+//   in {NOENTER}; a raw Escape at its end is typed text, and Enter follows;
+// - the escape sequences a terminal sends for its keys are read as keys, in
+//   every line: its function keys are those keys (carried out as {F1}..{F12};
+//   in an action line, before the action, as they were pressed before its
+//   Enter), and any other sequence (a cursor or editing key, a modified key)
+//   refuses the line, which would else be an Escape and letters;
+// - what a person may mistype and a script's answer stands for is asked or
+//   refused (TypedAtTerminal).
 struct ScriptSource {
   std::function<bool(std::string& utf8Line, std::string_view waitingFor)> next;
   std::function<void(const std::string& message)> refuse;
   std::function<void(std::string_view utf8Shown)> show;
+  bool terminal = false;
 };
 void SetScriptSource(ScriptSource source);
+
+// True when the answers come from a person typing at a terminal (a source
+// set with `terminal`, also once its input ended); never on the desktop, nor
+// for a script from a file or a pipe, whose lines stand for the confirmations
+// the desktop asks for.
+bool TypedAtTerminal();
 
 // Appends a script (UTF-8 text, the language of docs/scripting.md) to the queue
 // of the current runtime. Raises ScriptError, queueing nothing, when a line is

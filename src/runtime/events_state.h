@@ -77,4 +77,7 @@ struct EventState {
   // Lines read as the program needs them, and how many have been read.
   rt::ScriptSource source;
   int sourceLines = 0;
+  // The lines are typed at a terminal (rt::ScriptSource::terminal); it stays
+  // so once that input has ended.
+  bool typedAtTerminal = false;
 };

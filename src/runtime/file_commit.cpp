@@ -351,6 +351,17 @@ void Release(const HeldFile& file) {
   if (file.lock >= 0) close(file.lock);
 }
 
+// Removes a held temporary file: its lock's descriptor is closed before its
+// name goes, since a file system may bring back at the close a name removed
+// while the file was open (rclone without its file cache uploads an open
+// file when it is closed; FUSE keeps it hidden as ".fuse_hidden" until
+// then), and the termination handler forgets it only once it is gone.
+void RemoveHeld(const HeldFile& file) {
+  if (file.lock >= 0) close(file.lock);
+  unlink(file.temp.c_str());
+  rt::ForgetTemporary(file.registration);
+}
+
 }  // namespace rt
 
 namespace {
@@ -469,7 +480,7 @@ void ConfirmClaimAsNamed(const HeldFile& held, const rt::NameTaken& taken, const
   rt::WaitOnceClaimedIfAsked(FolderOf(held.target));
   struct stat named {};
   if (!rt::StatNow(held.target, named)) {
-    if (table != nullptr) table->stamps.RememberPlaced(held);
+    if (table != nullptr && !table->stamps.RememberPlaced(held)) table->stamps.CountPlaced();
     return;
   }
   const bool sameFile = named.st_dev == own.st_dev && named.st_ino == own.st_ino;
@@ -481,15 +492,6 @@ void ConfirmClaimAsNamed(const HeldFile& held, const rt::NameTaken& taken, const
   }
   if (table != nullptr) table->stamps.RememberPlacedAs(held.target, named, held.digest);
 }
-
-// Whether the file put in place at the (host) `target` is remembered as its
-// name shows it once its descriptors here closed (RememberAsNamed), rather
-// than by the descriptor that holds its lock: on a remote or FUSE folder
-// (rt::IsRemoteFolder), which may number the file by its new name and settle
-// its times when its last descriptor closes (rclone), so that the
-// descriptor's stamp is not the one the next save finds. Elsewhere the
-// descriptor's, with no look more.
-bool RemembersAsNamed(const std::string& target) { return rt::IsRemoteFolder(FolderOf(target)); }
 
 // One look at the (host) target of `placed` past any cache, remembered as the
 // file this run put in place, with the digest of the bytes written; one that
@@ -525,15 +527,14 @@ int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   }
   if (taken.error != 0) {
     rt::ForgetClaimedFile(claimed);
-    unlink(held.temp.c_str());
-    Release(held);
+    rt::RemoveHeld(held);
     RtRaise(WriteErrorNumber(taken.error));
   }
-  const bool asNamed = !taken.looked && table != nullptr && RemembersAsNamed(held.target);
+  bool asNamed = false;  // remembered once its descriptors here closed (FileStamps::RememberPlaced)
   if (taken.looked) {
     ConfirmClaimAsNamed(held, taken, own, claimed, table);
-  } else if (table != nullptr && !asNamed) {
-    table->stamps.RememberPlaced(held);
+  } else if (table != nullptr) {
+    asNamed = !table->stamps.RememberPlaced(held);
   }
   if (table != nullptr) table->own.AdoptLock(held);
   Release(held);
@@ -836,7 +837,11 @@ static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, 
     fchmod(t.fd, NewFileMode());
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
-  const bool digested = RemembersAsNamed(t.target);
+  // The digest of the bytes written, which the run keeps on a remote or FUSE
+  // folder (FileStamps): told by the target's file system where the target
+  // is there (the answer the file put in place is remembered by, no look
+  // more); a new target takes it always, and only such a folder keeps it.
+  const bool digested = !exists || rt::IsRemoteFolder(FolderOf(t.target), st.st_dev);
   auto file = std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
                                            full, std::move(lock), own);
   if (digested) file->DigestWhatIsWritten();
@@ -897,10 +902,7 @@ std::vector<HeldFile> GroupInProgress::TakeHeld() {
 }
 
 void GroupInProgress::Drop() {
-  for (const HeldFile& file : held_) {
-    unlink(file.temp.c_str());
-    Release(file);
-  }
+  for (const HeldFile& file : held_) rt::RemoveHeld(file);
   held_.clear();
   open_ = false;
 }
@@ -1017,6 +1019,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
     assert(UnderSaveLock(locks[n], folders[n].folder) && "[I4] the last rename lies under the save lock");
   }
   std::vector<HeldFile> files = table_->group.TakeHeld();
+  std::vector<bool> asNamed(files.size());  // as in PutInPlace
   int error = 0;
   std::size_t failed = files.size();  // the file whose rename failed
   bool recorded = true;               // its stop marked or noted (10)
@@ -1034,18 +1037,18 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
         recorded = journal.MarkStopped();  // before the removals, which the folder may refuse
       }
       if (error != 0) {
-        unlink(file.temp.c_str());
+        rt::RemoveHeld(file);
       } else {
-        if (!RemembersAsNamed(file.target)) table_->stamps.RememberPlaced(file);
+        asNamed[k] = !table_->stamps.RememberPlaced(file);
         table_->own.AdoptLock(file);
         rt::CutPowerIfAsked(FolderOf(file.target));
+        Release(file);
       }
-      Release(file);
     }
     // On a remote or FUSE folder, as the names show the files once their
     // descriptors here closed.
     for (std::size_t k = 0; k < failed; ++k) {
-      if (RemembersAsNamed(files[k].target)) RememberAsNamed(table_->stamps, files[k]);
+      if (asNamed[k]) RememberAsNamed(table_->stamps, files[k]);
     }
     if (error == 0) {
       if (landed) landed();

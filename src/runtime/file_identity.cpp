@@ -92,7 +92,7 @@ std::optional<FileStamps::DigestDue> FileStamps::Remember(const std::string& hos
                                                           std::optional<std::uint64_t> digest) {
   if (!S_ISREG(st.st_mode)) return std::nullopt;
   std::string resolved = rt::RealPath(host);
-  const bool renumbered = rt::IsRemoteFolder(FolderOf(resolved));
+  const bool renumbered = rt::IsRemoteFolder(FolderOf(resolved), st.st_dev);
   renumbered_[st.st_dev] = renumbered;
   stamps_[resolved] = {StampOf(st), renumbered, renumbered ? digest : std::nullopt};
   if (!renumbered || digest) return std::nullopt;
@@ -110,14 +110,16 @@ void FileStamps::KeepDigest(const DigestDue& due, std::uint64_t digest) {
 // there later resolves to.
 void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false, std::nullopt}; }
 
-void FileStamps::RememberPlaced(const HeldFile& placed) {
+bool FileStamps::RememberPlaced(const HeldFile& placed) {
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
+    if (rt::IsRemoteFolder(FolderOf(placed.target), st.st_dev)) return false;
     RememberPlacedAs(placed.target, st, placed.digest);
   } else {
     ++placed_;
   }
+  return true;
 }
 
 void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st,
@@ -190,6 +192,15 @@ bool RtFileExists(std::string_view path) {
 bool RtIsEmptyFile(std::string_view path) {
   struct stat st {};
   return stat(rt::HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+bool RtFileWouldBeTaken(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  const bool ownEmpty = S_ISREG(st.st_mode) && st.st_size == 0 &&
+                        CurrentRuntime().files->stamps.StandsAsLeft(host, st);
+  return !ownEmpty;
 }
 
 bool RtHoldsAsLeft(std::string_view path, std::string_view bytes) {

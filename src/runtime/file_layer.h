@@ -74,6 +74,7 @@ std::string NameOf(const std::string& path);
 // file_commit.cpp
 mode_t NewFileMode();
 void Release(const HeldFile& file);
+void RemoveHeld(const HeldFile& file);
 // A new temporary file in the folder of the (host) target, registered with the
 // termination handler: its descriptor and path, and the target with its link
 // and folder resolved. The folder must exist and take new files.

@@ -196,11 +196,28 @@ void UnmarkOwnFiles(std::string_view path) {
 
 namespace {
 
+// Whether a file system refused to make a file opened for reading alone, as
+// rclone does (EIO), rather than the name or the folder.
+bool RefusesToMakeForReading(int error) {
+  return error == EIO || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
+}
+
 // A new file made exclusively, or the file there opened without following a
-// link; -1 when neither.
+// link; -1 when neither. Held for reading: where a file system refuses to
+// make a file so, it is made for writing and that descriptor closed at once,
+// then the file opened again for reading, so that no descriptor open for
+// writing stays on it (rclone without its file cache writes an empty file
+// back over the one a rewrite put in its place when that descriptor closes).
 int OpenOrMakeOwn(const std::string& host) {
   const int made = open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
-  if (made >= 0 || errno != EEXIST) return made;
+  if (made >= 0) return made;
+  if (RefusesToMakeForReading(errno)) {
+    const int writing = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
+    if (writing >= 0) close(writing);
+    if (writing < 0 && errno != EEXIST) return -1;
+  } else if (errno != EEXIST) {
+    return -1;
+  }
   return open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
@@ -209,10 +226,7 @@ int OpenOrMakeOwn(const std::string& host) {
 }  // namespace rt
 
 OwnFiles::~OwnFiles() {
-  for (const HeldFile& file : scratch) {
-    unlink(file.temp.c_str());
-    rt::Release(file);
-  }
+  for (const HeldFile& file : scratch) rt::RemoveHeld(file);
   for (const HeldFile& file : claimed) rt::Release(file);
 }
 

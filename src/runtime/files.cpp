@@ -39,7 +39,6 @@ using rt::MakeTemporaryBeside;
 using rt::OpenAppending;
 using rt::OpenReplacing;
 using rt::RefuseUnlessRegular;
-using rt::Release;
 using rt::Temporary;
 
 namespace rt {
@@ -715,8 +714,7 @@ void RtDropScratch(std::string_view path) {
   std::vector<HeldFile>& scratch = CurrentRuntime().files->own.scratch;
   const auto it = std::find_if(scratch.begin(), scratch.end(), [&](const HeldFile& f) { return f.temp == host; });
   if (it == scratch.end()) return;
-  unlink(it->temp.c_str());
-  Release(*it);
+  rt::RemoveHeld(*it);
   scratch.erase(it);
 }
 

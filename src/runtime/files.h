@@ -212,6 +212,10 @@ bool RtFileExists(std::string_view path);
 bool RtFolderExists(std::string_view path);
 // A regular file of that path exists and holds no byte.
 bool RtIsEmptyFile(std::string_view path);
+// A save to that path would take a file that stands there (anything but a
+// folder): not this run's own empty file, as this run left it (the empty claim
+// of a save that was refused). One look at the name.
+bool RtFileWouldBeTaken(std::string_view path);
 // A regular file of this user's at that path, no link, stands exactly as this
 // run last read it or put it in place (the same file, size and times: nobody
 // changed it since) and holds `bytes`: writing them again would change

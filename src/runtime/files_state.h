@@ -238,8 +238,13 @@ class FileStamps {
   // another program made, a change like any other.
   void RememberMissing(const std::string& host);
   // A file was just put in place: remembers how its target stands now, as
-  // the descriptor that holds its lock gives it (else its name).
-  void RememberPlaced(const HeldFile& placed);
+  // the descriptor that holds its lock gives it (else its name). On a remote
+  // or FUSE folder (rt::IsRemoteFolder, by the device that look gives), which
+  // may number the file by its new name and settle its times when its last
+  // descriptor closes (rclone), nothing is remembered, and false says that
+  // the caller remembers the file as its name shows it once its descriptors
+  // here closed (RememberPlacedAs).
+  [[nodiscard]] bool RememberPlaced(const HeldFile& placed);
   // A file was just put in place at the (host) `target`, which stands as `st`
   // gives it, with the digest of the bytes written (HeldFile::digest).
   void RememberPlacedAs(const std::string& target, const struct stat& st, std::optional<std::uint64_t> digest);

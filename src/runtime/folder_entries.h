@@ -67,6 +67,15 @@ class FolderEntry {
     struct stat now {};
     return lstat(path_.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
   }
+  // Removes it: its descriptor (and the lock it took) goes first, as before
+  // every removal of a file the program holds open (a file system may bring
+  // back at the close a name removed while the file was open). False, with
+  // errno set, when its name could not be removed.
+  bool Remove() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    return unlink(path_.c_str()) == 0;
+  }
   // Its bytes, up to `largest` of them.
   std::string Bytes(std::size_t largest) const {
     std::string bytes;

@@ -57,6 +57,9 @@ class Temporary {
     return fd_;
   }
   const std::string& path() const { return path_; }
+  // Its descriptor, for a rename that closes it before the temporary's own
+  // name goes (rt::RenameWithoutReplacing).
+  int* descriptor() { return &fd_; }
   // The file now has its own name: nothing is left to remove.
   void Placed() {
     rt::ForgetTemporary(registration_);
@@ -117,7 +120,7 @@ int WriteFileNumbered(const std::string& hostFolder, std::string_view prefix,
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", n);
     const std::string candidate = std::string(prefix) + digits + std::string(suffix);
-    const int error = rt::RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate).error;
+    const int error = rt::RenameWithoutReplacing(temp.path(), hostFolder + "/" + candidate, temp.descriptor()).error;
     if (error == EEXIST) continue;
     if (error != 0) return rt::WriteErrorNumber(error);
     temp.Placed();

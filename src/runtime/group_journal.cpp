@@ -327,14 +327,14 @@ void DropStoppedNote(const std::string& name, const struct stat& st) {
 // Removes what the journal of a group stopped at a failed rename names: each
 // temporary still there, this user's and unheld, then the journal. Lands
 // nothing: the files the group left stay as its error said.
-void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, const struct stat& st,
+void RemoveStoppedGroup(const std::string& folder, FolderEntry& journal, const struct stat& st,
                         const JournalText& text) {
   for (const JournalRename& rename : text.renames) {
-    const FolderEntry entry(Join(folder, rename.temp));
+    FolderEntry entry(Join(folder, rename.temp));
     struct stat temp {};
-    if (entry.IsOurs(temp) && entry.TakeLock(temp)) unlink(entry.path().c_str());
+    if (entry.IsOurs(temp) && entry.TakeLock(temp)) entry.Remove();
   }
-  if (unlink(journal.path().c_str()) != 0) return;
+  if (!journal.Remove()) return;
   // Its note goes only once the journal's removal is on disk: a power cut
   // never brings the journal back without it.
   const std::string name = rt::NameOf(journal.path());
@@ -349,7 +349,7 @@ void RemoveStoppedGroup(const std::string& folder, const FolderEntry& journal, c
 // landing nothing (step (10)). A journal stays while a file of its group could
 // be neither renamed nor kept, so that no sweep takes that file.
 void CompleteJournal(const std::string& folder, const std::string& name) {
-  const FolderEntry journal(Join(folder, name));
+  FolderEntry journal(Join(folder, name));
   struct stat st {};
   if (!journal.IsOurs(st) || !journal.TakeLock(st)) return;
   const JournalText text = ParseJournal(journal.Bytes(kLargestJournal));
@@ -360,7 +360,7 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
     return;
   }
   if (!text.whole) {
-    if (!IsFresh(st)) unlink(journal.path().c_str());
+    if (!IsFresh(st)) journal.Remove();
     return;
   }
   bool landed = true;
@@ -370,7 +370,7 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   // their temporaries are swept and the targets stay as they were (the cut
   // saves lost).
   rt::SyncFolder(folder);
-  if (landed) unlink(journal.path().c_str());
+  if (landed) journal.Remove();
 }
 
 // A thread that leaves the termination signals open, as a library's worker
@@ -492,11 +492,15 @@ int GroupJournal::WriteOne(const std::string& folder, const std::string& text) {
 }
 
 void GroupJournal::RemoveAll() {
-  // Removed before its lock goes: no run finds it unheld.
+  // Closed before its name goes, as every file the program removes (a file
+  // system may bring back at the close a name removed while the file was
+  // open: rclone without its file cache uploads it then). A run that finds it
+  // unheld meanwhile lands nothing: the temporaries it names were renamed, or
+  // removed after its stop mark, or are still held by this run's locks.
   for (const Journal& journal : journals_) {
+    close(journal.fd);
     unlink(journal.path.c_str());
     ForgetTemporary(journal.registration);
-    close(journal.fd);
   }
   journals_.clear();
 }

@@ -152,7 +152,7 @@ int rt::RunHeadless(int argc, char** argv, std::function<int(Runtime&)> program)
   RuntimeScope current(runtime);
   runtime.headless = true;
   if (terminal) {
-    SetScriptSource({ReadTerminalLine, RefuseTerminalLine, ShowWaitingQuestion});
+    SetScriptSource({ReadTerminalLine, RefuseTerminalLine, ShowWaitingQuestion, true});
   } else {
     try {
       LoadScript(script);

@@ -34,11 +34,11 @@ constexpr time_t kFreshTemporarySeconds = 10;
 // The stale temporary `path` is removed when nobody holds it and it is still
 // the file that was opened.
 void RemoveIfStale(const std::string& path) {
-  const rt::FolderEntry entry(path);
+  rt::FolderEntry entry(path);
   struct stat st {};
   // A fresh one may be a writer's that has not yet taken its lock.
   if (!entry.IsOurs(st) || rt::IsFresh(st) || !entry.TakeLock(st)) return;
-  unlink(path.c_str());
+  entry.Remove();
 }
 
 }  // namespace
@@ -107,46 +107,36 @@ int RenameNoReplace(const std::string& temp, const std::string& target) {
   return renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
-// A link to `temp` named `target`: 0 or its errno; where the test hook
-// KRN_NO_REPLACE_REFUSED names the folder, refused as KRN_LINKS_REFUSED says
-// when it is set.
-int LinkAs(const std::string& temp, const std::string& target) {
-  if (const int refused = HookErrno("KRN_LINKS_REFUSED", 0);
-      refused != 0 && HookNamesFolder("KRN_NO_REPLACE_REFUSED", FolderOf(target))) {
-    return refused;
-  }
-  return link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-}
-
-// Closes the caller's descriptor of the temporary, when it holds one.
-void CloseHeld(int* heldOpen) {
-  if (heldOpen == nullptr || *heldOpen < 0) return;
-  close(*heldOpen);
-  *heldOpen = -1;
-}
-
 // The identity of the temporary: by the caller's descriptor where it holds
 // one, else by its name. False when neither can be looked at.
 bool IdentityOf(const std::string& temp, const int* heldOpen, struct stat& st) {
   return (heldOpen != nullptr && *heldOpen >= 0 ? fstat(*heldOpen, &st) : lstat(temp.c_str(), &st)) == 0;
 }
 
+// A folder as the answers kept about it know it: its device and its path, so
+// that another file system mounted at the same path later in the run is asked
+// afresh.
+using FolderKey = std::pair<dev_t, std::string>;
+
 // Whether the folder's names show a file's own inode, as learnt once a run in
 // each folder whose claims take their names by a link.
-std::map<std::string, bool>& InodesShown() {
-  static std::map<std::string, bool> shown;
+std::map<FolderKey, bool>& InodesShown() {
+  static std::map<FolderKey, bool> shown;
   return shown;
 }
 
-// Whether the names of the temporary's folder show its own inode: a second
-// link to the temporary, of a hidden name of the temporary's family (which a
-// sweep takes, should the run be cut before it goes), looked at and removed,
-// once a run in each folder; a folder where that link cannot be made counts
-// as one that numbers its files by name. Nobody else has that name, so the
-// answer is the file system's and no other program's.
-bool NamesShowInode(const std::string& temp, const struct stat& own) {
+// Whether the names of the temporary's folder show its own inode (`own`): a
+// second link to the temporary, of a hidden name of the temporary's family
+// (which a sweep takes, should the run be cut before it goes), looked at and
+// removed, once a run in each folder; a folder where that link cannot be made
+// counts as one that numbers its files by name. Nobody else has that name,
+// so the answer is the file system's and no other program's. The termination
+// signals are held while it stands, so that a signal never leaves it: the
+// handler knows the temporary only by its own name.
+bool NamesShowInode(const std::string& temp, const struct stat& own, int linkRefused) {
   const std::string folder = FolderOf(temp);
-  const auto known = InodesShown().find(folder);
+  const FolderKey key{own.st_dev, folder};
+  const auto known = InodesShown().find(key);
   if (known != InodesShown().end()) return known->second;
   static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   bool shown = false;
@@ -154,14 +144,17 @@ bool NamesShowInode(const std::string& temp, const struct stat& own) {
     std::string probe = temp;
     probe.back() = letter;
     if (probe == temp) continue;
-    if (link(temp.c_str(), probe.c_str()) != 0) {
-      if (errno == EEXIST) continue;
+    const HoldTerminationSignals hold;
+    if (linkRefused != 0 || link(temp.c_str(), probe.c_str()) != 0) {
+      if (linkRefused == 0 && errno == EEXIST) continue;
+      InodesShown()[key] = false;
       break;
     }
+    WaitWhileProbeStandsIfAsked(folder);
     struct stat st {};
     shown = lstat(probe.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino;
     unlink(probe.c_str());
-    InodesShown()[folder] = shown;
+    InodesShown()[key] = shown;
     break;
   }
   return shown;
@@ -172,27 +165,23 @@ bool NamesShowInode(const std::string& temp, const struct stat& own) {
 NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen) {
   const int refused = RenameNoReplace(temp, target);
   if (refused != EINVAL && refused != ENOSYS) return {refused};
+  const int linkRefused = LinkRefusedIfAsked(FolderOf(target));
   struct stat own {};
-  const bool identified = IdentityOf(temp, heldOpen, own);
-  const int linked = LinkAs(temp, target);
-  if (linked == EEXIST) return {EEXIST};
-  if (linked == 0) {
-    const bool inodeShown = identified && NamesShowInode(temp, own);
-    CloseHeld(heldOpen);
-    unlink(temp.c_str());
-    return {0, true, inodeShown};
-  }
-  // Links refused, whatever the cause: the look, then a plain rename.
-  struct stat st {};
-  if (lstat(target.c_str(), &st) == 0) return {EEXIST};
-  if (rename(temp.c_str(), target.c_str()) != 0) return {errno};
-  CloseHeld(heldOpen);
-  return {0, true, false};
+  const bool inodeShown = IdentityOf(temp, heldOpen, own) && NamesShowInode(temp, own, linkRefused);
+  const NewName named = LinkWithoutReplacing(temp.c_str(), target.c_str(), heldOpen, linkRefused);
+  if (named.error != 0) return {named.error};
+  return {0, true, named.linked && inodeShown};
 }
 
-bool IsRemoteFolder(const std::string& folder) {
-  static std::map<std::string, bool> kinds;
-  const auto known = kinds.find(folder);
+int LinkRefusedIfAsked(const std::string& folder) {
+  const int refused = HookErrno("KRN_LINKS_REFUSED", 0);
+  return refused != 0 && HookNamesFolder("KRN_NO_REPLACE_REFUSED", folder) ? refused : 0;
+}
+
+bool IsRemoteFolder(const std::string& folder, dev_t device) {
+  static std::map<FolderKey, bool> kinds;
+  const FolderKey key{device, folder};
+  const auto known = kinds.find(key);
   if (known != kinds.end()) return known->second;
   // The file systems whose files live elsewhere or in a program of their own.
   static constexpr unsigned long kRemote[] = {
@@ -213,7 +202,7 @@ bool IsRemoteFolder(const std::string& folder) {
   const bool remote = statfs(folder.c_str(), &fs) == 0 &&
                       std::find(std::begin(kRemote), std::end(kRemote), static_cast<unsigned long>(fs.f_type)) !=
                           std::end(kRemote);
-  kinds[folder] = remote;
+  kinds[key] = remote;
   return remote;
 }
 
@@ -258,6 +247,10 @@ void WaitOnceClaimedIfAsked(const std::string& folder) {
 
 void WaitOnceOpenedIfAsked(const std::string& file) {
   if (HookNamesFile("KRN_READ_WAITS", file)) WaitForMark(FolderOf(file), ".krn-read-waits");
+}
+
+void WaitWhileProbeStandsIfAsked(const std::string& folder) {
+  if (HookNamesFolder("KRN_PROBE_WAITS", folder)) WaitForMark(folder, ".krn-probe-waits");
 }
 
 void SlowSyncIfAsked(const std::string& folder) {

@@ -49,8 +49,9 @@ void SyncFolder(const std::string& folder);
 // the file as the name shows it, or must know that it is still its own file,
 // looks at the name afterwards. `inodeShown`: the folder's names show a
 // file's own inode (known by a link of the temporary's own, made once a run
-// in each folder that takes links; a folder that takes none cannot tell and
-// counts as one that numbers its files by name).
+// in each folder that takes links, by its device and path, with the
+// termination signals held while it stands; a folder that takes none cannot
+// tell and counts as one that numbers its files by name).
 struct NameTaken {
   int error = 0;
   bool looked = false;
@@ -64,7 +65,8 @@ struct NameTaken {
 // which no link ever replaces, and the temporary's own name removed. Where
 // links are refused too, for any cause but a name taken (EPERM, EOPNOTSUPP,
 // ENOSYS, and EIO, as rclone answers), the name is looked at first and the
-// temporary renamed when nothing stands there: a file that another program
+// temporary renamed when nothing stands there (both ways are
+// rt::LinkWithoutReplacing): a file that another program
 // puts at the name between the look and the rename is then replaced, the one
 // gap left, as narrow as two calls; the rename's own error says the medium's
 // cause. On either way `heldOpen`, a descriptor of the temporary that the
@@ -79,17 +81,26 @@ struct NameTaken {
 // moment later still (FileStamps keeps the bytes' digest for that). Test hooks: KRN_NO_REPLACE_REFUSED names a
 // (host) folder where the rename that never replaces answers EINVAL, as on
 // such a file system; with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP,
-// ENOSYS or EIO), links there answer that errno (both read at every call).
+// ENOSYS or EIO), links there answer that errno (both read at every call),
+// the keeping moves' links too (rt::LinkRefusedIfAsked).
 NameTaken RenameWithoutReplacing(const std::string& temp, const std::string& target, int* heldOpen = nullptr);
+
+// The errno that links into the (host) folder answer by the test hooks of
+// RenameWithoutReplacing (KRN_LINKS_REFUSED where KRN_NO_REPLACE_REFUSED
+// names the folder), 0 for none.
+int LinkRefusedIfAsked(const std::string& folder);
 
 // Whether the (host) folder lies on a remote or FUSE file system (NFS, SMB,
 // 9P, Ceph, AFS, anything through FUSE), where the inode that a name shows is
 // the file system's own numbering, which may change under a file that nobody
 // touched (rclone numbers files by their path, sshfs by its names as long as
 // the kernel keeps them), and where a file's times may settle once its last
-// descriptor closes. One look at the folder (statfs) per folder and run; a
-// folder that cannot be looked at counts as a local one.
-bool IsRemoteFolder(const std::string& folder);
+// descriptor closes. `device`: the folder's device, or that of a file in it,
+// as the caller's own look gave it. One look at the folder (statfs) per
+// folder and device a run: another file system mounted at its path later in
+// the run is looked at afresh. A folder that cannot be looked at counts as a
+// local one.
+bool IsRemoteFolder(const std::string& folder, dev_t device);
 
 // How the (host) path stands now, following a link as stat does, past the
 // kernel's cache of attributes of a remote or FUSE file system, with stat
@@ -116,6 +127,11 @@ inline constexpr int kClaimWaitSeconds = 20;
 // (NameTaken::looked) and before it looks at the name, so that the test may
 // put a file at the name right after the link.
 void WaitOnceClaimedIfAsked(const std::string& folder);
+// The same where KRN_PROBE_WAITS names the folder, with the file
+// ".krn-probe-waits": while the hidden second link that learns whether the
+// folder's names show a file's own inode stands (RenameWithoutReplacing), so
+// that the test may send a signal then.
+void WaitWhileProbeStandsIfAsked(const std::string& folder);
 // The same where KRN_READ_WAITS names the (host) file, with the file
 // ".krn-read-waits" in its folder: once a read of it opened it and before the
 // run remembers how it stands, so that the test may put another file at the

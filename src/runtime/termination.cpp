@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/temporaries.h"
+
 namespace {
 
 // The registry is read by the signal handler, so it is plain memory of fixed
@@ -33,6 +35,9 @@ volatile sig_atomic_t gFolderInUse[kFolderSlots];
 constexpr int kKeptSlots = 8;
 char gKept[kKeptSlots][PATH_MAX];
 char gKeptFolders[kKeptSlots][PATH_MAX];
+// The errno that the test hook makes a link into the kept file's folder
+// answer (rt::LinkRefusedIfAsked), read when it was registered; 0 for none.
+int gKeptLinkRefused[kKeptSlots];
 volatile sig_atomic_t gKeptInUse[kKeptSlots];
 
 // The empty files that saves made to claim their names (the save dialog's new
@@ -143,17 +148,16 @@ bool NumberedName(char* out, const char* folder, const char* path, int number) {
 }
 
 // Moves the file `path` to the first free "STEM-N.EXT" of the folder, STEM.EXT
-// the name of `named`, never over a file that is there (a link fails on an
-// existing name). Fills `kept`; false when it stays where it is.
-bool MoveToFreeName(const char* path, const char* folder, const char* named, char* kept) {
+// the name of `named`, never over a file that is there
+// (rt::LinkWithoutReplacing; `linkRefused` as there). Fills `kept`; false
+// when it stays where it is.
+bool MoveToFreeName(const char* path, const char* folder, const char* named, char* kept, int linkRefused) {
   constexpr int kTries = 9999;
   for (int n = 1; n <= kTries; ++n) {
     if (!NumberedName(kept, folder, named, n)) return false;
-    if (link(path, kept) == 0) {
-      unlink(path);
-      return true;
-    }
-    if (errno != EEXIST) return false;
+    const int error = rt::LinkWithoutReplacing(path, kept, nullptr, linkRefused).error;
+    if (error == 0) return true;
+    if (error != EEXIST) return false;
   }
   return false;
 }
@@ -259,6 +263,31 @@ void SayKept(const char* from, const char* to) {
   WriteText("\n");
 }
 
+void SayNotKept(const char* from, const char* folder) {
+  WriteText("krn: ");
+  WriteText(from);
+  WriteText(" could not be kept in ");
+  WriteText(folder);
+  WriteText("; it stays where it is\n");
+}
+
+// Whether the path lies inside the folder.
+bool LiesIn(const char* path, const char* folder) {
+  const size_t length = Length(folder);
+  for (size_t i = 0; i < length; ++i) {
+    if (path[i] != folder[i]) return false;
+  }
+  return path[length] == '/' || (length > 0 && folder[length - 1] == '/');
+}
+
+// Whether a file registered to be kept and still where it was lies in the folder.
+bool HoldsAFileToKeep(const char* folder) {
+  for (int i = 0; i < kKeptSlots; ++i) {
+    if (gKeptInUse[i] && LiesIn(gKept[i], folder)) return true;
+  }
+  return false;
+}
+
 // The thread that installed the handlers: the program's own, which makes and
 // renames its files and holds the signals around a group of renames.
 pthread_t gProgramThread;
@@ -276,8 +305,18 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   }
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
-    if (gKeptInUse[i] && MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept)) SayKept(gKept[i], kept);
+    if (!gKeptInUse[i]) continue;
+    if (MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept, gKeptLinkRefused[i])) {
+      SayKept(gKept[i], kept);
+      gKeptInUse[i] = 0;
+    } else {
+      SayNotKept(gKept[i], gKeptFolders[i]);
+    }
   }
+  // Every file goes closed, so that nothing of it stays: a file system may
+  // bring back at the close a name removed while the file was open (rclone
+  // without its file cache uploads it then; FUSE hides it until then).
+  CloseFilesButStandard();
   for (int i = 0; i < kSlots; ++i) {
     if (gInUse[i]) unlink(gPaths[i]);
   }
@@ -285,10 +324,9 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   for (int i = 0; i < kClaimedSlots; ++i) {
     if (gClaimedInUse[i] && RemoveIfStillEmpty(gClaimed[i], gClaimedIdentities[i])) left = gClaimed[i];
   }
-  // The files the work folders hold go closed, so that nothing of them stays.
-  CloseFilesButStandard();
+  // A folder that holds a file that could not be kept stays whole.
   for (int i = 0; i < kFolderSlots; ++i) {
-    if (gFolderInUse[i]) EmptyAndRemove(gFolders[i]);
+    if (gFolderInUse[i] && !HoldsAFileToKeep(gFolders[i])) EmptyAndRemove(gFolders[i]);
   }
   WriteText("krn: ended by ");
   WriteText(SignalName(signal));
@@ -438,16 +476,11 @@ int TakeFreeSlot(volatile sig_atomic_t (&inUse)[N], const Fill& fill) {
   return -1;
 }
 
-// Takes a free slot of `inUse` for the texts `a` (into `first`) and `b` (into
-// `second`, when given); its number or -1.
+// Takes a free slot of `inUse` for the text `a` (into `texts`); its number or -1.
 template <size_t N>
-int TakeSlot(volatile sig_atomic_t (&inUse)[N], char (*first)[PATH_MAX], const std::string& a,
-             char (*second)[PATH_MAX] = nullptr, const std::string& b = "") {
-  if (a.empty() || (second != nullptr && (b.empty() || b.size() >= PATH_MAX))) return -1;
-  return TakeFreeSlot(inUse, [&](size_t i) {
-    std::memcpy(first[i], a.c_str(), a.size() + 1);
-    if (second != nullptr) std::memcpy(second[i], b.c_str(), b.size() + 1);
-  });
+int TakeSlot(volatile sig_atomic_t (&inUse)[N], char (*texts)[PATH_MAX], const std::string& a) {
+  if (a.empty()) return -1;
+  return TakeFreeSlot(inUse, [&](size_t i) { std::memcpy(texts[i], a.c_str(), a.size() + 1); });
 }
 
 }  // namespace
@@ -469,7 +502,15 @@ void ForgetWorkFolder(int slot) {
 }
 
 int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder) {
-  return TakeSlot(gKeptInUse, gKept, Absolute(hostPath), gKeptFolders, Absolute(hostFolder));
+  const std::string path = Absolute(hostPath);
+  const std::string folder = Absolute(hostFolder);
+  if (path.empty() || folder.empty()) return -1;
+  const int linkRefused = LinkRefusedIfAsked(folder);
+  return TakeFreeSlot(gKeptInUse, [&](size_t i) {
+    std::memcpy(gKept[i], path.c_str(), path.size() + 1);
+    std::memcpy(gKeptFolders[i], folder.c_str(), folder.size() + 1);
+    gKeptLinkRefused[i] = linkRefused;
+  });
 }
 
 void ForgetKeptFile(int slot) {
@@ -489,21 +530,56 @@ void ForgetClaimedFile(int slot) {
   if (slot >= 0 && slot < kClaimedSlots) gClaimedInUse[slot] = 0;
 }
 
-std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles() {
-  std::vector<std::pair<std::string, std::string>> moved;
+std::vector<KeptFile> KeepRegisteredFiles() {
+  std::vector<KeptFile> files;
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
-    if (MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept)) moved.emplace_back(gKept[i], kept);
-    gKeptInUse[i] = 0;
+    const bool moved = MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept, gKeptLinkRefused[i]);
+    files.push_back({gKept[i], moved ? kept : "", gKeptFolders[i]});
+    if (moved) gKeptInUse[i] = 0;
   }
-  return moved;
+  return files;
+}
+
+bool HoldsFileLeftToKeep(const std::string& hostFolder) {
+  const std::string folder = Absolute(hostFolder);
+  return !folder.empty() && HoldsAFileToKeep(folder.c_str());
 }
 
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name) {
   char kept[PATH_MAX];
-  return MoveToFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept) ? kept : "";
+  return MoveToFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept, LinkRefusedIfAsked(hostFolder))
+             ? kept
+             : "";
+}
+
+namespace {
+
+// Closes the caller's descriptor of the file, when it holds one.
+void CloseHeld(int* heldOpen) {
+  if (heldOpen == nullptr || *heldOpen < 0) return;
+  close(*heldOpen);
+  *heldOpen = -1;
+}
+
+}  // namespace
+
+NewName LinkWithoutReplacing(const char* from, const char* to, int* heldOpen, int linkRefused) {
+  const int linked = linkRefused != 0 ? linkRefused : link(from, to) == 0 ? 0 : errno;
+  if (linked == EEXIST) return {EEXIST};
+  if (linked == 0) {
+    CloseHeld(heldOpen);
+    unlink(from);
+    return {0, true};
+  }
+  // Links refused, whatever the cause: the look, then a plain rename.
+  struct stat st;
+  if (lstat(to, &st) == 0) return {EEXIST};
+  if (rename(from, to) != 0) return {errno};
+  CloseHeld(heldOpen);
+  return {0, false};
 }
 
 bool TerminationSignalsHeld() {

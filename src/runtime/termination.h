@@ -122,19 +122,58 @@ int HookErrno(const char* variable, int otherwise);
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
 // whose name is free: never over another file), and the handler names it on
-// standard error. Before the work folders go. Its slot or -1; ForgetKeptFile
-// when it is no longer to be kept.
+// standard error. Before the work folders go. One that cannot be moved stays
+// where it is, and so does the work folder that holds it, which neither the
+// handler nor RemoveWorkFolder removes then (HoldsFileLeftToKeep): the
+// handler says "krn: PATH could not be kept in FOLDER; it stays where it
+// is". Its slot or -1; ForgetKeptFile when it is no longer to be kept.
 int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder);
 void ForgetKeptFile(int slot);
-// The end's move of every file registered to be kept, each forgotten: the
-// files moved, as (from, to).
-std::vector<std::pair<std::string, std::string>> KeepRegisteredFiles();
+// A file registered to be kept, as the end's move left it: `to`, the path it
+// has now, "" when it could not be moved into `folder` and stays at `from`.
+struct KeptFile {
+  std::string from;
+  std::string to;
+  std::string folder;
+};
+// The end's move of every file registered to be kept: each moved is
+// forgotten; one that stays is still registered.
+std::vector<KeptFile> KeepRegisteredFiles();
+// Whether a file registered to be kept that the end could not move lies in
+// the (host) folder.
+bool HoldsFileLeftToKeep(const std::string& hostFolder);
 
 // Moves the file `hostPath` into `hostFolder` as the first free "STEM-N.EXT"
 // of the name `name` ("STEM.EXT"), as a kept file is moved: never over another
 // file. The path it has now, or "" when it stays where it is.
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name);
+
+// How LinkWithoutReplacing went: 0, EEXIST when something stands at the new
+// name, or the errno of the failure (the file then keeps its own name);
+// `linked`: the name was given by a link, else by a look and a plain rename.
+struct NewName {
+  int error = 0;
+  bool linked = false;
+};
+// Gives the (host) file `from` the name `to`, never over anything that stands
+// there, by a link, which no link ever replaces, and then `from`'s own name
+// removed; `heldOpen`, a descriptor of the file that the caller still holds
+// (its lock), is closed (and set to -1) before that name goes, so that no
+// file system keeps the removed name hidden while it is open (FUSE's
+// ".fuse_hidden", NFS's ".nfs"). Where links are refused for any cause but a
+// name taken (EPERM, EOPNOTSUPP, ENOSYS, and EIO, as rclone answers),
+// the name is looked at and the file renamed when nothing stands there, and
+// `heldOpen` closed after the rename: a file that another program puts at
+// the name between the look and the rename is then replaced, the one gap
+// left, as narrow as two calls; the rename's own error says the medium's
+// cause. `linkRefused`: an errno that the link answers in place of the file
+// system (a test hook, rt::LinkRefusedIfAsked), 0 for none. The one way the
+// program keeps or claims a name where a rename that refuses to replace is
+// not to be had: the claim of a new name (rt::RenameWithoutReplacing) and
+// the moves of files to be kept. System calls only, so the handler moves
+// with it too.
+NewName LinkWithoutReplacing(const char* from, const char* to, int* heldOpen = nullptr, int linkRefused = 0);
 
 // Holds the termination signals back for its lifetime, on the program's
 // thread (the one that installed the handlers); one that came meanwhile, to

@@ -1,6 +1,10 @@
 #include "runtime/windows.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -289,6 +293,19 @@ bool WriteWindowPng(RtWindowId id, std::string_view path) {
   if (cairo_surface_write_to_png_stream(picture.get(), append, &bytes) != CAIRO_STATUS_SUCCESS)
     return false;
   return WriteFileReplacing(std::string(path), bytes) == 0;
+}
+
+bool IsOtherThanPng(std::string_view path) {
+  constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+  const int fd = open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  char head[kSignature.size()];
+  ssize_t got = 0;
+  do {
+    got = read(fd, head, sizeof head);
+  } while (got < 0 && errno == EINTR);
+  close(fd);
+  return got >= 0 && std::string_view(head, static_cast<size_t>(got)) != kSignature;
 }
 
 }  // namespace rt

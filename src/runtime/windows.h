@@ -102,4 +102,10 @@ std::string WindowStateLine(RtWindowId id);
 // false when the file cannot be written.
 bool WriteWindowPng(RtWindowId id, std::string_view path);
 
+// A file stands at the host path `path` that does not begin with the PNG
+// signature: a picture written there would replace what is no picture (a
+// job's file named by a slip). False where nothing is there, and where the
+// file cannot be read to tell.
+bool IsOtherThanPng(std::string_view path);
+
 }  // namespace rt

@@ -41,8 +41,10 @@ void RemoveTree(const std::string& folder) {
 }
 
 // The work folder `path` goes when it is this user's and its lock is held by
-// nobody (its lock is taken while it is removed, so that no program starts
-// using it meanwhile).
+// nobody (the program that made it is gone; no program takes up another's
+// work folder). The lock file is closed before it is removed, as every file
+// the program removes: a file system may bring back at the close a name
+// removed while the file was open, and keep its folder meanwhile (FUSE).
 void SweepIfStale(const std::string& path) {
   struct stat folder {};
   if (lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != geteuid()) return;
@@ -53,10 +55,8 @@ void SweepIfStale(const std::string& path) {
     return;
   }
   const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if (stale) RemoveTree(path);
   close(fd);
-  // The lock file, open while it was removed, may have kept the folder until now (FUSE).
-  if (stale) rmdir(path.c_str());
+  if (stale) RemoveTree(path);
 }
 
 // The lock file made and locked in the new folder `path`: its descriptor, or -1
@@ -144,7 +144,8 @@ void RemoveWorkFolder(WorkFolder& folder) {
     // on a file system through FUSE as a hidden ".fuse_hidden…" file until it
     // is closed, and keeps its folder from being removed.
     if (folder.lock >= 0) close(folder.lock);
-    RemoveTree(folder.path);
+    // A file to be kept that could not leave it stays, with the folder.
+    if (!HoldsFileLeftToKeep(folder.path)) RemoveTree(folder.path);
     ForgetWorkFolder(folder.registration);
   }
   folder = WorkFolder{};

@@ -195,11 +195,21 @@ Jump RepeatLastCommand(App& app) { return Dispatch(app.shell.LastMainMenuChoice)
 namespace {
 
 // The work files that hold what the user may still want (a spreadsheet's
-// refused edits) leave the work folder before it goes, each named.
+// refused edits) leave the work folder before it goes, each named. One that
+// cannot leave it stays there, and so does the work folder, said with the
+// file's path.
 void KeepFilesToKeep() {
-  for (const auto& [from, to] : rt::KeepRegisteredFiles()) {
-    const std::string said = rt::Utf8ToCp932(from) + " は " + rt::Utf8ToCp932(to) + " に残しました";
-    std::fprintf(stderr, "krn: %s is kept as %s\n", from.c_str(), to.c_str());
+  for (const rt::KeptFile& file : rt::KeepRegisteredFiles()) {
+    const std::string from = rt::Utf8ToCp932(file.from);
+    std::string said;
+    if (file.to.empty()) {
+      said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、その場所に残しました";
+      std::fprintf(stderr, "krn: %s could not be kept in %s; it stays where it is\n", file.from.c_str(),
+                   file.folder.c_str());
+    } else {
+      said = from + " は " + rt::Utf8ToCp932(file.to) + " に残しました";
+      std::fprintf(stderr, "krn: %s is kept as %s\n", file.from.c_str(), file.to.c_str());
+    }
     try {
       RtPrintStr(" " + said, true);
     } catch (const RtError&) {

@@ -31,6 +31,8 @@
 #include "runtime/runtime.h"
 #include "runtime/temporaries.h"
 #include "runtime/text.h"
+#include "runtime/work_folder.h"
+#include "support/close_watch.h"
 #include "support/fork_alone.h"
 #include "support/fuse_mount.h"
 #include "support/other_user.h"
@@ -1224,6 +1226,65 @@ std::string JournalOf(const std::vector<std::pair<std::string, std::string>>& re
   return whole ? text + '\0' : text;
 }
 
+// Every file the runtime removes is closed before its name goes: a file
+// system may bring back at the close a name removed while the file was open
+// (rclone without its cache of files writes it to its source then). The
+// kernel's report of the closes and removals (inotify) shows the order on a
+// local disk: a killed writer's stale temporary swept; the journals that cut
+// runs left, one whole (completed), one cut short and one of a stopped group
+// (removed with its temporary); a drawing's scratch file dropped after a
+// rewrite of it; a group's journal once the group landed; a group abandoned
+// before its commit; and a stale work folder swept.
+TEST_F(FilesTest, EveryFileTheRuntimeRemovesIsClosedBeforeItsNameGoes) {
+  const std::string staleWork = dir / ".krn-work-STALE1";
+  fs::create_directory(staleWork);
+  WriteHostFile(staleWork + "/krn.lock", "");
+  CloseWatch watch({dir.path(), staleWork});
+  ASSERT_TRUE(watch.Watching());
+  const std::string killed = ".B.PRN.krn-Killed";
+  const std::string whole = ".krn-group-Whole1";
+  const std::string cut = ".krn-group-CutOff";
+  const std::string stoppedTemp = ".C.PRN.krn-Stoppd";
+  const std::string stopped = ".krn-group-Stoppd";
+  WriteHostFile(dir / killed, "half");
+  WriteHostFile(dir / whole, JournalOf({}));
+  WriteHostFile(dir / cut, JournalOf({}, false));
+  WriteHostFile(dir / stoppedTemp, "left");
+  WriteHostFile(dir / stopped, "krn file group 2\n" + stoppedTemp + '\0' + "C.PRN" + '\0' + "-" + '\0' + '\0' + "stopped\n");
+  for (const std::string& old : {killed, cut}) MakeAMinuteOld(dir / old);
+
+  WriteLines(dir / "B.PRN", {"points"});  // its start completes the journals and sweeps
+  const std::string scratch = RtMakeScratch(dir / "DRAW.DXF");
+  WriteLines(scratch, {"drawing"});
+  RtDropScratch(scratch);
+  {
+    RtFileGroup group;
+    WriteLines(dir / "A.PRN", {"points"});
+    WriteLines(dir / "A.SEN", {"lines"});
+    group.Commit();
+  }
+  {
+    RtFileGroup abandoned;
+    WriteLines(dir / "D.PRN", {"points"});
+    WriteLines(dir / "D.SEN", {"lines"});
+  }
+  rt::WorkFolder work = rt::MakeWorkFolder(dir.path());  // sweeps the stale one
+  rt::RemoveWorkFolder(work);
+
+  const CloseWatch::Seen seen = watch.Take();
+  for (const std::string& name : {killed, whole, cut, stoppedTemp, stopped, std::string("krn.lock"),
+                                  fs::path(scratch).filename().string()}) {
+    EXPECT_TRUE(seen.removed.contains(name)) << name;
+  }
+  const auto removedOf = [&](const std::string& prefix) {
+    return std::count_if(seen.removed.begin(), seen.removed.end(),
+                         [&](const std::string& name) { return name.starts_with(prefix); });
+  };
+  EXPECT_EQ(removedOf(".krn-group-"), 4);  // the group's own and the three left
+  EXPECT_EQ(removedOf(".D."), 2);          // the abandoned group's files
+  EXPECT_EQ(seen.closedAfterRemoval, std::set<std::string>{});
+}
+
 // A group that another run is still putting in place holds its journal: no
 // save's sweep removes the temporary files it names, however old. Once nobody
 // holds it, the next open completes it. A journal cut short while it was
@@ -2208,6 +2269,26 @@ TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
     unsetenv("KRN_NO_REPLACE_REFUSED");
     unsetenv("KRN_LINKS_REFUSED");
   }
+}
+
+// Whether a folder is remote or FUSE is known by its device as well as its
+// path: a FUSE file system mounted later at the path of a local folder that
+// was asked about is asked about afresh.
+TEST_F(FilesTest, AFolderIsAskedAboutAfreshWhenAnotherFileSystemIsMountedAtItsPath) {
+  if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE";
+  const std::string under = dir / "under";
+  const std::string folder = dir / "folder";
+  fs::create_directories(under);
+  fs::create_directories(folder);
+  const auto device = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(folder.c_str(), &st), 0);
+    return st.st_dev;
+  };
+  EXPECT_FALSE(rt::IsRemoteFolder(folder, device()));
+  const FuseMount mount(under, folder);
+  ASSERT_TRUE(mount.Mounted());
+  EXPECT_TRUE(rt::IsRemoteFolder(folder, device()));
 }
 
 // On a remote or FUSE folder, whose file system may move the times of a file

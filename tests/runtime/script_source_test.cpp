@@ -15,8 +15,9 @@ namespace {
 
 class ScriptSourceTest : public ::testing::Test {
  protected:
-  // Lines given one at a time; `forgiving` reports bad lines instead of failing.
-  void Source(std::deque<std::string> lines, bool forgiving = true) {
+  // Lines given one at a time; `forgiving` reports bad lines instead of failing;
+  // `terminal`: typed by a person at a terminal.
+  void Source(std::deque<std::string> lines, bool forgiving = true, bool terminal = false) {
     lines_ = std::move(lines);
     rt::ScriptSource source;
     source.next = [this](std::string& line, std::string_view waitingFor) {
@@ -29,7 +30,27 @@ class ScriptSourceTest : public ::testing::Test {
     if (forgiving) {
       source.refuse = [this](const std::string& message) { refused.push_back(message); };
     }
+    source.terminal = terminal;
     rt::SetScriptSource(std::move(source));
+  }
+
+  // What one line does until the input ends: its keys as they come ("\r" is
+  // Enter), its function keys ("F3"), and "refused" for a refusal.
+  std::vector<std::string> Pressed(const std::string& line, bool terminal) {
+    Source({line}, true, terminal);
+    std::vector<std::string> pressed;
+    for (int key = 1; key <= 12; ++key) {
+      RtOnKeyGosub(key, [&pressed, key] { pressed.push_back("F" + std::to_string(key)); });
+      RtKeyOnOff(key, true);
+    }
+    try {
+      for (int poll = 0; poll < 100; ++poll) {
+        if (std::string key = RtInkey(); !key.empty()) pressed.push_back(key);
+      }
+    } catch (const RtScriptEnded&) {
+    }
+    if (!refused.empty()) pressed.push_back("refused");
+    return pressed;
   }
 
   // Polls keys until one comes.
@@ -107,6 +128,58 @@ TEST_F(ScriptSourceTest, LinesThatCannotBeRunAreReportedAndDropped) {
   ASSERT_EQ(refused.size(), 3u);
   EXPECT_EQ(refused[2],
             "script line 4: a typed key, but a message box is waiting for !ok, !cancel or !file");
+}
+
+// A line typed at a terminal that ends in a key sends no Enter of its own, and
+// the terminal's escape sequences are its keys: the function keys as such, any
+// other refused, where each would else be an Escape and letters. A script
+// from a file or a pipe keeps its rules.
+TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
+  using Keys = std::vector<std::string>;
+  const struct {
+    const char* line;
+    bool terminal;
+    Keys pressed;
+  } rows[] = {
+      {"{F1}", true, {"F1"}},
+      {"ab{ENTER}", true, {"a", "b", "\r"}},
+      {"a{LEFT}", true, {"a", "\x1d"}},
+      {"{F2}x", true, {"F2", "x", "\r"}},
+      {"ab{NOENTER}", true, {"a", "b"}},
+      {"ab\x1b", true, {"a", "b", "\x1b", "\r"}},  // the Esc key
+      {"a\x1b b", true, {"a", "\x1b", " ", "b", "\r"}},
+      {"\x1bO", true, {"\x1b", "O", "\r"}},
+      {"\x1bOR", true, {"F3"}},
+      {"\x1b[13~", true, {"F3"}},
+      {"\x1b[[C", true, {"F3"}},
+      {"\x1bOP\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", true, {"F1", "F5", "F6", "F10", "F11", "F12"}},
+      {"1\x1b[11~2", true, {"1", "F1", "2", "\r"}},
+      {"!screen\x1b[12~", true, {"F2"}},
+      {"P9\x1b[DX", true, {"refused"}},
+      {"P9\x1bODX", true, {"refused"}},
+      {"P\x1b[1;5D9", true, {"refused"}},
+      {"\x1b[16~", true, {"refused"}},
+      {"\x1b[22~", true, {"refused"}},
+      {"\x1b[15;2~", true, {"refused"}},
+      {"\x1b[Z", true, {"refused"}},
+      {"\x1b[2~", true, {"refused"}},
+      {"\x1b[[Z", true, {"refused"}},
+      {"{F3}", false, {"F3", "\r"}},
+      {"\x1bOR", false, {"\x1b", "O", "R", "\r"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(row.line)) + (row.terminal ? " at a terminal" : ""));
+    refused.clear();
+    EXPECT_EQ(Pressed(row.line, row.terminal), row.pressed);
+  }
+  // In an action line too: the dialog takes no name with an Escape in it.
+  refused.clear();
+  Source({"!file NEW\x1b[DX.PRN", "!cancel"}, true, true);
+  EXPECT_EQ(RtFileSaveDialog("ﾌｧｲﾙ書込", "A.PRN", ""), std::string(kDialogCancelled));
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0],
+            "script line 1: a key the terminal sent as \"ESC [D\" is not taken here; where you want that "
+            "key, type its name instead, for example {LEFT}");
 }
 
 TEST_F(ScriptSourceTest, WithoutForgivingABadLineStopsTheRun) {

@@ -14,12 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "runtime/work_folder.h"
+#include "support/close_watch.h"
 #include "support/default_signals.h"
 #include "support/fork_alone.h"
 #include "temp_folder.h"
@@ -99,6 +102,7 @@ TEST(Termination, ASignalRemovesTheFilesBeingWrittenAndSaysWhy) {
     TempFolder dir;
     WriteHostFile(dir / "JOB.PRN", "old points");
     WriteHostFile(dir / "JOB.SEN", "old lines");
+    CloseWatch watch({dir.path()});
     // The pair half committed: the point file written and held, the line file
     // still open; a report being written on its own beside them.
     const Ended ended = SignalWhileWriting(dir, c.signal, [&] {
@@ -122,6 +126,13 @@ TEST(Termination, ASignalRemovesTheFilesBeingWrittenAndSaysWhy) {
     EXPECT_EQ(ReadHostFile(dir / "JOB.PRN"), "old points");
     EXPECT_EQ(ReadHostFile(dir / "JOB.SEN"), "old lines");
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"JOB.PRN", "JOB.SEN"}));
+    // Each closed before its name went, so that no file system brings it back
+    // (rclone without its cache of files writes a file to its source at its close).
+    const CloseWatch::Seen seen = watch.Take();
+    EXPECT_EQ(std::count_if(seen.removed.begin(), seen.removed.end(),
+                            [](const std::string& name) { return name.find(".krn-") != std::string::npos; }),
+              4);  // the held point file, the open line file, the report and the drawing's scratch file
+    EXPECT_EQ(seen.closedAfterRemoval, std::set<std::string>{});
   }
 }
 
@@ -218,6 +229,76 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
       });
       EXPECT_EQ(ended.status, 128 + SIGTERM);
       EXPECT_EQ(fs::exists(path), !c.removed);
+    }
+  }
+}
+
+// A file registered to be kept (the spreadsheet's refused edits in the work
+// folder) goes beside the job as the first free "x-N.csv", never over another
+// file, at a signal as at the run's end, and is named: by a link, or where
+// links are refused (KRN_LINKS_REFUSED, for any cause: EIO as rclone answers)
+// by a look then a rename. One that cannot go there (the job's folder is
+// gone) stays where it is, with the work folder, and the words say so and
+// where.
+TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
+  struct Case {
+    const char* what;
+    const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: KRN_NO_REPLACE_REFUSED unset too
+    bool folderGone;
+  };
+  for (const Case& c : {Case{"by a link", nullptr, false}, Case{"links refused: the look", "EIO", false},
+                        Case{"the job's folder gone", nullptr, true}}) {
+    for (const bool signalled : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (signalled ? ", at a signal" : ", at the end"));
+      TempFolder dir;
+      const std::string job = dir / "job";
+      fs::create_directory(job);
+      WriteHostFile(job + "/x-1.csv", "another file");
+      if (c.linksRefused != nullptr) {
+        setenv("KRN_NO_REPLACE_REFUSED", job.c_str(), 1);
+        setenv("KRN_LINKS_REFUSED", c.linksRefused, 1);
+      }
+      int slot = -1;
+      rt::WorkFolder work;
+      const auto keep = [&] {
+        work = rt::MakeWorkFolder(dir.path());
+        WriteHostFile(dir / "work", work.path);  // for the test, should the folder go
+        WriteHostFile(work.path + "x.csv", "edits");
+        slot = rt::RegisterKeptFile(work.path + "x.csv", job);
+        if (c.folderGone) fs::remove_all(job);
+      };
+      std::string words;
+      if (signalled) {
+        const Ended ended = SignalWhileWriting(dir, SIGTERM, keep);
+        EXPECT_EQ(ended.status, 128 + SIGTERM);
+        words = ended.errors;
+      } else {
+        Runtime runtime;
+        RuntimeScope scope(runtime);
+        keep();
+        const std::string edits = work.path + "x.csv";
+        const std::vector<rt::KeptFile> kept = rt::KeepRegisteredFiles();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].from, edits);
+        EXPECT_EQ(kept[0].folder, job);
+        words = "krn: " + edits + (kept[0].to.empty() ? " stays" : " is kept as " + kept[0].to) + "\n";
+        rt::RemoveWorkFolder(work);
+        rt::ForgetKeptFile(slot);
+      }
+      unsetenv("KRN_NO_REPLACE_REFUSED");
+      unsetenv("KRN_LINKS_REFUSED");
+      const std::string edits = ReadHostFile(dir / "work") + "x.csv";  // where the edits were
+      if (c.folderGone) {
+        EXPECT_EQ(ReadHostFile(edits), "edits");
+        EXPECT_THAT(words, testing::HasSubstr(signalled ? "krn: " + edits + " could not be kept in " + job +
+                                                              "; it stays where it is\n"
+                                                        : "krn: " + edits + " stays\n"));
+      } else {
+        EXPECT_EQ(ReadHostFile(job + "/x-2.csv"), "edits");
+        EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
+        EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " is kept as " + job + "/x-2.csv\n"));
+        EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
+      }
     }
   }
 }

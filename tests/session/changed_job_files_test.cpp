@@ -28,8 +28,9 @@ using scripted::TerminalSession;
 const std::string kKept = U8(u8" 保存を中止しました。ファイルは元のままです。");
 // What Cancel at the question says, kept in sight above the next prompt.
 const std::string kKeepBoth = U8(u8" 両方を残すには、別の名前で保存してください。");
-// The coordinate-file menu's save of the whole job (4, 1) under its own name.
-const std::string kSave = "4\n1\n!ok";
+// The coordinate-file menu's save of the whole job (4, 1) under its own name:
+// the dialog's OK, then OK to its question that the file is there.
+const std::string kSave = "4\n1\n!ok\n!ok";
 
 std::string Question(const std::string& file, const char* answer) {
   return "[message] " + file + U8(u8" は読込後に変更されています。上書きしますか -> ") + answer;
@@ -136,8 +137,9 @@ TEST(ChangedJobFiles, AProgramWaitingAtTheQuestionHoldsUpNoOtherSaveAndAsksAgain
 const std::string kSimaJob = "G00,1,JOB,\r\nA00,\r\nA01,    1 ,A1              ,    -100.000000 ,     200.000000 ,"
                              "     10.0000 ,\r\nA01,    2 ,A2              ,    -110.000000 ,     210.000000 ,"
                              "     10.0000 ,\r\nA99,\r\n";
-// The SIMA file menu's save of the whole job (coordinate management 5, SIMA 5, 1).
-const std::string kSaveSima = "5\n5\n1\n!ok";
+// The SIMA file menu's save of the whole job (coordinate management 5, SIMA 5,
+// 1), with OK to the question that the file is there.
+const std::string kSaveSima = "5\n5\n1\n!ok\n!ok";
 
 // A connection-line file that another program made beside the job after this
 // program read it, where there was none, is a change: the save asks about it
@@ -219,7 +221,7 @@ TEST(ChangedJobFiles, ASignalEndsAProgramWaitingAtTheQuestion) {
       if (entry.is_regular_file()) before.emplace_back(entry.path().filename(), ReadHostFile(entry.path()));
     }
     a.Type(c.save);
-    ASSERT_TRUE(a.WaitFor("[message] " + c.saved)) << a.Output();
+    ASSERT_TRUE(a.WaitFor("[message] " + c.saved + U8(u8" は読込後に変更されています"))) << a.Output();
     ASSERT_FALSE(NothingLeft(a.data)) << "the save's files are prepared beside the job's";
     a.Signal(c.signal);
     EXPECT_EQ(a.Finish(), 128 + c.signal) << a.Output();

@@ -241,7 +241,8 @@ TEST(DxfSession, ASignalInsideTheDxfMenuLeavesTheDrawingThatWasThereBefore) {
     Before before;
   };
   const Case cases[] = {
-      {"an earlier drawing of that name", kToDxfMenu + choiceOne, 1, Before::kEarlierFile},
+      // At the terminal the dialog asks before it takes the earlier drawing: OK.
+      {"an earlier drawing of that name", kToDxfMenu + "!ok\n" + choiceOne, 1, Before::kEarlierFile},
       {"no drawing of that name", kToDxfMenu + choiceOne, 1, Before::kNone},
       {"plotted anew after the CAD program", kToDxfMenu + "4\n" + choiceOne, 2, Before::kAsTheCadProgramGotIt},
   };

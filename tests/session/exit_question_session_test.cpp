@@ -181,7 +181,7 @@ TEST(ExitQuestionSession, TheSignalsNoteNamesOnlyWhatIsReallyDropped) {
     std::string note;                // "" for none
   } cases[] = {
       {"a new table saved with the SIMA job",
-       {"5", "5", "1", "!file SAMPLE.SIM", "", "6", "9", "1", "", "", "", "5", "5", "1", "!file SAMPLE.SIM"},
+       {"5", "5", "1", "!file SAMPLE.SIM", "", "6", "9", "1", "", "", "", "5", "5", "1", "!file SAMPLE.SIM", "!ok"},
        {U8(u8"[program] "), U8(u8"[save] ﾌｧｲﾙ書込 -> "), U8(u8"12:ﾏｳｽ調整 ?")},
        ""},
       {"a point typed in, still in the command", {"5", "1", "5", "43", "NEW1", "-35000", "-12400", "10"},

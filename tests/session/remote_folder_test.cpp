@@ -16,7 +16,13 @@
 // own file again once it put it in place; and a signal while the claimed
 // file is empty removes it where the name shows its own inode, leaves it where
 // it cannot be told from another program's file, says which, and never
-// removes another program's file. The program runs at a terminal, with real
+// removes another program's file. Without rclone's cache of files, which
+// brings back a name removed while its file was open, the saves leave nothing
+// beside the files; a signal never leaves the hidden second link that learns
+// how a folder's names show inodes; another file system mounted at the same
+// path is learnt afresh; and on rclone, which refuses links and files made
+// for reading alone, the field book's running copy and the spreadsheet's
+// refused edits are still kept. The program runs at a terminal, with real
 // time between the saves.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,6 +41,7 @@
 
 #include "runtime/temporaries.h"
 #include "scripted/session.h"
+#include "scripted/spoiling_spreadsheet.h"
 #include "scripted/terminal_session.h"
 #include "support/fuse_mount.h"
 #include "support/u8.h"
@@ -58,6 +65,19 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {FuseMount::Kind::kBindfs, "bindfs"}, {FuseMount::Kind::kSshfs, "sshfs"}, {FuseMount::Kind::kRclone, "rclone"}};
 
+// The names that saves left in `folder`: temporaries, journals, and files
+// that a mount hid while they were open (a running program's work folder is
+// no leftover).
+std::vector<std::string> LeftoversIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (entry.is_directory()) continue;
+    if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
+  }
+  return names;
+}
+
 // The sample job on a folder mounted through FUSE over a folder of the test's
 // own (`under`: the server's side of the mount).
 class MountedJob {
@@ -69,17 +89,22 @@ class MountedJob {
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
     mount.emplace(under, data, kind, options);
     if (kind == FuseMount::Kind::kRclone) stored = data;
+    // It takes no append (the print buffer in the program's work folder).
+    jobByFullPath = kind == FuseMount::Kind::kRcloneUncached;
   }
 
   // The program on the job `file` of the mount, at a terminal, as `a`; with
   // `variable` set to `value` (a test hook; the mount where none is given)
-  // where one is given.
+  // where one is given. It starts in the mount, or, where the job is named by
+  // its full path, in a local folder of its own, and then works in the job's
+  // folder.
   void Launch(std::unique_ptr<TerminalSession>& a, const char* variable = nullptr, std::string value = "",
               const std::string& file = "SAMPLE.PRN") const {
     ASSERT_TRUE(mount->Mounted()) << "could not mount " << data << " through FUSE";
     if (variable != nullptr) setenv(variable, value.empty() ? data.c_str() : value.c_str(), 1);
-    a = std::make_unique<TerminalSession>(std::vector<std::string>{file}, scripted::Files{}, scripted::Files{},
-                                          std::vector<std::string>{}, data);
+    a = std::make_unique<TerminalSession>(std::vector<std::string>{jobByFullPath ? data + "/" + file : file},
+                                          scripted::Files{}, scripted::Files{}, std::vector<std::string>{},
+                                          jobByFullPath ? "" : data);
     if (variable != nullptr) unsetenv(variable);
   }
 
@@ -92,15 +117,7 @@ class MountedJob {
   // The names that saves left where they are stored: temporaries, journals,
   // and files that the mount hid while they were open (the running
   // program's work folder is no leftover).
-  std::vector<std::string> Leftovers() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(stored)) {
-      const std::string name = entry.path().filename();
-      if (entry.is_directory()) continue;
-      if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
-    }
-    return names;
-  }
+  std::vector<std::string> Leftovers() const { return LeftoversIn(stored); }
 
   TempFolder base;
   const std::string under = base / "under";
@@ -110,16 +127,21 @@ class MountedJob {
   // rclone, which writes a closed file back to it only a moment later, the
   // mount.
   std::string stored = under;
+  bool jobByFullPath = false;
 };
 
 #define SKIP_WITHOUT_FUSE() \
   if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE"
 
-// The program ended by the end of its input, with nothing said dropped: the
-// job counts as saved.
+// The program ended by the end of its input, with nothing said on standard error.
 void ExpectAQuietEnd(TerminalSession& a) {
   a.EndInput();
-  EXPECT_EQ(a.Finish(), 0);
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+}
+
+// The same, with nothing said dropped: the job counts as saved.
+void ExpectTheEndDropsNothing(TerminalSession& a) {
+  ExpectAQuietEnd(a);
   EXPECT_EQ(a.Errors().find("unsaved changes dropped"), std::string::npos) << a.Errors();
 }
 
@@ -243,7 +265,8 @@ TEST(RemoteFolder, ANewNameIsSavedAtOnceWithEverySyncSlowed) {
 // declined question keeps the other program's file.
 TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsked) {
   SKIP_WITHOUT_FUSE();
-  const std::string save = "5\n4\n1\n!ok";
+  // The dialog's OK, then OK to its question that the file is there.
+  const std::string save = "5\n4\n1\n!ok\n!ok";
   const std::string question = "[message] NEW.PRN" + kChangeQuestion + " -> ";
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
@@ -274,7 +297,7 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
       ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
       EXPECT_EQ(ReadHostFile(job.stored + "/NEW.PRN"), theirs);
       // From the coordinate management menu, the job saved over theirs, asked and allowed.
-      a->Type("4\n1\n!ok\n!ok");
+      a->Type("4\n1\n!ok\n!ok\n!ok");
       ASSERT_TRUE(a->WaitFor(question + "OK")) << a->Output();
       ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     }
@@ -297,7 +320,7 @@ TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
     for (int save = 1; save <= 3; ++save) {
       SCOPED_TRACE(save);
       if (save == 3) usleep((FuseMount::kRcloneWriteBackSeconds * 1000 + 600) * 1000);
-      a->Type("5\n4\n1\n!ok");
+      a->Type("5\n4\n1\n!ok\n!ok");
       ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
     }
     EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
@@ -307,7 +330,7 @@ TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
       }
     }
     EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
-    ExpectAQuietEnd(*a);
+    ExpectTheEndDropsNothing(*a);
   }
 }
 
@@ -405,12 +428,12 @@ TEST(RemoteFolder, TheJobSavedOverItselfStaysSavedOnceTheKernelForgetsItsFile) {
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save);
     ASSERT_NO_FATAL_FAILURE(ForgetNode(job, "SAMPLE.PRN"));
-    a->Type("5\n4\n1\n!ok");
+    a->Type("5\n4\n1\n!ok\n!ok");
     ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
   }
   ASSERT_NO_FATAL_FAILURE(ForgetNode(job, "SAMPLE.PRN"));
   EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
-  ExpectAQuietEnd(*a);
+  ExpectTheEndDropsNothing(*a);
 }
 
 // Another program's JOB.SIM, of the same size, renamed onto the name right
@@ -434,7 +457,7 @@ TEST(RemoteFolder, AFileRenamedOntoTheJobRightAfterItsReadOpenedItIsAskedAbout) 
   ASSERT_EQ(rename((job.data + "/.theirs").c_str(), (job.data + "/JOB.SIM").c_str()), 0);
   fs::remove(mark);
   ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
-  a->Type("5\n5\n1\n!ok\n!cancel");
+  a->Type("5\n5\n1\n!ok\n!ok\n!cancel");
   ASSERT_TRUE(a->WaitFor("[message] JOB.SIM" + kChangeQuestion + " -> Cancel")) << a->Output();
   ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
   EXPECT_EQ(ReadHostFile(job.under + "/JOB.SIM"), theirs);
@@ -452,7 +475,7 @@ TEST(RemoteFolder, NoSaveOpensItsOwnFileAgainOnceItIsInPlace) {
   std::unique_ptr<TerminalSession> a;
   ASSERT_NO_FATAL_FAILURE(job.Start(a));
   WatchedFolder watched(job.under);
-  for (const std::string save : {"5\n4\n1\n!ok", "5\n5\n1\n!file NEW.SIM\n", "5\n5\n1\n!ok\n"}) {
+  for (const std::string save : {"5\n4\n1\n!ok\n!ok", "5\n5\n1\n!file NEW.SIM\n", "5\n5\n1\n!ok\n!ok\n"}) {
     SCOPED_TRACE(save);
     a->Type(save);
     ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
@@ -463,6 +486,145 @@ TEST(RemoteFolder, NoSaveOpensItsOwnFileAgainOnceItIsInPlace) {
   }
   EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
   ExpectAQuietEnd(*a);
+}
+
+// rclone without its cache of files writes a file to its source when it is
+// closed, so a name removed while the file was open comes back there. The
+// saves close every file they remove first: the job (named by its full path)
+// saved over itself, the point list and its connection-line file together
+// with their journal, saved to a new name, and saved over another program's
+// change, declined at the question (its files written, then removed), leave
+// nothing beside the files, through the mount or on its source.
+TEST(RemoteFolder, NothingIsLeftBesideTheFilesOnRcloneWithoutItsCache) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kRcloneUncached);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a));
+  const std::string theirs = "OTHER9 through the mount\r\n";
+  struct Save {
+    std::string script;
+    std::string end;  // what it ends with
+    bool theirsFirst = false;
+  };
+  // Each looked at before the next, whose start in the folder would complete
+  // and so remove a journal left behind.
+  for (const Save& save : {Save{"5\n4\n1\n!ok\n!ok", scripted::kMainMenu},
+                           Save{"5\n4\n1\n!file NEW.PRN", scripted::kMainMenu},
+                           Save{"5\n4\n1\n!ok\n!ok\n!cancel", kKeepBothWords, true}}) {
+    SCOPED_TRACE(save.script);
+    if (save.theirsFirst) WriteHostFile(job.data + "/NEW.PRN", theirs);
+    a->Type(save.script);
+    ASSERT_TRUE(a->WaitFor(save.end)) << a->Output();
+    EXPECT_EQ(LeftoversIn(job.data), std::vector<std::string>{});
+    EXPECT_EQ(LeftoversIn(job.under), std::vector<std::string>{});
+  }
+  EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), theirs);
+  EXPECT_EQ(ReadHostFile(job.under + "/NEW.SEN"), ReadHostFile(job.under + "/SAMPLE.SEN"));
+  ExpectAQuietEnd(*a);
+}
+
+// The hidden second link that learns whether a folder's names show a file's
+// own inode (".NAME.krn-XXXXXA", beside the claim's temporary) is made with
+// the termination signals held: a SIGTERM while it stands (KRN_PROBE_WAITS
+// holds it there) ends the program once it went, and nothing of the claim is
+// left.
+TEST(RemoteFolder, ASignalWhileTheHiddenSecondLinkStandsLeavesNothingOfIt) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a, "KRN_PROBE_WAITS"));
+  const std::string mark = job.data + "/.krn-probe-waits";
+  a->Type("5\n4\n1\n!file NEW.PRN");
+  for (int waited = 0; !fs::exists(mark) && waited < 20'000; waited += 10) usleep(10'000);
+  ASSERT_TRUE(fs::exists(mark)) << a->Output() << a->Errors();
+  a->Signal(SIGTERM);
+  fs::remove(mark);
+  EXPECT_EQ(a->Finish(), 128 + SIGTERM) << a->Errors();
+  EXPECT_NE(a->Errors().find("krn: ended by SIGTERM; files being written were removed"), std::string::npos)
+      << a->Errors();
+  EXPECT_FALSE(fs::exists(job.under + "/NEW.PRN"));
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+}
+
+// What the program learnt of a folder is learnt again when another file
+// system is mounted at its path in the same run: a new name saved on a bindfs
+// mount (whose names show a file's own inode), then on sshfs mounted in its
+// place (which numbers its names) over the same server folder, is saved
+// there too, asking nothing, and nothing stays beside it.
+TEST(RemoteFolder, ANewNameIsSavedOnAnotherFileSystemMountedAtTheSamePath) {
+  SKIP_WITHOUT_FUSE();
+  const TempFolder base;
+  const std::string under = base / "under";
+  const std::string shared = base / "shared";
+  fs::create_directories(under);
+  fs::create_directories(shared);
+  TerminalSession a({"SAMPLE.PRN"}, scripted::SampleJob());
+  ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output() << a.Errors();
+  std::optional<FuseMount> mount;
+  for (const Kind& kind : {kKinds[0], kKinds[1]}) {
+    SCOPED_TRACE(kind.name);
+    mount.reset();
+    mount.emplace(under, shared, kind.kind);
+    ASSERT_TRUE(mount->Mounted()) << "could not mount " << shared;
+    const std::string name = std::string(kind.name) + ".PRN";
+    a.Type("5\n4\n1\n!file " + shared + "/" + name);
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    EXPECT_EQ(ReadHostFile(under + "/" + name), scripted::ShippedFile("SAMPLE.PRN"));
+    EXPECT_EQ(LeftoversIn(under), std::vector<std::string>{});
+  }
+  EXPECT_EQ(a.Output().find(kChangeQuestion), std::string::npos) << a.Output();
+  ExpectAQuietEnd(a);
+}
+
+// On rclone, which refuses to make a file opened for reading alone (EIO), the
+// field book's running copy "krnb.y" is still reserved and kept, record by
+// record, with rclone's cache of files and without it.
+TEST(RemoteFolder, TheFieldBooksRunningCopyIsKeptOnRclone) {
+  SKIP_WITHOUT_FUSE();
+  for (const Kind& kind : {Kind{FuseMount::Kind::kRclone, "rclone"},
+                           Kind{FuseMount::Kind::kRcloneUncached, "rclone without its cache"}}) {
+    SCOPED_TRACE(kind.name);
+    const MountedJob job(kind.kind);
+    std::unique_ptr<TerminalSession> a;
+    ASSERT_NO_FATAL_FAILURE(job.Start(a));
+    // A new traverse book: station A, back-sight B, height 1.5; then a sight to A1.
+    for (const char* line : {"10", "3", "0", "A", "B", "1.5"}) a->Type(line);
+    ASSERT_TRUE(a->WaitFor("Next ")) << a->Output();
+    EXPECT_NE(ReadHostFile(job.data + "/krnb.y").find("*A"), std::string::npos) << ReadHostFile(job.data + "/krnb.y");
+    for (const char* line : {"123.4567", "90.1234", "45", "", "A1"}) a->Type(line);
+    ASSERT_TRUE(a->WaitFor("Next ")) << a->Output();
+    const std::string recorded = ReadHostFile(job.data + "/krnb.y");
+    EXPECT_NE(recorded.find("*A"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(" A1"), std::string::npos) << recorded;
+    EXPECT_EQ(a->Output().find(U8(u8"に保存できません")), std::string::npos) << a->Output();
+    a->EndInput();
+    a->Finish();
+    EXPECT_EQ(ReadHostFile(job.data + "/krnb.y"), recorded);
+  }
+}
+
+// On rclone, which answers a link with EIO, the spreadsheet's edits that the
+// round trip refused are still kept beside the job at the end, as the first
+// free "x-N.csv", and said.
+TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptBesideTheJobOnRclone) {
+  SKIP_WITHOUT_FUSE();
+  const SpoilingSpreadsheet spreadsheet;
+  const MountedJob job(FuseMount::Kind::kRclone);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a));
+  const std::string work = scripted::WorkFolderIn(job.data);
+  ASSERT_NE(work, "");
+  for (const char* line : {"5", "1", "11"}) a->Type(line);
+  ASSERT_TRUE(a->WaitFor(U8(u8"メニューに戻ります?"))) << a->Output();
+  const std::string refused = ReadHostFile(work + "x.csv");
+  ASSERT_NE(refused.find("12abc"), std::string::npos) << refused;
+  a->Type("");
+  ExpectAQuietEnd(*a);
+  const std::string kept = job.data + "/x-1.csv";
+  EXPECT_EQ(ReadHostFile(kept), refused);
+  EXPECT_NE(a->Errors().find("is kept as " + kept), std::string::npos) << a->Errors();
+  EXPECT_NE(a->Output().find(U8(u8"x-1.csv に残しました")), std::string::npos) << a->Output();
+  EXPECT_EQ(scripted::WorkFolderIn(job.data), "");
 }
 
 }  // namespace

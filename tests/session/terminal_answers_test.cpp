@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,200 @@ TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDr
     EXPECT_EQ(session.Finish(), 0) << session.Errors();
     EXPECT_EQ(session.Errors().find("unsaved changes dropped"), std::string::npos) << session.Errors();
   }
+}
+
+// A step at the terminal: a line typed once the program waits, then what the
+// output shows after it ("": typed at once). kEndOfInput is Ctrl-D.
+struct Step {
+  std::string type;
+  std::string shows;
+  std::string keeps = {};  // a file of the job that still holds what it held
+};
+const std::string kEndOfInput = "\x04";
+const std::string kConnectionMenu = U8(u8" 1:結線          2:直線の延長");
+const std::string kEndAsked = U8(u8"[message] 終了します");
+const std::string kNamePrompt = U8(u8"ﾃﾝﾒｲ=?");
+const std::string kP7Line = "P7                 -35061.0000   -12481.0000       13.0000";
+const std::string kPngHead = "\x89PNG\r\n\x1a\n";
+// The first line of the sample job's point list, and another job's only one.
+const std::string kSampleFirstLine = "T1                 -35134.5120   -12488.3470";
+const std::string kOtherLine = "Q1 1 2 3";
+
+// `first`, then `then`.
+std::vector<Step> After(std::vector<Step> first, const std::vector<Step>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// From the main menu to the point list's save dialog (5, 4, 1) and the SIMA
+// write's (5, 5, 1).
+const std::vector<Step> kToPointListSave = {{"5", ""}, {"4", ""}, {"1", kSaveWaits}};
+const std::vector<Step> kToSimaSave = {{"5", ""}, {"5", ""}, {"1", kSaveWaits}};
+// From the main menu to the name of a new point (coordinate input, name-X-Y-Z).
+const std::vector<Step> kToNewPointsName = {{"5", ""}, {"1", ""}, {"5", ""}, {"", kNamePrompt}};
+
+// The question before a save dialog takes a file that is there.
+std::string Replacing(const std::string& name) {
+  return "[message] " + name + U8(u8" はすでにあります。上書きしますか");
+}
+
+// A session at the terminal of the job folder "job" (SAMPLE.PRN, its lines,
+// another job's OTHER.PRN, a picture PIC.png): P9 typed, then the row's steps.
+struct TerminalRow {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<std::pair<std::string, std::string>> holds;  // a file of the job, and a line of it
+  std::vector<std::string> said = {};      // each on standard error
+  std::vector<std::string> notShown = {};  // none of them in the output
+};
+
+void RunTerminalRows(const std::vector<TerminalRow>& rows) {
+  const scripted::Files fixture = {{"OTHER.PRN", kOtherLine + "\r\n"}, {"PIC.png", kPngHead + "old"}};
+  for (const TerminalRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TempFolder office;
+    fs::create_directories(office / "job");
+    for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
+    for (const auto& [name, bytes] : fixture) WriteHostFile(office / ("job/" + name), bytes);
+    WriteHostFile(office / "KRN2000.TXT", "help\r\n");
+    const std::map<std::string, std::string> before = {
+        {"SAMPLE.PRN", ReadHostFile(office / "job/SAMPLE.PRN")}, {"OTHER.PRN", ReadHostFile(office / "job/OTHER.PRN")}};
+    TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
+    ASSERT_TRUE(session.Started());
+    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    for (const std::string& line : kTypeP9) session.Type(line);
+    ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
+    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    const auto expectKept = [&](const std::string& file) {
+      if (file.empty()) return;
+      EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
+    };
+    for (const Step& step : row.steps) {
+      SCOPED_TRACE(testing::PrintToString(step.type));
+      if (step.type == kEndOfInput) {
+        session.EndInput();
+      } else {
+        session.Type(step.type);
+      }
+      if (!step.shows.empty()) {
+        ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
+      }
+      expectKept(step.keeps);
+    }
+    if (row.steps.empty() || row.steps.back().type != kEndOfInput) session.EndInput();
+    EXPECT_EQ(session.Finish(), 0) << session.Errors();
+    for (const auto& [file, line] : row.holds) {
+      EXPECT_NE(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
+    }
+    for (const std::string& said : row.said) {
+      EXPECT_NE(session.Errors().find(said), std::string::npos) << session.Errors();
+    }
+    for (const std::string& text : row.notShown) {
+      EXPECT_EQ(session.Output().find(text), std::string::npos) << session.Output();
+    }
+    for (const auto& entry : fs::directory_iterator(office / "job")) {
+      EXPECT_EQ(entry.path().filename().string().find('\x1b'), std::string::npos) << entry.path();
+    }
+  }
+}
+
+// At a terminal a save dialog asks before it takes a file that is there, the
+// proposal too, as the desktop's chooser asks: Cancel, and the end of the
+// input, keep the file, and the same dialog asks again.
+TEST(TerminalAnswers, ASaveDialogAsksBeforeItTakesAFileThatIsThere) {
+  RunTerminalRows({
+      {"another job's file",
+       After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"!cancel", kSaveWaits, "OTHER.PRN"},
+                                {"!file OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"!ok", U8(u8"仕事名 =OTHER ")}}),
+       {{"OTHER.PRN", kP9Line}}},
+      {"its stem, to which the extension is added",
+       After(kToPointListSave, {{"!file OTHER", Replacing("OTHER.PRN")}, {"!ok", U8(u8"仕事名 =OTHER ")}}),
+       {{"OTHER.PRN", kP9Line}}},
+      {"the proposal, asked again after Cancel",
+       After(kToPointListSave, {{"!ok", Replacing("SAMPLE.PRN")},
+                                {"!cancel", kSaveWaits, "SAMPLE.PRN"},
+                                {"!ok", Replacing("SAMPLE.PRN")},
+                                {"!ok", U8(u8"仕事名 =SAMPLE ")}}),
+       {{"SAMPLE.PRN", kP9Line}}},
+      {"the job's own point list in the SIMA write",
+       After(kToSimaSave, {{"!file SAMPLE.PRN", Replacing("SAMPLE.PRN")},
+                           {"!cancel", kSaveWaits, "SAMPLE.PRN"},
+                           {"!cancel", ""}}),
+       {{"SAMPLE.PRN", kSampleFirstLine}}},
+      {"the end of the input at the question",
+       After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")}, {kEndOfInput, ""}}),
+       {{"OTHER.PRN", kOtherLine}}},
+  });
+}
+
+// At a terminal a line that ends in a key presses it without an Enter of its
+// own, and the escape sequences of a terminal's keys are its function keys or
+// are refused, never an Escape and letters.
+TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
+  const std::vector<Step> kFieldBook = {{"10", ""}, {"3", ""}, {"0", ""}, {"A", ""}, {"B", ""}, {"1.5", ""},
+                                        {"123.4567", ""}, {"90.1234", ""}, {"45", ""}, {"", ""}, {"A1", ""},
+                                        {"Q", ""}};
+  const std::vector<Step> clearAsked = After(kFieldBook, {{"1", U8(u8"野帳メモリーをクリアします[Y,N]Y")},
+                                                         {"{F1}", "[program] EXPLORER.EXE"},
+                                                         {kEndOfInput, ""}});
+  const std::string refusedLeft = "a key the terminal sent as \"ESC [D\" is not taken here; where you want "
+                                  "that key, type its name instead, for example {LEFT} (the line is ignored)";
+  RunTerminalRows({
+      {"F1 at the field book's clear question", clearAsked, {},
+       {"unsaved changes dropped: the job's points and lines, the field book"}, {"[sound] recycle.wav"}},
+      {"F3 at the main menu",
+       {{"{F3}", ""}, {"11", kEndAsked}, {"!cancel", kPrompt}}, {}, {}, {kConnectionMenu}},
+      {"F3 as the terminal sends it: the next layout of the windows",
+       {{"\x1bOR", ""}, {"!state main", "left=0 top=0 width=512 height=177 "},
+        {"\x1b[13~", ""}, {"!state main", "left=0 top=0 width=512 height=1046 "},
+        {"11", kEndAsked}, {"!cancel", kPrompt}},
+       {}, {}, {kConnectionMenu}},
+      {"F2 at a new point's name",
+       After(kToNewPointsName, {{"{F2}", U8(u8"強制中止しました")}, {"11", kEndAsked}, {"!cancel", kPrompt}}),
+       {}, {}, {kConnectionMenu}},
+      {"a cursor key and Ctrl-Left in a point's name",
+       After(After(kToNewPointsName, {{"P7\x1b[DX", kNamePrompt}, {"P\x1b[1;5D7", kNamePrompt}, {"P7", ""},
+                                      {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""},
+                                      {"", scripted::kMainMenu}}),
+             After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}})),
+       {{"NEW.PRN", kP7Line}, {"NEW.PRN", kP9Line}},
+       {"script line 16: " + refusedLeft, "script line 17: a key the terminal sent as \"ESC [1;5D\""}},
+      {"a cursor key in a file's name",
+       After(kToPointListSave, {{"!file NEW\x1b[DX.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
+       {{"NEW.PRN", kP9Line}},
+       {refusedLeft}},
+  });
+}
+
+// At a terminal !png keeps a file that is no picture, a slip of the name; a
+// picture is replaced, and a new name written.
+TEST(TerminalAnswers, APictureNeverReplacesAFileThatIsNoPicture) {
+  RunTerminalRows({
+      {"!png",
+       {{"!png view SAMPLE.PRN", kPrompt, "SAMPLE.PRN"}, {"!png view PIC.png", kPrompt},
+        {"!png view NEW.png", kPrompt}},
+       {{"SAMPLE.PRN", kSampleFirstLine}, {"PIC.png", "IEND"}, {"NEW.png", "IEND"}},
+       {"cannot write the picture \"SAMPLE.PRN\": the file there is no PNG picture, and it is kept "
+        "(the line is ignored)"}},
+  });
+}
+
+// From a file or a pipe the script's answer stands for the confirmation, and
+// a key line gets its Enter, as always.
+TEST(TerminalAnswers, AScriptFromAFileReplacesAtOnceAndEntersAfterAKey) {
+  std::string script;
+  for (const std::string& line : kTypeP9) script += line + "\n";
+  script += "5\n4\n1\n!file OTHER.PRN\n5\n4\n1\n!ok\n{F3}\n";
+  const scripted::SessionResult run = scripted::Krn(script, {"SAMPLE.PRN"},
+                                                    {{"SAMPLE.PRN", scripted::ShippedFile("SAMPLE.PRN")},
+                                                     {"SAMPLE.SEN", scripted::ShippedFile("SAMPLE.SEN")},
+                                                     {"OTHER.PRN", kOtherLine + "\r\n"}});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.File("OTHER.PRN").find(kP9Line), std::string::npos);
+  EXPECT_EQ(run.transcript.find(U8(u8"はすでにあります")), std::string::npos) << run.transcript;
+  EXPECT_NE(run.transcript.find(kConnectionMenu), std::string::npos) << run.transcript;
 }
 
 // The same answer in a script from a file stops the run, naming its line; the

@@ -21,6 +21,7 @@
 
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
+#include "scripted/spoiling_spreadsheet.h"
 #include "scripted/terminal_session.h"
 #include "support/fuse_mount.h"
 #include "support/small_mount.h"
@@ -69,20 +70,6 @@ Second RunSecond(const std::string& data, const std::string& windows, const std:
   second.errors = scripted::SessionErrors(io / "err");
   return second;
 }
-
-// The spreadsheet program of these sessions: it spoils the table it is given,
-// so that the round trip refuses what it saved.
-class SpoilingSpreadsheet {
- public:
-  SpoilingSpreadsheet() {
-    WriteHostFile(folder_ / "spoil.sh", "printf 'P1,12abc,3,4\\r\\n' >> \"$1\"\n");
-    setenv("KRN_SPREADSHEET", ("sh " + (folder_ / "spoil.sh")).c_str(), 1);
-  }
-  ~SpoilingSpreadsheet() { unsetenv("KRN_SPREADSHEET"); }
-
- private:
-  TempFolder folder_;
-};
 
 // The transcript without its line ends: a long line as it was said, whatever
 // rows the console broke it into.

@@ -7,7 +7,10 @@
 // offices reach a cloud drive or a NAS (it refuses links with EIO, numbers
 // files by their path, settles a file's times when its last descriptor
 // closes, and writes a file back to its source kRcloneWriteBackSeconds after
-// that). None takes a rename that refuses to replace. It is unmounted (detached, so that a file still open there does not
+// that), or rclone without its cache of files (its default: it writes a file
+// to its source as it is written and when it is closed, and so brings back a
+// name removed while the file was open). None takes a rename that refuses to
+// replace. It is unmounted (detached, so that a file still open there does not
 // keep it) when the test ends, whatever way it ends. Without /dev/fuse a test
 // skips.
 #pragma once
@@ -27,7 +30,7 @@
 
 class FuseMount {
  public:
-  enum class Kind { kBindfs, kSshfs, kRclone };
+  enum class Kind { kBindfs, kSshfs, kRclone, kRcloneUncached };
 
   // True when this machine can mount a FUSE file system at all.
   static bool Available() { return access("/dev/fuse", R_OK | W_OK) == 0; }
@@ -46,14 +49,19 @@ class FuseMount {
       mounted_ = Run(With({"bindfs", source, folder_}, options)) == 0;
       return;
     }
-    if (kind == Kind::kRclone) {
+    if (kind == Kind::kRclone || kind == Kind::kRcloneUncached) {
       // A source given as a path is a local folder; no configuration is read.
       // It returns once the mount is there.
-      cache_ = folder_ + ".rclone-cache";
-      mounted_ = Run(With({"rclone", "mount", source, folder_, "--config", "/dev/null", "--log-level", "ERROR",
-                           "--vfs-cache-mode", "writes", "--vfs-write-back",
-                           std::to_string(kRcloneWriteBackSeconds) + "s", "--cache-dir", cache_, "--daemon"},
-                          options)) == 0;
+      std::vector<std::string> command = {"rclone", "mount", source, folder_, "--config", "/dev/null",
+                                          "--log-level", "ERROR", "--daemon"};
+      if (kind == Kind::kRclone) {
+        cache_ = folder_ + ".rclone-cache";
+        command.insert(command.end(), {"--vfs-cache-mode", "writes", "--vfs-write-back",
+                                       std::to_string(kRcloneWriteBackSeconds) + "s", "--cache-dir", cache_});
+      } else {
+        command.insert(command.end(), {"--vfs-cache-mode", "off"});
+      }
+      mounted_ = Run(With(command, options)) == 0;
       return;
     }
     // sshfs starts its "ssh" with words of its own; the server takes none.
