@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -202,13 +203,16 @@ struct JobFiles {
   // What was last written to a file or read whole from one, so that the end
   // of the program can tell which changes live only in memory or in the work
   // files (files/unsaved.h): the job's points and lines with the job file that
-  // holds them ("" when no file does: a new job) and how that file stood then,
-  // the parcel work file "K.D" as a SIMA file holds it and the land survey
-  // table "K.csv" (what each held worth keeping, as WorkFileSeen; "" before
-  // any). The job's tables and the field book's note their own changes since
-  // (ChangesSinceSave).
+  // holds them ("" when no file does: a new job) and how that file and the
+  // connection-line file beside it stood then (RtStandingOf; compared by
+  // RtStillStands, which moves them on to how they stand where their times
+  // alone moved and their bytes did not, also for a judgement of a const
+  // job), the parcel work file "K.D" as a SIMA file holds it and the land
+  // survey table "K.csv" (what each held worth keeping, as WorkFileSeen; ""
+  // before any). The job's tables and the field book's note their own
+  // changes since (ChangesSinceSave).
   std::string SavedJobFile;
-  std::string SavedJobStamp;
+  mutable std::array<RtFileStanding, 2> SavedJobStanding;
   std::string SavedParcels;
   std::string SavedSurveyTable;
   mutable ChangesSinceSave Changes;

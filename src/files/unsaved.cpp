@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,11 +212,24 @@ int FirstUpTo(const std::set<int>& changed, int count) {
   return first != changed.end() && *first <= count ? *first : 0;
 }
 
-// The job file and the connection-line file beside it, as they stand.
-std::string JobFileStamp(const std::string& jobFile) {
-  if (jobFile.empty()) return "";
+// The job file and the connection-line file beside it ("" for none).
+std::array<std::string, 2> JobFilePaths(const std::string& jobFile) {
+  if (jobFile.empty()) return {};
   const files::JobPath parts = files::SplitJobPath(jobFile);
-  return files::FileStampOf(jobFile) + "|" + files::FileStampOf(parts.folder + parts.name + ".SEN");
+  return {jobFile, parts.folder + parts.name + ".SEN"};
+}
+
+// How the job file and the connection-line file beside it stand.
+std::array<RtFileStanding, 2> JobFileStanding(const std::string& jobFile) {
+  const std::array<std::string, 2> paths = JobFilePaths(jobFile);
+  return {RtStandingOf(paths[0]), RtStandingOf(paths[1])};
+}
+
+// Whether the job's files still stand as when the job was last saved to them
+// or read from them, by the rule of the change check (RtStillStands).
+bool JobFilesStandAsSaved(const files::JobFiles& job) {
+  const std::array<std::string, 2> paths = JobFilePaths(job.SavedJobFile);
+  return RtStillStands(paths[0], job.SavedJobStanding[0]) && RtStillStands(paths[1], job.SavedJobStanding[1]);
 }
 
 // What of the job and the field book no element decides: their counts, and
@@ -236,7 +250,7 @@ Standing StandingOf(const App& app) {
   Standing s;
   s.vertices = VertexCount(app);
   s.jobAsSaved = c.jobSaved && c.jobShapes == JobShapes(app) && s.vertices == c.savedVertexCount &&
-                 JobFileStamp(job.SavedJobFile) == job.SavedJobStamp;
+                 JobFilesStandAsSaved(job);
   s.records = RecordCount(app);
   s.bookAsSaved = c.bookSaved && c.bookShapes == BookShapes(app) && s.records == c.savedRecordCount;
   return s;
@@ -452,14 +466,6 @@ UnsavedChanges Common(const UnsavedChanges& a, const UnsavedChanges& b) {
   return {a.job && b.job, a.parcels && b.parcels, a.fieldBook && b.fieldBook, a.surveyTable && b.surveyTable};
 }
 
-std::string FileStampOf(const std::string& path) {
-  const RtFileStamp st = RtStampOf(path);
-  if (st == RtFileStamp{}) return "";
-  return std::to_string(st.device) + ":" + std::to_string(st.inode) + ":" + std::to_string(st.size) + ":" +
-         std::to_string(st.seconds) + "." + std::to_string(st.nanoseconds) + ":" + std::to_string(st.changeSeconds) +
-         "." + std::to_string(st.changeNanoseconds);
-}
-
 const std::string& ParcelWorkFileBytes(const App& app) {
   return WorkFileKept(app, core::kParcelWorkFileName, app.job.Changes.parcels);
 }
@@ -504,7 +510,7 @@ void MarkJobSaved(App& app, const std::string& jobFile) {
   c.savedVertexCount = VertexCount(app);
   if (kCheckingBuild) KeepWholeJob(app, c.whole);
   app.job.SavedJobFile = jobFile;
-  app.job.SavedJobStamp = JobFileStamp(jobFile);
+  app.job.SavedJobStanding = JobFileStanding(jobFile);
   UpdateTerminationNote(app);
 }
 
@@ -520,7 +526,7 @@ void ForgetJobFile(App& app) {
   c.pointsChanged.clear();
   c.verticesChanged.clear();
   app.job.SavedJobFile.clear();
-  app.job.SavedJobStamp.clear();
+  app.job.SavedJobStanding = {};
   UpdateTerminationNote(app);
 }
 

@@ -40,9 +40,12 @@ const std::string& SurveyTableWorkFileBytes(const App& app);
 // whatever its type, as the main menu makes it), the field book its records 1
 // to FieldBookCount: each compared, element by element, among those that its
 // tables handed out for writing since. The job also counts as unsaved when its
-// file (or the connection-line file beside it) is no longer the file it was
-// when the job was last saved to it or read from it: a block or another
-// program wrote over it. Costs no work in proportion to the job.
+// file (or the connection-line file beside it) no longer stands as it did
+// when the job was last saved to it or read from it (a block or another
+// program wrote over it), by the rule of the runtime's change check
+// (RtStillStands: on a remote or FUSE folder its size and times, or its bytes
+// where its times alone moved, whatever inode the file system shows). Costs
+// no work in proportion to the job.
 UnsavedChanges FindUnsavedChanges(const App& app);
 // Ends a round of the job's and the field book's tables (RtWatchedTable): at a
 // moment no reference to an element can be held (between two steps of the
@@ -50,11 +53,6 @@ UnsavedChanges FindUnsavedChanges(const App& app);
 // It and FindUnsavedChanges go over the round's whole list once more, so that
 // a write through a reference held across a question is seen there too.
 void SettleChanges(App& app);
-
-// Which file a path names and how it stands (device, inode, size, times of its
-// last change of content and of any kind: RtFileStamp); "" when nothing is
-// there. A rewrite of the file changes it, in place too.
-std::string FileStampOf(const std::string& path);
 
 // After the job's points and lines were written whole to `jobFile` (a point
 // list or a SIMA file) or read whole from it; the files must be in place.

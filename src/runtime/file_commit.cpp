@@ -128,7 +128,8 @@
 //     (RememberAsNamed): there a file may be numbered by its new name and
 //     have its times settled at that close (rclone), and the change check
 //     of (1) takes such a file for unchanged while its bytes are those this
-//     run left (FileStamps::Known).
+//     run wrote, whose digest the writer took as it wrote them (FileStamps):
+//     the file is never opened again for it.
 //     Cut here (a power cut): the folder comes back with the old file or the
 //     new one under the target's name, each whole, since (4) synced the new
 //     one's bytes before the rename.
@@ -489,15 +490,16 @@ void ConfirmClaimAsNamed(const HeldFile& held, const rt::NameTaken& taken, const
     Release(held);
     RtRaise(kErrFileExists);
   }
-  if (table != nullptr) table->stamps.RememberPlacedAs(held.target, named);
+  if (table != nullptr) table->stamps.RememberPlacedAs(held.target, named, held.digest);
 }
 
-// One look at the (host) target past any cache, remembered as the file this
-// run put in place; one that cannot be looked at counts as placed.
-void RememberAsNamed(FileStamps& stamps, const std::string& target) {
+// One look at the (host) target of `placed` past any cache, remembered as the
+// file this run put in place, with the digest of the bytes written; one that
+// cannot be looked at counts as placed.
+void RememberAsNamed(FileStamps& stamps, const HeldFile& placed) {
   struct stat named {};
-  if (rt::StatNow(target, named)) {
-    stamps.RememberPlacedAs(target, named);
+  if (rt::StatNow(placed.target, named)) {
+    stamps.RememberPlacedAs(placed.target, named, placed.digest);
   } else {
     stamps.CountPlaced();
   }
@@ -536,7 +538,7 @@ int PutInPlace(HeldFile held, FileTable* table, bool claim = false) {
   }
   if (table != nullptr) table->own.AdoptLock(held);
   Release(held);
-  if (asNamed) RememberAsNamed(table->stamps, held.target);
+  if (asNamed) RememberAsNamed(table->stamps, held);
   if (claim) rt::TerminateAtClaimIfAsked(FolderOf(held.target));
   // (6) The file is in place already; a failed sync is not raised (SyncFolder).
   SyncFolder(FolderOf(held.target));
@@ -588,7 +590,16 @@ class OutputFile final : public RtChannel {
   }
   long Length() override { return committed_ + static_cast<long>(pending_.size()); }
 
-  void MarkComplete() override { mark_ = Length(); }
+  void MarkComplete() override {
+    mark_ = Length();
+    if (!digest_) return;
+    markDigest_ = *digest_;
+    markDigest_->Add(pending_.data(), pending_.size());
+  }
+
+  // Takes the digest of the bytes written, for the run to keep once the file
+  // is in place (HeldFile::digest): on a remote or FUSE folder.
+  void DigestWhatIsWritten() { digest_.emplace(); }
   bool Unfinished() const override { return Replacing() && mark_ < 0; }
   const std::string* CompleteTarget() const override {
     return Replacing() && mark_ >= 0 ? &targetPath_ : nullptr;
@@ -626,7 +637,7 @@ class OutputFile final : public RtChannel {
     }
     // In a group the group's Commit is the commit: the file is held whole,
     // or as far as it was marked complete (7).
-    if (mark_ < 0) mark_ = Length();
+    if (mark_ < 0) MarkComplete();
     return Finish();
   }
 
@@ -665,7 +676,8 @@ class OutputFile final : public RtChannel {
       if (lock >= 0) close(lock);
       Fail(error);
     }
-    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}, true};
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}, true, std::nullopt};
+    if (markDigest_) held.digest = markDigest_->Value();
     tempPath_.clear();
     registration_ = -1;
     return held;
@@ -686,6 +698,7 @@ class OutputFile final : public RtChannel {
   void WriteOut(std::string_view bytes) {
     if (full_) Fail(ENOSPC);
     if (int error = WriteAll(fd_.get(), bytes)) Fail(error);
+    if (digest_) digest_->Add(bytes.data(), bytes.size());
     committed_ += static_cast<long>(bytes.size());
   }
 
@@ -718,6 +731,10 @@ class OutputFile final : public RtChannel {
   bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
   bool own_ = false;   // one of the program's own files, which takes no save lock
   FolderLock lock_;
+  // Where one is kept: the digest of the bytes written out, and of those
+  // marked complete (what replaces the target).
+  std::optional<rt::Digest> digest_;
+  std::optional<rt::Digest> markDigest_;
 };
 
 }  // namespace
@@ -820,8 +837,15 @@ static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, 
     fchmod(t.fd, NewFileMode());
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
-  return std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
-                                      full, std::move(lock), own);
+  // The digest of the bytes written, which the run keeps on a remote or FUSE
+  // folder (FileStamps): told by the target's file system where the target
+  // is there (the answer the file put in place is remembered by, no look
+  // more); a new target takes it always, and only such a folder keeps it.
+  const bool digested = !exists || rt::IsRemoteFolder(FolderOf(t.target), st.st_dev);
+  auto file = std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
+                                           full, std::move(lock), own);
+  if (digested) file->DigestWhatIsWritten();
+  return file;
 }
 
 std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own, bool grouped) {
@@ -1024,7 +1048,7 @@ void RtFileGroup::Commit(const std::function<void()>& landed, std::source_locati
     // On a remote or FUSE folder, as the names show the files once their
     // descriptors here closed.
     for (std::size_t k = 0; k < failed; ++k) {
-      if (asNamed[k]) RememberAsNamed(table_->stamps, files[k].target);
+      if (asNamed[k]) RememberAsNamed(table_->stamps, files[k]);
     }
     if (error == 0) {
       if (landed) landed();

@@ -37,73 +37,125 @@ RtFileStamp StampOf(const struct stat& st) {
 // inode 0.
 constexpr RtFileStamp kMissing{};
 
-// Whether a file stamped `was` stands as `now` gives it: the whole stamp, or,
-// where the file system numbers its files itself (`renumbered`), its size
-// and times alone.
-bool StandsAsStamped(const RtFileStamp& was, const RtFileStamp& now, bool renumbered) {
-  if (!renumbered) return was == now;
-  return was.size == now.size && was.seconds == now.seconds && was.nanoseconds == now.nanoseconds &&
-         was.changeSeconds == now.changeSeconds && was.changeNanoseconds == now.changeNanoseconds;
+// What of a file that stood as `was` holds moved by `now`.
+enum class Moved {
+  // Nothing: the whole stamp is the same; on a remote or FUSE folder
+  // (`renumbered`), its size and times, whatever inode it shows now.
+  kNothing,
+  // There, its times alone: its bytes decide.
+  kTimes,
+  // More.
+  kMore,
+};
+
+Moved MovedSince(const RtFileStanding& was, const RtFileStamp& now) {
+  const RtFileStamp& then = was.stamp;
+  if (!was.renumbered) return then == now ? Moved::kNothing : Moved::kMore;
+  if (then.size != now.size) return Moved::kMore;
+  const bool timesSame = then.seconds == now.seconds && then.nanoseconds == now.nanoseconds &&
+                         then.changeSeconds == now.changeSeconds && then.changeNanoseconds == now.changeNanoseconds;
+  return timesSame ? Moved::kNothing : Moved::kTimes;
 }
 
-// The digest of the (host) file's bytes as its name gives them now (64-bit
-// FNV-1a: a change of the bytes, not an attack, is what it tells); none when
-// the file cannot be read whole.
+// The digest of the (host) file's bytes as its name gives them now; none
+// when the file cannot be read whole. The one read of a file whose times
+// alone moved.
 std::optional<std::uint64_t> DigestOfFile(const std::string& host) {
-  const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::uint64_t digest = 14695981039346656037ULL;
+  const rt::Fd fd(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  rt::Digest digest;
   char block[1 << 14];
   ssize_t n = 0;
-  while ((n = read(fd, block, sizeof block)) != 0) {
+  while ((n = read(fd.get(), block, sizeof block)) != 0) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    for (ssize_t i = 0; i < n; ++i) digest = (digest ^ static_cast<unsigned char>(block[i])) * 1099511628211ULL;
+    if (n < 0) return std::nullopt;
+    digest.Add(block, static_cast<std::size_t>(n));
   }
-  close(fd);
-  if (n < 0) return std::nullopt;
-  return digest;
+  return digest.Value();
+}
+
+// The one rule by which the (host) file, now of stamp `now`, stands as `was`
+// holds it: nothing moved, or, on a remote or FUSE folder, its times alone
+// while it holds the bytes whose digest `was` keeps (the file read once;
+// `was` then holds it as it stands now).
+bool StandsAs(RtFileStanding& was, const std::string& host, const RtFileStamp& now) {
+  const Moved moved = MovedSince(was, now);
+  if (moved != Moved::kTimes) return moved == Moved::kNothing;
+  if (!was.digest || DigestOfFile(host) != was.digest) return false;
+  was.stamp = now;
+  return true;
 }
 
 }  // namespace
 
-void FileStamps::Remember(const std::string& host, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return;
-  const std::string resolved = rt::RealPath(host);
-  Known& known = stamps_[resolved] = {StampOf(st), rt::IsRemoteFolder(FolderOf(resolved), st.st_dev), std::nullopt};
-  if (known.renumbered) known.digest = DigestOfFile(resolved);
+std::optional<FileStamps::DigestDue> FileStamps::Remember(const std::string& host, const struct stat& st,
+                                                          std::optional<std::uint64_t> digest) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  std::string resolved = rt::RealPath(host);
+  const bool renumbered = rt::IsRemoteFolder(FolderOf(resolved), st.st_dev);
+  renumbered_[st.st_dev] = renumbered;
+  stamps_[resolved] = {StampOf(st), renumbered, renumbered ? digest : std::nullopt};
+  if (!renumbered || digest) return std::nullopt;
+  return DigestDue{std::move(resolved), StampOf(st)};
+}
+
+void FileStamps::KeepDigest(const DigestDue& due, std::uint64_t digest) {
+  const auto known = stamps_.find(due.key);
+  if (known != stamps_.end() && known->second.renumbered && known->second.stamp == due.stamp) {
+    known->second.digest = digest;
+  }
 }
 
 // Kept by the path with its folder resolved: the path a regular file made
 // there later resolves to.
 void FileStamps::RememberMissing(const std::string& host) { stamps_[ResolvedPath(host)] = {kMissing, false, std::nullopt}; }
 
-bool FileStamps::Known::StandsAs(const RtFileStamp& now) const { return StandsAsStamped(stamp, now, renumbered); }
-
-bool FileStamps::Known::HoldsItsBytes(const std::string& host, const RtFileStamp& now) const {
-  return digest && stamp.size == now.size && DigestOfFile(host) == digest;
-}
-
 bool FileStamps::RememberPlaced(const HeldFile& placed) {
   // The placed file's lock is a descriptor of the very file now in place.
   struct stat st {};
   if (placed.lock >= 0 ? fstat(placed.lock, &st) == 0 : stat(placed.target.c_str(), &st) == 0) {
     if (rt::IsRemoteFolder(FolderOf(placed.target), st.st_dev)) return false;
-    RememberPlacedAs(placed.target, st);
+    RememberPlacedAs(placed.target, st, placed.digest);
   } else {
     ++placed_;
   }
   return true;
 }
 
-void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st) {
+void FileStamps::RememberPlacedAs(const std::string& target, const struct stat& st,
+                                  std::optional<std::uint64_t> digest) {
   ++placed_;
-  Remember(target, st);
+  Remember(target, st, digest);
 }
 
 bool FileStamps::StandsAsLeft(const std::string& host, const struct stat& st) const {
   const auto known = stamps_.find(rt::RealPath(host));
-  return known != stamps_.end() && known->second.StandsAs(StampOf(st));
+  return known != stamps_.end() && MovedSince(known->second, StampOf(st)) == Moved::kNothing;
+}
+
+RtFileStanding FileStamps::StandingOf(const std::string& host, const struct stat& st) {
+  RtFileStanding standing{StampOf(st), false, std::nullopt};
+  const auto device = renumbered_.find(st.st_dev);
+  if (device == renumbered_.end() || !device->second) return standing;
+  standing.renumbered = true;
+  const auto known = stamps_.find(rt::RealPath(host));
+  if (known != stamps_.end() && StandsAs(known->second, known->first, standing.stamp)) {
+    standing.digest = known->second.digest;
+  }
+  return standing;
+}
+
+bool FileStamps::StillStands(const std::string& host, RtFileStanding& was, const RtFileStamp& now) {
+  const Moved moved = MovedSince(was, now);
+  if (moved != Moved::kTimes) return moved == Moved::kNothing;
+  // Its times alone moved on a remote or FUSE folder. Where this run still
+  // knows the file by the same bytes, that knowledge is judged, so that the
+  // file is read once for both (a save's change check finds it read).
+  const auto known = was.digest ? stamps_.find(rt::RealPath(host)) : stamps_.end();
+  const bool shared = known != stamps_.end() && known->second.digest == was.digest;
+  if (!StandsAs(shared ? known->second : was, host, now)) return false;
+  was.stamp = now;
+  return true;
 }
 
 std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Target>& targets,
@@ -118,15 +170,11 @@ std::vector<FileStamps::Change> FileStamps::ChangedTargets(const std::vector<Tar
       continue;
     }
     const auto known = stamps_.find(rt::RealPath(target.host));
-    if (known == stamps_.end() || known->second.StandsAs(StampOf(st))) continue;
-    // Its times moved, its bytes are those this run left: known as it stands now.
-    if (known->second.HoldsItsBytes(known->first, StampOf(st))) {
-      known->second.stamp = StampOf(st);
-      continue;
-    }
+    if (known == stamps_.end() || StandsAs(known->second, known->first, StampOf(st))) continue;
     const auto asAllowed = allowed.find(target.host);
     const bool allowedSo =
-        asAllowed != allowed.end() && StandsAsStamped(asAllowed->second, StampOf(st), known->second.renumbered);
+        asAllowed != allowed.end() &&
+        MovedSince({asAllowed->second, known->second.renumbered, std::nullopt}, StampOf(st)) == Moved::kNothing;
     if (!allowedSo) changed.push_back({&target, StampOf(st)});
   }
   return changed;
@@ -212,6 +260,20 @@ RtFileStamp RtStampOf(std::string_view path) {
   struct stat st {};
   if (path.empty() || stat(rt::HostPath(path).c_str(), &st) != 0) return {};
   return StampOf(st);
+}
+
+RtFileStanding RtStandingOf(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  struct stat st {};
+  if (path.empty() || stat(host.c_str(), &st) != 0) return {};
+  return CurrentRuntime().files->stamps.StandingOf(host, st);
+}
+
+bool RtStillStands(std::string_view path, RtFileStanding& was) {
+  const std::string host = rt::HostPath(path);
+  struct stat st {};
+  if (path.empty() || stat(host.c_str(), &st) != 0) return was == RtFileStanding{};
+  return was != RtFileStanding{} && CurrentRuntime().files->stamps.StillStands(host, was, StampOf(st));
 }
 
 void RtOnChangedFile(RtChangedFileQuestion question) {

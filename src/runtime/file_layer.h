@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,21 @@ class Fd {
 
  private:
   int fd_;
+};
+
+// A digest of bytes as they pass (64-bit FNV-1a: a change of the bytes, not
+// an attack, is what it tells), for the files the run keeps one of
+// (FileStamps).
+class Digest {
+ public:
+  void Add(const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) value_ = (value_ ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+  }
+  std::uint64_t Value() const { return value_; }
+
+ private:
+  static constexpr std::uint64_t kPrime = 1099511628211ULL;
+  std::uint64_t value_ = 14695981039346656037ULL;
 };
 
 // files.cpp

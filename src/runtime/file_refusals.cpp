@@ -259,7 +259,7 @@ bool ClaimOwnFile(std::string_view path) {
     close(fd);
     return false;
   }
-  own.claimed.push_back({target, target, -1, fd, {}});
+  own.claimed.push_back({target, target, -1, fd, {}, false, std::nullopt});
   own.paths.push_back(host);
   own.paths.push_back(target);
   return true;

@@ -69,6 +69,15 @@ class InputFile final : public RtChannel {
  public:
   explicit InputFile(int fd) : fd_(fd), buffer_(kBufferSize) {}
 
+  // The digest of the bytes read goes to `stamps` as `due` says, once the
+  // file was read to its end: at its close, the rest is read through the
+  // same descriptor (FileStamps: a remote or FUSE folder).
+  void HandDigestTo(FileStamps& stamps, FileStamps::DigestDue due) {
+    digest_.emplace();
+    stamps_ = &stamps;
+    due_ = std::move(due);
+  }
+
   int Peek() override { return Fill() ? static_cast<unsigned char>(buffer_[pos_]) : -1; }
   int Get() override { return Fill() ? static_cast<unsigned char>(buffer_[pos_++]) : -1; }
   bool AtEnd() override { return !Fill(); }
@@ -77,7 +86,15 @@ class InputFile final : public RtChannel {
     struct stat st {};
     return fstat(fd_.get(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
   }
-  void Close() override { fd_.Reset(); }
+  void Close() override {
+    if (digest_) {
+      // A reader that stopped before the end: the rest through the same
+      // descriptor, so that the digest is of the file it opened.
+      ReadToTheEnd();
+      if (digest_) stamps_->KeepDigest(due_, digest_->Value());
+    }
+    fd_.Reset();
+  }
 
   std::string ReadLine() override {
     std::string line;
@@ -116,10 +133,7 @@ class InputFile final : public RtChannel {
     for (;;) {
       const std::size_t done = bytes.size();
       bytes.resize(std::max(bytes.capacity(), done + 1));
-      ssize_t n;
-      do {
-        n = read(fd_.get(), bytes.data() + done, bytes.size() - done);
-      } while (n < 0 && errno == EINTR);
+      const ssize_t n = ReadSome(bytes.data() + done, bytes.size() - done);
       bytes.resize(done + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
       if (n < 0) RtRaise(kErrAccessDenied);
       if (n == 0) break;
@@ -128,14 +142,22 @@ class InputFile final : public RtChannel {
   }
 
  private:
+  // One read into `into`, its bytes taken into the digest where one is kept:
+  // what it gave (0 at the end), or -1 when it failed.
+  ssize_t ReadSome(char* into, std::size_t room) {
+    ssize_t n;
+    do {
+      n = read(fd_.get(), into, room);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0 && digest_) digest_->Add(into, static_cast<std::size_t>(n));
+    return n;
+  }
+
   // True when a byte is waiting at pos_.
   bool Fill() {
     if (pos_ < length_) return true;
     if (ended_) return false;
-    ssize_t n;
-    do {
-      n = read(fd_.get(), buffer_.data(), buffer_.size());
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = ReadSome(buffer_.data(), buffer_.size());
     if (n < 0) RtRaise(kErrAccessDenied);
     pos_ = 0;
     length_ = static_cast<std::size_t>(n);
@@ -143,11 +165,27 @@ class InputFile final : public RtChannel {
     return !ended_;
   }
 
+  // Reads what the reader left, for the digest alone; a failed read leaves
+  // the file without one.
+  void ReadToTheEnd() {
+    while (!ended_) {
+      const ssize_t n = ReadSome(buffer_.data(), buffer_.size());
+      if (n < 0) digest_.reset();
+      ended_ = n <= 0;
+    }
+    pos_ = length_ = 0;
+  }
+
   Fd fd_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t length_ = 0;
   bool ended_ = false;
+  // Where the file lies on a remote or FUSE folder: the digest of the bytes
+  // read so far, and where it goes.
+  std::optional<rt::Digest> digest_;
+  FileStamps* stamps_ = nullptr;
+  FileStamps::DigestDue due_;
 };
 
 // A reader, or nullptr when the file is missing; one of the program's own
@@ -168,7 +206,10 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
   fcntl(fd, F_SETFL, O_RDONLY);
-  table.stamps.Remember(target, st);
+  rt::WaitOnceOpenedIfAsked(target);
+  if (std::optional<FileStamps::DigestDue> due = table.stamps.Remember(target, st)) {
+    channel->HandDigestTo(table.stamps, std::move(*due));
+  }
   return channel;
 }
 
@@ -664,7 +705,7 @@ std::string RtMakeScratch(std::string_view target, std::source_location where) {
   Temporary t = AtCaller(where, target, [&] { return MakeTemporaryBeside(host); });
   // Its descriptor keeps the lock while the drawing is built in it, so that a
   // save of the target does not sweep it as a killed writer's leftover.
-  CurrentRuntime().files->own.scratch.push_back({t.path, t.target, t.registration, t.fd, {}});
+  CurrentRuntime().files->own.scratch.push_back({t.path, t.target, t.registration, t.fd, {}, false, std::nullopt});
   return rt::Utf8ToCp932(t.path);
 }
 

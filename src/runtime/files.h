@@ -28,9 +28,11 @@
 // Errors of an operation on a file name the file (RtError::path).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -261,6 +263,26 @@ struct RtFileStamp {
   bool operator==(const RtFileStamp&) const = default;
 };
 RtFileStamp RtStampOf(std::string_view path);
+// How a file stands, to be compared later by the rule of the change check
+// (RtOnChangedFile): its stamp; whether it lies on a remote or FUSE folder,
+// where the file system numbers its files itself, so that its size and times
+// count and not the inode it shows; and there the digest of its bytes, where
+// they are those this run last read or wrote. All zero when nothing is there.
+struct RtFileStanding {
+  RtFileStamp stamp;
+  bool renumbered = false;
+  std::optional<std::uint64_t> digest;
+  bool operator==(const RtFileStanding&) const = default;
+};
+// How the file a path names stands now (one stat; on a remote or FUSE folder
+// where this run read or wrote it, what it knows of its bytes).
+RtFileStanding RtStandingOf(std::string_view path);
+// True when the file a path names still stands as `was` holds it (one stat):
+// the same stamp; on a remote or FUSE folder the same size and times, or,
+// where its times alone moved, the bytes `was` knows (the file read once for
+// each move of its times, shared with the change check; `was` then holds it
+// as it stands now). A file missing then and now stands too.
+bool RtStillStands(std::string_view path, RtFileStanding& was);
 // How many files this run has put in place of their targets (a writer's
 // temporary file renamed over its target); a file written in place (appended
 // to) or by another program does not count, but changes its stamp.

@@ -33,6 +33,9 @@ struct HeldFile {
   std::string shown;
   // Its bytes were synced (fsync) before it was handed on to be renamed.
   bool synced = false;
+  // The digest of the bytes written to it (rt::Digest), taken as they went
+  // out, where the run keeps one: on a remote or FUSE folder.
+  std::optional<std::uint64_t> digest;
 };
 
 // One open channel behind a file number. The file operations (line and field
@@ -199,11 +202,37 @@ struct OwnFiles {
 
 // How each file stood when this run last read it or put it in place, and the
 // question before one that changed since is replaced (file_identity.cpp).
+//
+// On a remote or FUSE folder (rt::IsRemoteFolder) the file system numbers its
+// files itself and may give the same untouched file another inode later
+// (rclone numbers files by their path, and a file renamed there shows first
+// its old number, then its new one; sshfs numbers a name anew once the kernel
+// forgot it), so that a file stands as it was when its size and times do.
+// Such a file system may also move an untouched file's times (rclone settles
+// them when the file's last descriptor closes, which the system tells it only
+// after the close returned), so there the digest of the bytes this run read
+// or wrote is kept too, taken from those very bytes as they passed (by the
+// reader, through the descriptor whose stamp is remembered; by the writer, as
+// it wrote them), and a file whose times alone moved but whose bytes are still
+// those is no change: it is read once, by its name, for each move of its
+// times. A local disk keeps no digest and reads nothing more.
 class FileStamps {
  public:
+  // Where a reader hands the digest of the bytes it read (KeepDigest): the
+  // file as it is kept here, and its stamp as it was remembered.
+  struct DigestDue {
+    std::string key;
+    RtFileStamp stamp;
+  };
   // Remembers how the (host) file stands, as `st` gives it, as read or
-  // written by this run.
-  void Remember(const std::string& host, const struct stat& st);
+  // written by this run, with the digest of the bytes it wrote (`digest`,
+  // kept on a remote or FUSE folder only). Gives, for a file there whose
+  // digest is not known yet (one being read), where it goes once known.
+  std::optional<DigestDue> Remember(const std::string& host, const struct stat& st,
+                                    std::optional<std::uint64_t> digest = std::nullopt);
+  // The digest of the bytes a reader read, for the file as `due` remembered
+  // it: kept while the run still knows the file so.
+  void KeepDigest(const DigestDue& due, std::uint64_t digest);
   // Remembers that the (host) file was not there when this run looked for it
   // (to read it, or at a save's change check): a file there later is one that
   // another program made, a change like any other.
@@ -217,13 +246,24 @@ class FileStamps {
   // here closed (RememberPlacedAs).
   [[nodiscard]] bool RememberPlaced(const HeldFile& placed);
   // A file was just put in place at the (host) `target`, which stands as `st`
-  // gives it.
-  void RememberPlacedAs(const std::string& target, const struct stat& st);
+  // gives it, with the digest of the bytes written (HeldFile::digest).
+  void RememberPlacedAs(const std::string& target, const struct stat& st, std::optional<std::uint64_t> digest);
   // A file was just put in place whose stamp cannot be known.
   void CountPlaced() { ++placed_; }
   // True when the (host) file, as `st` gives it, stands exactly as this run
-  // last read or wrote it; false when this run never did.
+  // last read or wrote it, by its stamp alone; false when this run never did.
   bool StandsAsLeft(const std::string& host, const struct stat& st) const;
+  // How the (host) file, as `st` gives it, stands (RtStandingOf): on a file
+  // system where this run remembered a file as lying on a remote or FUSE
+  // folder, with the digest that this run keeps of it while it stands as
+  // this run left it; any other file system counts as a local disk, with no
+  // look more.
+  RtFileStanding StandingOf(const std::string& host, const struct stat& st);
+  // Whether the (host) file, of stamp `now`, still stands as `was` holds it
+  // (RtStillStands): by the one rule of the change check, its bytes read at
+  // most once for each move of its times, for `was` and this run's own
+  // knowledge of the file alike.
+  bool StillStands(const std::string& host, RtFileStanding& was, const RtFileStamp& now);
   // A file a writer is about to replace: its (host) target and the target as
   // the writer was given it (CP932).
   struct Target {
@@ -258,31 +298,15 @@ class FileStamps {
   unsigned long Placed() const { return placed_; }
 
  private:
-  // How a file stood. `renumbered`: it lies on a remote or FUSE folder
-  // (rt::IsRemoteFolder), whose file system numbers its files itself and may
-  // give the same untouched file another inode later (rclone numbers files by
-  // their path, and a file renamed there shows first its old number, then its
-  // new one), so that the file stands as it was when its size and times do.
-  // There the digest of its bytes as this run read or wrote them is kept
-  // too: such a file system may also move an untouched file's times (rclone
-  // settles them when the file's last descriptor closes, which the system
-  // tells it only after the close returned), so a file whose bytes are still
-  // those is no change.
-  struct Known {
-    RtFileStamp stamp;
-    bool renumbered = false;
-    std::optional<std::uint64_t> digest;
-    bool StandsAs(const RtFileStamp& now) const;
-    // True when the (host) file, now of stamp `now`, holds the bytes this
-    // run read or wrote (one read of it; a digest is kept on a remote or FUSE
-    // folder only).
-    bool HoldsItsBytes(const std::string& host, const RtFileStamp& now) const;
-  };
   unsigned long placed_ = 0;
   // By the file's path with links and folder resolved (rt::RealPath); a file
   // remembered as missing, by its path with its folder resolved, has the empty
   // stamp, which no file there has.
-  std::unordered_map<std::string, Known> stamps_;
+  std::unordered_map<std::string, RtFileStanding> stamps_;
+  // Whether each file system (by device) on which this run remembered a file
+  // lies on a remote or FUSE folder, so that StandingOf tells it without a
+  // look at the folder.
+  std::unordered_map<dev_t, bool> renumbered_;
   // None: not asked.
   RtChangedFileQuestion question_;
 };

@@ -373,15 +373,6 @@ void CompleteJournal(const std::string& folder, const std::string& name) {
   if (landed) journal.Remove();
 }
 
-// The test hook of `variable` names the (host) file `target`, by its folder
-// resolved and its name.
-bool HookNamesFile(const char* variable, const std::string& target) {
-  const char* named = std::getenv(variable);
-  if (named == nullptr || *named == '\0') return false;
-  return rt::NameOf(named) == rt::NameOf(target) &&
-         rt::RealPath(rt::FolderOf(named)) == rt::RealPath(rt::FolderOf(target));
-}
-
 // A thread that leaves the termination signals open, as a library's worker
 // may: the kernel hands it a signal sent to the process while the program's
 // thread holds them. Started once, it waits for signals for good.

@@ -206,39 +206,25 @@ bool IsRemoteFolder(const std::string& folder, dev_t device) {
   return remote;
 }
 
-bool StatNow(const std::string& path, struct stat& st) {
-  if (const int refused = HookErrno("KRN_STATX_REFUSED", 0); refused != 0) {
-    errno = refused;
-    return stat(path.c_str(), &st) == 0;
-  }
-  return StatPastCache(path.c_str(), 0, st);
-}
+bool StatNow(const std::string& path, struct stat& st) { return StatPastCache(path.c_str(), 0, st); }
 
 bool HookNamesFolder(const char* variable, const std::string& folder) {
   const char* named = std::getenv(variable);
   return named != nullptr && *named != '\0' && RealPath(named) == RealPath(folder);
 }
 
-int HookErrno(const char* variable, int otherwise) {
+bool HookNamesFile(const char* variable, const std::string& target) {
   const char* named = std::getenv(variable);
-  if (named == nullptr) return otherwise;
-  static constexpr std::pair<std::string_view, int> kNames[] = {
-      {"EPERM", EPERM}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS},
-      {"EINVAL", EINVAL}, {"EILSEQ", EILSEQ},        {"EIO", EIO},
-  };
-  for (const auto& [name, number] : kNames) {
-    if (name == named) return number;
-  }
-  return otherwise;
+  if (named == nullptr || *named == '\0') return false;
+  return NameOf(named) == NameOf(target) && RealPath(FolderOf(named)) == RealPath(FolderOf(target));
 }
+
 
 namespace {
 
 // Makes the file `markName` in the folder and waits until another process
-// removes it (kClaimWaitSeconds at most), where the test hook `variable` names
-// the folder.
-void WaitForMarkIfAsked(const char* variable, const std::string& folder, const char* markName) {
-  if (!HookNamesFolder(variable, folder)) return;
+// removes it (kClaimWaitSeconds at most).
+void WaitForMark(const std::string& folder, const char* markName) {
   const std::string mark = Join(folder, markName);
   const int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
@@ -252,15 +238,19 @@ void WaitForMarkIfAsked(const char* variable, const std::string& folder, const c
 }  // namespace
 
 void WaitAtClaimIfAsked(const std::string& folder) {
-  WaitForMarkIfAsked("KRN_CLAIM_WAITS", folder, ".krn-claim-waits");
+  if (HookNamesFolder("KRN_CLAIM_WAITS", folder)) WaitForMark(folder, ".krn-claim-waits");
 }
 
 void WaitOnceClaimedIfAsked(const std::string& folder) {
-  WaitForMarkIfAsked("KRN_CLAIM_TAKEN_WAITS", folder, ".krn-claim-taken-waits");
+  if (HookNamesFolder("KRN_CLAIM_TAKEN_WAITS", folder)) WaitForMark(folder, ".krn-claim-taken-waits");
+}
+
+void WaitOnceOpenedIfAsked(const std::string& file) {
+  if (HookNamesFile("KRN_READ_WAITS", file)) WaitForMark(FolderOf(file), ".krn-read-waits");
 }
 
 void WaitWhileProbeStandsIfAsked(const std::string& folder) {
-  WaitForMarkIfAsked("KRN_PROBE_WAITS", folder, ".krn-probe-waits");
+  if (HookNamesFolder("KRN_PROBE_WAITS", folder)) WaitForMark(folder, ".krn-probe-waits");
 }
 
 void SlowSyncIfAsked(const std::string& folder) {

@@ -70,12 +70,15 @@ struct NameTaken {
 // puts at the name between the look and the rename is then replaced, the one
 // gap left, as narrow as two calls; the rename's own error says the medium's
 // cause. On either way `heldOpen`, a descriptor of the temporary that the
-// caller still holds (its lock), is closed (and set to -1) before the
-// temporary's own name goes, so that no file system keeps the removed name
-// hidden while it is open (FUSE's ".fuse_hidden", NFS's ".nfs") and changes
-// the file's stamp once more when it finally goes, and so that a file system
-// that settles a file's times when its last descriptor closes (rclone) has
-// done so before the caller looks. Test hooks: KRN_NO_REPLACE_REFUSED names a
+// caller still holds (its lock), is closed (and set to -1) before this
+// returns: on the link's way before the temporary's own name goes, so that no
+// file system keeps the removed name hidden while it is open (FUSE's
+// ".fuse_hidden", NFS's ".nfs") and changes the file's stamp once more when it
+// finally goes; on the look's way right after the rename, which takes that
+// name with it (the lock held until the name is taken). Either way a file
+// system that settles a file's times when its last descriptor closes (rclone)
+// learns of that close before the caller looks, though it may settle them a
+// moment later still (FileStamps keeps the bytes' digest for that). Test hooks: KRN_NO_REPLACE_REFUSED names a
 // (host) folder where the rename that never replaces answers EINVAL, as on
 // such a file system; with KRN_LINKS_REFUSED set as well (EPERM, EOPNOTSUPP,
 // ENOSYS or EIO), links there answer that errno (both read at every call),
@@ -99,20 +102,17 @@ int LinkRefusedIfAsked(const std::string& folder);
 // local one.
 bool IsRemoteFolder(const std::string& folder, dev_t device);
 
-// How the (host) path stands now, following a link as stat does, past any
-// cache of attributes that a remote or FUSE file system keeps, with stat
-// where statx is refused (rt::StatPastCache). Test hook: KRN_STATX_REFUSED
-// (EPERM, ENOSYS, EINVAL or EOPNOTSUPP; read at every call) makes statx
-// answer that errno.
+// How the (host) path stands now, following a link as stat does, past the
+// kernel's cache of attributes of a remote or FUSE file system, with stat
+// where statx is refused: rt::StatPastCache, where the test hook
+// KRN_STATX_REFUSED makes statx refuse.
 bool StatNow(const std::string& path, struct stat& st);
 
 // Whether the test hook `variable` (read at every call) names the (host)
 // folder, by its path resolved.
 bool HookNamesFolder(const char* variable, const std::string& folder);
-// The errno that the test hook `variable` names ("EPERM", "EOPNOTSUPP",
-// "ENOSYS", "EINVAL", "EILSEQ", "EIO"); `otherwise` when it is unset or names
-// another.
-int HookErrno(const char* variable, int otherwise);
+// Whether it names the (host) file `target`, by its folder resolved and its name.
+bool HookNamesFile(const char* variable, const std::string& target);
 
 // A test hook: in the (host) folder named by KRN_CLAIM_WAITS (read at every
 // call), a save's claim of a new name, its empty temporary synced, waits
@@ -132,6 +132,11 @@ void WaitOnceClaimedIfAsked(const std::string& folder);
 // folder's names show a file's own inode stands (RenameWithoutReplacing), so
 // that the test may send a signal then.
 void WaitWhileProbeStandsIfAsked(const std::string& folder);
+// The same where KRN_READ_WAITS names the (host) file, with the file
+// ".krn-read-waits" in its folder: once a read of it opened it and before the
+// run remembers how it stands, so that the test may put another file at the
+// name right after the open.
+void WaitOnceOpenedIfAsked(const std::string& file);
 
 // A test hook: in the (host) folder named by KRN_SLOW_SYNC, each sync of a
 // save (of a file written there, of a journal, of the folder itself) takes

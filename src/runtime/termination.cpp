@@ -345,6 +345,35 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   _exit(128 + signal);
 }
 
+bool SameText(const char* a, const char* b) {
+  for (; *a != '\0' && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+
+// The value of the environment variable `name` as the environment stands, or
+// null: read without getenv, which a signal handler may not call.
+const char* EnvironmentValue(const char* name) {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const char* text = *entry;
+    const char* wanted = name;
+    for (; *wanted != '\0' && *text == *wanted; ++text, ++wanted) {
+    }
+    if (*wanted == '\0' && *text == '=') return text + 1;
+  }
+  return nullptr;
+}
+
+// statx, or, where the test hook KRN_STATX_REFUSED names an errno, statx
+// refused with it: -1 and errno, as statx itself answers.
+int StatxOrRefused(const char* path, int flags, struct statx& now) {
+  if (const int refused = rt::HookErrno("KRN_STATX_REFUSED", 0); refused != 0) {
+    errno = refused;
+    return -1;
+  }
+  return statx(AT_FDCWD, path, flags, STATX_BASIC_STATS, &now);
+}
+
 bool StartedIgnored(int signal) {
   struct sigaction current {};
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
@@ -354,9 +383,25 @@ bool StartedIgnored(int signal) {
 
 namespace rt {
 
+int HookErrno(const char* variable, int otherwise) {
+  static constexpr struct {
+    const char* name;
+    int number;
+  } kNames[] = {
+      {"EPERM", EPERM}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS},
+      {"EINVAL", EINVAL}, {"EILSEQ", EILSEQ},        {"EIO", EIO},
+  };
+  const char* value = EnvironmentValue(variable);
+  if (value == nullptr) return otherwise;
+  for (const auto& [name, number] : kNames) {
+    if (SameText(name, value)) return number;
+  }
+  return otherwise;
+}
+
 bool StatPastCache(const char* path, int flags, struct stat& st) {
   struct statx now;
-  if (statx(AT_FDCWD, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &now) != 0) {
+  if (StatxOrRefused(path, flags | AT_STATX_FORCE_SYNC, now) != 0) {
     // statx itself refused, not the path: the look that every system has.
     if (errno != ENOSYS && errno != EPERM && errno != EINVAL && errno != EOPNOTSUPP) return false;
     return ((flags & AT_SYMLINK_NOFOLLOW) != 0 ? lstat(path, &st) : stat(path, &st)) == 0;

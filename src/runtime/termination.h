@@ -82,9 +82,13 @@ void ForgetWorkFolder(int slot);
 // regular file and it is still empty, as every other end of the save removes
 // it; before the rename, or once a save or another program put another file
 // in its place, or anything was written into it, nothing is removed. The
-// handler looks at the name past any cache of attributes (a file written on
-// the server behind a mount a moment ago shows its size). The file is known by
-// that identity only: where the name shows another (sshfs gives each name an
+// handler looks at the name past the kernel's cache of attributes
+// (StatPastCache: a file written on the server behind a mount a moment ago
+// shows its size), but not past a cache the file system keeps of its own:
+// where sshfs's still shows size 0 for another program's file written on the
+// server, the words name the empty claim, and that file stays (a name there
+// never shows the claim's identity, below). The file is known by that
+// identity only: where the name shows another (sshfs gives each name an
 // inode of its own, rclone numbers files by their path), the identity seen
 // there is the name's, which another program's file put at the name would
 // have too, so a signal leaves the empty file, and the handler's words say so
@@ -95,15 +99,25 @@ void ForgetWorkFolder(int slot);
 int RegisterClaimedFile(const std::string& hostPath, dev_t device, ino_t inode);
 void ForgetClaimedFile(int slot);
 
-// How the (host) path stands now, past any cache of attributes that a remote
-// or FUSE file system keeps (statx with AT_STATX_FORCE_SYNC; `flags` may add
+// How the (host) path stands now, past the kernel's cache of attributes of a
+// remote or FUSE file system (statx with AT_STATX_FORCE_SYNC; `flags` may add
 // AT_SYMLINK_NOFOLLOW), so that a file another program changed on the server
-// behind the mount a moment ago is seen as it stands. Where statx itself is
-// refused (ENOSYS: a kernel without it; EPERM: a sandbox's filter that
-// predates it; EINVAL or EOPNOTSUPP: a library that emulates it without the
-// sync), stat or lstat. False, with errno set, when the path cannot be looked
-// at. System calls only, so the termination handler looks with it too.
+// behind the mount a moment ago is seen as it stands; a cache that the file
+// system keeps of its own (sshfs's, 20 s unless mounted otherwise; rclone's
+// directory cache) it does not pass. Where statx itself is refused (ENOSYS: a
+// kernel without it; EPERM: a sandbox's filter that predates it; EINVAL or
+// EOPNOTSUPP: a library that emulates it without the sync), stat or lstat.
+// False, with errno set, when the path cannot be looked at. System calls
+// only, so the termination handler looks with it too. Test hook:
+// KRN_STATX_REFUSED (EPERM, ENOSYS, EINVAL or EOPNOTSUPP; read at every call,
+// by the handler too) makes statx itself answer that errno.
 bool StatPastCache(const char* path, int flags, struct stat& st);
+
+// The errno that the test hook `variable` names ("EPERM", "EOPNOTSUPP",
+// "ENOSYS", "EINVAL", "EILSEQ", "EIO"); `otherwise` when it is unset or names
+// another. Read from the environment as it stands, without the C library's
+// getenv, so that the termination handler may read it too.
+int HookErrno(const char* variable, int otherwise);
 
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number

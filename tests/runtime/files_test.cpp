@@ -2296,7 +2296,9 @@ TEST_F(FilesTest, AFolderIsAskedAboutAfreshWhenAnotherFileSystemIsMountedAtItsPa
 // file this run read or wrote whose times moved but whose bytes did not is no
 // change, and is replaced unasked; one rewritten with other bytes of the same
 // size is asked about. The times are moved, and the bytes rewritten, behind a
-// bindfs mount.
+// bindfs mount. The bytes are those the run wrote (marked complete, whatever
+// it wrote past its mark) or read (the rest read at the close, should the
+// reader stop short).
 TEST_F(FilesTest, OnAFuseFolderAFileWhoseTimesMovedButNotItsBytesIsNoChange) {
   if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a file system through FUSE";
   const std::string under = dir / "under";
@@ -2319,6 +2321,14 @@ TEST_F(FilesTest, OnAFuseFolderAFileWhoseTimesMovedButNotItsBytesIsNoChange) {
     std::function<void(const std::string& name)> lastUse;  // this run's
   };
   for (const Case& c : {Case{"written", [&](const std::string& name) { WriteLines(mounted + "/" + name, {"ours"}); }},
+                        Case{"written past its mark",
+                             [&](const std::string& name) {
+                               ASSERT_TRUE(RtOpen(2, mounted + "/" + name, RtFileMode::Output));
+                               RtPrintToFile(2, "ours");
+                               RtMarkComplete(2);
+                               RtPrintToFile(2, std::string(200'000, 'x'));  // written out, then cut at the mark
+                               RtClose(2);
+                             }},
                         Case{"read", [&](const std::string& name) {
                                WriteHostFile(under + "/" + name, "ours\r\n");
                                ASSERT_TRUE(RtOpen(2, mounted + "/" + name, RtFileMode::Input));

@@ -191,7 +191,9 @@ TEST(Termination, TheProgramsOwnWritePastTheSizeLimitOnlyFailsThatWrite) {
 // The empty file that a save made to claim its name goes with a signal, as
 // the files being written go, while its path still names that very file and
 // it is still empty; a file written into, put in its place by a save, or
-// another program's empty file put at the name, stays.
+// another program's empty file put at the name, stays. The same where statx,
+// the handler's look past a file system's cache, is refused
+// (KRN_STATX_REFUSED): the handler looks with lstat.
 TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) {
   struct Case {
     const char* what;
@@ -215,16 +217,19 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
        },
        false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder dir;
-    const std::string path = dir / "NEW.PRN";
-    const Ended ended = SignalWhileWriting(dir, SIGTERM, [&] {
-      new RtEmptyFileClaim(RtClaimNewFile(path));  // held until the signal
-      c.after(path);
-    });
-    EXPECT_EQ(ended.status, 128 + SIGTERM);
-    EXPECT_EQ(fs::exists(path), !c.removed);
+  for (const char* refused : {"", "EPERM", "ENOSYS"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (*refused != '\0' ? std::string(", statx refused with ") + refused : ""));
+      TempFolder dir;
+      const std::string path = dir / "NEW.PRN";
+      const Ended ended = SignalWhileWriting(dir, SIGTERM, [&] {
+        setenv("KRN_STATX_REFUSED", refused, 1);  // in the child alone
+        new RtEmptyFileClaim(RtClaimNewFile(path));  // held until the signal
+        c.after(path);
+      });
+      EXPECT_EQ(ended.status, 128 + SIGTERM);
+      EXPECT_EQ(fs::exists(path), !c.removed);
+    }
   }
 }
 

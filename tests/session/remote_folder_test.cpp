@@ -9,8 +9,11 @@
 // closed. A new name is saved at once, with no question of a change nobody
 // made, also with every sync slowed; the same file saved again asks nothing,
 // at once and after that cache expired, and so does the job read, saved over
-// itself again and again; a change that another program makes, through the
-// mount or behind it, is still asked about; and a signal while the claimed
+// itself again and again, also once the kernel forgot the job file's node and
+// sshfs numbers it anew, and then the end drops nothing; a change that another
+// program makes, through the mount or behind it, is still asked about, also
+// one renamed onto the job right after the read opened it; no save opens its
+// own file again once it put it in place; and a signal while the claimed
 // file is empty removes it where the name shows its own inode, leaves it where
 // it cannot be told from another program's file, says which, and never
 // removes another program's file. Without rclone's cache of files, which
@@ -24,6 +27,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/temporaries.h"
 #include "scripted/session.h"
 #include "scripted/spoiling_spreadsheet.h"
 #include "scripted/terminal_session.h"
@@ -76,27 +82,35 @@ std::vector<std::string> LeftoversIn(const std::string& folder) {
 // own (`under`: the server's side of the mount).
 class MountedJob {
  public:
-  explicit MountedJob(FuseMount::Kind kind) {
+  // `options`: the mount program's own, added to those FuseMount gives.
+  explicit MountedJob(FuseMount::Kind kind, const std::vector<std::string>& options = {}) {
     fs::create_directories(under);
     fs::create_directories(data);
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
-    mount.emplace(under, data, kind);
+    mount.emplace(under, data, kind, options);
     if (kind == FuseMount::Kind::kRclone) stored = data;
     // It takes no append (the print buffer in the program's work folder).
     jobByFullPath = kind == FuseMount::Kind::kRcloneUncached;
   }
 
-  // The program on the job, at a terminal, as `a`, once its main menu asks;
-  // with `variable` set to the mount (a test hook) where one is given. It
-  // starts in the mount, or, where the job is named by its full path, in a
-  // local folder of its own, and then works in the job's folder.
-  void Start(std::unique_ptr<TerminalSession>& a, const char* variable = nullptr) const {
+  // The program on the job `file` of the mount, at a terminal, as `a`; with
+  // `variable` set to `value` (a test hook; the mount where none is given)
+  // where one is given. It starts in the mount, or, where the job is named by
+  // its full path, in a local folder of its own, and then works in the job's
+  // folder.
+  void Launch(std::unique_ptr<TerminalSession>& a, const char* variable = nullptr, std::string value = "",
+              const std::string& file = "SAMPLE.PRN") const {
     ASSERT_TRUE(mount->Mounted()) << "could not mount " << data << " through FUSE";
-    if (variable != nullptr) setenv(variable, data.c_str(), 1);
-    a = std::make_unique<TerminalSession>(
-        std::vector<std::string>{jobByFullPath ? data + "/SAMPLE.PRN" : "SAMPLE.PRN"}, scripted::Files{},
-        scripted::Files{}, std::vector<std::string>{}, jobByFullPath ? "" : data);
+    if (variable != nullptr) setenv(variable, value.empty() ? data.c_str() : value.c_str(), 1);
+    a = std::make_unique<TerminalSession>(std::vector<std::string>{jobByFullPath ? data + "/" + file : file},
+                                          scripted::Files{}, scripted::Files{}, std::vector<std::string>{},
+                                          jobByFullPath ? "" : data);
     if (variable != nullptr) unsetenv(variable);
+  }
+
+  // The same, once its main menu asks.
+  void Start(std::unique_ptr<TerminalSession>& a, const char* variable = nullptr) const {
+    ASSERT_NO_FATAL_FAILURE(Launch(a, variable));
     ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
   }
 
@@ -123,6 +137,83 @@ class MountedJob {
 void ExpectAQuietEnd(TerminalSession& a) {
   a.EndInput();
   EXPECT_EQ(a.Finish(), 0) << a.Errors();
+}
+
+// The same, with nothing said dropped: the job counts as saved.
+void ExpectTheEndDropsNothing(TerminalSession& a) {
+  ExpectAQuietEnd(a);
+  EXPECT_EQ(a.Errors().find("unsaved changes dropped"), std::string::npos) << a.Errors();
+}
+
+// Makes the kernel forget the node of the file `name` of an sshfs mount, as
+// it does when it drops its caches (under memory pressure), so that sshfs
+// numbers the name anew: with the mount keeping no cache of names of its own
+// (dir_cache=no) and the kernel looking a name up again at every look
+// (entry_timeout=0), a look through the mount while the file is away on the
+// server drops its name and node. The file comes back with its bytes, size
+// and times, as sshfs shows them (whole seconds, no change time of its own),
+// under another inode.
+const std::vector<std::string> kSshfsForgetting = {"-o", "dir_cache=no,entry_timeout=0"};
+void ForgetNode(const MountedJob& job, const std::string& name) {
+  const std::string shown = job.data + "/" + name;
+  const std::string away = job.under + "/.away";
+  struct stat before {};
+  struct stat after {};
+  ASSERT_EQ(stat(shown.c_str(), &before), 0);
+  ASSERT_EQ(rename((job.under + "/" + name).c_str(), away.c_str()), 0);
+  ASSERT_FALSE(fs::exists(shown));
+  ASSERT_EQ(rename(away.c_str(), (job.under + "/" + name).c_str()), 0);
+  ASSERT_EQ(stat(shown.c_str(), &after), 0);
+  ASSERT_NE(after.st_ino, before.st_ino) << "the kernel kept the node of " << shown;
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  ASSERT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+}
+
+// The opens of the files of a folder, and the files renamed onto names there,
+// as inotify tells them, in their order: "open NAME", "placed NAME". Behind a
+// bindfs mount each open through the mount opens the file behind it.
+class WatchedFolder {
+ public:
+  explicit WatchedFolder(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_MOVED_TO), 0);
+  }
+  ~WatchedFolder() { close(fd_); }
+  WatchedFolder(const WatchedFolder&) = delete;
+  WatchedFolder& operator=(const WatchedFolder&) = delete;
+
+  // What happened since the last call: everything a finished operation
+  // through the mount did behind it is told by then.
+  std::vector<std::string> Events() {
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0) events.push_back(((event->mask & IN_OPEN) != 0 ? "open " : "placed ") + std::string(event->name));
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
+
+// The files of `events` (WatchedFolder) opened after they were put in place.
+std::vector<std::string> OpenedOncePlaced(const std::vector<std::string>& events) {
+  std::vector<std::string> placed;
+  std::vector<std::string> opened;
+  for (const std::string& event : events) {
+    if (event.starts_with("placed ")) placed.push_back(event.substr(7));
+    if (event.starts_with("open ") && std::count(placed.begin(), placed.end(), event.substr(5)) > 0) {
+      opened.push_back(event.substr(5));
+    }
+  }
+  return opened;
 }
 
 // A point list, a SIMA file and a block of points, each to a new name, each
@@ -218,7 +309,7 @@ TEST(RemoteFolder, TheSameFileSavedAgainAsksNothingAndAnotherProgramsChangeIsAsk
 // The job read, saved over itself three times, asks nothing: at once, at once
 // again, and once rclone wrote the file back to its source and the kernel's
 // attributes expired. The point list and its connection-line file are saved
-// together each time.
+// together each time, and the end drops nothing.
 TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
   SKIP_WITHOUT_FUSE();
   for (const Kind& kind : kKinds) {
@@ -239,7 +330,7 @@ TEST(RemoteFolder, TheJobReadSavedOverItselfAgainAndAgainAsksNothing) {
       }
     }
     EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
-    ExpectAQuietEnd(*a);
+    ExpectTheEndDropsNothing(*a);
   }
 }
 
@@ -323,6 +414,78 @@ TEST(RemoteFolder, ASignalWhileTheClaimedFileIsEmptyRemovesItOnlyWhereItIsKnownA
       EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
     }
   }
+}
+
+// The job read, then saved over itself twice, on sshfs, each time once the
+// kernel forgot the job file's node, so that sshfs numbers it anew: its size
+// and times as they were, another inode. No save asks, and the end drops
+// nothing: the job counts as saved, the read and each save alike.
+TEST(RemoteFolder, TheJobSavedOverItselfStaysSavedOnceTheKernelForgetsItsFile) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kSshfs, kSshfsForgetting);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a));
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_NO_FATAL_FAILURE(ForgetNode(job, "SAMPLE.PRN"));
+    a->Type("5\n4\n1\n!ok\n!ok");
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+  }
+  ASSERT_NO_FATAL_FAILURE(ForgetNode(job, "SAMPLE.PRN"));
+  EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+  ExpectTheEndDropsNothing(*a);
+}
+
+// Another program's JOB.SIM, of the same size, renamed onto the name right
+// after this program opened the job there to read it (KRN_READ_WAITS holds
+// the read there): this program read its own file's bytes, and knows the file
+// by them, so its save asks before it replaces theirs, and Cancel keeps it.
+TEST(RemoteFolder, AFileRenamedOntoTheJobRightAfterItsReadOpenedItIsAskedAbout) {
+  SKIP_WITHOUT_FUSE();
+  const std::string ours = "G00,1,JOB,\r\nA00,\r\nA01,    1 ,A1              ,    -100.000000 ,     200.000000 ,"
+                           "     10.0000 ,\r\nA99,\r\n";
+  std::string theirs = ours;
+  theirs.replace(theirs.find("-100."), 5, "-900.");
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  WriteHostFile(job.under + "/JOB.SIM", ours);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Launch(a, "KRN_READ_WAITS", job.data + "/JOB.SIM", "JOB.SIM"));
+  const std::string mark = job.data + "/.krn-read-waits";
+  for (int waited = 0; !fs::exists(mark) && waited < rt::kClaimWaitSeconds * 1000; waited += 5) usleep(5000);
+  ASSERT_TRUE(fs::exists(mark)) << a->Output() << a->Errors();
+  WriteHostFile(job.data + "/.theirs", theirs);
+  ASSERT_EQ(rename((job.data + "/.theirs").c_str(), (job.data + "/JOB.SIM").c_str()), 0);
+  fs::remove(mark);
+  ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+  a->Type("5\n5\n1\n!ok\n!ok\n!cancel");
+  ASSERT_TRUE(a->WaitFor("[message] JOB.SIM" + kChangeQuestion + " -> Cancel")) << a->Output();
+  ASSERT_TRUE(a->WaitFor(kKeepBothWords)) << a->Output();
+  EXPECT_EQ(ReadHostFile(job.under + "/JOB.SIM"), theirs);
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+  a->EndInput();
+  EXPECT_EQ(a->Finish(), 0);
+}
+
+// No save opens a file again once it put it in place: it knows the bytes it
+// wrote. The point list saved with its connection-line file, a SIMA file
+// saved to a new name, and over itself, on bindfs.
+TEST(RemoteFolder, NoSaveOpensItsOwnFileAgainOnceItIsInPlace) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  std::unique_ptr<TerminalSession> a;
+  ASSERT_NO_FATAL_FAILURE(job.Start(a));
+  WatchedFolder watched(job.under);
+  for (const std::string save : {"5\n4\n1\n!ok\n!ok", "5\n5\n1\n!file NEW.SIM\n", "5\n5\n1\n!ok\n!ok\n"}) {
+    SCOPED_TRACE(save);
+    a->Type(save);
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+    const std::vector<std::string> events = watched.Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("placed "); }))
+        << testing::PrintToString(events);
+    EXPECT_EQ(OpenedOncePlaced(events), std::vector<std::string>{}) << testing::PrintToString(events);
+  }
+  EXPECT_EQ(a->Output().find(kChangeQuestion), std::string::npos) << a->Output();
+  ExpectAQuietEnd(*a);
 }
 
 // rclone without its cache of files writes a file to its source when it is

@@ -40,11 +40,13 @@ class FuseMount {
   // rclone's delay before it writes a closed file back to its source.
   static constexpr int kRcloneWriteBackSeconds = 1;
 
-  // Mounts `source` over `folder` (both existing folders).
-  FuseMount(const std::string& source, std::string folder, Kind kind = Kind::kBindfs)
+  // Mounts `source` over `folder` (both existing folders), with the mount
+  // program's `options` added to its own (sshfs: "-o", "entry_timeout=0").
+  FuseMount(const std::string& source, std::string folder, Kind kind = Kind::kBindfs,
+            const std::vector<std::string>& options = {})
       : folder_(std::move(folder)) {
     if (kind == Kind::kBindfs) {
-      mounted_ = Run({"bindfs", source, folder_}) == 0;
+      mounted_ = Run(With({"bindfs", source, folder_}, options)) == 0;
       return;
     }
     if (kind == Kind::kRclone || kind == Kind::kRcloneUncached) {
@@ -59,7 +61,7 @@ class FuseMount {
       } else {
         command.insert(command.end(), {"--vfs-cache-mode", "off"});
       }
-      mounted_ = Run(command) == 0;
+      mounted_ = Run(With(command, options)) == 0;
       return;
     }
     // sshfs starts its "ssh" with words of its own; the server takes none.
@@ -69,7 +71,8 @@ class FuseMount {
     if (fd < 0) return;
     const bool written = write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
     close(fd);
-    mounted_ = written && Run({"sshfs", "-o", "ssh_command=" + server_, "this-machine:" + source, folder_}) == 0;
+    mounted_ = written &&
+               Run(With({"sshfs", "-o", "ssh_command=" + server_, "this-machine:" + source, folder_}, options)) == 0;
   }
   ~FuseMount() {
     if (mounted_ && umount2(folder_.c_str(), MNT_DETACH) != 0) Run({"fusermount", "-u", "-z", folder_});
@@ -83,6 +86,11 @@ class FuseMount {
   bool Mounted() const { return mounted_; }
 
  private:
+  static std::vector<std::string> With(std::vector<std::string> command, const std::vector<std::string>& options) {
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+  }
+
   // Runs a program and gives its exit status (127 when it could not start).
   static int Run(const std::vector<std::string>& command) {
     const pid_t pid = ForkAlone();
