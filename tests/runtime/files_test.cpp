@@ -2192,8 +2192,9 @@ TEST(WriteErrors, EachFailureIsSaidByItsCause) {
 // EIO). The name free, the temporary takes it; the link's and the look's ways
 // say that the caller must look at the name, and whether the folder's names
 // show a file's own inode, the descriptor still held on the temporary closed
-// before its name went: on a FUSE folder no ".fuse_hidden" name ever stands
-// for it. Nothing of the way's own stays beside the file.
+// before its name went: on a FUSE folder no ".fuse_hidden" name stays for it
+// (OnceSettled: the FUSE library may show one for the moment it handles that
+// close after the removal). Nothing of the way's own stays beside the file.
 TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
   struct Way {
     const char* what;
@@ -2252,7 +2253,7 @@ TEST_F(FilesTest, ARenameWithoutReplacingLeavesWhatStandsAtTheName) {
     const int heldBefore = held;
     const rt::NameTaken taken = rt::RenameWithoutReplacing(folder + "/.krn-temp00", folder + "/FREE", &held);
     if (!way.under.empty()) {
-      EXPECT_EQ(hidden(way.under), std::vector<std::string>{});
+      EXPECT_EQ(OnceSettled([&] { return hidden(way.under); }), std::vector<std::string>{});
     }
     EXPECT_EQ(taken.error, 0);
     EXPECT_EQ(taken.looked, way.looked);

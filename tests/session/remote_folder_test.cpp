@@ -69,13 +69,15 @@ constexpr Kind kKinds[] = {
 // that a mount hid while they were open (a running program's work folder is
 // no leftover).
 std::vector<std::string> LeftoversIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename();
-    if (entry.is_directory()) continue;
-    if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
-  }
-  return names;
+  return OnceSettled([&folder] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename();
+      if (entry.is_directory()) continue;
+      if (name.find(".krn-") != std::string::npos || name.starts_with(".fuse_hidden")) names.push_back(name);
+    }
+    return names;
+  });
 }
 
 // The sample job on a folder mounted through FUSE over a folder of the test's

@@ -111,3 +111,21 @@ class FuseMount {
   std::string cache_;   // rclone's cache of the files open for writing
   bool mounted_ = false;
 };
+
+// What `names` gives (the names of files that should not be there) once it
+// settled: asked again until it gives none, for a minute at most. A FUSE
+// file system hears of a close after close() returned and handles it on a
+// thread of its own, so a name removed right after its file's last close may
+// stand for that moment as ".fuse_hidden…", which goes once the close is
+// handled; a name still there after the minute stays for good.
+template <typename Names>
+std::vector<std::string> OnceSettled(const Names& names) {
+  constexpr int kSettleMs = 60'000;
+  constexpr int kPollMs = 10;
+  std::vector<std::string> found = names();
+  for (int waited = 0; !found.empty() && waited < kSettleMs; waited += kPollMs) {
+    usleep(kPollMs * 1000);
+    found = names();
+  }
+  return found;
+}
