@@ -219,7 +219,6 @@ bool HookNamesFile(const char* variable, const std::string& target) {
   return NameOf(named) == NameOf(target) && RealPath(FolderOf(named)) == RealPath(FolderOf(target));
 }
 
-
 namespace {
 
 // Makes the file `markName` in the folder and waits until another process
