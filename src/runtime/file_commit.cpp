@@ -351,16 +351,17 @@ void Release(const HeldFile& file) {
   if (file.lock >= 0) close(file.lock);
 }
 
-// Removes a held temporary file: its lock's descriptor is closed before its
-// name goes, since a file system may bring back at the close a name removed
-// while the file was open (rclone without its file cache uploads an open
-// file when it is closed; FUSE keeps it hidden as ".fuse_hidden" until
-// then), and the termination handler forgets it only once it is gone.
-void RemoveHeld(const HeldFile& file) {
-  if (file.lock >= 0) close(file.lock);
-  unlink(file.temp.c_str());
-  rt::ForgetTemporary(file.registration);
+// Closed first, since a file system may bring back at the close a name
+// removed while the file was open (rclone without its file cache uploads an
+// open file when it is closed; FUSE keeps it hidden as ".fuse_hidden" until
+// then); the termination handler forgets it only once it is gone.
+void RemoveClosingFirst(int fd, const std::string& path, int registration) {
+  if (fd >= 0) close(fd);
+  unlink(path.c_str());
+  rt::ForgetTemporary(registration);
 }
+
+void RemoveHeld(const HeldFile& file) { RemoveClosingFirst(file.lock, file.temp, file.registration); }
 
 }  // namespace rt
 

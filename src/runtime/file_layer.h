@@ -74,6 +74,11 @@ std::string NameOf(const std::string& path);
 // file_commit.cpp
 mode_t NewFileMode();
 void Release(const HeldFile& file);
+// Removes the (host) file `path` that the run holds open by `fd` (-1: none)
+// and registered with the termination handler (`registration`): closed
+// before its name goes, forgotten by the handler once it is gone.
+void RemoveClosingFirst(int fd, const std::string& path, int registration);
+// The same for a held temporary file.
 void RemoveHeld(const HeldFile& file);
 // A new temporary file in the folder of the (host) target, registered with the
 // termination handler: its descriptor and path, and the target with its link

@@ -497,11 +497,7 @@ void GroupJournal::RemoveAll() {
   // open: rclone without its file cache uploads it then). A run that finds it
   // unheld meanwhile lands nothing: the temporaries it names were renamed, or
   // removed after its stop mark, or are still held by this run's locks.
-  for (const Journal& journal : journals_) {
-    close(journal.fd);
-    unlink(journal.path.c_str());
-    ForgetTemporary(journal.registration);
-  }
+  for (const Journal& journal : journals_) RemoveClosingFirst(journal.fd, journal.path, journal.registration);
   journals_.clear();
 }
 
