@@ -1,11 +1,14 @@
 // The headless script: an input is a script as `krn --headless` takes it, read
 // both ways the program reads one: whole from a pipe (rt::LoadScript, which
 // refuses a script with a line it does not understand) and line by line as a
-// person types it (a script source that drops the lines it refuses). Each
-// script is then played out as a program that polls keys would: function keys,
-// mouse events and close requests of the view and the navigator are bound, and
-// a queued answer is taken as a message box takes it. "!png" lines are parsed
-// but never carried out: they would write pictures anywhere.
+// person types it at a terminal (a script source marked as a terminal, which
+// drops the lines it refuses: the terminal's escape sequences, Alt with a key,
+// a lone Escape at a line's end). Each script is then played out as a program
+// that polls keys would: function keys, mouse events and close requests of the
+// view and the navigator are bound, and a queued answer is taken as a message
+// box takes it. Typed at a terminal, no answer's name may hold an Escape.
+// "!png" lines are parsed but never carried out: they would write pictures
+// anywhere.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -40,10 +43,22 @@ void BindEverything() {
   RtOnCloseRequest(RtWindowId::Nav, [](int16_t& cancel) { cancel = 1; });
 }
 
+// A name typed at a terminal never takes an Escape: a line with one that is
+// no key the terminal sends is refused whole.
+void CheckNoEscapeInNames(const EventState& s) {
+  if (!s.typedAtTerminal) return;
+  for (const ScriptItem& item : s.script) {
+    if ((item.kind == Kind::File || item.kind == Kind::Png) && item.text.find('\x1b') != std::string::npos) {
+      fuzz::Violated("a name typed at a terminal holds an Escape: " + fuzz::LineAround(item.text, 0));
+    }
+  }
+}
+
 // Polls keys until the script ends the program (RtScriptEnded).
 [[noreturn]] void PlayOut() {
   EventState& s = *CurrentRuntime().events;
   for (;;) {
+    CheckNoEscapeInNames(s);
     if (!s.script.empty()) {
       const Kind kind = s.script.front().kind;
       if (kind == Kind::Ok || kind == Kind::Cancel || kind == Kind::File) {
@@ -55,18 +70,15 @@ void BindEverything() {
   }
 }
 
-bool IsPngLine(std::string_view line) {
+// An action line that may be "!png": typed at a terminal the escape sequences
+// of its function keys go out of the line before its words are read, so any
+// action line with "png" in it is taken for one.
+bool MayBePngLine(std::string_view line) {
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-  if (line.ends_with('\r')) line.remove_suffix(1);
   if (!line.starts_with('!')) return false;
-  line.remove_prefix(1);
-  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == '\t') break;
-    word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return word == "png";
+  std::string lower(line);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("png") != std::string::npos;
 }
 
 void Refuse(const std::string&) {}
@@ -87,7 +99,7 @@ void WholeScript(std::string_view script) {
   PlayOut();
 }
 
-void LineByLine(std::string_view script) {
+void TypedAtATerminal(std::string_view script) {
   Runtime runtime;
   RuntimeScope current(runtime);
   size_t at = 0;
@@ -97,10 +109,10 @@ void LineByLine(std::string_view script) {
                            const size_t end = std::min(script.find('\n', at), script.size());
                            line = script.substr(at, end - at);
                            at = end + 1;
-                           if (!IsPngLine(line)) return true;
+                           if (!MayBePngLine(line)) return true;
                          }
                        },
-                       Refuse, nullptr});
+                       Refuse, nullptr, true});
   BindEverything();
   PlayOut();
 }
@@ -110,6 +122,6 @@ void LineByLine(std::string_view script) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view script = fuzz::Bytes(data, size);
   fuzz::RunInput([&] { WholeScript(script); });
-  fuzz::RunInput([&] { LineByLine(script); });
+  fuzz::RunInput([&] { TypedAtATerminal(script); });
   return 0;
 }

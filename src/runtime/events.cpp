@@ -60,9 +60,23 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-[[noreturn]] void Fail(int line, const std::string& message) {
-  throw rt::ScriptError("script line " + std::to_string(line) + ": " + message);
+std::string NamingTheLine(int line, const std::string& words) {
+  return "script line " + std::to_string(line) + ": " + words;
 }
+
+// A line that cannot be run: a ScriptError naming its line, which a script
+// from a file or a pipe stops on; its words kept apart for a terminal, where a
+// person typing has no script line.
+class LineFault : public rt::ScriptError {
+ public:
+  LineFault(int line, const std::string& words) : rt::ScriptError(NamingTheLine(line, words)), words_(words) {}
+  const std::string& words() const { return words_; }
+
+ private:
+  std::string words_;
+};
+
+[[noreturn]] void Fail(int line, const std::string& message) { throw LineFault(line, message); }
 
 // Length of the UTF-8 sequence that starts with byte c (1 for a stray byte).
 size_t Utf8Length(unsigned char c) {
@@ -175,12 +189,26 @@ int TerminalFunctionKey(std::string_view sequence, int line) {
   return key;
 }
 
+// The length of the terminal's key that starts at `pos`, an Escape before
+// more of the line: a sequence the terminal sends for a key. An Escape
+// followed by anything else is Alt with a key, as many terminals send it, or
+// the Esc key pressed to clear the answer and more typed after it: either way
+// the line holds what its person did not mean to send, and is refused whole.
+size_t TerminalKeyLength(std::string_view text, size_t pos, int line) {
+  if (const size_t length = SequenceLength(text, pos); length > 0) return length;
+  const size_t next = std::min(Utf8Length(static_cast<unsigned char>(text[pos + 1])), text.size() - pos - 1);
+  Fail(line, "the terminal sent \"" + SequenceText(text.substr(pos, 1 + next)) +
+                 "\" (Alt with a key, or Esc and more typing), which is not taken here; type the line "
+                 "again, and where you want a key, type its name instead, for example {ESC}");
+}
+
 // Where the next key that is no typed text starts, from `pos`: a "{", or in a
-// line typed at a terminal an escape sequence; npos when none does.
+// line typed at a terminal an Escape before more of the line (a lone Escape at
+// its end is the Esc key, typed text); npos when none does.
 size_t NextKeyAt(std::string_view text, size_t pos, bool typed) {
   for (; pos < text.size(); ++pos) {
     if (text[pos] == '{') return pos;
-    if (typed && text[pos] == '\x1b' && SequenceLength(text, pos) > 0) return pos;
+    if (typed && text[pos] == '\x1b' && pos + 1 < text.size()) return pos;
   }
   return std::string_view::npos;
 }
@@ -222,7 +250,7 @@ void ReadKeyLine(std::string_view text, int line, bool typed, std::vector<Script
       if (!ReadNamedKey(text, key, pos, line, out)) return;
       continue;
     }
-    const std::string_view sequence = text.substr(key, SequenceLength(text, key));
+    const std::string_view sequence = text.substr(key, TerminalKeyLength(text, key, line));
     out.push_back(MakeFunctionKey(TerminalFunctionKey(sequence, line), line));
     pos = key + sequence.size();
   }
@@ -231,15 +259,20 @@ void ReadKeyLine(std::string_view text, int line, bool typed, std::vector<Script
 
 // An action line typed at a terminal without the terminal's keys in it: its
 // function keys go to `out`, pressed before the line's Enter and so before the
-// action; any other key refuses the line.
+// action; any other key refuses the line, and so does an Escape at its end,
+// which no action takes.
 std::string WithoutTerminalKeys(std::string_view text, int line, std::vector<ScriptItem>& out) {
   std::string rest;
   for (size_t pos = 0; pos < text.size();) {
-    const size_t length = text[pos] == '\x1b' ? SequenceLength(text, pos) : 0;
-    if (length == 0) {
+    if (text[pos] != '\x1b') {
       rest += text[pos++];
       continue;
     }
+    if (pos + 1 == text.size()) {
+      Fail(line, "the terminal sent \"ESC\" (the Esc key) at the end of the line, which an action does "
+                 "not take; type the line again without it");
+    }
+    const size_t length = TerminalKeyLength(text, pos, line);
     out.push_back(MakeFunctionKey(TerminalFunctionKey(text.substr(pos, length), line), line));
     pos += length;
   }
@@ -462,12 +495,18 @@ void ReadScriptLine(std::string_view text, int line, bool typed, std::vector<Scr
 // ---------------------------------------------------------------------------
 // Reading lines as the program needs them
 
+// A refusal's words as its source is told them: at a terminal as they are,
+// elsewhere naming the script line.
+std::string RefusalWords(int line, const std::string& words) {
+  return State().typedAtTerminal ? words : NamingTheLine(line, words);
+}
+
 // A line that cannot be run as the script source gave it: with a source that
 // forgives, reported and dropped (with every item of it still queued); true then.
 bool RefuseLine(int line, const std::string& message) {
   EventState& s = State();
   if (!s.source.refuse) return false;
-  s.source.refuse("script line " + std::to_string(line) + ": " + message);
+  s.source.refuse(RefusalWords(line, message));
   while (!s.script.empty() && s.script.front().line == line) s.script.pop_front();
   return true;
 }
@@ -488,9 +527,9 @@ bool ReadLineFromSource(std::string_view waitingFor) {
   std::vector<ScriptItem> items;
   try {
     ReadScriptLine(view, line, s.typedAtTerminal, items);
-  } catch (const rt::ScriptError& e) {
+  } catch (const LineFault& fault) {
     if (!s.source.refuse) throw;
-    s.source.refuse(e.what());
+    s.source.refuse(RefusalWords(line, fault.words()));
     return true;
   }
   s.script.insert(s.script.end(), std::make_move_iterator(items.begin()),
@@ -856,9 +895,9 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
     }
     const ScriptItem& head = s.script.front();
     if (IsAnswer(head.kind)) break;
-    const std::string message =
-        Describe(head) + ", but " + std::string(what) + " is waiting for !ok, !cancel or !file";
-    rt::RefuseScriptLine(head.line, message);
+    // A person is offered what this box or dialog takes; a script's words stand.
+    const std::string taken = s.typedAtTerminal ? rt::AnswersTaken(what) : "!ok, !cancel or !file";
+    rt::RefuseScriptLine(head.line, Describe(head) + ", but " + std::string(what) + " is waiting for " + taken);
   }
   ScriptItem& head = s.script.front();
   ScriptAnswer answer;
@@ -870,6 +909,10 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
   s.script.pop_front();
   s.pollsBlockedByAnswer = 0;
   return answer;
+}
+
+std::string rt::AnswersTaken(std::string_view waitingFor) {
+  return waitingFor.ends_with("dialog") ? "!ok, !file PATH or !cancel" : "!ok or !cancel";
 }
 
 bool rt::InputHasEnded() { return State().finalCloseMade; }

@@ -145,7 +145,8 @@ class ScriptError : public std::runtime_error {
 // for something and nothing is queued (or, in a device's quiet wait, no event
 // is): "a key", "a message box", "an open dialog" or "a save dialog". When `refuse` is set, a line that cannot be run (not
 // understood, or an answer out of step with the program) is handed to it with the
-// reason and dropped, instead of stopping the run.
+// reason, naming the script line unless the source is a terminal, and dropped,
+// instead of stopping the run.
 // Before a line is read for the answer of a message box or dialog, `show`, when
 // set, is given what the box or dialog shows (one UTF-8 line, as the transcript
 // writes it but without the answer), so that the person sees the question before
@@ -154,12 +155,17 @@ class ScriptError : public std::runtime_error {
 // There the keys are the person's, not a script's written ahead:
 // - a key line that ends in a key (a {NAME}, or a function key as the terminal
 //   sends it) presses its keys and sends no Enter after them, as if it ended
-//   in {NOENTER}; a raw Escape at its end is typed text, and Enter follows;
+//   in {NOENTER}; a raw Escape at its end is the Esc key, typed text, and
+//   Enter follows;
 // - the escape sequences a terminal sends for its keys are read as keys, in
 //   every line: its function keys are those keys (carried out as {F1}..{F12};
 //   in an action line, before the action, as they were pressed before its
 //   Enter), and any other sequence (a cursor or editing key, a modified key)
-//   refuses the line, which would else be an Escape and letters;
+//   refuses the line, which would else be an Escape and letters; so does an
+//   Escape followed by anything else (Alt with a key, or Esc and more typing),
+//   and an Escape at the end of an action line: no name takes an Escape;
+// - a refusal names no script line, and offers what the box or dialog
+//   waiting takes (AnswersTaken);
 // - what a person may mistype and a script's answer stands for is asked or
 //   refused (TypedAtTerminal).
 struct ScriptSource {
@@ -198,6 +204,11 @@ struct ScriptAnswer {
 // or dialog waits for the next answer); a script from a file or a pipe must
 // come in step, so there it is a ScriptError naming the line.
 void RefuseScriptLine(int line, const std::string& message);
+
+// The answers what waits ("a message box", "an open dialog", "a save dialog")
+// takes, as a person at a terminal is offered them: "!ok or !cancel" for a
+// box, "!ok, !file PATH or !cancel" for a dialog.
+std::string AnswersTaken(std::string_view waitingFor);
 
 // Takes the answer of a modal message box or dialog (`what` names it in errors;
 // `shows` is what it shows, for ScriptSource::show). Lines of the script that

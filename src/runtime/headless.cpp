@@ -74,9 +74,8 @@ void WriteTerminalLine(std::string_view line) {
 }
 
 void ShowWhatIsAwaited(std::string_view waitingFor) {
-  const bool dialog = waitingFor.ends_with("dialog");
-  std::printf("(%.*s is waiting: type !ok%s or !cancel)\n", static_cast<int>(waitingFor.size()),
-              waitingFor.data(), dialog ? ", !file PATH" : "");
+  std::printf("(%.*s is waiting: type %s)\n", static_cast<int>(waitingFor.size()), waitingFor.data(),
+              rt::AnswersTaken(waitingFor).c_str());
 }
 
 bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {

@@ -132,8 +132,10 @@ TEST_F(ScriptSourceTest, LinesThatCannotBeRunAreReportedAndDropped) {
 
 // A line typed at a terminal that ends in a key sends no Enter of its own, and
 // the terminal's escape sequences are its keys: the function keys as such, any
-// other refused, where each would else be an Escape and letters. A script
-// from a file or a pipe keeps its rules.
+// other refused, where each would else be an Escape and letters. An Escape
+// followed by anything else (Alt with a key, Esc and more typing) refuses the
+// line too; only a lone Escape at the end of a key line is the Esc key. A
+// script from a file or a pipe keeps its rules.
 TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
   using Keys = std::vector<std::string>;
   const struct {
@@ -147,8 +149,14 @@ TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
       {"{F2}x", true, {"F2", "x", "\r"}},
       {"ab{NOENTER}", true, {"a", "b"}},
       {"ab\x1b", true, {"a", "b", "\x1b", "\r"}},  // the Esc key
-      {"a\x1b b", true, {"a", "\x1b", " ", "b", "\r"}},
-      {"\x1bO", true, {"\x1b", "O", "\r"}},
+      {"\x1b", true, {"\x1b", "\r"}},
+      {"a\x1b b", true, {"refused"}},
+      {"P9\x1b" "bX", true, {"refused"}},  // Alt+b
+      {"P7\x1bP9", true, {"refused"}},      // Esc to clear, and typing on
+      {"\x1b\x1b", true, {"refused"}},
+      {"\x1bO", true, {"refused"}},
+      {"\x1b[1;5", true, {"refused"}},
+      {"a{LEFT}\x1b" "b", true, {"refused"}},
       {"\x1bOR", true, {"F3"}},
       {"\x1b[13~", true, {"F3"}},
       {"\x1b[[C", true, {"F3"}},
@@ -166,20 +174,46 @@ TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
       {"\x1b[[Z", true, {"refused"}},
       {"{F3}", false, {"F3", "\r"}},
       {"\x1bOR", false, {"\x1b", "O", "R", "\r"}},
+      {"P7\x1bP9", false, {"P", "7", "\x1b", "P", "9", "\r"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(std::string(row.line)) + (row.terminal ? " at a terminal" : ""));
     refused.clear();
     EXPECT_EQ(Pressed(row.line, row.terminal), row.pressed);
   }
-  // In an action line too: the dialog takes no name with an Escape in it.
+  // In an action line too: the dialog takes no name with an Escape in it, nor
+  // one with an Escape at its end. The words name what came.
   refused.clear();
-  Source({"!file NEW\x1b[DX.PRN", "!cancel"}, true, true);
+  Source({"!file NEW\x1b[DX.PRN", "!file O\x1bq", "!file T.PRN\x1b", "!cancel"}, true, true);
   EXPECT_EQ(RtFileSaveDialog("ﾌｧｲﾙ書込", "A.PRN", ""), std::string(kDialogCancelled));
-  ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused[0],
-            "script line 1: a key the terminal sent as \"ESC [D\" is not taken here; where you want that "
-            "key, type its name instead, for example {LEFT}");
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "a key the terminal sent as \"ESC [D\" is not taken here; where you want that "
+                         "key, type its name instead, for example {LEFT}",
+                         "the terminal sent \"ESC q\" (Alt with a key, or Esc and more typing), which is not "
+                         "taken here; type the line again, and where you want a key, type its name instead, "
+                         "for example {ESC}",
+                         "the terminal sent \"ESC\" (the Esc key) at the end of the line, which an action "
+                         "does not take; type the line again without it"}));
+}
+
+// At a terminal a refusal names no script line (a person typing has none),
+// and offers what the box or dialog waiting takes; elsewhere the words stand.
+TEST_F(ScriptSourceTest, ATerminalsRefusalsOfferWhatIsTakenAndNameNoLine) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "at a terminal" : "from a source that is no terminal");
+    refused.clear();
+    Source({"!bogus", "x", "!cancel", "y", "!cancel"}, true, terminal);
+    EXPECT_EQ(RtMessageBox("?", "", kButtonsOkCancel, kIconQuestion), 1);
+    EXPECT_EQ(RtFileSaveDialog("ﾌｧｲﾙ書込", "A.PRN", ""), std::string(kDialogCancelled));
+    const std::vector<std::string> typed = {
+        "unknown action \"!bogus\"", "a typed key, but a message box is waiting for !ok or !cancel",
+        "a typed key, but a save dialog is waiting for !ok, !file PATH or !cancel"};
+    const std::vector<std::string> scripts = {
+        "script line 1: unknown action \"!bogus\"",
+        "script line 2: a typed key, but a message box is waiting for !ok, !cancel or !file",
+        "script line 4: a typed key, but a save dialog is waiting for !ok, !cancel or !file"};
+    EXPECT_EQ(refused, terminal ? typed : scripts);
+  }
 }
 
 TEST_F(ScriptSourceTest, WithoutForgivingABadLineStopsTheRun) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/process_fixture.h"
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
 #include "support/u8.h"
@@ -29,6 +30,14 @@ const std::string kBoxWaits = U8(u8"[message] 終了します\n(a message box is
 // The job lies in its own folder inside the data folder ("office"), so that
 // the folder can go while the program's work folder stays.
 constexpr char kOffice[] = "{office}";
+
+// `text` with the office folder's path in place of kOffice.
+std::string InOffice(std::string text, const std::string& office) {
+  for (size_t at = text.find(kOffice); at != std::string::npos; at = text.find(kOffice, at + office.size())) {
+    text.replace(at, std::string(kOffice).size(), office);
+  }
+  return text;
+}
 
 TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDropped) {
   const struct {
@@ -83,17 +92,13 @@ TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDr
     EXPECT_NE(session.Errors().find(row.said + " (the line is ignored)"), std::string::npos)
         << session.Errors();
 
-    for (std::string line : row.then) {
-      if (const size_t at = line.find(kOffice); at != std::string::npos) {
-        line.replace(at, std::string(kOffice).size(), office.path());
-      }
-      session.Type(line);
-    }
+    for (const std::string& line : row.then) session.Type(InOffice(line, office.path()));
     ASSERT_TRUE(session.WaitFor(U8(u8"仕事名 =NEW "))) << session.Output();
     EXPECT_NE(ReadHostFile(office / row.saved).find(kP9Line), std::string::npos);
     session.EndInput();
     EXPECT_EQ(session.Finish(), 0) << session.Errors();
     EXPECT_EQ(session.Errors().find("unsaved changes dropped"), std::string::npos) << session.Errors();
+    EXPECT_EQ(session.Errors().find("script line"), std::string::npos) << session.Errors();
   }
 }
 
@@ -133,21 +138,27 @@ std::string Replacing(const std::string& name) {
 }
 
 // A session at the terminal of the job folder "job" (SAMPLE.PRN, its lines,
-// another job's OTHER.PRN, a picture PIC.png): P9 typed, then the row's steps.
+// another job's OTHER.PRN, a picture PIC.png; beside it another folder's
+// SAMPLE.PRN): P9 typed, then the row's steps, kOffice in them standing for
+// the folder that holds "job".
 struct TerminalRow {
   const char* name;
   std::vector<Step> steps;
   std::vector<std::pair<std::string, std::string>> holds;  // a file of the job, and a line of it
   std::vector<std::string> said = {};      // each on standard error
   std::vector<std::string> notShown = {};  // none of them in the output
+  std::vector<std::pair<std::string, std::string>> lacks = {};  // a file of the job, and a line not in it
 };
 
 void RunTerminalRows(const std::vector<TerminalRow>& rows) {
-  const scripted::Files fixture = {{"OTHER.PRN", kOtherLine + "\r\n"}, {"PIC.png", kPngHead + "old"}};
+  const scripted::Files fixture = {{"OTHER.PRN", kOtherLine + "\r\n"},
+                                   {"PIC.png", kPngHead + "old"},
+                                   {"../elsewhere/SAMPLE.PRN", kOtherLine + "\r\n"}};
   for (const TerminalRow& row : rows) {
     SCOPED_TRACE(row.name);
     const TempFolder office;
     fs::create_directories(office / "job");
+    fs::create_directories(office / "elsewhere");
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
     for (const auto& [name, bytes] : fixture) WriteHostFile(office / ("job/" + name), bytes);
     WriteHostFile(office / "KRN2000.TXT", "help\r\n");
@@ -168,10 +179,10 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
       if (step.type == kEndOfInput) {
         session.EndInput();
       } else {
-        session.Type(step.type);
+        session.Type(InOffice(step.type, office.path()));
       }
       if (!step.shows.empty()) {
-        ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
+        ASSERT_TRUE(session.WaitFor(InOffice(step.shows, office.path()))) << session.Output();
       }
       expectKept(step.keeps);
     }
@@ -186,6 +197,11 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
     for (const std::string& text : row.notShown) {
       EXPECT_EQ(session.Output().find(text), std::string::npos) << session.Output();
     }
+    for (const auto& [file, line] : row.lacks) {
+      EXPECT_EQ(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
+    }
+    // A person typing has no script line.
+    EXPECT_EQ(session.Errors().find("script line"), std::string::npos) << session.Errors();
     for (const auto& entry : fs::directory_iterator(office / "job")) {
       EXPECT_EQ(entry.path().filename().string().find('\x1b'), std::string::npos) << entry.path();
     }
@@ -220,7 +236,52 @@ TEST(TerminalAnswers, ASaveDialogAsksBeforeItTakesAFileThatIsThere) {
       {"the end of the input at the question",
        After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")}, {kEndOfInput, ""}}),
        {{"OTHER.PRN", kOtherLine}}},
+      {"a file of another folder, named with its folder; the job's own folder by its full name",
+       After(kToPointListSave, {{"!file ../elsewhere/SAMPLE.PRN", Replacing(std::string(kOffice) + "/elsewhere/SAMPLE.PRN")},
+                                {"!cancel", kSaveWaits},
+                                {std::string("!file ") + kOffice + "/job/OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"!cancel", kSaveWaits, "OTHER.PRN"},
+                                {"!cancel", ""}}),
+       {{"../elsewhere/SAMPLE.PRN", kOtherLine}, {"OTHER.PRN", kOtherLine}}},
+      {"Enter at the question, and a key at the dialog, offered what each takes",
+       After(kToPointListSave, {{"!file OTHER.PRN", Replacing("OTHER.PRN")},
+                                {"", Replacing("OTHER.PRN")},
+                                {"!cancel", kSaveWaits, "OTHER.PRN"},
+                                {"x", kSaveWaits},
+                                {"!cancel", ""}}),
+       {{"OTHER.PRN", kOtherLine}},
+       {"krn: a typed key, but a message box is waiting for !ok or !cancel (the line is ignored)\n",
+        "krn: a typed key, but a save dialog is waiting for !ok, !file PATH or !cancel (the line is ignored)\n"}},
   });
+}
+
+// The empty file a refused save of this run left at a new name (its folder
+// taken read-only by the failed rename, so the file could not go) is the
+// run's own: the next save there takes it without asking, once the folder
+// takes files again.
+TEST(TerminalAnswers, TheEmptyFileARefusedSaveOfThisRunLeftIsNotAskedAbout) {
+  const TempFolder office;
+  fs::create_directories(office / "job");
+  for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
+  const testing_support::ScopedEnv fails("KRN_RENAME_FAILS", office / "job/NEW.PRN");
+  const testing_support::ScopedEnv readOnly("KRN_RENAME_FAILS_THEN", "read-only");
+  TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  for (const std::string& line : kTypeP9) session.Type(line);
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  session.Type("5\n4\n1\n!file NEW.PRN");
+  ASSERT_TRUE(session.WaitFor(U8(u8" 保存を中止しました。ファイルは元のままです。"))) << session.Output();
+  ASSERT_TRUE(fs::is_regular_file(office / "job/NEW.PRN"));
+  ASSERT_TRUE(fs::is_empty(office / "job/NEW.PRN"));
+  fs::permissions(office / "job", fs::perms::owner_write, fs::perm_options::add);
+
+  session.Type("\n4\n1\n!file NEW.PRN");
+  ASSERT_TRUE(session.WaitFor(U8(u8"仕事名 =NEW "))) << session.Output();
+  session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Errors();
+  EXPECT_EQ(session.Output().find(Replacing("NEW.PRN")), std::string::npos) << session.Output();
+  EXPECT_NE(ReadHostFile(office / "job/NEW.PRN").find(kP9Line), std::string::npos);
 }
 
 // At a terminal a line that ends in a key presses it without an Enter of its
@@ -235,6 +296,14 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
                                                          {kEndOfInput, ""}});
   const std::string refusedLeft = "a key the terminal sent as \"ESC [D\" is not taken here; where you want "
                                   "that key, type its name instead, for example {LEFT} (the line is ignored)";
+  const auto refusedEscape = [](const std::string& came) {
+    return "krn: the terminal sent \"" + came + "\" (Alt with a key, or Esc and more typing), which is not taken "
+           "here; type the line again, and where you want a key, type its name instead, for example {ESC} (the "
+           "line is ignored)\n";
+  };
+  const std::string refusedEscapeAtTheEnd = "krn: the terminal sent \"ESC\" (the Esc key) at the end of the line, "
+                                            "which an action does not take; type the line again without it (the "
+                                            "line is ignored)\n";
   RunTerminalRows({
       {"F1 at the field book's clear question", clearAsked, {},
        {"unsaved changes dropped: the job's points and lines, the field book"}, {"[sound] recycle.wav"}},
@@ -248,17 +317,22 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
       {"F2 at a new point's name",
        After(kToNewPointsName, {{"{F2}", U8(u8"強制中止しました")}, {"11", kEndAsked}, {"!cancel", kPrompt}}),
        {}, {}, {kConnectionMenu}},
-      {"a cursor key and Ctrl-Left in a point's name",
-       After(After(kToNewPointsName, {{"P7\x1b[DX", kNamePrompt}, {"P\x1b[1;5D7", kNamePrompt}, {"P7", ""},
+      {"a cursor key, Ctrl-Left, Alt+b and Esc to clear in a point's name",
+       After(After(kToNewPointsName, {{"P7\x1b[DX", kNamePrompt}, {"P\x1b[1;5D7", kNamePrompt},
+                                      {"P9\x1b" "bX", kNamePrompt}, {"P7\x1bP9", kNamePrompt}, {"P7", ""},
                                       {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""},
                                       {"", scripted::kMainMenu}}),
              After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}})),
        {{"NEW.PRN", kP7Line}, {"NEW.PRN", kP9Line}},
-       {"script line 16: " + refusedLeft, "script line 17: a key the terminal sent as \"ESC [1;5D\""}},
-      {"a cursor key in a file's name",
-       After(kToPointListSave, {{"!file NEW\x1b[DX.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
+       {"krn: " + refusedLeft, "krn: a key the terminal sent as \"ESC [1;5D\"", refusedEscape("ESC b"),
+        refusedEscape("ESC P")},
+       {},
+       {{"NEW.PRN", "bX"}}},
+      {"a cursor key, Alt with a key and Esc at the end of a file's name",
+       After(kToPointListSave, {{"!file NEW\x1b[DX.PRN", kSaveWaits}, {"!file O\x1bq", kSaveWaits},
+                                {"!file T.PRN\x1b", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
        {{"NEW.PRN", kP9Line}},
-       {refusedLeft}},
+       {refusedLeft, refusedEscape("ESC q"), refusedEscapeAtTheEnd}},
   });
 }
 
@@ -268,10 +342,11 @@ TEST(TerminalAnswers, APictureNeverReplacesAFileThatIsNoPicture) {
   RunTerminalRows({
       {"!png",
        {{"!png view SAMPLE.PRN", kPrompt, "SAMPLE.PRN"}, {"!png view PIC.png", kPrompt},
-        {"!png view NEW.png", kPrompt}},
+        {"!png view NEW.png", kPrompt}, {"!png view X.png\x1b", kPrompt}},
        {{"SAMPLE.PRN", kSampleFirstLine}, {"PIC.png", "IEND"}, {"NEW.png", "IEND"}},
        {"cannot write the picture \"SAMPLE.PRN\": the file there is no PNG picture, and it is kept "
-        "(the line is ignored)"}},
+        "(the line is ignored)",
+        "the terminal sent \"ESC\" (the Esc key) at the end of the line"}},
   });
 }
 
