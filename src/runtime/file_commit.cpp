@@ -767,7 +767,7 @@ Temporary MakeTemporaryBeside(std::string target, bool own) {
   t.target = ReplacedFile(std::move(target), own);
   const std::string folderPath = FolderOf(t.target);
   // The new file is made in the folder, so a folder that takes none refuses it [I2].
-  if (IsReadOnlyFolderHost(folderPath)) RtRaise(kErrAccessDenied);
+  if (IsReadOnlyFolderHost(folderPath, &t.folderDevice)) RtRaise(kErrAccessDenied);
   const std::string name = NameOf(t.target);
   rt::CompleteInterruptedGroups(folderPath);
   rt::SweepStaleTemporaries(folderPath, rt::TemporaryPrefix(name));
@@ -838,11 +838,14 @@ static std::unique_ptr<OutputFile> OpenReplacingFile(const std::string& target, 
     fchmod(t.fd, NewFileMode());
   }
   const bool full = rt::IsFullFolder(FolderOf(t.target));
-  // The digest of the bytes written, which the run keeps on a remote or FUSE
-  // folder (FileStamps): told by the target's file system where the target
-  // is there (the answer the file put in place is remembered by, no look
-  // more); a new target takes it always, and only such a folder keeps it.
-  const bool digested = !exists || rt::IsRemoteFolder(FolderOf(t.target), st.st_dev);
+  // The digest of the bytes written, taken only where the run keeps it, on a
+  // remote or FUSE folder (FileStamps): told by the device of the target where
+  // it is there, else of its folder, as the looks above gave them, through the
+  // answer kept by device and folder that the file put in place is remembered
+  // by, so that a local disk makes no look more. A folder whose device is
+  // unknown takes it.
+  const std::optional<dev_t> device = exists ? std::optional<dev_t>(st.st_dev) : t.folderDevice;
+  const bool digested = !device || rt::IsRemoteFolder(FolderOf(t.target), *device);
   auto file = std::make_unique<OutputFile>(t.fd, std::move(t.path), t.registration, std::move(t.target), table,
                                            full, std::move(lock), own);
   if (digested) file->DigestWhatIsWritten();

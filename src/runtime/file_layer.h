@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/files_state.h"
@@ -88,6 +89,8 @@ struct Temporary {
   std::string path;
   int registration = -1;
   std::string target;
+  // The folder's device, as the look whether it takes new files gave it.
+  std::optional<dev_t> folderDevice;
 };
 Temporary MakeTemporaryBeside(std::string target, bool own = false);
 std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false,
@@ -101,7 +104,7 @@ int ClaimNewFile(const std::string& target, FileTable* table, bool own);
 
 // file_refusals.cpp
 bool IsReadOnlyHost(const std::string& host);
-bool IsReadOnlyFolderHost(const std::string& folder);
+bool IsReadOnlyFolderHost(const std::string& folder, std::optional<dev_t>* device = nullptr);
 void RefuseForeignLink(const std::string& target);
 void RefuseUnlessRegular(const struct stat& st);
 bool IsOwnFile(const std::string& host);

@@ -129,10 +129,12 @@ bool IsReadOnlyHost(const std::string& host) {
 
 // A folder that takes no new files: no write permission bits at all (read-only
 // even for the administrator, as a file without them is), or this process may
-// not write it (a folder on a read-only file system among them).
-bool IsReadOnlyFolderHost(const std::string& folder) {
+// not write it (a folder on a read-only file system among them). `device`,
+// where given, takes the folder's device as this look gave it.
+bool IsReadOnlyFolderHost(const std::string& folder, std::optional<dev_t>* device) {
   struct stat st {};
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (device != nullptr) *device = st.st_dev;
   return HasNoWriteBits(st) || access(folder.c_str(), W_OK | X_OK) != 0;
 }
 

@@ -215,7 +215,7 @@ struct OwnFiles {
 // reader, through the descriptor whose stamp is remembered; by the writer, as
 // it wrote them), and a file whose times alone moved but whose bytes are still
 // those is no change: it is read once, by its name, for each move of its
-// times. A local disk keeps no digest and reads nothing more.
+// times. On a local disk no digest is taken and nothing more is read.
 class FileStamps {
  public:
   // Where a reader hands the digest of the bytes it read (KeepDigest): the

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "runtime/file_layer.h"
 #include "runtime/files_state.h"
 #include "runtime/folders.h"
 #include "runtime/group_journal.h"
@@ -2290,6 +2291,39 @@ TEST_F(FilesTest, AFolderIsAskedAboutAfreshWhenAnotherFileSystemIsMountedAtItsPa
   const FuseMount mount(under, folder);
   ASSERT_TRUE(mount.Mounted());
   EXPECT_TRUE(rt::IsRemoteFolder(folder, device()));
+}
+
+// The writer takes the digest of the bytes it writes only where the run keeps
+// one, on a remote or FUSE folder, for a new file and one that is there alike:
+// on a local disk it would be a pass over every byte a save writes, thrown
+// away once the file is in place. The writer's held file shows what it took.
+TEST_F(FilesTest, TheWriterDigestsItsBytesOnlyOnARemoteOrFuseFolder) {
+  const std::string local = dir / "local";
+  const std::string under = dir / "under";
+  const std::string mounted = dir / "mounted";
+  for (const std::string& folder : {local, under, mounted}) fs::create_directories(folder);
+  std::optional<FuseMount> mount;
+  if (FuseMount::Available()) mount.emplace(under, mounted);
+  rt::Digest written;
+  written.Add("ours", 4);
+  struct Case {
+    const std::string& folder;
+    bool there;
+    bool digested;
+  };
+  for (const Case& c : {Case{local, false, false}, Case{local, true, false}, Case{mounted, false, true},
+                        Case{mounted, true, true}}) {
+    if (c.digested && !(mount && mount->Mounted())) continue;  // no FUSE here: the local rows alone
+    const std::string target = c.folder + (c.there ? "/THERE.PRN" : "/NEW.PRN");
+    SCOPED_TRACE(target);
+    if (c.there) WriteHostFile(target, "theirs");
+    std::unique_ptr<RtChannel> writer = rt::OpenReplacing(target, CurrentRuntime().files.get(), false, true);
+    writer->Write("ours");
+    const std::optional<HeldFile> held = writer->CloseAndHold();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->digest, c.digested ? std::optional<std::uint64_t>(written.Value()) : std::nullopt);
+    rt::RemoveHeld(*held);
+  }
 }
 
 // On a remote or FUSE folder, whose file system may move the times of a file
