@@ -98,7 +98,10 @@
 //     how the new file stands, by the descriptor that holds its lock where
 //     there is one (so the stamp is of this run's file, whatever took the
 //     name meanwhile), and the lock of a scratch or claimed file of that
-//     name moves to it. The empty file that claims a new name for a save
+//     name moves to it: for such a target the temporary was closed at (4)
+//     and held for reading alone from then on (rt::HoldForReading), so that
+//     no descriptor open for writing stays on a file that a later rewrite
+//     replaces. The empty file that claims a new name for a save
 //     (RtClaimNewFile) is registered with the termination handler before
 //     this rename, by the temporary's device and inode, which the rename
 //     keeps (a failed rename forgets it): from the moment the name appears,
@@ -245,7 +248,9 @@
 //
 // (12) The work files are rewritten the same way, beside their targets in
 //     the program's work folder (work_folder.h). When no folder can be made
-//     in the data folder (a full disk there), the work folder is made in the
+//     in the data folder (a full disk there), or its files take no append
+//     (rclone without its file cache, asked of a remote or FUSE folder only),
+//     the work folder is made in the
 //     user's own place ($XDG_RUNTIME_DIR or the temporary folder), whose file
 //     system a power cut may empty: nothing is lost by it, since the next
 //     program sweeps a work folder that a cut run left, with all it holds

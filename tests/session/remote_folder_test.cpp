@@ -22,7 +22,10 @@
 // how a folder's names show inodes; another file system mounted at the same
 // path is learnt afresh; and on rclone, which refuses links and files made
 // for reading alone, the field book's running copy and the spreadsheet's
-// refused edits are still kept. The program runs at a terminal, with real
+// refused edits are still kept. Without rclone's cache of files, which takes no
+// append to a closed file that holds bytes, a drawing is refused by that cause
+// (and written whole with the cache), and a data folder there keeps its work
+// files in the user's own place. The program runs at a terminal, with real
 // time between the saves.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -92,7 +95,7 @@ class MountedJob {
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
     mount.emplace(under, data, kind, options);
     if (kind == FuseMount::Kind::kRclone) stored = data;
-    // It takes no append (the print buffer in the program's work folder).
+    // Named by its full path from a local folder, whose work folder takes appends.
     jobByFullPath = kind == FuseMount::Kind::kRcloneUncached;
   }
 
