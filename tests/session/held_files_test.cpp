@@ -6,10 +6,12 @@
 // SIMA file and its field book. And a drawing whose scratch file lost what
 // was written into it (as rclone without its cache wrote the empty file back
 // over the head) is refused with words, and nothing of it is published.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,60 @@ TEST(HeldFiles, NoRenameLandsOnAFileTheRunHoldsOpenForWriting) {
   EXPECT_GE(RenamesOnto(calls, "krnb.y"), 2) << calls;
   EXPECT_EQ(held_for_writing::RenamesOntoFilesHeldForWriting(calls, s.dataFolder->path()),
             std::vector<std::string>{});
+}
+
+// How the process `pid` holds the files it keeps only for their names (the
+// work folder's lock, the running copy, the drawing's scratch file): each by
+// its name where a descriptor open for reading holds it, with " (writing)"
+// where one open for writing does (a plot's append to the scratch file, which
+// writes the drawing, aside).
+std::set<std::string> HeldForTheirNamesBy(pid_t pid) {
+  std::set<std::string> held;
+  const std::string process = "/proc/" + std::to_string(pid);
+  for (const auto& entry : fs::directory_iterator(process + "/fd")) {
+    std::string name = fs::read_symlink(entry.path()).filename();
+    if (name.starts_with(".OUT.DXF.krn-")) name = "scratch";
+    if (name != "krn.lock" && name != "krnb.y" && name != "scratch") continue;
+    const std::string info = ReadHostFile(process + "/fdinfo/" + entry.path().filename().string());
+    const int flags = std::stoi(info.substr(info.find("flags:") + 6), nullptr, 8);
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+      held.insert(name);
+    } else if ((flags & O_APPEND) == 0) {
+      held.insert(name + " (writing)");
+    }
+  }
+  return held;
+}
+
+// Waiting for the user, the program holds the files it keeps only for their
+// names for reading alone: the work folder's lock, the field book's running
+// copy once it was written again and again, the drawing's scratch file with
+// its head, with a plot appended, and made anew by choice 1.
+TEST(HeldFiles, WhileItWaitsTheFilesKeptForTheirNamesAreHeldForReading) {
+  scripted::TerminalSession a({"SAMPLE.PRN"}, scripted::SampleJob());
+  const auto typeAndWait = [&a](const std::vector<std::string>& lines, const std::string& prompt,
+                                const std::set<std::string>& held) {
+    for (const std::string& line : lines) a.Type(line);
+    ASSERT_TRUE(a.WaitFor(prompt)) << a.Output();
+    EXPECT_EQ(HeldForTheirNamesBy(a.Pid()), held) << prompt;
+  };
+  const std::string menu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
+  const std::set<std::string> lock = {"krn.lock"};
+  const std::set<std::string> lockAndCopy = {"krn.lock", "krnb.y"};
+  const std::set<std::string> all = {"krn.lock", "krnb.y", "scratch"};
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({}, scripted::kMainMenu, lock));
+  // A station and two sights: the running copy written at each pass.
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"10", "3", "0", "A", "B", "1.5"}, "Next ", lockAndCopy));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"123.4567", "90.1234", "45", "", "A1"}, "Next ", lockAndCopy));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"123.4567", "90.1234", "46", "", "A2"}, "Next ", lockAndCopy));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"Q", ""}, scripted::kMainMenu, lockAndCopy));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"9", "6", "!file OUT.DXF"}, menu, all));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"2", "Y", "1", "", "", "", "", "", "", "", "", "", "", ""}, menu, all));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({"1", "2.2", "3", "1", "0", "1", U8(u8"◎"), "3", "0", "0", ""}, menu, all));
+  ASSERT_NO_FATAL_FAILURE(typeAndWait({""}, scripted::kMainMenu, lockAndCopy));
+  EXPECT_TRUE(ReadHostFile(a.data / "OUT.DXF").ends_with("EOF\r\n"));
+  a.EndInput();
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
 }
 
 // The DXF menu waits with the drawing's head in its scratch file; the scratch
