@@ -1,9 +1,10 @@
 // The files a run holds only to keep their names (the drawing's scratch file,
 // the field book's running copy "krnb.y", the work folder's lock) are held for
-// reading: as the kernel reports the program's calls, no rename lands on a
-// name whose file the program holds open for writing, through any copy of the
-// descriptor, over a drawing made and made anew and the saves of the job, its
-// SIMA file and its field book. And a drawing whose scratch file lost what
+// reading, as the program's descriptors show while it waits; and as the
+// kernel reports the program's calls, no rename lands on a name whose file
+// the program holds open for writing, through any copy of the descriptor,
+// over a drawing made and made anew and the saves of the job, its SIMA file
+// and its field book. And a drawing whose scratch file lost what
 // was written into it (as rclone without its cache wrote the empty file back
 // over the head) is refused with words, and nothing of it is published.
 #include <fcntl.h>
