@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -2396,6 +2398,20 @@ TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "folder", RtFileMode::Append); }), kErrAccessDenied);
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / (std::string(300, 'N') + ".LOG"), RtFileMode::Append); }),
             kErrBadFileName);
+  // A local file that cannot be changed (immutable: EPERM) keeps its words,
+  // never those of a folder that takes no append.
+  const std::string fixed = dir / "FIXED.LOG";
+  WriteHostFile(fixed, "kept\r\n");
+  const int fd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
+  int attributes = 0;
+  const bool immutable = ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0 &&
+                         (attributes |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0);
+  if (immutable) {
+    EXPECT_EQ(RaisedError([&] { RtOpen(1, fixed, RtFileMode::Append); }), kErrAccessDenied);
+    attributes &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &attributes);
+  }
+  close(fd);
 }
 
 }  // namespace
