@@ -6,7 +6,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
             poppler-utils poppler-data proj-bin libgtk-3-dev xvfb xauth xdotool x11-apps imagemagick \
             libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils \
             clang-16 libclang-rt-16-dev lld \
-            python3 python3-ezdxf xdg-utils bindfs sshfs openssh-sftp-server rclone fuse3
+            python3 python3-ezdxf xdg-utils bindfs sshfs openssh-sftp-server rclone fuse3 strace
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)

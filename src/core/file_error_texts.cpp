@@ -22,6 +22,10 @@ constexpr std::string_view kFull = "ディスクがいっぱいか、ファイ�
 constexpr std::string_view kNotPermitted = "書込みが許されていません。";
 constexpr std::string_view kDeviceFault = "装置に書き込めませんでした。記録媒体や接続を確かめてください。";
 constexpr std::string_view kFolderInUse = "ほかのプログラムがこのフォルダに保存中です。少し待ってから保存し直してください。";
+constexpr std::string_view kNoAppend =
+    "このフォルダは中身のあるファイルへの書き足しを受け付けません。rclone なら --vfs-cache-mode writes で"
+    "マウントし直すか、書き足せるフォルダに書いてください。";
+constexpr std::string_view kNotAsWritten = "書いたものが途中で失われたか、ほかから変えられました。";
 
 constexpr std::array kRows = {
     Row{kErrDiskFull, " に書けません。", kFull, kFull},
@@ -36,6 +40,8 @@ constexpr std::array kRows = {
     Row{kErrReadPastEnd, " は途中で終わっています。", "", ""},
     Row{kErrOutOfMemory, " は大きすぎて扱えません。", "メモリーが足りません。", ""},
     Row{kErrReplaceDeclined, " は読込後に変更されています。", "", ""},
+    Row{kErrNoAppend, " に書き足せません。", kNoAppend, kNoAppend},
+    Row{kErrNotAsWritten, " は書いたとおりになっていません。", kNotAsWritten, kNotAsWritten},
 };
 
 const Row* RowOf(int errorNumber) {

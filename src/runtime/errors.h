@@ -41,6 +41,14 @@ enum RtErrorNumber : int {
   // read or wrote it, when a writer was about to replace it (RtOnChangedFile).
   // Raised as a refused write is, so that the command undoes what it began.
   kErrReplaceDeclined = 1000,
+  // Not the platform's: the folder takes no append to a closed file that
+  // holds bytes (rclone without its file cache answers the append with EPERM
+  // or ESPIPE), rather than the file being read-only or the device failing.
+  kErrNoAppend = 1001,
+  // Not the platform's: a file that this run writes in steps (a scratch file)
+  // does not hold what the run wrote into it, as the next step's open finds
+  // it: something outside the program cut or changed it meanwhile.
+  kErrNotAsWritten = 1002,
 };
 
 // A group of files (RtFileGroup) whose commit stopped at a rename that failed:

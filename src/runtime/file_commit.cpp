@@ -98,7 +98,10 @@
 //     how the new file stands, by the descriptor that holds its lock where
 //     there is one (so the stamp is of this run's file, whatever took the
 //     name meanwhile), and the lock of a scratch or claimed file of that
-//     name moves to it. The empty file that claims a new name for a save
+//     name moves to it: for such a target the temporary was closed at (4)
+//     and held for reading alone from then on (rt::HoldForReading), so that
+//     no descriptor open for writing stays on a file that a later rewrite
+//     replaces. The empty file that claims a new name for a save
 //     (RtClaimNewFile) is registered with the termination handler before
 //     this rename, by the temporary's device and inode, which the rename
 //     keeps (a failed rename forgets it): from the moment the name appears,
@@ -245,7 +248,9 @@
 //
 // (12) The work files are rewritten the same way, beside their targets in
 //     the program's work folder (work_folder.h). When no folder can be made
-//     in the data folder (a full disk there), the work folder is made in the
+//     in the data folder (a full disk there), or its files take no append
+//     (rclone without its file cache, asked of a remote or FUSE folder only),
+//     the work folder is made in the
 //     user's own place ($XDG_RUNTIME_DIR or the temporary folder), whose file
 //     system a power cut may empty: nothing is lost by it, since the next
 //     program sweeps a work folder that a cut run left, with all it holds
@@ -567,9 +572,17 @@ class OutputFile final : public RtChannel {
         full_(full),
         own_(own),
         lock_(std::move(lock)) {}
-  // In-place writer; `length` is what the file already holds.
-  OutputFile(int fd, long length, bool truncatable, bool full)
-      : fd_(fd), committed_(length), truncatable_(truncatable), full_(full) {}
+  // In-place writer appending to the (host) `appended` on `device`, of the
+  // file table `table` (its scratch files); `length` is what the file already
+  // holds.
+  OutputFile(int fd, long length, bool truncatable, bool full, std::string appended, dev_t device, FileTable* table)
+      : fd_(fd),
+        targetPath_(std::move(appended)),
+        table_(table),
+        committed_(length),
+        truncatable_(truncatable),
+        full_(full),
+        device_(device) {}
 
   ~OutputFile() override {
     if (!fd_.valid()) return;
@@ -609,7 +622,11 @@ class OutputFile final : public RtChannel {
   void Close() override {
     if (!Replacing()) {
       Flush();
-      if (int error = fd_.Reset()) RtRaise(WriteErrorNumber(error));
+      if (int error = fd_.Reset()) RtRaise(rt::AppendErrorNumber(error, targetPath_, device_));
+      // A scratch file holds from now on what was appended too.
+      if (HeldFile* scratch = table_ != nullptr ? table_->own.ScratchAt(targetPath_) : nullptr) {
+        scratch->written = committed_;
+      }
       return;
     }
     if (mark_ < 0) {
@@ -671,17 +688,38 @@ class OutputFile final : public RtChannel {
     Flush();
     rt::SlowSyncIfAsked(FolderOf(tempPath_));
     if (fsync(fd_.get()) != 0) Fail(errno);
-    // A second descriptor of the same open file keeps its lock once it is closed.
+    const int lock = KeptOnlyForItsName() ? HeldForItsName() : LockOnceClosed();
+    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}, true, std::nullopt, committed_};
+    if (markDigest_) held.digest = markDigest_->Value();
+    tempPath_.clear();
+    registration_ = -1;
+    return held;
+  }
+
+  // Whether the target is a file that the run holds only to keep its name
+  // (a scratch or claimed file, OwnFiles), which this file replaces.
+  bool KeptOnlyForItsName() const { return table_ != nullptr && table_->own.Kept(targetPath_) != nullptr; }
+
+  // Closes the temporary; a second descriptor of the same open file keeps its
+  // lock once it is closed.
+  int LockOnceClosed() {
     const int lock = fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
     if (int error = fd_.Reset()) {
       if (lock >= 0) close(lock);
       Fail(error);
     }
-    HeldFile held{std::move(tempPath_), std::move(targetPath_), registration_, lock, {}, true, std::nullopt};
-    if (markDigest_) held.digest = markDigest_->Value();
-    tempPath_.clear();
-    registration_ = -1;
-    return held;
+    return lock;
+  }
+
+  // Closes the temporary and holds it for reading alone, locked: the lock
+  // that its target's holder adopts once it is in place (OwnFiles::AdoptLock),
+  // so that no descriptor open for writing stays on a file that a later
+  // rewrite replaces (rt::HoldForReading).
+  int HeldForItsName() {
+    const int lock = rt::HoldForReading(tempPath_, fd_.Release());
+    if (lock < 0) Fail(errno);
+    flock(lock, LOCK_EX | LOCK_NB);
+    return lock;
   }
 
   void DropTemporary() {
@@ -717,7 +755,7 @@ class OutputFile final : public RtChannel {
       fd_.Reset();
     }
     pending_.clear();
-    RtRaise(WriteErrorNumber(error));
+    RtRaise(Replacing() ? WriteErrorNumber(error) : rt::AppendErrorNumber(error, targetPath_, device_));
   }
 
   Fd fd_;
@@ -730,6 +768,7 @@ class OutputFile final : public RtChannel {
   long mark_ = -1;  // the length marked complete; -1 while nothing is
   bool truncatable_ = false;
   bool full_ = false;  // a folder that stands for a full disk (temporaries.h)
+  dev_t device_ = 0;   // an in-place writer's: the device of the file it appends to
   bool own_ = false;   // one of the program's own files, which takes no save lock
   FolderLock lock_;
   // Where one is kept: the digest of the bytes written out, and of those
@@ -862,28 +901,39 @@ int ClaimNewFile(const std::string& target, FileTable* table, bool own) {
   return file->CloseClaiming();
 }
 
-std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own) {
+int AppendErrorNumber(int error, const std::string& target, dev_t device) {
+  if ((error == EPERM || error == ESPIPE) && rt::IsRemoteFolder(FolderOf(target), device)) return kErrNoAppend;
+  return WriteErrorNumber(error);
+}
+
+std::unique_ptr<RtChannel> OpenAppending(const std::string& target, FileTable* table, bool own) {
   if (IsReadOnlyHost(target)) RtRaise(kErrAccessDenied);
   // A file that is made here must be made in its folder: one that takes no new
   // file refuses it, as it refuses a writer's temporary file.
   struct stat existing {};
-  if (stat(target.c_str(), &existing) != 0 && IsReadOnlyFolderHost(FolderOf(target))) {
-    RtRaise(kErrAccessDenied);
-  }
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (!exists && IsReadOnlyFolderHost(FolderOf(target))) RtRaise(kErrAccessDenied);
   if (!own) RefuseForeignLink(target);
   // Opened without waiting: a pipe without a reader fails at once (ENXIO).
   int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | (own ? O_NOFOLLOW : 0),
                 0666);
   // A link, a folder and a pipe with no reader are files that take no append:
-  // refused as such; every other failure is said as any write's.
-  if (fd < 0) RtRaise(errno == ELOOP || errno == EISDIR || errno == ENXIO ? kErrAccessDenied : WriteErrorNumber(errno));
+  // refused as such; a file there that its folder takes no append to as such
+  // (AppendErrorNumber); every other failure is said as any write's.
+  if (fd < 0) {
+    if (errno == ELOOP || errno == EISDIR || errno == ENXIO) RtRaise(kErrAccessDenied);
+    RtRaise(exists ? AppendErrorNumber(errno, target, existing.st_dev) : WriteErrorNumber(errno));
+  }
   Fd file(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
+  // A scratch file must hold what this run wrote into it, as its open sees it.
+  const HeldFile* scratch = table != nullptr ? table->own.ScratchAt(target) : nullptr;
+  if (scratch != nullptr && st.st_size != scratch->written) RtRaise(kErrNotAsWritten);
   fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
   return std::make_unique<OutputFile>(file.Release(), static_cast<long>(st.st_size), true,
-                                      rt::IsFullFolder(FolderOf(target)));
+                                      rt::IsFullFolder(FolderOf(target)), target, st.st_dev, table);
 }
 
 }  // namespace rt

@@ -95,7 +95,15 @@ struct Temporary {
 Temporary MakeTemporaryBeside(std::string target, bool own = false);
 std::unique_ptr<RtChannel> OpenReplacing(const std::string& target, FileTable* table, bool own = false,
                                          bool grouped = false);
-std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = false);
+// An in-place writer that appends to the (host) target, of the file table
+// `table`: a scratch file of the table that does not hold what this run wrote
+// into it is error kErrNotAsWritten.
+std::unique_ptr<RtChannel> OpenAppending(const std::string& target, FileTable* table, bool own = false);
+// The error number of an append to the (host) target on `device` that failed
+// with `error`: on a remote or FUSE folder (IsRemoteFolder) EPERM and ESPIPE
+// are a folder that takes no append to a closed file that holds bytes
+// (rclone without its file cache), kErrNoAppend; else WriteErrorNumber's.
+int AppendErrorNumber(int error, const std::string& target, dev_t device);
 // Makes the (host) target empty, as a writer opened on it and closed at once
 // would, as a save's claim of its name: registered with the termination
 // handler as such (RegisterClaimedFile) from before its rename. The claim's
@@ -103,6 +111,17 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, bool own = f
 int ClaimNewFile(const std::string& target, FileTable* table, bool own);
 
 // file_refusals.cpp
+// The file at the (host) path that the run just made and holds by `writing`,
+// a descriptor open for writing (closed here), held from now on by one open
+// for reading alone, unlocked (the caller locks it); -1 when the close failed
+// or the name no longer holds that file (errno set). Why: its definition.
+int HoldForReading(const std::string& host, int writing);
+// A new file made exclusively at the (host) path with `mode`, never through a
+// link, held for reading alone: made so, or, where the file system refuses
+// that (rclone answers EIO), made for writing and held for reading
+// (HoldForReading); -1 when it cannot be made (errno set; EEXIST: a file is
+// there).
+int MakeHeldForReading(const std::string& host, mode_t mode);
 bool IsReadOnlyHost(const std::string& host);
 bool IsReadOnlyFolderHost(const std::string& folder, std::optional<dev_t>* device = nullptr);
 void RefuseForeignLink(const std::string& target);

@@ -204,26 +204,44 @@ bool RefusesToMakeForReading(int error) {
   return error == EIO || error == EINVAL || error == EOPNOTSUPP || error == EPERM;
 }
 
-// A new file made exclusively, or the file there opened without following a
-// link; -1 when neither. Held for reading: where a file system refuses to
-// make a file so, it is made for writing and that descriptor closed at once,
-// then the file opened again for reading, so that no descriptor open for
-// writing stays on it (rclone without its file cache writes an empty file
-// back over the one a rewrite put in its place when that descriptor closes).
+// A new file made exclusively, held for reading (MakeHeldForReading), or the
+// file there opened for reading without following a link; -1 when neither.
 int OpenOrMakeOwn(const std::string& host) {
-  const int made = open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
-  if (made >= 0) return made;
-  if (RefusesToMakeForReading(errno)) {
-    const int writing = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode());
-    if (writing >= 0) close(writing);
-    if (writing < 0 && errno != EEXIST) return -1;
-  } else if (errno != EEXIST) {
-    return -1;
-  }
+  const int made = MakeHeldForReading(host, NewFileMode());
+  if (made >= 0 || errno != EEXIST) return made;
   return open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
+
+// A file the run holds only to keep its name (a lock, a reservation) is held
+// by a descriptor open for reading alone: rclone without its file cache writes
+// a file back to its source when a descriptor opened for writing on it closes,
+// so a file that holds such a descriptor would come back over whatever the
+// run renamed onto its name meanwhile. The kernel tells the file system of a
+// close only after close() returned, so closing that descriptor right before
+// the rename is not enough; the open for reading that follows the close waits
+// there until the file written back is whole.
+int HoldForReading(const std::string& host, int writing) {
+  struct stat made {};
+  const bool known = fstat(writing, &made) == 0;
+  if (close(writing) != 0 || !known) return -1;
+  const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_dev != made.st_dev || st.st_ino != made.st_ino)) {
+    close(fd);
+    errno = EEXIST;  // another file took the name meanwhile
+    return -1;
+  }
+  return fd;
+}
+
+int MakeHeldForReading(const std::string& host, mode_t mode) {
+  const int made = open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (made >= 0 || !RefusesToMakeForReading(errno)) return made;
+  const int writing = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  return writing < 0 ? -1 : HoldForReading(host, writing);
+}
 
 }  // namespace rt
 
@@ -232,16 +250,27 @@ OwnFiles::~OwnFiles() {
   for (const HeldFile& file : claimed) rt::Release(file);
 }
 
-void OwnFiles::AdoptLock(HeldFile& placed) {
+HeldFile* OwnFiles::Kept(const std::string& path) {
   for (std::vector<HeldFile>* files : {&scratch, &claimed}) {
     for (HeldFile& file : *files) {
-      if (file.temp != placed.target) continue;
-      if (file.lock >= 0) close(file.lock);
-      file.lock = placed.lock;
-      placed.lock = -1;
-      return;
+      if (file.temp == path) return &file;
     }
   }
+  return nullptr;
+}
+
+HeldFile* OwnFiles::ScratchAt(const std::string& path) {
+  const auto it = std::find_if(scratch.begin(), scratch.end(), [&](const HeldFile& f) { return f.temp == path; });
+  return it == scratch.end() ? nullptr : &*it;
+}
+
+void OwnFiles::AdoptLock(HeldFile& placed) {
+  HeldFile* file = Kept(placed.target);
+  if (file == nullptr) return;
+  if (file->lock >= 0) close(file->lock);
+  file->lock = placed.lock;
+  file->written = placed.written;
+  placed.lock = -1;
 }
 
 namespace rt {

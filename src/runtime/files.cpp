@@ -205,6 +205,9 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
   struct stat st {};
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
+  // A scratch file must hold what this run wrote into it.
+  const HeldFile* scratch = table.own.ScratchAt(target);
+  if (scratch != nullptr && st.st_size != scratch->written) RtRaise(kErrNotAsWritten);
   fcntl(fd, F_SETFL, O_RDONLY);
   rt::WaitOnceOpenedIfAsked(target);
   if (std::optional<FileStamps::DigestDue> due = table.stamps.Remember(target, st)) {
@@ -402,7 +405,7 @@ bool RtOpen(int n, std::string_view path, RtFileMode mode, std::source_location 
       channel = AtCaller(where, shown, [&] { return OpenReplacing(host, table, own, table->group.IsOpen()); });
       break;
     case RtFileMode::Append:
-      channel = AtCaller(where, shown, [&] { return OpenAppending(host, own); });
+      channel = AtCaller(where, shown, [&] { return OpenAppending(host, table, own); });
       break;
   }
   channel->inGroup = table->group.IsOpen() && (mode == RtFileMode::Output || mode == RtFileMode::OutputNew);
@@ -639,8 +642,9 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
   const std::string target = rt::HostPath(to);
   if (target.empty() || target.back() == '/') RtRaiseOnFile(kErrBadFileName, to, where);
   FileTable* table = CurrentRuntime().files.get();
+  const std::string shownFrom = ShownPath(from, source);
   std::unique_ptr<RtChannel> reader =
-      AtCaller(where, from, [&] { return OpenReading(source, *table, IsOwnFile(source)); });
+      AtCaller(where, shownFrom, [&] { return OpenReading(source, *table, IsOwnFile(source)); });
   if (!reader) return RtPassOver(kErrFileNotFound, where);
   const bool grouped = joinGroup && table->group.IsOpen();
   std::unique_ptr<RtChannel> writer =
@@ -656,7 +660,7 @@ bool CopyFile(std::string_view from, std::string_view to, std::source_location w
       }
     }
   };
-  AtCaller(where, from, copy);
+  AtCaller(where, shownFrom, copy);
   AtCaller(where, to, [&] {
     writer->Write(chunk);
     writer->MarkComplete();
@@ -703,9 +707,17 @@ std::string RtMakeScratch(std::string_view target, std::source_location where) {
   const std::string host = rt::HostPath(target);
   if (host.empty() || host.back() == '/') RtRaiseOnFile(kErrBadFileName, target, where);
   Temporary t = AtCaller(where, target, [&] { return MakeTemporaryBeside(host); });
-  // Its descriptor keeps the lock while the drawing is built in it, so that a
-  // save of the target does not sweep it as a killed writer's leftover.
-  CurrentRuntime().files->own.scratch.push_back({t.path, t.target, t.registration, t.fd, {}, false, std::nullopt});
+  // Held for reading alone: a writer renames the drawing's head onto its name.
+  const int fd = rt::HoldForReading(t.path, t.fd);
+  if (fd < 0) {
+    const int error = errno;
+    rt::RemoveClosingFirst(-1, t.path, t.registration);
+    RtRaiseOnFile(rt::WriteErrorNumber(error), target, where);
+  }
+  // It keeps the lock while the drawing is built in it, so that a save of the
+  // target does not sweep it as a killed writer's leftover.
+  flock(fd, LOCK_EX | LOCK_NB);
+  CurrentRuntime().files->own.scratch.push_back({t.path, t.target, t.registration, fd, {}, false, std::nullopt, 0});
   return rt::Utf8ToCp932(t.path);
 }
 

@@ -19,7 +19,9 @@
 // unfinished (rt::AbandonUnfinishedWrites) are abandoned: the temporary file is
 // removed and the old file stays byte for byte (a close of an unmarked file by
 // RtClose or RtCloseAll stops the checking build: rt::AbandonedWrites says
-// why). Append writes in place. A
+// why). Append writes in place; an append that a remote or FUSE folder
+// refuses with EPERM or ESPIPE is a folder that takes no append to a closed
+// file that holds bytes (rclone without its file cache), kErrNoAppend. A
 // folder without any write permission bit takes no new file and lets none go
 // (error 75), as a file without them is read-only. Files that belong together
 // are renamed together (RtFileGroup). Each step of a rewrite, what a cut at it
@@ -196,7 +198,12 @@ std::vector<std::pair<std::string, std::string>> RtTakeKeptSaves();
 // hidden name of its own) for a file built in steps, opened and closed again and
 // again in any mode, whose content goes to the target only once it is complete.
 // It is locked while it lives, so that no save of the target sweeps it, and the
-// lock stays on the file in use when a writer replaces the scratch file.
+// lock stays on the file in use when a writer replaces the scratch file, held
+// for reading alone (no descriptor open for writing stays on a file that a
+// writer's rename replaces). Each open of it, to append or to read, must find
+// there as many bytes as this run wrote into it (by a writer that replaced it
+// and by appends): one that lost bytes meanwhile is error kErrNotAsWritten,
+// named by its target.
 // A termination signal removes it, as it removes the temporary file of a writer
 // (termination.h), so the target keeps what it held; RtDropScratch removes it,
 // and so does the end of the run. Returns its path. A folder that takes no new

@@ -36,6 +36,9 @@ struct HeldFile {
   // The digest of the bytes written to it (rt::Digest), taken as they went
   // out, where the run keeps one: on a remote or FUSE folder.
   std::optional<std::uint64_t> digest;
+  // How many bytes this run wrote into it, which every later open of it must
+  // find there (a scratch file: OwnFiles); -1 where not known.
+  long written = -1;
 };
 
 // One open channel behind a file number. The file operations (line and field
@@ -184,13 +187,20 @@ struct OwnFiles {
   // Removes the scratch files and lets the claimed files go.
   ~OwnFiles();
 
+  // The scratch file or claimed file at the (host) `path`; null for any other.
+  HeldFile* Kept(const std::string& path);
+  // The scratch file at the (host) `path`; null for any other.
+  HeldFile* ScratchAt(const std::string& path);
   // A file `placed` was just renamed over its target: when that target is a
   // scratch file or a claimed file, it keeps its lock on the file now in use
-  // (the placed file's lock, which `placed` gives up).
+  // (the placed file's lock, which `placed` gives up: one open for reading
+  // alone, rt::HoldForReading), and what was written into it.
   void AdoptLock(HeldFile& placed);
 
   // The scratch files made by RtMakeScratch and not yet dropped (target: the
-  // file each was made beside); removed at the end of the run.
+  // file each was made beside; written: the bytes this run wrote into it, by a
+  // writer that replaced it and by appends, which every open of it must
+  // find); removed at the end of the run.
   std::vector<HeldFile> scratch;
   // The files claimed for this run (rt::ClaimOwnFile; temp and target: the
   // file), each holding its lock through every rewrite, as a scratch file does.

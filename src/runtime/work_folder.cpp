@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "runtime/file_layer.h"
 #include "runtime/files.h"
+#include "runtime/temporaries.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
 
@@ -24,6 +26,8 @@ constexpr std::size_t kLetters = 6;
 constexpr time_t kUnlockedGraceSeconds = 60;
 // Tries to make a folder that is not swept away while it is made.
 constexpr int kTries = 5;
+// The file that asks a new work folder whether it takes appends (TakesAppends).
+constexpr std::string_view kAppendProbe = "append-probe";
 
 bool IsWorkFolderName(std::string_view name) {
   const std::string_view prefix = rt::kWorkFolderPrefix;
@@ -59,12 +63,13 @@ void SweepIfStale(const std::string& path) {
   if (stale) RemoveTree(path);
 }
 
-// The lock file made and locked in the new folder `path`: its descriptor, or -1
-// when a sweep took the folder meanwhile (the lock file is then not the one
-// at its name).
-int LockNewFolder(const std::string& path) {
+// The lock file made and locked in the new folder `path`, held for reading
+// alone as every file the run holds only to keep its name (rt::HoldForReading):
+// its descriptor, or -1 when a sweep took the folder meanwhile (the lock file
+// is then not the one at its name). `device`: the folder's device.
+int LockNewFolder(const std::string& path, dev_t& device) {
   const std::string lockPath = Joined(path, rt::kWorkFolderLock);
-  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = rt::MakeHeldForReading(lockPath, 0600);
   if (fd < 0) return -1;
   struct stat locked {};
   struct stat named {};
@@ -73,7 +78,29 @@ int LockNewFolder(const std::string& path) {
     close(fd);
     return -1;
   }
+  device = locked.st_dev;
   return fd;
+}
+
+// Whether files of the new work folder `path` on `device` take an append once
+// they hold bytes, as the print buffer must. Only a remote or FUSE folder is
+// asked (rt::IsRemoteFolder; a local disk makes no call for it): a file made
+// there with a byte and closed, since rclone takes an append to a file the
+// process still holds open, then appended to, closed and removed. rclone
+// without its file cache refuses the append (ESPIPE at the write, EPERM at
+// the close).
+bool TakesAppends(const std::string& path, dev_t device) {
+  if (!rt::IsRemoteFolder(path, device)) return true;
+  const std::string probe = Joined(path, kAppendProbe);
+  const auto appended = [&probe](int flags) {
+    const int fd = open(probe.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+    if (fd < 0) return false;
+    const bool written = write(fd, "k", 1) == 1;
+    return close(fd) == 0 && written;
+  };
+  const bool takes = appended(O_CREAT | O_EXCL) && appended(O_APPEND);
+  unlink(probe.c_str());
+  return takes;
 }
 
 }  // namespace
@@ -92,20 +119,25 @@ void SweepWorkFolders(const std::string& hostParent) {
 namespace {
 
 // A work folder made, locked and registered in `hostParent` after its sweep;
-// an empty path when none can be made there.
+// an empty path when none can be made there, or when its files take no
+// append (appendsRefused, the folder made removed again).
 WorkFolder MakeWorkFolderIn(const std::string& hostParent) {
   SweepWorkFolders(hostParent);
   WorkFolder made;
+  dev_t device = 0;
   for (int attempt = 0; attempt < kTries && made.path.empty(); ++attempt) {
     std::string path = Joined(hostParent, std::string(kWorkFolderPrefix) + "XXXXXX");
     const HoldTerminationSignals hold;  // no signal between making and registering it
     if (mkdtemp(path.data()) == nullptr) return made;
-    const int lock = LockNewFolder(path);
+    const int lock = LockNewFolder(path, device);
     if (lock < 0) continue;  // swept meanwhile: its leftovers are the sweep's
     made.path = path + "/";
     made.lock = lock;
     made.registration = RegisterWorkFolder(path);
   }
+  if (made.path.empty() || TakesAppends(made.path.substr(0, made.path.size() - 1), device)) return made;
+  RemoveWorkFolder(made);
+  made.appendsRefused = true;
   return made;
 }
 
@@ -127,8 +159,10 @@ std::string UsersOwnPlace() {
 WorkFolder MakeWorkFolder(const std::string& hostParent) {
   WorkFolder made = MakeWorkFolderIn(hostParent);
   if (made.path.empty()) {
+    const bool appendsRefused = made.appendsRefused;
     made = MakeWorkFolderIn(UsersOwnPlace());
     made.elsewhere = !made.path.empty();
+    made.appendsRefused = appendsRefused;
   }
   if (!made.path.empty()) MarkOwnFiles(Utf8ToCp932(made.path));
   return made;

@@ -21,6 +21,10 @@ namespace rt {
 struct WorkFolder {
   std::string path;       // host path ending in "/"; "" when none could be made
   bool elsewhere = false;  // made outside the folder it was asked for (a full disk there)
+  // The folder it was asked for takes no append to a closed file that holds
+  // bytes (rclone without its file cache), so that the work files, which grow
+  // by appends, cannot live there: made elsewhere, or nowhere.
+  bool appendsRefused = false;
   int lock = -1;          // the descriptor that holds the lock while the program runs
   int registration = -1;  // its slot with the termination handler
 };
@@ -33,8 +37,10 @@ inline constexpr const char* kWorkFolderLock = "krn.lock";
 
 // Sweeps the stale work folders of `hostParent`, then makes, locks and
 // registers a new one there (a termination signal removes it); when none can
-// be made there, the same in the user's own place (elsewhere). A folder that
-// cannot be made in either gives an empty path.
+// be made there, or its files take no append (asked on a remote or FUSE folder
+// only: a file there with a byte, closed, appended to and removed), the same
+// in the user's own place (elsewhere). A folder that cannot be made in either
+// gives an empty path.
 WorkFolder MakeWorkFolder(const std::string& hostParent);
 
 // Lets the folder's lock go, then removes the folder with everything in it

@@ -249,14 +249,25 @@ void MakeWorkFolder(App& app) {
   app.shell.WorkFolder = rt::Utf8ToCp932(app.shell.WorkFolderHeld.path);
 }
 
+// Why the data folder holds no work folder, when its files take no append
+// (rclone without its file cache); "" for any other cause.
+std::string AppendsRefusedIn(const App& app) {
+  if (!app.shell.WorkFolderHeld.appendsRefused) return "";
+  return app.shell.DataFolder + " は中身のあるファイルへの書き足しを受け付けないため、";
+}
+
 // No work folder anywhere: the data folder, the user's own place and the
-// temporary folder all without room. The work files would then take their
-// fixed names in the data folder, where another user's link or another
-// program's work files may lie in wait: the program does not start, before it
-// has read anything, rather than work there.
+// temporary folder all without room (or the data folder taking no append).
+// The work files would then take their fixed names in the data folder, where
+// another user's link or another program's work files may lie in wait: the
+// program does not start, before it has read anything, rather than work there.
 [[noreturn]] void RefuseStartWithoutWorkFolder(const App& app) {
-  const std::string text = app.shell.DataFolder + " にも一時フォルダにも作業フォルダを作れません。\r\n" +
-                           "ディスクに空きを作ってから起動してください。";
+  const std::string refused = AppendsRefusedIn(app);
+  const std::string text =
+      refused.empty() ? app.shell.DataFolder + " にも一時フォルダにも作業フォルダを作れません。\r\n" +
+                            "ディスクに空きを作ってから起動してください。"
+                      : refused + "作業ファイルを置けません。一時フォルダにも作業フォルダを作れません。\r\n" +
+                            "rclone なら --vfs-cache-mode writes でマウントするか、書き足せるフォルダで起動してください。";
   std::fprintf(stderr, "krn: %s\n", rt::Cp932ToUtf8(text).c_str());
   RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
   ExitProgram(rt::kStatusFailure);
@@ -338,12 +349,14 @@ void ReportDataFolder(const App& app, const std::string& refused, const std::str
   RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
 }
 
-// A work folder that the data folder had no room for went to the user's own
-// place: said once, with where it went, above the first question.
+// A work folder that the data folder had no room for, or whose files take no
+// append there, went to the user's own place: said once, with why and where it
+// went, above the first question.
 void ReportWorkFolderElsewhere(App& app) {
   if (!app.shell.WorkFolderHeld.elsewhere) return;
-  SayAtTheNextQuestion(app, " " + app.shell.DataFolder + " に作業フォルダを作れないため、作業ファイルは " + app.shell.WorkFolder +
-                       " に置きます");
+  std::string why = AppendsRefusedIn(app);
+  if (why.empty()) why = app.shell.DataFolder + " に作業フォルダを作れないため、";
+  SayAtTheNextQuestion(app, " " + why + "作業ファイルは " + app.shell.WorkFolder + " に置きます");
 }
 
 void ShowCapacity(App& app) {

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -1066,6 +1068,43 @@ TEST_F(FilesTest, AScratchFileReplacedByAWriterKeepsItsLock) {
   EXPECT_EQ(ReadHostFile(rt::HostPath(scratch)), "grouped\r\n");
   RtDropScratch(scratch);
   EXPECT_FALSE(fs::exists(rt::HostPath(scratch)));
+}
+
+// A scratch file must hold what this run wrote into it, by a writer that
+// replaced it and by appends: one that lost bytes meanwhile (rclone without its
+// cache wrote the empty file back over its head, or anything else cut it) is
+// refused at its next open, to append or to read, naming its target, and stays
+// refused; one that holds what was written opens.
+TEST_F(FilesTest, AScratchFileThatLostWhatWasWrittenIsRefusedAtItsNextOpen) {
+  struct Case {
+    const char* what;
+    std::string left;  // the bytes it keeps
+  };
+  for (const Case& c :
+       {Case{"emptied", ""}, Case{"cut back to its head", "head\r\n"}, Case{"as written", "head\r\npass\r\n"}}) {
+    SCOPED_TRACE(c.what);
+    const std::string target = dir / "D.DXF";
+    const std::string scratch = RtMakeScratch(target);
+    WriteLines(scratch, {"head"});
+    ASSERT_TRUE(RtOpen(1, scratch, RtFileMode::Append));
+    RtPrintToFile(1, "pass");
+    RtClose(1);
+    const bool whole = c.left == "head\r\npass\r\n";
+    if (!whole) WriteHostFile(rt::HostPath(scratch), c.left);
+    for (RtFileMode mode : {RtFileMode::Append, RtFileMode::Input, RtFileMode::Append}) {
+      try {
+        RtOpen(1, scratch, mode);
+        RtClose(1);
+        EXPECT_TRUE(whole);
+      } catch (const RtError& e) {
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(e.number(), kErrNotAsWritten);
+        EXPECT_EQ(rt::HostPath(e.path()), rt::RealPath(target));
+      }
+    }
+    RtDropScratch(scratch);
+    EXPECT_FALSE(fs::exists(rt::HostPath(scratch)));
+  }
 }
 
 TEST_F(FilesTest, SameFileFollowsLinksFoldersAndNames) {
@@ -2393,6 +2432,20 @@ TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / "folder", RtFileMode::Append); }), kErrAccessDenied);
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / (std::string(300, 'N') + ".LOG"), RtFileMode::Append); }),
             kErrBadFileName);
+  // A local file that cannot be changed (immutable: EPERM) keeps its words,
+  // never those of a folder that takes no append.
+  const std::string fixed = dir / "FIXED.LOG";
+  WriteHostFile(fixed, "kept\r\n");
+  const int fd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
+  int attributes = 0;
+  const bool immutable = ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0 &&
+                         (attributes |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0);
+  if (immutable) {
+    EXPECT_EQ(RaisedError([&] { RtOpen(1, fixed, RtFileMode::Append); }), kErrAccessDenied);
+    attributes &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &attributes);
+  }
+  close(fd);
 }
 
 }  // namespace

@@ -338,6 +338,13 @@ inline ::testing::AssertionResult InOrder(const SessionResult& session,
   return ::testing::AssertionSuccess();
 }
 
+// The transcript without its line ends: a long line as it was said, whatever
+// rows the console broke it into.
+inline std::string Unwrapped(std::string transcript) {
+  std::erase(transcript, '\n');
+  return transcript;
+}
+
 // True when a line of the transcript contains `part`.
 inline bool HasLineContaining(const SessionResult& session, const std::string& part) {
   for (const std::string& line : session.Lines()) {

@@ -63,6 +63,8 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  // The program's process.
+  pid_t Pid() const { return pid_; }
 
   // Waits until the output, after what an earlier wait found, holds `text`.
   bool WaitFor(const std::string& text) {

@@ -22,7 +22,10 @@
 // how a folder's names show inodes; another file system mounted at the same
 // path is learnt afresh; and on rclone, which refuses links and files made
 // for reading alone, the field book's running copy and the spreadsheet's
-// refused edits are still kept. The program runs at a terminal, with real
+// refused edits are still kept. Without rclone's cache of files, which takes no
+// append to a closed file that holds bytes, a drawing is refused by that cause
+// (and written whole with the cache), and a data folder there keeps its work
+// files in the user's own place. The program runs at a terminal, with real
 // time between the saves.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -39,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/process_fixture.h"
 #include "runtime/temporaries.h"
 #include "scripted/session.h"
 #include "scripted/spoiling_spreadsheet.h"
@@ -91,7 +95,7 @@ class MountedJob {
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(under + "/" + name, bytes);
     mount.emplace(under, data, kind, options);
     if (kind == FuseMount::Kind::kRclone) stored = data;
-    // It takes no append (the print buffer in the program's work folder).
+    // Named by its full path from a local folder, whose work folder takes appends.
     jobByFullPath = kind == FuseMount::Kind::kRcloneUncached;
   }
 
@@ -524,6 +528,130 @@ TEST(RemoteFolder, NothingIsLeftBesideTheFilesOnRcloneWithoutItsCache) {
   EXPECT_EQ(ReadHostFile(job.under + "/NEW.PRN"), theirs);
   EXPECT_EQ(ReadHostFile(job.under + "/NEW.SEN"), ReadHostFile(job.under + "/SAMPLE.SEN"));
   ExpectAQuietEnd(*a);
+}
+
+// A DXF drawing is built by appends: its head, then each plot. rclone without
+// its cache of files takes no append to a closed file that holds bytes, so a
+// drawing there is refused, try after try, by that cause and the two ways out,
+// never as a read-only file or a failed device; nothing of it is published and
+// nothing is left beside it. With rclone's cache of files the same drawings
+// are written whole.
+TEST(RemoteFolder, ADrawingIsRefusedByItsCauseOnRcloneWithoutItsCacheAndWrittenWholeWithIt) {
+  SKIP_WITHOUT_FUSE();
+  const std::string menu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
+  for (const Kind& kind : {Kind{FuseMount::Kind::kRcloneUncached, "rclone without its cache"},
+                           Kind{FuseMount::Kind::kRclone, "rclone"}}) {
+    SCOPED_TRACE(kind.name);
+    const bool refused = kind.kind == FuseMount::Kind::kRcloneUncached;
+    const MountedJob job(kind.kind);
+    std::unique_ptr<TerminalSession> a;
+    ASSERT_NO_FATAL_FAILURE(job.Start(a));
+    std::string first;
+    for (const std::string name : {"TRY1.DXF", "TRY2.DXF", "TRY3.DXF"}) {
+      SCOPED_TRACE(name);
+      for (const std::string& line : {std::string("9"), std::string("6"), "!file " + name}) a->Type(line);
+      ASSERT_TRUE(a->WaitFor(menu)) << a->Output();
+      a->Type("");  // the menu left: the default plot, then the drawing published
+      ASSERT_TRUE(a->WaitFor(U8(u8"マーク内の線を抜く[Y,N]Y?"))) << a->Output();
+      a->Type("");
+      if (refused) {
+        ASSERT_TRUE(a->WaitFor(name + U8(u8" に書き足せません。"))) << a->Output();
+        ASSERT_TRUE(a->WaitFor(U8(u8" メインメニューに戻ります"))) << a->Output();
+        a->Type("");
+      }
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output();
+      const std::string drawing = job.stored + "/" + name;
+      if (refused) {
+        EXPECT_FALSE(fs::exists(drawing));
+      } else {
+        const std::string bytes = ReadHostFile(drawing);
+        EXPECT_TRUE(bytes.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n") && bytes.ends_with("EOF\r\n")) << bytes;
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(bytes, first);
+      }
+      EXPECT_EQ(job.Leftovers(), std::vector<std::string>{});
+    }
+    const std::string output = scripted::Unwrapped(a->Output());
+    const std::string why = U8(u8" このフォルダは中身のあるファイルへの書き足しを受け付けません。rclone なら "
+                               u8"--vfs-cache-mode writes でマウントし直すか、書き足せるフォルダに書いてください。");
+    EXPECT_EQ(output.find(why) != std::string::npos, refused) << output;
+    for (const char8_t* wrong : {u8"読込専用", u8"装置に書き込めませんでした"}) {
+      EXPECT_EQ(output.find(U8(wrong)), std::string::npos) << output;
+    }
+    ExpectAQuietEnd(*a);
+  }
+}
+
+// A data folder on rclone without its cache of files takes no append, so the
+// work files, which grow by appends (the print buffer above all), go to the
+// user's own place, and the start says so once: a program started in a job's
+// folder there, as the install notes lead a new user, and one whose pointer
+// file names such a folder (a start without a job wrote it there) with a local
+// job named by its full path. Its saves land, no print buffer's words come
+// after the commands, and the plan print is printed. Where the user's own place
+// takes no append either, the start is refused and touches no job file.
+TEST(RemoteFolder, AProgramOnRcloneWithoutItsCacheKeepsItsWorkFilesInTheUsersOwnPlace) {
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kRcloneUncached);
+  ASSERT_TRUE(job.mount->Mounted());
+  const TempFolder own;
+  const TempFolder local;
+  for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(local / name, bytes);
+  struct Way {
+    const char* what;
+    std::string jobFolder;  // where the job lies and its saves go
+    std::vector<std::string> args;
+    scripted::Files windowsFiles;
+    std::string startFolder;  // "" for a local one of the session's own
+  };
+  const Way ways[] = {
+      {"started in the job's folder there", job.data, {"SAMPLE.PRN"}, {}, job.data},
+      {"its pointer file naming it", local.path(), {local / "SAMPLE.PRN"}, {{"KRN2000.INI", job.data + "\r\n"}}, ""},
+  };
+  const std::string elsewhere = U8(u8" は中身のあるファイルへの書き足しを受け付けないため、作業ファイルは ");
+  const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
+  for (const Way& start : ways) {
+    SCOPED_TRACE(start.what);
+    TerminalSession a(start.args, {}, start.windowsFiles, {}, start.startFolder);
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output() << a.Errors();
+    for (const char* line : {"5", "4", "1", "!file NEW.PRN"}) a.Type(line);
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    for (const char* line : {"5", "5", "1", "!file NEW.SIM", ""}) a.Type(line);
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    for (const char* line : {"9", "5", "4", ""}) a.Type(line);  // the plan print
+    ASSERT_TRUE(a.WaitFor("[print] print-001.pdf")) << a.Output();
+    const std::string output = scripted::Unwrapped(a.Output());
+    const std::string said = job.data + "/" + elsewhere + own.path() + "/.krn-work-";
+    const std::size_t at = output.find(said);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(said, at + 1), std::string::npos) << output;  // once
+    EXPECT_EQ(output.find("PRINTR.DAT"), std::string::npos) << output;
+    EXPECT_EQ(output.find(U8(u8"ｴﾗ-")), std::string::npos) << output;
+    EXPECT_EQ(ReadHostFile(start.jobFolder + "/NEW.PRN"), scripted::ShippedFile("SAMPLE.PRN"));
+    EXPECT_EQ(ReadHostFile(start.jobFolder + "/NEW.SEN"), scripted::ShippedFile("SAMPLE.SEN"));
+    EXPECT_NE(ReadHostFile(start.jobFolder + "/NEW.SIM").find("A01,"), std::string::npos);
+    EXPECT_TRUE(ReadHostFile(start.jobFolder + "/print-001.pdf").starts_with("%PDF")) << start.jobFolder;
+    ExpectAQuietEnd(a);
+    EXPECT_TRUE(fs::is_empty(own.path()));  // the work folder went at the end
+  }
+  // No place takes them: the user's own place lies on the mount too.
+  const std::string temporary = job.data + "/tmp";
+  fs::create_directory(temporary);
+  const std::vector<std::string> before = {"NEW.PRN", "NEW.SEN", "NEW.SIM", "SAMPLE.PRN", "SAMPLE.SEN", "print-001.pdf",
+                                           "tmp"};
+  const testing_support::ScopedEnv onTheMount("XDG_RUNTIME_DIR", temporary);
+  TerminalSession refused({"SAMPLE.PRN"}, {}, {}, {}, job.data);
+  refused.EndInput();
+  EXPECT_EQ(refused.Finish(), 1) << refused.Output() << refused.Errors();
+  EXPECT_NE(refused.Errors().find(job.data + "/" + U8(u8" は中身のあるファイルへの書き足しを受け付けないため、作業ファイルを置けません。")),
+            std::string::npos)
+      << refused.Errors();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(job.under)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, before);
+  EXPECT_EQ(ReadHostFile(job.under + "/SAMPLE.PRN"), scripted::ShippedFile("SAMPLE.PRN"));
+  EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 // The hidden second link that learns whether a folder's names show a file's

@@ -71,13 +71,6 @@ Second RunSecond(const std::string& data, const std::string& windows, const std:
   return second;
 }
 
-// The transcript without its line ends: a long line as it was said, whatever
-// rows the console broke it into.
-std::string Unwrapped(std::string transcript) {
-  std::erase(transcript, '\n');
-  return transcript;
-}
-
 int WorkFolderCount(const std::string& data) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(data)) {
@@ -294,7 +287,7 @@ TEST(TwoPrograms, ASaveCutOffByAPowerFailureNeverLandsOverAFileChangedSince) {
       << ReadHostFile(data / "OUT-1.SEN");
   const std::string said = " " + (data / "OUT.SEN") + U8(u8" は保存が中断された後に変更されていたので、中断された保存は ") +
                            (data / "OUT-1.SEN") + U8(u8" に残しました");
-  EXPECT_NE(Unwrapped(next.transcript).find(said), std::string::npos) << next.transcript;
+  EXPECT_NE(scripted::Unwrapped(next.transcript).find(said), std::string::npos) << next.transcript;
   EXPECT_NE(next.errors.find("kept as " + (data / "OUT-1.SEN")), std::string::npos) << next.errors;
 }
 
@@ -325,7 +318,7 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
   EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
   const std::string said = " " + data + "/" + U8(u8" に作業フォルダを作れないため、作業ファイルは ") + own.path() + "/.krn-work-";
-  const std::string unwrapped = Unwrapped(run.transcript);
+  const std::string unwrapped = scripted::Unwrapped(run.transcript);
   const size_t at = unwrapped.find(said);
   EXPECT_NE(at, std::string::npos) << run.transcript;
   EXPECT_EQ(unwrapped.find(said, at + 1), std::string::npos) << run.transcript;  // once
