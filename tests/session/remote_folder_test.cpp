@@ -737,7 +737,7 @@ TEST(RemoteFolder, TheFieldBooksRunningCopyIsKeptOnRclone) {
 // On rclone, which answers a link with EIO, the spreadsheet's edits that the
 // round trip refused are still kept beside the job at the end, as the first
 // free "x-N.csv", and said.
-TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptBesideTheJobOnRclone) {
+TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptInTheDataFolderOnRclone) {
   SKIP_WITHOUT_FUSE();
   const SpoilingSpreadsheet spreadsheet;
   const MountedJob job(FuseMount::Kind::kRclone);
