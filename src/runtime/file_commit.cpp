@@ -307,6 +307,7 @@ using rt::IsReadOnlyHost;
 using rt::kBufferSize;
 using rt::NameOf;
 using rt::RefuseForeignLink;
+using rt::RefuseUnlessAsWritten;
 using rt::RefuseUnlessRegular;
 using rt::Release;
 using rt::WriteErrorNumber;
@@ -928,9 +929,7 @@ std::unique_ptr<RtChannel> OpenAppending(const std::string& target, FileTable* t
   struct stat st {};
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
-  // A scratch file must hold what this run wrote into it, as its open sees it.
-  const HeldFile* scratch = table != nullptr ? table->own.ScratchAt(target) : nullptr;
-  if (scratch != nullptr && st.st_size != scratch->written) RtRaise(kErrNotAsWritten);
+  if (table != nullptr) RefuseUnlessAsWritten(table->own, target, st);
   fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
   return std::make_unique<OutputFile>(file.Release(), static_cast<long>(st.st_size), true,
                                       rt::IsFullFolder(FolderOf(target)), target, st.st_dev, table);

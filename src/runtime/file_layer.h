@@ -126,6 +126,9 @@ bool IsReadOnlyHost(const std::string& host);
 bool IsReadOnlyFolderHost(const std::string& folder, std::optional<dev_t>* device = nullptr);
 void RefuseForeignLink(const std::string& target);
 void RefuseUnlessRegular(const struct stat& st);
+// A scratch file of `own` at the (host) path whose size, as `st` gives it, is
+// not what this run wrote into it: error kErrNotAsWritten.
+void RefuseUnlessAsWritten(OwnFiles& own, const std::string& host, const struct stat& st);
 bool IsOwnFile(const std::string& host);
 
 }  // namespace rt

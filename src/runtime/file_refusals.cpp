@@ -150,6 +150,15 @@ void RefuseUnlessRegular(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) RtRaise(kErrAccessDenied);
 }
 
+// A scratch file is opened again and again while it is built; each open must
+// find there as many bytes as this run wrote into it, or something outside the
+// program cut or changed it meanwhile (rclone without its cache writing the
+// empty file back over the head), and what it holds would be published short.
+void RefuseUnlessAsWritten(OwnFiles& own, const std::string& host, const struct stat& st) {
+  const HeldFile* scratch = own.ScratchAt(host);
+  if (scratch != nullptr && st.st_size != scratch->written) RtRaise(kErrNotAsWritten);
+}
+
 // One of the files the program names for itself (rt::MarkOwnFiles).
 bool IsOwnFile(const std::string& host) {
   const std::string path = AbsoluteHost(host);

@@ -38,6 +38,7 @@ using rt::kBufferSize;
 using rt::MakeTemporaryBeside;
 using rt::OpenAppending;
 using rt::OpenReplacing;
+using rt::RefuseUnlessAsWritten;
 using rt::RefuseUnlessRegular;
 using rt::Temporary;
 
@@ -205,9 +206,7 @@ std::unique_ptr<RtChannel> OpenReading(const std::string& target, FileTable& tab
   struct stat st {};
   if (fstat(fd, &st) != 0) RtRaise(kErrAccessDenied);
   RefuseUnlessRegular(st);
-  // A scratch file must hold what this run wrote into it.
-  const HeldFile* scratch = table.own.ScratchAt(target);
-  if (scratch != nullptr && st.st_size != scratch->written) RtRaise(kErrNotAsWritten);
+  RefuseUnlessAsWritten(table.own, target, st);
   fcntl(fd, F_SETFL, O_RDONLY);
   rt::WaitOnceOpenedIfAsked(target);
   if (std::optional<FileStamps::DigestDue> due = table.stamps.Remember(target, st)) {

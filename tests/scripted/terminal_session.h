@@ -25,6 +25,8 @@ namespace scripted {
 
 // The main menu's last words: on the terminal once the menu waits for a choice.
 inline const std::string kMainMenu = U8(u8"Ent：結線");
+// The DXF menu's choices: on the terminal while a drawing is built.
+inline const std::string kDxfMenu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
 
 class TerminalSession {
  public:

@@ -72,7 +72,7 @@ TEST(DxfSession, EnterAtTheDxfMenuFinishesTheDrawingAndShowsTheResultMenu) {
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF"))) << session.transcript;
   EXPECT_FALSE(Exists(*session.dataFolder / "K.DXF"));
   // The DXF menu, then the result menu's way into the main menu.
-  const size_t menu = session.transcript.find(U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 "));
+  const size_t menu = session.transcript.find(scripted::kDxfMenu);
   ASSERT_NE(menu, std::string::npos) << session.transcript;
   EXPECT_NE(session.transcript.find(U8(u8"1：トラバース"), menu), std::string::npos) << session.transcript;
 
@@ -255,7 +255,7 @@ TEST(DxfSession, ASignalInsideTheDxfMenuLeavesTheDrawingThatWasThereBefore) {
     std::istringstream lines(c.script);
     for (std::string line; std::getline(lines, line);) session.Type(line);
     for (int k = 0; k < c.plots; ++k) ASSERT_TRUE(session.WaitFor(U8(u8" 出力しています"))) << session.Output();
-    ASSERT_TRUE(session.WaitFor(U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ?"))) << session.Output();
+    ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
     session.Signal(SIGTERM);
     EXPECT_EQ(session.Finish(), 128 + SIGTERM) << session.Errors();
     const std::string drawing = session.data / "KOJI1.DXF";

@@ -109,7 +109,7 @@ TEST(HeldFiles, WhileItWaitsTheFilesKeptForTheirNamesAreHeldForReading) {
     ASSERT_TRUE(a.WaitFor(prompt)) << a.Output();
     EXPECT_EQ(HeldForTheirNamesBy(a.Pid()), held) << prompt;
   };
-  const std::string menu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
+  const std::string& menu = scripted::kDxfMenu;
   const std::set<std::string> lock = {"krn.lock"};
   const std::set<std::string> lockAndCopy = {"krn.lock", "krnb.y"};
   const std::set<std::string> all = {"krn.lock", "krnb.y", "scratch"};
@@ -133,7 +133,7 @@ TEST(HeldFiles, WhileItWaitsTheFilesKeptForTheirNamesAreHeldForReading) {
 // menu is left, which plots by default and publishes the drawing: refused,
 // said by the drawing's name, nothing published and nothing left.
 TEST(HeldFiles, ADrawingWhoseScratchFileLostWhatWasWrittenIsRefusedAndNotPublished) {
-  const std::string menu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
+  const std::string& menu = scripted::kDxfMenu;
   struct Case {
     const char* what;
     std::vector<std::string> before;  // the answers at the menu before the loss

@@ -538,7 +538,7 @@ TEST(RemoteFolder, NothingIsLeftBesideTheFilesOnRcloneWithoutItsCache) {
 // are written whole.
 TEST(RemoteFolder, ADrawingIsRefusedByItsCauseOnRcloneWithoutItsCacheAndWrittenWholeWithIt) {
   SKIP_WITHOUT_FUSE();
-  const std::string menu = U8(u8" 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 ");
+  const std::string& menu = scripted::kDxfMenu;
   for (const Kind& kind : {Kind{FuseMount::Kind::kRcloneUncached, "rclone without its cache"},
                            Kind{FuseMount::Kind::kRclone, "rclone"}}) {
     SCOPED_TRACE(kind.name);
