@@ -127,13 +127,21 @@ std::string FileDialog(DialogKind kind, std::string_view title, std::string_view
 
 }  // namespace
 
-int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
-                 RtWindowId owner, std::source_location where) {
+namespace {
+
+void CheckBox(int buttons, int icon, RtWindowId owner, const std::source_location& where) {
   CheckOwner(owner, where);
   if (buttons != kButtonsOk && buttons != kButtonsOkCancel && buttons != kButtonsOkCancelCancelDefault) {
     RtRaise(kErrIllegalArgument, where);
   }
   if (icon < kIconNone || icon > kIconWarning) RtRaise(kErrIllegalArgument, where);
+}
+
+}  // namespace
+
+int RtMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
+                 RtWindowId owner, std::source_location where) {
+  CheckBox(buttons, icon, owner, where);
   bool cancel = false;
   if (rt::DesktopActive()) {
     cancel = rt::DesktopCalls().messageBox(text, caption, buttons, icon, owner) == 1;
@@ -148,6 +156,13 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
   }
   RtNote("[message] " + NoteText(text) + (cancel ? " -> Cancel" : " -> OK"));
   return cancel ? 1 : 0;
+}
+
+void RtMessageBoxBeforeEnd(std::string_view text, std::string_view caption, int icon, RtWindowId owner,
+                           std::source_location where) {
+  CheckBox(kButtonsOk, icon, owner, where);
+  if (rt::DesktopActive()) rt::DesktopCalls().messageBox(text, caption, kButtonsOk, icon, owner);
+  RtNote("[message] " + NoteText(text) + " -> OK");
 }
 
 std::string RtFileOpenDialog(std::string_view title, std::string_view proposedName,

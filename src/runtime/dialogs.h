@@ -39,6 +39,15 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
                  RtWindowId owner = RtWindowId::Main,
                  std::source_location where = std::source_location::current());
 
+// The box with OK alone that says why the program ends, shown just before it
+// ends. On the desktop it waits for its OK as RtMessageBox does. Headless it
+// takes no answer: what a script or a person typed ahead was meant for a
+// program that runs, and no answer changes the end; its transcript line reads
+// as a box answered OK.
+void RtMessageBoxBeforeEnd(std::string_view text, std::string_view caption, int icon,
+                           RtWindowId owner = RtWindowId::Main,
+                           std::source_location where = std::source_location::current());
+
 // The open dialog (an existing file only) and the save dialog (any file name in
 // an existing folder; taking an existing file is confirmed): a title, the
 // proposed file name and the type list ("entry;entry", each entry's patterns

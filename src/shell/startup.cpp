@@ -261,6 +261,9 @@ std::string AppendsRefusedIn(const App& app) {
 // The work files would then take their fixed names in the data folder, where
 // another user's link or another program's work files may lie in wait: the
 // program does not start, before it has read anything, rather than work there.
+// The refusal's words are all it says: its box takes no line of the input
+// (a script's next line would otherwise meet it as a wrong answer), and the
+// end is the refusal's own, with no job behind it to be said dropped.
 [[noreturn]] void RefuseStartWithoutWorkFolder(const App& app) {
   const std::string refused = AppendsRefusedIn(app);
   const std::string text =
@@ -269,7 +272,7 @@ std::string AppendsRefusedIn(const App& app) {
                       : refused + "作業ファイルを置けません。一時フォルダにも作業フォルダを作れません。\r\n" +
                             "rclone なら --vfs-cache-mode writes でマウントするか、書き足せるフォルダで起動してください。";
   std::fprintf(stderr, "krn: %s\n", rt::Cp932ToUtf8(text).c_str());
-  RtMessageBox(text, "データフォルダ", kButtonsOk, kIconWarning, kMain);
+  RtMessageBoxBeforeEnd(text, "データフォルダ", kIconWarning, kMain);
   ExitProgram(rt::kStatusFailure);
 }
 

@@ -2425,6 +2425,36 @@ TEST_F(FilesTest, OnAFuseFolderAFileWhoseTimesMovedButNotItsBytesIsNoChange) {
   RtOnChangedFile(nullptr);
 }
 
+// Sets (chattr +i) or clears the immutable attribute of the file `path`;
+// false where the file system or the process's rights refuse it.
+bool SetImmutable(const std::string& path, bool immutable) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int attributes = 0;
+  bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0;
+  if (set) {
+    attributes = immutable ? attributes | FS_IMMUTABLE_FL : attributes & ~FS_IMMUTABLE_FL;
+    set = ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0;
+  }
+  if (fd >= 0) close(fd);
+  return set;
+}
+
+// Whether the file system of `path` refuses with EPERM a write through a
+// descriptor opened before the file was made unchangeable (ext4 does, tmpfs
+// does not). `path` is made, and goes.
+bool WriteToAFileMadeUnchangeableIsRefused(const std::string& path) {
+  WriteHostFile(path, "");
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  bool refused = false;
+  if (fd >= 0 && SetImmutable(path, true)) {
+    refused = write(fd, "x", 1) < 0 && errno == EPERM;
+    SetImmutable(path, false);
+  }
+  if (fd >= 0) close(fd);
+  unlink(path.c_str());
+  return refused;
+}
+
 // An append is said as any write is, but for what takes no append at all: a
 // link, a folder and a pipe without a reader are refused as such (75).
 TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
@@ -2433,19 +2463,36 @@ TEST_F(FilesTest, AnAppendThatCannotOpenIsSaidByItsCause) {
   EXPECT_EQ(RaisedError([&] { RtOpen(1, dir / (std::string(300, 'N') + ".LOG"), RtFileMode::Append); }),
             kErrBadFileName);
   // A local file that cannot be changed (immutable: EPERM) keeps its words,
-  // never those of a folder that takes no append.
+  // never those of a folder that takes no append. The look at whether the
+  // file may be written (IsReadOnlyHost: access() answers EPERM) refuses it
+  // before the append's open; ALocalFileMadeUnchangeableWhileAppendedToKeepsItsWords
+  // reaches the append's own guard.
   const std::string fixed = dir / "FIXED.LOG";
   WriteHostFile(fixed, "kept\r\n");
-  const int fd = open(fixed.c_str(), O_RDONLY | O_CLOEXEC);
-  int attributes = 0;
-  const bool immutable = ioctl(fd, FS_IOC_GETFLAGS, &attributes) == 0 &&
-                         (attributes |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &attributes) == 0);
-  if (immutable) {
+  if (SetImmutable(fixed, true)) {
     EXPECT_EQ(RaisedError([&] { RtOpen(1, fixed, RtFileMode::Append); }), kErrAccessDenied);
-    attributes &= ~FS_IMMUTABLE_FL;
-    ioctl(fd, FS_IOC_SETFLAGS, &attributes);
+    SetImmutable(fixed, false);
   }
-  close(fd);
+}
+
+// A local file that another program (or the administrator, chattr +i) makes
+// unchangeable while the append holds it open passes every look at the open,
+// and meets EPERM at the write of what was appended (as ext4 answers): said as
+// a file that may not be written, never as a folder that takes no append
+// (error 1001, which only a remote or FUSE folder's EPERM or ESPIPE is), and
+// the file keeps what it held.
+TEST_F(FilesTest, ALocalFileMadeUnchangeableWhileAppendedToKeepsItsWords) {
+  if (!WriteToAFileMadeUnchangeableIsRefused(dir / "probe")) {
+    GTEST_SKIP() << "this file system or process cannot make an open file unchangeable";
+  }
+  const std::string fixed = dir / "FIXED.LOG";
+  WriteHostFile(fixed, "kept\r\n");
+  ASSERT_TRUE(RtOpen(1, fixed, RtFileMode::Append));
+  RtPrintToFile(1, "more");
+  ASSERT_TRUE(SetImmutable(fixed, true));
+  EXPECT_EQ(RaisedError([&] { RtClose(1); }), kErrAccessDenied);
+  SetImmutable(fixed, false);
+  EXPECT_EQ(ReadHostFile(fixed), "kept\r\n");
 }
 
 }  // namespace

@@ -19,13 +19,12 @@
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
 #include "support/held_for_writing.h"
+#include "support/strace.h"
 #include "support/u8.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStrace = "/usr/bin/strace";
 
 // How many renames in `trace` name `name` (a file's name, or its beginning)
 // as their new name.
@@ -40,7 +39,7 @@ int RenamesOnto(const std::string& trace, const std::string& name) {
 }
 
 TEST(HeldFiles, NoRenameLandsOnAFileTheRunHoldsOpenForWriting) {
-  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
+  if (access(strace::kProgram, X_OK) != 0) GTEST_SKIP() << "no strace";
   const TempFolder io;
   const std::string trace = io / "trace";
   const std::string script =
@@ -52,10 +51,9 @@ TEST(HeldFiles, NoRenameLandsOnAFileTheRunHoldsOpenForWriting) {
       // The field book: a station and two sights, "krnb.y" at each pass; saved.
       "10\n3\n0\nA\nB\n1.5\n123.4567\n90.1234\n45\n\nA1\n123.4567\n90.1234\n46\n\nA2\nQ\n6\n1\n!file OUT.Y\n";
   scripted::SessionOptions options;
-  // The sanitizers' leak check does not run under a tracer.
-  options.environment = {"ASAN_OPTIONS=symbolize=0:detect_leaks=0"};
+  options.environment = {strace::kSanitizerOptions};
   const scripted::SessionResult s = scripted::RunSession(
-      kStrace,
+      strace::kProgram,
       script,
       {"-y", "-qq", "-o", trace, "-e", std::string("trace=") + held_for_writing::kCalls, KRN_BINARY, "--headless",
        "SAMPLE.PRN"},

@@ -25,19 +25,23 @@
 // refused edits are still kept. Without rclone's cache of files, which takes no
 // append to a closed file that holds bytes, a drawing is refused by that cause
 // (and written whole with the cache), and a data folder there keeps its work
-// files in the user's own place. The program runs at a terminal, with real
-// time between the saves.
+// files in the user's own place; whether a new work folder takes appends is
+// asked on a remote or FUSE folder alone, as the kernel reports a start's file
+// calls. The program runs at a terminal, with real time between the saves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +52,7 @@
 #include "scripted/spoiling_spreadsheet.h"
 #include "scripted/terminal_session.h"
 #include "support/fuse_mount.h"
+#include "support/strace.h"
 #include "support/u8.h"
 
 namespace {
@@ -589,7 +594,8 @@ TEST(RemoteFolder, ADrawingIsRefusedByItsCauseOnRcloneWithoutItsCacheAndWrittenW
 // file names such a folder (a start without a job wrote it there) with a local
 // job named by its full path. Its saves land, no print buffer's words come
 // after the commands, and the plan print is printed. Where the user's own place
-// takes no append either, the start is refused and touches no job file.
+// takes no append either, the start is refused, says its refusal alone, takes
+// no line typed ahead and touches no job file.
 TEST(RemoteFolder, AProgramOnRcloneWithoutItsCacheKeepsItsWorkFilesInTheUsersOwnPlace) {
   SKIP_WITHOUT_FUSE();
   const MountedJob job(FuseMount::Kind::kRcloneUncached);
@@ -641,17 +647,83 @@ TEST(RemoteFolder, AProgramOnRcloneWithoutItsCacheKeepsItsWorkFilesInTheUsersOwn
                                            "tmp"};
   const testing_support::ScopedEnv onTheMount("XDG_RUNTIME_DIR", temporary);
   TerminalSession refused({"SAMPLE.PRN"}, {}, {}, {}, job.data);
+  refused.Type("5");  // typed ahead: its refusal's box takes no line
   refused.EndInput();
   EXPECT_EQ(refused.Finish(), 1) << refused.Output() << refused.Errors();
-  EXPECT_NE(refused.Errors().find(job.data + "/" + U8(u8" は中身のあるファイルへの書き足しを受け付けないため、作業ファイルを置けません。")),
-            std::string::npos)
-      << refused.Errors();
+  const std::string refusal = U8(u8" は中身のあるファイルへの書き足しを受け付けないため、作業ファイルを置けません。");
+  EXPECT_TRUE(refused.Errors().starts_with("krn: " + job.data + "/" + refusal)) << refused.Errors();
+  EXPECT_EQ(refused.Errors().find("\nkrn: "), std::string::npos) << refused.Errors();  // its words alone
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(job.under)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, before);
   EXPECT_EQ(ReadHostFile(job.under + "/SAMPLE.PRN"), scripted::ShippedFile("SAMPLE.PRN"));
   EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// The calls in `trace` (strace -y) that name the append probe of a work
+// folder: each as the call's name, with " O_EXCL" or " O_APPEND" after an
+// open that made or appended.
+std::vector<std::string> AppendProbeCalls(const std::string& trace) {
+  std::vector<std::string> calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(".krn-work-") == std::string::npos || line.find("/append-probe") == std::string::npos) continue;
+    std::string call = line.substr(0, line.find('('));
+    for (const char* flag : {"O_EXCL", "O_APPEND"}) {
+      if (line.find(flag) != std::string::npos) call += std::string(" ") + flag;
+    }
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// Whether a new work folder takes appends is asked of a remote or FUSE folder
+// alone, as the kernel reports the start's file calls: on bindfs the one-byte
+// probe is made, appended to and removed; a start on a local disk makes no
+// call for it (its work folder is in the trace, so the trace covers it).
+TEST(RemoteFolder, OnlyARemoteOrFuseStartAsksWhetherItsWorkFolderTakesAppends) {
+  if (access(strace::kProgram, X_OK) != 0) GTEST_SKIP() << "no strace";
+  const TempFolder base;
+  const std::string local = base / "local";
+  const std::string under = base / "under";
+  const std::string mounted = base / "mounted";
+  for (const std::string& folder : {local, under, mounted}) fs::create_directories(folder);
+  std::optional<FuseMount> mount;
+  if (FuseMount::Available()) mount.emplace(under, mounted);
+  struct Traced {
+    const char* what;
+    const std::string& dataFolder;  // where it starts, its data folder
+    std::vector<std::string> probeCalls;
+  };
+  for (const Traced& start : {Traced{"a local disk", local, {}},
+                              Traced{"bindfs", mounted, {"openat O_EXCL", "close", "openat O_APPEND", "close", "unlink"}}}) {
+    SCOPED_TRACE(start.what);
+    if (start.dataFolder == mounted && !(mount && mount->Mounted())) continue;  // no FUSE here: the local start alone
+    const TempFolder io;
+    const TempFolder windows;
+    const std::string trace = io / "trace";
+    WriteHostFile(io / "script", "");
+    const int input = open((io / "script").c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t pid = scripted::StartHeadless(
+        {.program = strace::kProgram,
+         .args = {"-y", "-qq", "-o", trace, "-e", "trace=open,openat,creat,close,unlink,unlinkat", KRN_BINARY,
+                  "--headless"},
+         .headless = false,
+         .dataFolder = start.dataFolder,
+         .windowsFolder = windows.path(),
+         .input = input,
+         .output = io / "out",
+         .errors = io / "err",
+         .environment = {strace::kSanitizerOptions}});
+    close(input);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(io / "err");
+    const std::string calls = ReadHostFile(trace);
+    EXPECT_NE(calls.find(start.dataFolder + "/.krn-work-"), std::string::npos) << calls;
+    EXPECT_EQ(AppendProbeCalls(calls), start.probeCalls) << calls;
+  }
 }
 
 // The hidden second link that learns whether a folder's names show a file's

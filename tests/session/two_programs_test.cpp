@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -327,14 +328,33 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
 
   // No room anywhere: the user's own place is no private folder and the
   // temporary folder is the full one. The program does not start rather than
-  // take the work files' fixed names in the data folder.
-  const Second refused =
-      RunSecond(data, windows.path(), "", {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + data, "TMPDIR=" + data});
-  EXPECT_EQ(refused.status, 1) << refused.errors << refused.transcript;
-  EXPECT_NE(refused.errors.find(data + "/" + U8(u8" にも一時フォルダにも作業フォルダを作れません。")), std::string::npos)
-      << refused.errors;
-  EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(data + "/K.D"));
+  // take the work files' fixed names in the data folder, and says its refusal
+  // alone, with status 1, whatever the script holds: a day's script from a
+  // pipe is not read, neither by the refusal's box nor by anything after it,
+  // and the job it never read is not said dropped.
+  const std::string refusal = "krn: " + data + "/" + U8(u8" にも一時フォルダにも作業フォルダを作れません。\r\n"
+                                                       u8"ディスクに空きを作ってから起動してください。\n");
+  const std::string box = "[message] " + data + "/" +
+                          U8(u8" にも一時フォルダにも作業フォルダを作れません。  ディスクに空きを作ってから起動してください。 -> OK\n");
+  const auto names = [&data] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) found.push_back(entry.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> before = names();
+  for (const std::string script : {"", "5\n4\n1\n!file NEW.PRN\n5\n5\n1\n!file JOB.SIM\n!ok\n11\n"}) {
+    SCOPED_TRACE(script);
+    const Second refused =
+        RunSecond(data, windows.path(), script, {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + data, "TMPDIR=" + data});
+    EXPECT_EQ(refused.status, 1) << refused.errors << refused.transcript;
+    EXPECT_EQ(refused.errors, refusal);
+    EXPECT_EQ(refused.transcript, box);
+    EXPECT_EQ(ReadHostFile(data + "/JOB.SIM"), kJob);
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(data + "/K.D"));
+  }
 }
 
 }  // namespace
