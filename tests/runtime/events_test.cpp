@@ -327,6 +327,28 @@ TEST_F(EventsTest, MessageBoxTakesTheScriptsAnswer) {
   EXPECT_EQ(RaisedError([] { RtMessageBox("Q", "C", 0, 0, RtWindowId::Printer); }), 5);
 }
 
+// The box that says why the program ends takes no line of the script, which
+// was written for a program that runs: what follows stays where it was.
+TEST_F(EventsTest, TheBoxBeforeTheEndTakesNoLineOfTheScript) {
+  for (const char* script : {"a\n", "!ok\n", ""}) {
+    rt.events = std::make_unique<EventState>();
+    transcript.clear();
+    rt::LoadScript(script);
+    RtMessageBoxBeforeEnd("Q", "C", kIconWarning);
+    EXPECT_EQ(transcript, std::vector<std::string>{"[message] Q -> OK"}) << script;
+    // The next box meets the script's first line: a key refused, !ok taken,
+    // an ended script's Cancel.
+    if (*script == 'a') {
+      EXPECT_THROW(RtMessageBox("Q", "C", kButtonsOkCancel, kIconQuestion), rt::ScriptError);
+    } else {
+      EXPECT_EQ(RtMessageBox("Q", "C", kButtonsOkCancel, kIconQuestion), *script == '!' ? 0 : 1) << script;
+    }
+  }
+  rt.events = std::make_unique<EventState>();
+  EXPECT_EQ(RaisedError([] { RtMessageBoxBeforeEnd("Q", "C", 9); }), 5);
+  EXPECT_EQ(RaisedError([] { RtMessageBoxBeforeEnd("Q", "C", 0, RtWindowId::Printer); }), 5);
+}
+
 TEST_F(EventsTest, MessageBoxRefusesAnythingButAnAnswer) {
   for (const char* script : {"a\n", "!file x\n", "!click main 1 1\n", "{F1}\n"}) {
     rt::LoadScript(script);
