@@ -31,6 +31,15 @@ void CheckOwner(RtWindowId owner, const std::source_location& where) {
   if (owner == RtWindowId::Printer) RtRaise(kErrIllegalArgument, where);
 }
 
+// A message box's buttons, icon and owner: error 5 for any the box has not.
+void CheckBox(int buttons, int icon, RtWindowId owner, const std::source_location& where) {
+  CheckOwner(owner, where);
+  if (buttons != kButtonsOk && buttons != kButtonsOkCancel && buttons != kButtonsOkCancelCancelDefault) {
+    RtRaise(kErrIllegalArgument, where);
+  }
+  if (icon < kIconNone || icon > kIconWarning) RtRaise(kErrIllegalArgument, where);
+}
+
 enum class DialogKind { Open, Save };
 
 // Refuses the answer (rt::RefuseScriptLine): no path comes of it.
@@ -123,18 +132,6 @@ std::string FileDialog(DialogKind kind, std::string_view title, std::string_view
       return rt::Utf8ToCp932(chosen);
     }
   }
-}
-
-}  // namespace
-
-namespace {
-
-void CheckBox(int buttons, int icon, RtWindowId owner, const std::source_location& where) {
-  CheckOwner(owner, where);
-  if (buttons != kButtonsOk && buttons != kButtonsOkCancel && buttons != kButtonsOkCancelCancelDefault) {
-    RtRaise(kErrIllegalArgument, where);
-  }
-  if (icon < kIconNone || icon > kIconWarning) RtRaise(kErrIllegalArgument, where);
 }
 
 }  // namespace
