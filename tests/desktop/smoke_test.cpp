@@ -1138,6 +1138,7 @@ int SaveTwiceOverDay(Runtime& runtime) {
     if (app.job.ChosenFilePath.empty()) continue;
     OpenOutputFileFresh(app);
     RtPrintToFile(core::kJobFile, "today");
+    RtMarkComplete(core::kJobFile);
     RtClose(core::kJobFile);
     files::EndSaveInHand(app);
   }
