@@ -11,6 +11,7 @@
 #include "core/file_error_texts.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
+#include "runtime/desktop.h"
 #include "runtime/dialogs.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
@@ -65,12 +66,22 @@ std::string AskedFileName(const std::string& chosen) {
   return files::SplitJobPath(chosen).folder == current ? files::FileNameOf(chosen) : chosen;
 }
 
-// At a terminal the typed name is all the person saw of the file: one that
-// stands there (another job's file, or the job's own named by a slip) is asked
-// about before it is taken, as the desktop's chooser asks; Cancel, also the
-// end of the input, keeps it. A script's answer stands for the confirmation.
-bool MayTakeExistingFile(const std::string& chosen) {
-  if (!rt::TypedAtTerminal() || !RtFileWouldBeTaken(chosen)) return true;
+// Whether a file that stands at the chosen name is asked about before it is
+// taken. At a terminal the typed name is all the person saw of the file
+// (another job's file, or the job's own named by a slip). The desktop's
+// chooser asks about the name it returns, but not about the name the save
+// `completed` with the job's extension after it returned ("DAY" typed,
+// DAY.DXF taken): that one is asked here, and a name the chooser asked about
+// is not asked twice. A script's answer stands for the confirmation.
+bool AsksBeforeTaking(bool completed) {
+  return rt::TypedAtTerminal() || (completed && rt::DesktopActive());
+}
+
+// The question over a file that stands at the chosen name, where one is asked
+// (AsksBeforeTaking); Cancel, the default, also the end of the input, keeps
+// the file.
+bool MayTakeExistingFile(const std::string& chosen, bool completed) {
+  if (!AsksBeforeTaking(completed) || !RtFileWouldBeTaken(chosen)) return true;
   const std::string question = AskedFileName(chosen) + " はすでにあります。上書きしますか";
   return RtMessageBox(question, core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning) == 0;
 }
@@ -324,9 +335,10 @@ void ShowSaveFileDialog(App& app) {
       files::EndSaveInHand(app);
       return;
     }
-    if (files::SplitJobPath(chosen).extension.empty()) chosen += app.job.FileExtension;
+    const bool completed = files::SplitJobPath(chosen).extension.empty() && !app.job.FileExtension.empty();
+    if (completed) chosen += app.job.FileExtension;
     // Declined: the same dialog, with the same proposal, asks again.
-    if (!MayTakeExistingFile(chosen)) continue;
+    if (!MayTakeExistingFile(chosen, completed)) continue;
     const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated, claim);
     if (refusal.empty()) break;
     files::ReportRefusedFile(app, chosen, refusal);

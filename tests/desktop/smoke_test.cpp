@@ -36,11 +36,13 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/constants.h"
 #include "files/file_dialogs.h"
 #include "runtime/console.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
+#include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
@@ -1072,6 +1074,131 @@ void DriveANameTheLockRefused(const fs::path& shots) {
   EXPECT_FALSE(fs::exists(data / U8(u8"山田邸.PRN")));
 }
 
+// ---- A name the save completes with the job's extension ----
+
+// What each save dialog proposed and was answered with, and each message box's
+// caption, words and answer (UTF-8), one a line, in the order they were shown.
+// The chooser's own question over a name it returns is noted by what it is.
+std::string g_questions;
+
+std::string NameFieldOf(GtkWidget* dialog) {
+  GtkWidget* field = rt::FileChooserNameField(dialog);
+  return field ? gtk_entry_get_text(GTK_ENTRY(field)) : "(no name field)";
+}
+
+gboolean NoteTheProposal(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+  if (GTK_IS_FILE_CHOOSER_DIALOG(widget)) g_questions += "proposed " + NameFieldOf(widget) + "\n";
+  return TRUE;
+}
+
+gboolean NoteTheAnswer(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GtkWidget* dialog = GTK_WIDGET(g_value_get_object(&values[0]));
+  const int response = g_value_get_int(&values[1]);
+  constexpr char kNoted[] = "krn-test-answer-noted";
+  if (g_object_get_data(G_OBJECT(dialog), kNoted)) return TRUE;  // a chooser answers twice
+  g_object_set_data(G_OBJECT(dialog), kNoted, dialog);
+  if (GTK_IS_FILE_CHOOSER(dialog)) {
+    g_questions += "answered " + NameFieldOf(dialog) + "\n";
+    return TRUE;
+  }
+  const bool ok = response == GTK_RESPONSE_OK || response == GTK_RESPONSE_ACCEPT;
+  GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+  if (parent && GTK_IS_FILE_CHOOSER(parent)) {
+    g_questions += std::string("the chooser's question -> ") + (ok ? "OK" : "Cancel") + "\n";
+    return TRUE;
+  }
+  gchar* text = nullptr;
+  g_object_get(dialog, "text", &text, nullptr);
+  const char* caption = gtk_window_get_title(GTK_WINDOW(dialog));
+  g_questions += std::string("box ") + (caption ? caption : "") + ": " + (text ? text : "") +
+                 (ok ? " -> OK" : " -> Cancel") + "\n";
+  g_free(text);
+  return TRUE;
+}
+
+// Two saves of the job SAMPLE.PRN, as the coordinate-file menu writes it: each
+// writes "today" into the file chosen. In the data folder: the dialogs and
+// boxes (NoteTheAnswer) in "questions.txt", the paths chosen in "chosen.txt".
+int SaveTwiceOverDay(Runtime& runtime) {
+  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, NoteTheProposal, nullptr,
+                             nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheAnswer,
+                             nullptr, nullptr);
+  g_type_class_unref(dialogClass);
+  App app(runtime);
+  app.shell.JobFolder = RtCurDir() + "/";
+  app.settings.ZA = "SAMPLE";
+  app.job.FileExtension = ".PRN";
+  std::string chosen;
+  for (int save = 0; save < 2; ++save) {
+    ShowSaveFileDialog(app);
+    chosen += app.job.ChosenFilePath + "\n";
+    if (app.job.ChosenFilePath.empty()) continue;
+    OpenOutputFileFresh(app);
+    RtPrintToFile(core::kJobFile, "today");
+    RtMarkComplete(core::kJobFile);
+    RtClose(core::kJobFile);
+    files::EndSaveInHand(app);
+  }
+  WriteHostFile("chosen.txt", chosen);
+  WriteHostFile("questions.txt", g_questions);
+  return 0;
+}
+
+// The save dialog answered with the stem "DAY" where yesterday's DAY.PRN
+// stands asks the program's question over DAY.PRN, as a terminal does: Cancel,
+// the default, keeps the file as it was and the same dialog asks again; OK
+// replaces it. "DAY.PRN" typed whole is asked once, by the chooser alone.
+void DriveAStemOfAFileThatStands(const fs::path& shots) {
+  DialogsInAChild run;
+  const TempFolder& data = run.data;
+  const std::string yesterday = "1,P1,100.000,200.000,0.000\r\n";
+  WriteHostFile(data / "DAY.PRN", yesterday);
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveTwiceOverDay));
+  const std::string question = U8(u8"測量ケルノ君");
+
+  std::string dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, "DAY", "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-stem-question.png"));
+  run.Reply(dialog, "", "Return");
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(data / "DAY.PRN"), yesterday);
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, "DAY", "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty());
+  run.Reply(dialog, "", "shift+Tab Return");
+
+  // The chooser's own question stands over the chooser, which stays.
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(data / "DAY.PRN"), "today\r\n");
+  TypeKeys(dialog, "ctrl+a");
+  TypeText(dialog, "DAY.PRN");
+  TypeKeys(dialog, "Return");
+  WindowIds besides = run.programWindows;
+  besides.insert(dialog);
+  const std::string chooserQuestion = WaitForWindow([&] { return DialogOf(*run.child, besides); });
+  ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY.PRN";
+  run.Reply(chooserQuestion, "", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(data / "chosen.txt"), data / "DAY.PRN\n" + data / "DAY.PRN\n");
+  EXPECT_EQ(ReadHostFile(data / "DAY.PRN"), "today\r\n");
+  const std::string asked = U8(u8"box 測量ケルノ君: DAY.PRN はすでにあります。上書きしますか");
+  EXPECT_EQ(ReadHostFile(data / "questions.txt"),
+            "proposed SAMPLE.PRN\nanswered DAY\n" + asked + " -> Cancel\n" +
+                "proposed SAMPLE.PRN\nanswered DAY\n" + asked + " -> OK\n" +
+                "proposed DAY.PRN\nanswered DAY.PRN\nthe chooser's question -> OK\n");
+}
+
 // ---- A job's folder that is gone ----
 
 // The folder each file dialog showed when it was answered (UTF-8), one a line.
@@ -1458,6 +1585,10 @@ TEST(DesktopSmoke, ARefusedNameStaysInSightWhileTheDialogAsksAgain) {
 
 TEST(DesktopSmoke, TheDialogAfterTheLocksRefusalProposesTheNameTyped) {
   UnderXvfb(DriveANameTheLockRefused, "1366x768");
+}
+
+TEST(DesktopSmoke, AStemOfAFileThatStandsIsAskedAboutOnceAsTheNameSaved) {
+  UnderXvfb(DriveAStemOfAFileThatStands, "1366x768");
 }
 
 TEST(DesktopSmoke, WhereTheJobsFolderIsGoneTheSaveDialogOpensInTheHomeFolder) {
