@@ -200,7 +200,8 @@ TEST(DxfSession, ALaterCadSessionKeepsItsEditsBesideTheEarlierOnes) {
     EXPECT_EQ(session.File("KOJI1_CAD.DXF"), c.kept[0].empty() ? yesterday : drawing + c.kept[0]);
     EXPECT_EQ(session.File("KOJI1_CAD-1.DXF"), drawing + c.kept[1]);
     EXPECT_FALSE(Exists(*session.dataFolder / "KOJI1_CAD-2.DXF"));
-    EXPECT_TRUE(scripted::HasLineContaining(session, U8(u8"KOJI1_CAD-1.DXF に残しました"))) << session.transcript;
+    const std::string said = U8(u8" CADで変更された図面を ") + (*session.dataFolder / "KOJI1_CAD-1.DXF") + U8(u8" に残しました");
+    EXPECT_NE(scripted::Unwrapped(session.transcript).find(said), std::string::npos) << session.transcript;
   }
 }
 
