@@ -1,5 +1,7 @@
 #include "dxf/dxf_menu.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,11 +23,13 @@
 #include "files/state.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
+#include "runtime/errors.h"
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/numtext.h"
 #include "runtime/programs.h"
+#include "runtime/termination.h"
 #include "runtime/text.h"
 #include "ui/input.h"
 #include "ui/layout.h"
@@ -208,6 +212,24 @@ std::string CadCopyPath(std::string_view drawingPath) {
   return parts.folder + parts.name + "_CAD" + parts.extension;
 }
 
+std::string KeepCadCopy(const std::string& drawingPath) {
+  const std::string named = CadCopyPath(drawingPath);
+  const files::JobPath parts = files::SplitJobPath(named);
+  const std::string host = rt::HostPath(named);
+  const std::size_t slash = host.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : host.substr(0, std::max<std::size_t>(slash, 1));
+  std::string copy;
+  int error = 0;
+  {
+    // A signal waits until the copy is whole: no part of it stays.
+    const rt::HoldTerminationSignals hold;
+    copy = rt::CopyToFreeName(rt::HostPath(drawingPath), folder, host.substr(slash + 1));
+    error = errno;
+  }
+  if (copy.empty()) RtRaiseOnFile(rt::WriteErrorNumber(error), named);
+  return parts.folder + rt::Utf8ToCp932(copy.substr(copy.rfind('/') + 1));
+}
+
 }  // namespace dxf
 
 Jump ShowDxfMenu(App& app) {
@@ -347,12 +369,11 @@ Jump LaunchCad(App& app) {
   RtShell(program, d.DrawingPath, true, 8, rt::ProgramRole::kCad);
   RestoreTopmost(app);
   // What the CAD program saved into the drawing would be lost when the open
-  // drawing is put back: it is kept beside it under a name of its own.
+  // drawing is put back: it is kept beside it under a name of its own, a
+  // free one, never over the copy an earlier session kept.
   const std::string shown = DrawingBytes(d.DrawingPath);
   if (shown != finished && !shown.empty()) {
-    const std::string copy = dxf::CadCopyPath(d.DrawingPath);
-    rt::MarkOwnFiles(copy);  // a name the program chose: never written through a link
-    RtFileCopy(d.DrawingPath, copy);
+    const std::string copy = dxf::KeepCadCopy(d.DrawingPath);
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }
   if (d.ScratchPath.empty()) {

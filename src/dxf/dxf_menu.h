@@ -85,4 +85,14 @@ std::string CadProgramFor(const std::string& vx);
 // drawing's name with "_CAD" before its extension.
 std::string CadCopyPath(std::string_view drawingPath);
 
+// Copies the drawing (the CAD program's edits in it) beside it at CadCopyPath,
+// or, where that name is taken (an earlier session's copy), at the first free
+// "NAME_CAD-1.DXF", "NAME_CAD-2.DXF", ...: a new file, never over one that
+// stands there or that another program puts there meanwhile
+// (rt::CopyToFreeName, the rule of the kept files), written whole with the
+// termination signals held. Returns the path of the copy, in the folder as
+// given. A copy that cannot be made is raised as a write's error, by the
+// name CadCopyPath gives.
+std::string KeepCadCopy(const std::string& drawingPath);
+
 }  // namespace dxf

@@ -94,7 +94,7 @@ bool IsOwnFileSizeSignal(int signal, const siginfo_t* info) {
 
 // The steps below use only async-signal-safe calls (the handler runs them):
 // plain memory, open, close, fstat, lstat, statx, lseek, getdents64, link,
-// unlink, unlinkat, rmdir, write, strlen, getpid, pthread_self,
+// rename, read, unlink, unlinkat, rmdir, write, strlen, getpid, pthread_self,
 // pthread_equal, pthread_kill and _exit.
 
 size_t Length(const char* text) {
@@ -113,9 +113,10 @@ bool Append(char* out, size_t size, size_t& used, const char* text, size_t lengt
 }
 
 // "FOLDER/STEM-N.EXT" for the name "STEM.EXT" of `path` (no extension: "STEM-N"),
-// the stem cut short, never inside a character, where the name would be longer
-// than a folder takes (a save of a name of the longest length is kept as
-// "STE-1.EXT"); false when not even an empty stem would do.
+// the name itself for the number 0, the stem cut short, never inside a
+// character, where the name would be longer than a folder takes (a save of a
+// name of the longest length is kept as "STE-1.EXT"); false when not even an
+// empty stem would do.
 bool NumberedName(char* out, const char* folder, const char* path, int number) {
   const char* name = path;
   for (const char* c = path; *c; ++c) {
@@ -131,8 +132,9 @@ bool NumberedName(char* out, const char* folder, const char* path, int number) {
   for (int n = number; n > 0 && count < sizeof digits; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
   char reversed[12];
   for (size_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+  const size_t dash = number > 0 ? 1 : 0;
   size_t stem = static_cast<size_t>(dot - name);
-  const size_t rest = 1 + count + Length(dot);  // "-N.EXT"
+  const size_t rest = dash + count + Length(dot);  // "-N.EXT"
   if (rest > NAME_MAX) return false;
   if (stem + rest > NAME_MAX) {
     stem = NAME_MAX - rest;
@@ -143,23 +145,104 @@ bool NumberedName(char* out, const char* folder, const char* path, int number) {
   const size_t folderLength = Length(folder);
   return Append(out, PATH_MAX, used, folder, folderLength) &&
          (folderLength > 0 && folder[folderLength - 1] == '/' ? true : Append(out, PATH_MAX, used, "/", 1)) &&
-         Append(out, PATH_MAX, used, name, stem) && Append(out, PATH_MAX, used, "-", 1) &&
+         Append(out, PATH_MAX, used, name, stem) && Append(out, PATH_MAX, used, "-", dash) &&
          Append(out, PATH_MAX, used, reversed, count) && Append(out, PATH_MAX, used, dot, Length(dot));
+}
+
+// Gives a file the first free name of the folder among "STEM.EXT" (the
+// number 0), "STEM-1.EXT", "STEM-2.EXT", ... from `first` on, STEM.EXT the
+// name of `named`: `put` (given the name) answers 0 when it took the name,
+// EEXIST when something stands there, else the errno of its failure. Fills
+// `kept`; 0 or the errno that ended the search.
+template <class Put>
+int PutAtFreeName(const char* folder, const char* named, int first, char* kept, const Put& put) {
+  constexpr int kTries = 9999;
+  for (int n = first; n <= kTries; ++n) {
+    if (!NumberedName(kept, folder, named, n)) return ENAMETOOLONG;
+    const int error = put(kept);
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
 }
 
 // Moves the file `path` to the first free "STEM-N.EXT" of the folder, STEM.EXT
 // the name of `named`, never over a file that is there
-// (rt::LinkWithoutReplacing; `linkRefused` as there). Fills `kept`; false
-// when it stays where it is.
-bool MoveToFreeName(const char* path, const char* folder, const char* named, char* kept, int linkRefused) {
-  constexpr int kTries = 9999;
-  for (int n = 1; n <= kTries; ++n) {
-    if (!NumberedName(kept, folder, named, n)) return false;
-    const int error = rt::LinkWithoutReplacing(path, kept, nullptr, linkRefused).error;
-    if (error == 0) return true;
-    if (error != EEXIST) return false;
+// (rt::LinkWithoutReplacing; `linkRefused` as there). Fills `kept`; 0, or the
+// errno of the failure, the file then where it was (EXDEV: the folder lies on
+// another file system).
+int MoveToFreeName(const char* path, const char* folder, const char* named, char* kept, int linkRefused) {
+  return PutAtFreeName(folder, named, 1, kept, [&](const char* to) {
+    return rt::LinkWithoutReplacing(path, to, nullptr, linkRefused).error;
+  });
+}
+
+// Writes every byte that `from` holds from where it stands into `to`, without
+// an append; 0 or the errno of the failure.
+int CopyBytes(int from, int to) {
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = read(from, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return put < 0 ? errno : EIO;
+      done += put;
+    }
   }
-  return false;
+}
+
+// Makes `to` a new file (never over anything that stands there: EEXIST) that
+// holds the bytes of the regular file `from`, with its permissions, written
+// whole and closed; a failure at the close counts, since a file system may
+// store the file only then (rclone without its cache of files uploads it at
+// its close). What a failure made is removed again. 0 or the errno of the
+// failure.
+int CopyToNewFile(const char* from, const char* to) {
+  const int source = open(from, O_RDONLY | O_CLOEXEC);
+  if (source < 0) return errno;
+  struct stat status;
+  if (fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(source);
+    return EINVAL;
+  }
+  const int target = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status.st_mode & 0777);
+  if (target < 0) {
+    const int error = errno;
+    close(source);
+    return error;
+  }
+  int error = CopyBytes(source, target);
+  if (close(target) != 0 && error == 0) error = errno;
+  close(source);
+  if (error != 0) unlink(to);
+  return error;
+}
+
+// Copies the file `path` to the first free name of the folder from the number
+// `first` on (PutAtFreeName), never over a file. Fills `kept`; 0 or the errno
+// of the failure.
+int CopyToFirstFreeName(const char* path, const char* folder, const char* named, int first, char* kept) {
+  return PutAtFreeName(folder, named, first, kept, [&](const char* to) { return CopyToNewFile(path, to); });
+}
+
+// Moves the file `path` into the folder as MoveToFreeName does; where the
+// folder lies on another file system, which takes no link or rename from
+// there (EXDEV), its bytes go to the first free name there as a new file
+// (CopyToNewFile), and then it is removed (`copyTried`: that copy was made).
+// 0 or the errno of the failure.
+int KeepInFolder(const char* path, const char* folder, const char* named, char* kept, int linkRefused,
+                 bool& copyTried) {
+  const int moved = MoveToFreeName(path, folder, named, kept, linkRefused);
+  copyTried = moved == EXDEV;
+  if (!copyTried) return moved;
+  const int copied = CopyToFirstFreeName(path, folder, named, 1, kept);
+  if (copied == 0) unlink(path);
+  return copied;
 }
 
 // The entries of a folder read with getdents64 (async-signal-safe, unlike readdir).
@@ -271,6 +354,49 @@ void SayNotKept(const char* from, const char* folder) {
   WriteText("; it stays where it is\n");
 }
 
+void SayKeptAside(const char* from, const char* folder, const char* to) {
+  WriteText("krn: ");
+  WriteText(from);
+  WriteText(" could not be kept in ");
+  WriteText(folder);
+  WriteText("; it is kept as ");
+  WriteText(to);
+  WriteText("\n");
+}
+
+// Moves the file `path` out of its own folder (a work folder) into that
+// folder's parent, as the first free "STEM-N.EXT" of its name there: on its
+// own file system, where a link or a rename takes it, and where no sweep of
+// stale work folders, which takes only those folders, removes it. Fills
+// `kept`; false when it stays where it is.
+bool MoveOutOfItsFolder(const char* path, char* kept) {
+  char parent[PATH_MAX];
+  size_t used = 0;
+  if (!Append(parent, sizeof parent, used, path, Length(path))) return false;
+  for (int cut = 0; cut < 2; ++cut) {
+    while (used > 0 && parent[used - 1] != '/') --used;
+    if (used <= 1) return false;  // no folder above the file's own
+    parent[--used] = '\0';
+  }
+  return MoveToFreeName(path, parent, path, kept, 0) == 0;
+}
+
+// Where the end's move of a file to keep left it.
+enum class KeptWhere { kInFolder, kOutOfItsFolder, kStays };
+
+// The end's move of the file registered to be kept in slot `i`, at a signal as
+// at the program's end: into its folder (KeepInFolder), or, where the copy
+// that crosses file systems fails too, out of its own folder on its own file
+// system (MoveOutOfItsFolder); a file that cannot be moved at all (its folder
+// gone) stays where it is. Fills `kept` with the path it has now.
+KeptWhere KeepRegistered(int i, char* kept) {
+  bool copyTried = false;
+  if (KeepInFolder(gKept[i], gKeptFolders[i], gKept[i], kept, gKeptLinkRefused[i], copyTried) == 0) {
+    return KeptWhere::kInFolder;
+  }
+  return copyTried && MoveOutOfItsFolder(gKept[i], kept) ? KeptWhere::kOutOfItsFolder : KeptWhere::kStays;
+}
+
 // Whether the path lies inside the folder.
 bool LiesIn(const char* path, const char* folder) {
   const size_t length = Length(folder);
@@ -306,12 +432,12 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
-    if (MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept, gKeptLinkRefused[i])) {
-      SayKept(gKept[i], kept);
-      gKeptInUse[i] = 0;
-    } else {
-      SayNotKept(gKept[i], gKeptFolders[i]);
+    switch (KeepRegistered(i, kept)) {
+      case KeptWhere::kInFolder: SayKept(gKept[i], kept); break;
+      case KeptWhere::kOutOfItsFolder: SayKeptAside(gKept[i], gKeptFolders[i], kept); break;
+      case KeptWhere::kStays: SayNotKept(gKept[i], gKeptFolders[i]); continue;
     }
+    gKeptInUse[i] = 0;
   }
   // Every file goes closed, so that nothing of it stays: a file system may
   // bring back at the close a name removed while the file was open (rclone
@@ -535,9 +661,10 @@ std::vector<KeptFile> KeepRegisteredFiles() {
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
-    const bool moved = MoveToFreeName(gKept[i], gKeptFolders[i], gKept[i], kept, gKeptLinkRefused[i]);
-    files.push_back({gKept[i], moved ? kept : "", gKeptFolders[i]});
-    if (moved) gKeptInUse[i] = 0;
+    const KeptWhere where = KeepRegistered(i, kept);
+    files.push_back({gKept[i], where == KeptWhere::kStays ? "" : kept, gKeptFolders[i],
+                     where == KeptWhere::kOutOfItsFolder});
+    if (where != KeptWhere::kStays) gKeptInUse[i] = 0;
   }
   return files;
 }
@@ -550,9 +677,18 @@ bool HoldsFileLeftToKeep(const std::string& hostFolder) {
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name) {
   char kept[PATH_MAX];
-  return MoveToFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept, LinkRefusedIfAsked(hostFolder))
+  bool copyTried = false;
+  return KeepInFolder(hostPath.c_str(), hostFolder.c_str(), name.c_str(), kept, LinkRefusedIfAsked(hostFolder),
+                      copyTried) == 0
              ? kept
              : "";
+}
+
+std::string CopyToFreeName(const std::string& hostPath, const std::string& hostFolder, const std::string& name) {
+  char kept[PATH_MAX];
+  const int error = CopyToFirstFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), 0, kept);
+  errno = error;
+  return error == 0 ? kept : "";
 }
 
 namespace {

@@ -122,19 +122,30 @@ int HookErrno(const char* variable, int otherwise);
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
 // whose name is free: never over another file), and the handler names it on
-// standard error. Before the work folders go. One that cannot be moved stays
-// where it is, and so does the work folder that holds it, which neither the
-// handler nor RemoveWorkFolder removes then (HoldsFileLeftToKeep): the
-// handler says "krn: PATH could not be kept in FOLDER; it stays where it
-// is". Its slot or -1; ForgetKeptFile when it is no longer to be kept.
+// standard error ("krn: PATH is kept as KEPT"). Before the work folders go.
+// Where `hostFolder` lies on another file system than the file (a work folder
+// in the user's own place), which no link or rename crosses, its bytes are
+// written there as a new file at that free name (made exclusively, written
+// whole, an error at its close a failure), then the file is removed; the
+// words are the same. Where that write fails too, the file leaves its own
+// folder (the work folder) for that folder's parent, as the first free
+// "STEM-N.EXT" there, on its own file system, where no sweep of stale work
+// folders takes it: "krn: PATH could not be kept in FOLDER; it is kept as
+// KEPT". One that cannot be moved at all (`hostFolder` gone) stays where it
+// is, and so does the work folder that holds it, which neither the handler
+// nor RemoveWorkFolder removes then (HoldsFileLeftToKeep): the handler says
+// "krn: PATH could not be kept in FOLDER; it stays where it is". Its slot or
+// -1; ForgetKeptFile when it is no longer to be kept.
 int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder);
 void ForgetKeptFile(int slot);
 // A file registered to be kept, as the end's move left it: `to`, the path it
-// has now, "" when it could not be moved into `folder` and stays at `from`.
+// has now, "" when it could not be moved and stays at `from`; `outOfFolder`:
+// it could not reach `folder` and `to` lies beside its own folder.
 struct KeptFile {
   std::string from;
   std::string to;
   std::string folder;
+  bool outOfFolder = false;
 };
 // The end's move of every file registered to be kept: each moved is
 // forgotten; one that stays is still registered.
@@ -145,9 +156,19 @@ bool HoldsFileLeftToKeep(const std::string& hostFolder);
 
 // Moves the file `hostPath` into `hostFolder` as the first free "STEM-N.EXT"
 // of the name `name` ("STEM.EXT"), as a kept file is moved: never over another
-// file. The path it has now, or "" when it stays where it is.
+// file, and across file systems by a copy. The path it has now, or "" when it
+// stays where it is.
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name);
+
+// Copies the file `hostPath` into `hostFolder` under the first free name of
+// "STEM.EXT" (`name` itself), "STEM-1.EXT", "STEM-2.EXT", ..., the rule of the
+// kept files' names: a new file made exclusively at the name, so that nothing
+// that stands there, or that another program puts there meanwhile, is ever
+// replaced, written whole and closed (an error at the close a failure), with
+// `hostPath`'s permissions; what a failure made is removed again. The path of
+// the copy, or "" with errno set. System calls only.
+std::string CopyToFreeName(const std::string& hostPath, const std::string& hostFolder, const std::string& name);
 
 // How LinkWithoutReplacing went: 0, EEXIST when something stands at the new
 // name, or the errno of the failure (the file then keeps its own name);

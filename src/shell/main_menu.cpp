@@ -196,8 +196,9 @@ namespace {
 
 // The work files that hold what the user may still want (a spreadsheet's
 // refused edits) leave the work folder before it goes, each named. One that
-// cannot leave it stays there, and so does the work folder, said with the
-// file's path.
+// cannot reach the data folder is kept beside the work folder, said with its
+// path; one that cannot leave it at all stays there, and so does the work
+// folder, said with the file's path.
 void KeepFilesToKeep() {
   for (const rt::KeptFile& file : rt::KeepRegisteredFiles()) {
     const std::string from = rt::Utf8ToCp932(file.from);
@@ -206,6 +207,11 @@ void KeepFilesToKeep() {
       said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、その場所に残しました";
       std::fprintf(stderr, "krn: %s could not be kept in %s; it stays where it is\n", file.from.c_str(),
                    file.folder.c_str());
+    } else if (file.outOfFolder) {
+      said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、" + rt::Utf8ToCp932(file.to) +
+             " に残しました";
+      std::fprintf(stderr, "krn: %s could not be kept in %s; it is kept as %s\n", file.from.c_str(),
+                   file.folder.c_str(), file.to.c_str());
     } else {
       said = from + " は " + rt::Utf8ToCp932(file.to) + " に残しました";
       std::fprintf(stderr, "krn: %s is kept as %s\n", file.from.c_str(), file.to.c_str());

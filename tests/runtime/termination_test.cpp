@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "support/close_watch.h"
 #include "support/default_signals.h"
 #include "support/fork_alone.h"
+#include "support/small_mount.h"
 #include "temp_folder.h"
 
 namespace {
@@ -237,23 +239,41 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
 // folder) goes beside the job as the first free "x-N.csv", never over another
 // file, at a signal as at the run's end, and is named: by a link, or where
 // links are refused (KRN_LINKS_REFUSED, for any cause: EIO as rclone answers)
-// by a look then a rename. One that cannot go there (the job's folder is
-// gone) stays where it is, with the work folder, and the words say so and
-// where.
+// by a look then a rename, or where the job lies on another file system than
+// the work folder (a tmpfs mounted over it) by a copy of its bytes. Where
+// that copy fails too (that file system read-only), the file leaves the work
+// folder for the folder above it, where no sweep of stale work folders takes
+// it, and the words name that path. One that cannot go anywhere (the job's
+// folder is gone) stays where it is, with the work folder, and the words say
+// so and where.
 TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
+  enum class Job { kSameFileSystem, kOtherFileSystem, kOtherFileSystemReadOnly, kGone };
   struct Case {
     const char* what;
     const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: KRN_NO_REPLACE_REFUSED unset too
-    bool folderGone;
+    Job job;
   };
-  for (const Case& c : {Case{"by a link", nullptr, false}, Case{"links refused: the look", "EIO", false},
-                        Case{"the job's folder gone", nullptr, true}}) {
+  for (const Case& c : {Case{"by a link", nullptr, Job::kSameFileSystem},
+                        Case{"links refused: the look", "EIO", Job::kSameFileSystem},
+                        Case{"on another file system: a copy", nullptr, Job::kOtherFileSystem},
+                        Case{"on another file system, links refused", "EIO", Job::kOtherFileSystem},
+                        Case{"on another, read-only file system", nullptr, Job::kOtherFileSystemReadOnly},
+                        Case{"the job's folder gone", nullptr, Job::kGone}}) {
     for (const bool signalled : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (signalled ? ", at a signal" : ", at the end"));
       TempFolder dir;
       const std::string job = dir / "job";
       fs::create_directory(job);
+      std::optional<SmallMount> mounted;
+      if (c.job == Job::kOtherFileSystem || c.job == Job::kOtherFileSystemReadOnly) {
+        mounted.emplace(job, "size=1m,mode=0700");
+        if (!mounted->Mounted()) GTEST_SKIP() << "no tmpfs could be mounted: " << mounted->Refusal();
+      }
       WriteHostFile(job + "/x-1.csv", "another file");
+      if (c.job == Job::kOtherFileSystemReadOnly) {
+        ASSERT_EQ(mounted->MakeReadOnly(), "");
+      }
+      WriteHostFile(dir / "x-1.csv", "a file of the folder above");
       if (c.linksRefused != nullptr) {
         setenv("KRN_NO_REPLACE_REFUSED", job.c_str(), 1);
         setenv("KRN_LINKS_REFUSED", c.linksRefused, 1);
@@ -263,9 +283,9 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
       const auto keep = [&] {
         work = rt::MakeWorkFolder(dir.path());
         WriteHostFile(dir / "work", work.path);  // for the test, should the folder go
-        WriteHostFile(work.path + "x.csv", "edits");
+        WriteHostFile(work.path + "x.csv", "edits\r\n");
         slot = rt::RegisterKeptFile(work.path + "x.csv", job);
-        if (c.folderGone) fs::remove_all(job);
+        if (c.job == Job::kGone) fs::remove_all(job);
       };
       std::string words;
       if (signalled) {
@@ -281,23 +301,45 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].from, edits);
         EXPECT_EQ(kept[0].folder, job);
-        words = "krn: " + edits + (kept[0].to.empty() ? " stays" : " is kept as " + kept[0].to) + "\n";
+        words = "krn: " + edits +
+                (kept[0].to.empty()       ? " stays"
+                 : kept[0].outOfFolder ? " could not be kept in " + job + "; it is kept as " + kept[0].to
+                                       : " is kept as " + kept[0].to) +
+                "\n";
         rt::RemoveWorkFolder(work);
         rt::ForgetKeptFile(slot);
       }
       unsetenv("KRN_NO_REPLACE_REFUSED");
       unsetenv("KRN_LINKS_REFUSED");
       const std::string edits = ReadHostFile(dir / "work") + "x.csv";  // where the edits were
-      if (c.folderGone) {
-        EXPECT_EQ(ReadHostFile(edits), "edits");
-        EXPECT_THAT(words, testing::HasSubstr(signalled ? "krn: " + edits + " could not be kept in " + job +
-                                                              "; it stays where it is\n"
-                                                        : "krn: " + edits + " stays\n"));
-      } else {
-        EXPECT_EQ(ReadHostFile(job + "/x-2.csv"), "edits");
-        EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
-        EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " is kept as " + job + "/x-2.csv\n"));
-        EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
+      switch (c.job) {
+        case Job::kGone:
+          EXPECT_EQ(ReadHostFile(edits), "edits\r\n");
+          EXPECT_THAT(words, testing::HasSubstr(signalled ? "krn: " + edits + " could not be kept in " + job +
+                                                                "; it stays where it is\n"
+                                                          : "krn: " + edits + " stays\n"));
+          break;
+        case Job::kOtherFileSystemReadOnly:
+          EXPECT_EQ(ReadHostFile(dir / "x-2.csv"), "edits\r\n");
+          EXPECT_EQ(ReadHostFile(dir / "x-1.csv"), "a file of the folder above");
+          EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
+          EXPECT_FALSE(fs::exists(job + "/x-2.csv"));
+          EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " could not be kept in " + job +
+                                                "; it is kept as " + (dir / "x-2.csv") + "\n"));
+          EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
+          // The next start beside it sweeps stale work folders, never it.
+          rt::SweepWorkFolders(dir.path());
+          EXPECT_EQ(ReadHostFile(dir / "x-2.csv"), "edits\r\n");
+          break;
+        default:
+          EXPECT_EQ(ReadHostFile(job + "/x-2.csv"), "edits\r\n");
+          EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
+          EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " is kept as " + job + "/x-2.csv\n"));
+          EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
+          EXPECT_FALSE(fs::exists(dir / "x-2.csv"));
+      }
+      if (c.job != Job::kGone) {
+        EXPECT_EQ(words.find("it stays where it is"), std::string::npos) << words;
       }
     }
   }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "runtime/process_fixture.h"
 #include "runtime/text.h"
@@ -94,10 +95,11 @@ TEST(DxfSession, EnterAtTheDxfMenuFinishesTheDrawingAndShowsTheResultMenu) {
 // With `ageing` it also sets the hidden files being written beside the drawing
 // a minute back, as if it had run for a minute.
 struct CadScript {
-  explicit CadScript(bool change, bool ageing = false) {
+  // `numbered`: each run adds "999 N" in place of "999", N counting the runs from 0.
+  explicit CadScript(bool change, bool ageing = false, bool numbered = false) {
     const std::string script = "#!/bin/sh\nd=$(dirname \"$1\")\nn=$(ls \"$d\" | grep -c '^seen-')\n"
                                "cp \"$1\" \"$d/seen-$n.dxf\"\n" +
-                               std::string(change ? "echo '999' >> \"$1\"\n" : "") +
+                               std::string(!change ? "" : numbered ? "echo \"999 $n\" >> \"$1\"\n" : "echo '999' >> \"$1\"\n") +
                                std::string(ageing ? "touch -d '1 minute ago' \"$d\"/.*.krn-*\n" : "");
     WriteHostFile(folder / "cad.sh", script);
     chmod((folder / "cad.sh").c_str(), 0700);
@@ -168,6 +170,39 @@ TEST(DxfSession, WhatTheCadProgramSavedIsKeptBesideTheDrawing) {
   EXPECT_TRUE(Finished(session.File("KOJI1.DXF")));
   EXPECT_EQ(session.File("KOJI1_CAD.DXF"), session.File("KOJI1.DXF") + "999\n");
   EXPECT_TRUE(scripted::HasLineContaining(session, "KOJI1_CAD.DXF")) << session.transcript;
+}
+
+// A later CAD session on the same drawing keeps its edits beside the earlier
+// ones, at the first free numbered name, and says which: the next day (the
+// copy an earlier run kept stands) and again in the same run. The earlier
+// copy stays byte for byte.
+TEST(DxfSession, ALaterCadSessionKeepsItsEditsBesideTheEarlierOnes) {
+  const CadScript cad(true, false, true);
+  const std::string yesterday = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n999 0\n";
+  scripted::Files withYesterdays = PlanJob();
+  withYesterdays.push_back({"KOJI1_CAD.DXF", yesterday});
+  struct Case {
+    const char* what;
+    std::string script;
+    scripted::Files files;
+    std::vector<std::string> kept;  // KOJI1_CAD.DXF, KOJI1_CAD-1.DXF: the drawing and this
+  };
+  const Case cases[] = {
+      {"the next day", kToDxfMenu + "4\n\n", withYesterdays, {"", "999 0\n"}},
+      {"again in the same run", kToDxfMenu + "4\n4\n\n", PlanJob(), {"999 0\n", "999 1\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SessionResult session = Krn(c.script, {"./PLAN.PRN"}, c.files);
+    ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+    const std::string drawing = session.File("KOJI1.DXF");
+    EXPECT_TRUE(Finished(drawing));
+    EXPECT_EQ(session.File("KOJI1_CAD.DXF"), c.kept[0].empty() ? yesterday : drawing + c.kept[0]);
+    EXPECT_EQ(session.File("KOJI1_CAD-1.DXF"), drawing + c.kept[1]);
+    EXPECT_FALSE(Exists(*session.dataFolder / "KOJI1_CAD-2.DXF"));
+    const std::string said = U8(u8" CADで変更された図面を ") + (*session.dataFolder / "KOJI1_CAD-1.DXF") + U8(u8" に残しました");
+    EXPECT_NE(scripted::Unwrapped(session.transcript).find(said), std::string::npos) << session.transcript;
+  }
 }
 
 TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {

@@ -807,27 +807,52 @@ TEST(RemoteFolder, TheFieldBooksRunningCopyIsKeptOnRclone) {
 }
 
 // On rclone, which answers a link with EIO, the spreadsheet's edits that the
-// round trip refused are still kept beside the job at the end, as the first
-// free "x-N.csv", and said.
+// round trip refused are still kept in the data folder, as the first free
+// "x-N.csv", and said, at the end as at a termination signal: with rclone's
+// cache of files, where the work folder lies in the data folder, and without
+// it, where the work folder lies in the user's own place, on another file
+// system, which no link or rename crosses: the edits are copied there byte
+// for byte. A second start in that folder keeps them.
 TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptInTheDataFolderOnRclone) {
   SKIP_WITHOUT_FUSE();
   const SpoilingSpreadsheet spreadsheet;
-  const MountedJob job(FuseMount::Kind::kRclone);
-  std::unique_ptr<TerminalSession> a;
-  ASSERT_NO_FATAL_FAILURE(job.Start(a));
-  const std::string work = scripted::WorkFolderIn(job.data);
-  ASSERT_NE(work, "");
-  for (const char* line : {"5", "1", "11"}) a->Type(line);
-  ASSERT_TRUE(a->WaitFor(U8(u8"メニューに戻ります?"))) << a->Output();
-  const std::string refused = ReadHostFile(work + "x.csv");
-  ASSERT_NE(refused.find("12abc"), std::string::npos) << refused;
-  a->Type("");
-  ExpectAQuietEnd(*a);
-  const std::string kept = job.data + "/x-1.csv";
-  EXPECT_EQ(ReadHostFile(kept), refused);
-  EXPECT_NE(a->Errors().find("is kept as " + kept), std::string::npos) << a->Errors();
-  EXPECT_NE(a->Output().find(U8(u8"x-1.csv に残しました")), std::string::npos) << a->Output();
-  EXPECT_EQ(scripted::WorkFolderIn(job.data), "");
+  for (const Kind& kind : {Kind{FuseMount::Kind::kRclone, "rclone"},
+                           Kind{FuseMount::Kind::kRcloneUncached, "rclone without its cache"}}) {
+    for (const bool signalled : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (signalled ? ", at a signal" : ", at the end"));
+      const MountedJob job(kind.kind);
+      ASSERT_TRUE(job.mount->Mounted());
+      const TempFolder own;
+      const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
+      const std::string workParent = kind.kind == FuseMount::Kind::kRclone ? job.data : own.path();
+      const auto start = [&job] { return std::make_unique<TerminalSession>(std::vector<std::string>{"SAMPLE.PRN"}, scripted::Files{}, scripted::Files{}, std::vector<std::string>{}, job.data); };
+      std::unique_ptr<TerminalSession> a = start();
+      ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+      const std::string work = scripted::WorkFolderIn(workParent);
+      ASSERT_NE(work, "");
+      for (const char* line : {"5", "1", "11"}) a->Type(line);
+      ASSERT_TRUE(a->WaitFor(U8(u8"メニューに戻ります?"))) << a->Output();
+      const std::string refused = ReadHostFile(work + "x.csv");
+      ASSERT_NE(refused.find("12abc"), std::string::npos) << refused;
+      if (signalled) {
+        a->Signal(SIGTERM);
+        EXPECT_EQ(a->Finish(), 128 + SIGTERM) << a->Errors();
+      } else {
+        a->Type("");
+        ExpectAQuietEnd(*a);
+        EXPECT_NE(a->Output().find(U8(u8"x-1.csv に残しました")), std::string::npos) << a->Output();
+      }
+      const std::string kept = job.data + "/x-1.csv";
+      EXPECT_EQ(ReadHostFile(kept), refused);
+      EXPECT_NE(a->Errors().find("krn: " + work + "x.csv is kept as " + kept + "\n"), std::string::npos)
+          << a->Errors();
+      EXPECT_EQ(scripted::WorkFolderIn(workParent), "");
+      std::unique_ptr<TerminalSession> b = start();
+      ASSERT_TRUE(b->WaitFor(scripted::kMainMenu)) << b->Output() << b->Errors();
+      ExpectAQuietEnd(*b);
+      EXPECT_EQ(ReadHostFile(kept), refused);
+    }
+  }
 }
 
 }  // namespace

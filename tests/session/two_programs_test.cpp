@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/process_fixture.h"
 #include "runtime/temp_folder.h"
 #include "scripted/session.h"
 #include "scripted/spoiling_spreadsheet.h"
@@ -354,6 +355,65 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
     EXPECT_EQ(names(), before);
     EXPECT_EQ(ReadHostFile(targets / "victim.txt"), "mine\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(data + "/K.D"));
+  }
+}
+
+// The data folder is full, so the work folder lies in the user's own place, on
+// another file system, and a spreadsheet edit the round trip refused cannot
+// be written into the data folder either: it leaves the work folder for the
+// user's own place, as the first free "x-N.csv" there, at the end as at a
+// termination signal, said with that path; the next start, which sweeps the
+// stale work folders there, keeps it.
+TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  const SpoilingSpreadsheet spreadsheet;
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "at a signal" : "at the end");
+    const TempFolder base;
+    const TempFolder own;
+    const std::string data = base / "full";
+    ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
+    const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
+    WriteHostFile(data + "/JOB.SIM", kJob);
+    for (int i = 0;; ++i) {  // every inode taken: no folder or file can be made there
+      const int fd = open((data + "/fill-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd < 0) break;
+      close(fd);
+    }
+    const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
+    TerminalSession a({"JOB.SIM"}, {}, {}, {}, data);
+    ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+    const std::string work = scripted::WorkFolderIn(own.path());
+    ASSERT_NE(work, "");
+    for (const char* line : {"5", "1", "11"}) a.Type(line);
+    ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+    const std::string refused = ReadHostFile(work + "x.csv");
+    ASSERT_NE(refused.find("12abc"), std::string::npos) << refused;
+    const std::string kept = own / "x-1.csv";
+    if (signalled) {
+      a.Signal(SIGTERM);
+      EXPECT_EQ(a.Finish(), 128 + SIGTERM) << a.Errors();
+    } else {
+      a.Type("");
+      a.EndInput();
+      EXPECT_EQ(a.Finish(), 0) << a.Errors();
+      EXPECT_NE(scripted::Unwrapped(a.Output())
+                    .find(work + U8(u8"x.csv は ") + data + "/" + U8(u8" に移せないため、") + kept + U8(u8" に残しました")),
+                std::string::npos)
+          << a.Output();
+    }
+    EXPECT_EQ(ReadHostFile(kept), refused);
+    EXPECT_NE(a.Errors().find("krn: " + work + "x.csv could not be kept in " + data + "/; it is kept as " + kept + "\n"),
+              std::string::npos)
+        << a.Errors();
+    EXPECT_EQ(a.Errors().find("it stays where it is"), std::string::npos) << a.Errors();
+    EXPECT_EQ(scripted::WorkFolderIn(own.path()), "");
+    TerminalSession b({"JOB.SIM"}, {}, {}, {}, data);
+    ASSERT_TRUE(b.WaitFor(kMenuPrompt)) << b.Output() << b.Errors();
+    b.EndInput();
+    EXPECT_EQ(b.Finish(), 0) << b.Errors();
+    EXPECT_EQ(ReadHostFile(kept), refused);
   }
 }
 
