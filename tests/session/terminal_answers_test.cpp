@@ -174,6 +174,8 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
     for (const std::string& line : kTypeP9) session.Type(line);
     ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
     ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    // The menu's prompt, so that a step's wait finds the one shown after it.
+    ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
     const auto expectKept = [&](const std::string& file) {
       if (file.empty()) return;
       EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
@@ -384,10 +386,11 @@ TEST(TerminalAnswers, APictureNeverReplacesAFileThatIsNoPicture) {
   RunTerminalRows({
       {"!png",
        {{"!png view SAMPLE.PRN", kPrompt, "SAMPLE.PRN"}, {"!png view PIC.png", kPrompt},
-        {"!png view NEW.png", kPrompt}, {"!png view X.png\x1b", kPrompt}},
+        {"!png view NEW.png", kPrompt}, {"!png view X.png\x1b", kPrompt}, {"!png view X\t.png", kPrompt}},
        {{"SAMPLE.PRN", kSampleFirstLine}, {"PIC.png", "IEND"}, {"NEW.png", "IEND"}},
        {"cannot write the picture \"SAMPLE.PRN\": the file there is no PNG picture, and it is kept" + kIgnored,
-        "the terminal sent \"ESC\" (the Esc key) at the end of the line"}},
+        "the terminal sent \"ESC\" (the Esc key) at the end of the line",
+        "a file's name cannot hold the control character \"<09>\" (Tab)"}},
   });
 }
 
@@ -408,21 +411,19 @@ TEST(TerminalAnswers, AScriptFromAFileReplacesAtOnceAndEntersAfterAKey) {
 }
 
 // From a file or a pipe a control character is the key or character it
-// always was, in a point's name and a file's, and an Escape inside a line is
-// the Escape key, which empties the answer: only a terminal refuses them.
+// always was, in a point's name and a file's, and so is an Escape in a file's
+// name: only a terminal refuses them.
 TEST(TerminalAnswers, ControlCharactersAndEscapesFromAPipeKeepTheirMeaning) {
-  const std::vector<std::string> lines = {"5",  "1",   "5",      "",       "P\x01Q", "-35060", "-12480",
-                                          "13.1", "",  "P7\x1bP8", "-35061", "-12481",   "13",     "",
-                                          "Q",  "",    "5",      "4",      "1",        "!file SAM\tPLE2.PRN"};
+  const std::vector<std::string> lines = {"5", "1", "5", "", "P\x01Q", "-35060", "-12480", "13.1", "", "Q", "",
+                                          "5", "4", "1", "!file SAM\tPLE2.PRN", "5", "4", "1", "!file O\x1bq.PRN"};
   std::string script;
   for (const std::string& line : lines) script += line + "\n";
   const scripted::SessionResult run = scripted::Krn(script, {"SAMPLE.PRN"}, scripted::SampleJob());
   EXPECT_EQ(run.status, 0) << run.errors;
-  const std::string saved = run.File("SAM\tPLE2.PRN");
   const std::string controlPoint = "P\x01Q" + std::string(16, ' ') + "-35060.0000   -12480.0000       13.1000";
-  EXPECT_NE(saved.find(controlPoint), std::string::npos) << saved;
-  EXPECT_NE(saved.find("P8                 -35061.0000   -12481.0000       13.0000"), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("P7"), std::string::npos) << saved;
+  for (const std::string name : {"SAM\tPLE2.PRN", "O\x1bq.PRN"}) {
+    EXPECT_NE(run.File(name).find(controlPoint), std::string::npos) << testing::PrintToString(name);
+  }
   EXPECT_EQ(run.errors.find("the line is ignored"), std::string::npos) << run.errors;
 }
 
