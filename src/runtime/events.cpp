@@ -163,17 +163,43 @@ int FunctionKeyOf(std::string_view sequence) {
   return 0;
 }
 
-// A sequence as the person may read it: "ESC [1;5D".
+// The length of the whole, well-formed UTF-8 character that starts `text`
+// (no overlong form, surrogate or code past U+10FFFF), 0 when none does.
+size_t WholeUtf8Character(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t length = Utf8Length(lead);
+  if (length < 2 || text.size() < length) return 0;
+  // The range of the second byte, narrower after E0, ED, F0 and F4.
+  const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (lead < 0xC2 || lead > 0xF4 || !InRange(text[1], low, high)) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (!InRange(text[i], 0x80, 0xBF)) return 0;
+  }
+  return length;
+}
+
+// A byte as the person may read it: "<01>".
+std::string ByteText(unsigned char c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "<%02X>", c);
+  return hex;
+}
+
+// A sequence as the person may read it: "ESC [1;5D", "ESC あ" (the terminal
+// sends UTF-8: a whole character is shown as typed, any other byte by its code).
 std::string SequenceText(std::string_view sequence) {
   std::string text = "ESC ";
-  for (const char c : sequence.substr(1)) {
-    if (InRange(c, 0x21, 0x7E)) {
-      text += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(c));
-      text += hex;
+  for (size_t pos = 1; pos < sequence.size();) {
+    const char c = sequence[pos];
+    if (const size_t length = WholeUtf8Character(sequence.substr(pos)); length > 0) {
+      text += sequence.substr(pos, length);
+      pos += length;
+      continue;
     }
+    text += InRange(c, 0x21, 0x7E) ? std::string(1, c) : ByteText(static_cast<unsigned char>(c));
+    ++pos;
   }
   return text;
 }
@@ -478,15 +504,65 @@ void ReadAction(std::string_view text, int line, std::vector<ScriptItem>& out) {
   known->read(action, out);
 }
 
+// The program's keys that a line typed at a terminal carries as they are, each
+// with its meaning at a prompt (Tab, Backspace, the view's keys): those of
+// RtKeyCode but Escape, which the terminal's own rules take, Enter, which
+// inside a line would answer the next prompt with the rest of it, and Delete,
+// which a terminal sends for the key that erases.
+bool IsTypedLineKey(unsigned char c) {
+  constexpr unsigned char kKeys[] = {kKeyBackspace, kKeyTab,   kKeyHome,  kKeyClear, kKeyInsert, kKeyPageUp,
+                                     kKeyPageDown,  kKeyEnd,   kKeyRight, kKeyLeft,  kKeyUp,     kKeyDown};
+  return std::find(std::begin(kKeys), std::end(kKeys), c) != std::end(kKeys);
+}
+
+bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A control byte as the person may read it: "<09> (Tab)", "<01> (Ctrl-A)".
+std::string ControlByteText(unsigned char c) {
+  const std::string key = c == '\t'  ? "Tab"
+                          : c == 0x7F ? "DEL"
+                                      : "Ctrl-" + std::string(1, static_cast<char>(c + 0x40));
+  return "\"" + ByteText(c) + "\" (" + key + ")";
+}
+
+// A line typed at a terminal (without the terminal's sequences, judged on
+// their own) refused for a control byte it holds: in a file's name (`name`:
+// !file, !png) any, elsewhere one that is none of the keys a typed line carries
+// (IsTypedLineKey). Keys pressed with Ctrl-V, or a shell's completion habit
+// (Tab in a name), would else be stored in a point's or a file's name.
+void RefuseControlBytes(std::string_view text, int line, bool name) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!IsControlByte(byte) || byte == '\x1b' || (!name && IsTypedLineKey(byte))) continue;
+    if (name) {
+      Fail(line, "a file's name cannot hold the control character " + ControlByteText(byte) +
+                     "; type the line again without it");
+    }
+    Fail(line, "the terminal sent the control character " + ControlByteText(byte) +
+                   ", which is no key here; type the line again without it");
+  }
+}
+
+// Whether an action line (without its "!") names a file: !file, !png.
+bool NamesAFile(std::string_view text) {
+  const std::vector<std::string_view> words = Words(text, 2);
+  if (words.empty()) return false;
+  const std::string name = Lower(words[0]);
+  return name == "file" || name == "png";
+}
+
 // One line of the script (without its line end) into items; `typed`: a
 // person typed it at a terminal (rt::ScriptSource::terminal).
 void ReadScriptLine(std::string_view text, int line, bool typed, std::vector<ScriptItem>& out) {
   if (text.ends_with('\r')) text.remove_suffix(1);
   if (text.starts_with('#')) return;
   if (!text.starts_with('!')) {
+    if (typed) RefuseControlBytes(text, line, false);
     ReadKeyLine(text, line, typed, out);
   } else if (typed) {
-    ReadAction(WithoutTerminalKeys(text.substr(1), line, out), line, out);
+    const std::string action = WithoutTerminalKeys(text.substr(1), line, out);
+    RefuseControlBytes(action, line, NamesAFile(action));
+    ReadAction(action, line, out);
   } else {
     ReadAction(text.substr(1), line, out);
   }

@@ -1,7 +1,11 @@
 #include "runtime/headless.h"
 
+#include <poll.h>
+#include <stdio_ext.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -101,8 +105,49 @@ bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
   return true;
 }
 
+// How long the terminal must be quiet after a refused line before the next
+// line is read: keys that come sooner were typed on without reading the
+// refusal, for prompts that came after the refused line's.
+constexpr int kQuietMilliseconds = 500;
+
+// Drops what was typed after a refused line: the lines the program's own
+// buffer and the terminal's queue hold, and every key that comes until the
+// terminal has been quiet for kQuietMilliseconds. Meanwhile the terminal hands
+// the keys over as they are pressed, not a line at a time, so that a line
+// being typed keeps the wait going, and does not echo them, as they are
+// dropped; its modes are put back after it. A termination signal waits until
+// they are (at most the quiet moment after the last key), so that the
+// terminal never stays without its line editing and echo.
+void DropWhatWasTypedAfter() {
+  __fpurge(stdin);
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    return;
+  }
+  rt::HoldTerminationSignals hold;
+  termios keyByKey = modes;
+  keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keyByKey.c_cc[VMIN] = 1;
+  keyByKey.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keyByKey);
+  for (;;) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    pollfd terminal = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&terminal, 1, kQuietMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || terminal.revents != POLLIN) break;  // quiet, or the terminal gone
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+// A refused line at a terminal: said, and what was typed after it dropped
+// with it, so that no line typed ahead answers a prompt it was not typed for;
+// the same prompt then waits.
 void RefuseTerminalLine(const std::string& message) {
-  Report(message + " (the line is ignored)");
+  Report(message + " (the line is ignored, and what was typed after it too)");
+  DropWhatWasTypedAfter();
 }
 
 // A message box or dialog waits for the person's answer: its question comes

@@ -172,9 +172,17 @@ TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
       {"\x1b[Z", true, {"refused"}},
       {"\x1b[2~", true, {"refused"}},
       {"\x1b[[Z", true, {"refused"}},
+      // A control character keeps its meaning where it is a key a typed line
+      // carries (Tab, Backspace, the view's keys); any other, DEL, and Enter
+      // inside the line (the rest would answer the next prompt) refuse it.
+      {"a\tb\b\x0b\x1d", true, {"a", "\t", "b", "\b", "\x0b", "\x1d", "\r"}},
+      {"P\x01Q", true, {"refused"}},
+      {"P\x7f", true, {"refused"}},
+      {"P\rQ", true, {"refused"}},
       {"{F3}", false, {"F3", "\r"}},
       {"\x1bOR", false, {"\x1b", "O", "R", "\r"}},
       {"P7\x1bP9", false, {"P", "7", "\x1b", "P", "9", "\r"}},
+      {"P\x01Q\x7f", false, {"P", "\x01", "Q", "\x7f", "\r"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::PrintToString(std::string(row.line)) + (row.terminal ? " at a terminal" : ""));
@@ -182,10 +190,17 @@ TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
     EXPECT_EQ(Pressed(row.line, row.terminal), row.pressed);
   }
   // In an action line too: the dialog takes no name with an Escape in it, nor
-  // one with an Escape at its end. The words name what came.
+  // one with an Escape at its end, nor one with any control character. The
+  // words name what came, a character as typed.
   refused.clear();
-  Source({"!file NEW\x1b[DX.PRN", "!file O\x1bq", "!file T.PRN\x1b", "!cancel"}, true, true);
+  Source({"!file NEW\x1b[DX.PRN", "!file O\x1bq", "!file T.PRN\x1b", "!file O\x1b" + U8(u8"あ"),
+          "!file O\x1b\xe3\x81", "!file SAM\tPLE2.PRN", "!file A\x01.PRN", "!file A\rB.PRN",
+          "!FILE A\x7f.PRN", "!png main X\b.png", "!cancel"},
+         true, true);
   EXPECT_EQ(RtFileSaveDialog("ﾌｧｲﾙ書込", "A.PRN", ""), std::string(kDialogCancelled));
+  const auto inAName = [](const std::string& character) {
+    return "a file's name cannot hold the control character \"" + character + "; type the line again without it";
+  };
   EXPECT_EQ(refused, (std::vector<std::string>{
                          "a key the terminal sent as \"ESC [D\" is not taken here; where you want that "
                          "key, type its name instead, for example {LEFT}",
@@ -193,7 +208,20 @@ TEST_F(ScriptSourceTest, KeysTypedAtATerminal) {
                          "taken here; type the line again, and where you want a key, type its name instead, "
                          "for example {ESC}",
                          "the terminal sent \"ESC\" (the Esc key) at the end of the line, which an action "
-                         "does not take; type the line again without it"}));
+                         "does not take; type the line again without it",
+                         U8(u8"the terminal sent \"ESC あ\" (Alt with a key, or Esc and more typing), which is "
+                            u8"not taken here; type the line again, and where you want a key, type its name "
+                            u8"instead, for example {ESC}"),
+                         "the terminal sent \"ESC <E3><81>\" (Alt with a key, or Esc and more typing), which is "
+                         "not taken here; type the line again, and where you want a key, type its name instead, "
+                         "for example {ESC}",
+                         inAName("<09>\" (Tab)"), inAName("<01>\" (Ctrl-A)"), inAName("<0D>\" (Ctrl-M)"),
+                         inAName("<7F>\" (DEL)"), inAName("<08>\" (Ctrl-H)")}));
+  // A point's name is told which character it cannot take.
+  refused.clear();
+  Pressed("P\x01Q", true);
+  EXPECT_EQ(refused, (std::vector<std::string>{"the terminal sent the control character \"<01>\" (Ctrl-A), "
+                                               "which is no key here; type the line again without it"}));
 }
 
 // At a terminal a refusal names no script line (a person typing has none),

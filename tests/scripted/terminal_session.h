@@ -85,6 +85,14 @@ class TerminalSession {
     EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
+  // Types `line` and Enter as a person does, a key every `gap` microseconds.
+  void TypeKeyByKey(const std::string& line, useconds_t gap) {
+    for (const char key : line + "\n") {
+      EXPECT_EQ(write(master_, &key, 1), 1);
+      usleep(gap);
+    }
+  }
+
   // Sends the program a signal.
   void Signal(int signal) {
     if (pid_ > 0) kill(pid_, signal);

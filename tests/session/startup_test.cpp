@@ -414,7 +414,9 @@ TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
   EXPECT_EQ(ReadHostFile(session.data / "PRINTR.DAT"), "an old report\r\n");
 
   // A line that cannot be run is reported and ignored.
+  // What is typed after it is dropped with it until the prompt waits again.
   session.Type("!nonsense");
+  ASSERT_TRUE(session.WaitFor(kMenuPrompt + " ")) << session.Output();
   session.Type("!close main");
   ASSERT_TRUE(session.WaitFor("(a message box is waiting: type !ok or !cancel)"))
       << session.Output();
@@ -427,7 +429,8 @@ TEST(StartupTerminal, WorkFilesWhileRunningAndCloseRequestsAnswered) {
   ASSERT_TRUE(session.WaitFor("(a message box is waiting"));
   session.Type("!ok");
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
-  EXPECT_NE(session.Errors().find("unknown action \"!nonsense\" (the line is ignored)"),
+  EXPECT_NE(session.Errors().find("unknown action \"!nonsense\" (the line is ignored, and what was typed "
+                                  "after it too)"),
             std::string::npos)
       << session.Errors();
   EXPECT_FALSE(Exists(work));

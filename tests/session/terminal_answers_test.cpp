@@ -4,6 +4,7 @@
 // or a pipe must come in step, and stops on the same answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +26,8 @@ const std::vector<std::string> kTypeP9 = {"5", "1", "5", "", "P9", "-35060", "-1
 const std::string kP9Line = "P9                 -35060.0000   -12480.0000       13.1000";
 const std::string kPrompt = U8(u8"  プログラムＮＯ=?");
 const std::string kSaveWaits = U8(u8"[save] ﾌｧｲﾙ書込\n(a save dialog is waiting");
+// A refusal's last words at a terminal.
+const std::string kIgnored = " (the line is ignored, and what was typed after it too)";
 const std::string kOpenWaits = U8(u8"[open] ﾌｧｲﾙ読込\n(an open dialog is waiting");
 const std::string kBoxWaits = U8(u8"[message] 終了します\n(a message box is waiting");
 // The job lies in its own folder inside the data folder ("office"), so that
@@ -89,7 +92,7 @@ TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDr
 
     session.Type(row.answer);
     ASSERT_TRUE(session.WaitFor(row.waits)) << session.Output();
-    EXPECT_NE(session.Errors().find(row.said + " (the line is ignored)"), std::string::npos)
+    EXPECT_NE(session.Errors().find(row.said + kIgnored), std::string::npos)
         << session.Errors();
 
     for (const std::string& line : row.then) session.Type(InOffice(line, office.path()));
@@ -108,6 +111,7 @@ struct Step {
   std::string type;
   std::string shows;
   std::string keeps = {};  // a file of the job that still holds what it held
+  bool keyByKey = false;   // typed at a person's pace, a key every 0.1 s
 };
 const std::string kEndOfInput = "\x04";
 const std::string kConnectionMenu = U8(u8" 1:結線          2:直線の延長");
@@ -170,6 +174,8 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
     for (const std::string& line : kTypeP9) session.Type(line);
     ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
     ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    // The menu's prompt, so that a step's wait finds the one shown after it.
+    ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
     const auto expectKept = [&](const std::string& file) {
       if (file.empty()) return;
       EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
@@ -178,6 +184,8 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
       SCOPED_TRACE(testing::PrintToString(step.type));
       if (step.type == kEndOfInput) {
         session.EndInput();
+      } else if (step.keyByKey) {
+        session.TypeKeyByKey(step.type, 100000);
       } else {
         session.Type(InOffice(step.type, office.path()));
       }
@@ -202,8 +210,12 @@ void RunTerminalRows(const std::vector<TerminalRow>& rows) {
     }
     // A person typing has no script line.
     EXPECT_EQ(session.Errors().find("script line"), std::string::npos) << session.Errors();
+    // No file's name typed there holds a control character.
     for (const auto& entry : fs::directory_iterator(office / "job")) {
-      EXPECT_EQ(entry.path().filename().string().find('\x1b'), std::string::npos) << entry.path();
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }) &&
+                  name.find('\x7f') == std::string::npos)
+          << testing::PrintToString(name);
     }
   }
 }
@@ -250,8 +262,8 @@ TEST(TerminalAnswers, ASaveDialogAsksBeforeItTakesAFileThatIsThere) {
                                 {"x", kSaveWaits},
                                 {"!cancel", ""}}),
        {{"OTHER.PRN", kOtherLine}},
-       {"krn: a typed key, but a message box is waiting for !ok or !cancel (the line is ignored)\n",
-        "krn: a typed key, but a save dialog is waiting for !ok, !file PATH or !cancel (the line is ignored)\n"}},
+       {"krn: a typed key, but a message box is waiting for !ok or !cancel" + kIgnored + "\n",
+        "krn: a typed key, but a save dialog is waiting for !ok, !file PATH or !cancel" + kIgnored + "\n"}},
   });
 }
 
@@ -295,15 +307,23 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
                                                          {"{F1}", "[program] EXPLORER.EXE"},
                                                          {kEndOfInput, ""}});
   const std::string refusedLeft = "a key the terminal sent as \"ESC [D\" is not taken here; where you want "
-                                  "that key, type its name instead, for example {LEFT} (the line is ignored)";
+                                  "that key, type its name instead, for example {LEFT}" + kIgnored;
   const auto refusedEscape = [](const std::string& came) {
     return "krn: the terminal sent \"" + came + "\" (Alt with a key, or Esc and more typing), which is not taken "
            "here; type the line again, and where you want a key, type its name instead, for example {ESC} (the "
-           "line is ignored)\n";
+           "line is ignored, and what was typed after it too)\n";
   };
+  const auto refusedInAName = [](const std::string& character) {
+    return "krn: a file's name cannot hold the control character \"" + character +
+           "; type the line again without it" + kIgnored + "\n";
+  };
+  // P7 typed at a new point's name, and the job saved as NEW.PRN.
+  const std::vector<Step> kP7TypedAndSaved = After(
+      {{"P7", ""}, {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""}, {"", scripted::kMainMenu}},
+      After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}));
   const std::string refusedEscapeAtTheEnd = "krn: the terminal sent \"ESC\" (the Esc key) at the end of the line, "
-                                            "which an action does not take; type the line again without it (the "
-                                            "line is ignored)\n";
+                                            "which an action does not take; type the line again without it" +
+                                            kIgnored + "\n";
   RunTerminalRows({
       {"F1 at the field book's clear question", clearAsked, {},
        {"unsaved changes dropped: the job's points and lines, the field book"}, {"[sound] recycle.wav"}},
@@ -328,11 +348,35 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
         refusedEscape("ESC P")},
        {},
        {{"NEW.PRN", "bX"}}},
-      {"a cursor key, Alt with a key and Esc at the end of a file's name",
+      {"a cursor key, Alt with a key, Esc at the end and control characters in a file's name (Tab, and "
+       "Ctrl-V with Ctrl-A, Ctrl-M or Backspace)",
        After(kToPointListSave, {{"!file NEW\x1b[DX.PRN", kSaveWaits}, {"!file O\x1bq", kSaveWaits},
-                                {"!file T.PRN\x1b", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
+                                {"!file T.PRN\x1b", kSaveWaits}, {"!file SAM\tPLE2.PRN", kSaveWaits},
+                                {"!file A\x16\x01.PRN", kSaveWaits}, {"!file A\x16\r.PRN", kSaveWaits},
+                                {"!file A\x16\x7f.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}),
        {{"NEW.PRN", kP9Line}},
-       {refusedLeft, refusedEscape("ESC q"), refusedEscapeAtTheEnd}},
+       {refusedLeft, refusedEscape("ESC q"), refusedEscapeAtTheEnd, refusedInAName("<09>\" (Tab)"),
+        refusedInAName("<01>\" (Ctrl-A)"), refusedInAName("<0D>\" (Ctrl-M)"), refusedInAName("<7F>\" (DEL)")}},
+      // Refused, a line drops what was typed on after it until the terminal
+      // has been quiet a moment, so that nothing typed ahead answers a prompt
+      // it was not typed for; the point typed again once the prompt waits is
+      // stored as typed.
+      {"a point's name with a control character that is no key; lines pasted after a refused name",
+       After(After(kToNewPointsName, {{"P\x16\x01Q", kNamePrompt}, {"P8\x1bP9\n7771\n7772\n7773", kNamePrompt}}),
+             kP7TypedAndSaved),
+       {{"NEW.PRN", kP7Line}},
+       {"krn: the terminal sent the control character \"<01>\" (Ctrl-A), which is no key here; type the line "
+        "again without it" + kIgnored,
+        refusedEscape("ESC P")},
+       {},
+       {{"NEW.PRN", "P\x01Q"}, {"NEW.PRN", "7772.0000"}, {"NEW.PRN", "P8"}}},
+      {"lines typed on after a refused name at a person's pace, a key every 0.1 s",
+       After(After(kToNewPointsName, {{"P8\x1b" + U8(u8"あ"), ""}, {"7771\n7772\n7773", kNamePrompt, "", true}}),
+             kP7TypedAndSaved),
+       {{"NEW.PRN", kP7Line}},
+       {refusedEscape(U8(u8"ESC あ"))},
+       {},
+       {{"NEW.PRN", "7772.0000"}, {"NEW.PRN", "P8"}}},
   });
 }
 
@@ -342,11 +386,11 @@ TEST(TerminalAnswers, APictureNeverReplacesAFileThatIsNoPicture) {
   RunTerminalRows({
       {"!png",
        {{"!png view SAMPLE.PRN", kPrompt, "SAMPLE.PRN"}, {"!png view PIC.png", kPrompt},
-        {"!png view NEW.png", kPrompt}, {"!png view X.png\x1b", kPrompt}},
+        {"!png view NEW.png", kPrompt}, {"!png view X.png\x1b", kPrompt}, {"!png view X\t.png", kPrompt}},
        {{"SAMPLE.PRN", kSampleFirstLine}, {"PIC.png", "IEND"}, {"NEW.png", "IEND"}},
-       {"cannot write the picture \"SAMPLE.PRN\": the file there is no PNG picture, and it is kept "
-        "(the line is ignored)",
-        "the terminal sent \"ESC\" (the Esc key) at the end of the line"}},
+       {"cannot write the picture \"SAMPLE.PRN\": the file there is no PNG picture, and it is kept" + kIgnored,
+        "the terminal sent \"ESC\" (the Esc key) at the end of the line",
+        "a file's name cannot hold the control character \"<09>\" (Tab)"}},
   });
 }
 
@@ -364,6 +408,23 @@ TEST(TerminalAnswers, AScriptFromAFileReplacesAtOnceAndEntersAfterAKey) {
   EXPECT_NE(run.File("OTHER.PRN").find(kP9Line), std::string::npos);
   EXPECT_EQ(run.transcript.find(U8(u8"はすでにあります")), std::string::npos) << run.transcript;
   EXPECT_NE(run.transcript.find(kConnectionMenu), std::string::npos) << run.transcript;
+}
+
+// From a file or a pipe a control character is the key or character it
+// always was, in a point's name and a file's, and so is an Escape in a file's
+// name: only a terminal refuses them.
+TEST(TerminalAnswers, ControlCharactersAndEscapesFromAPipeKeepTheirMeaning) {
+  const std::vector<std::string> lines = {"5", "1", "5", "", "P\x01Q", "-35060", "-12480", "13.1", "", "Q", "",
+                                          "5", "4", "1", "!file SAM\tPLE2.PRN", "5", "4", "1", "!file O\x1bq.PRN"};
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  const scripted::SessionResult run = scripted::Krn(script, {"SAMPLE.PRN"}, scripted::SampleJob());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string controlPoint = "P\x01Q" + std::string(16, ' ') + "-35060.0000   -12480.0000       13.1000";
+  for (const std::string name : {"SAM\tPLE2.PRN", "O\x1bq.PRN"}) {
+    EXPECT_NE(run.File(name).find(controlPoint), std::string::npos) << testing::PrintToString(name);
+  }
+  EXPECT_EQ(run.errors.find("the line is ignored"), std::string::npos) << run.errors;
 }
 
 // The same answer in a script from a file stops the run, naming its line; the
