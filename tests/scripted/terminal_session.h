@@ -11,8 +11,10 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,11 +88,22 @@ class TerminalSession {
   }
 
   // Types `line` and Enter as a person does, a key every `gap` microseconds.
-  void TypeKeyByKey(const std::string& line, useconds_t gap) {
+  // Returns the longest time between two keys as they were written, which a
+  // busy machine can stretch past the gap asked for.
+  double TypeKeyByKey(const std::string& line, useconds_t gap) {
+    double longest = 0;
+    timespec last{};
     for (const char key : line + "\n") {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (last.tv_sec != 0 || last.tv_nsec != 0) {
+        longest = std::max(longest, double(now.tv_sec - last.tv_sec) + double(now.tv_nsec - last.tv_nsec) / 1e9);
+      }
+      last = now;
       EXPECT_EQ(write(master_, &key, 1), 1);
       usleep(gap);
     }
+    return longest;
   }
 
   // Sends the program a signal.

@@ -2,11 +2,13 @@
 // action that cannot be carried out, is said and asked again: the program goes
 // on, and a point typed before it is still there to save. A script from a file
 // or a pipe must come in step, and stops on the same answer.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,68 +156,98 @@ struct TerminalRow {
   std::vector<std::pair<std::string, std::string>> lacks = {};  // a file of the job, and a line not in it
 };
 
-void RunTerminalRows(const std::vector<TerminalRow>& rows) {
+// The program drops what is typed after a refused line until the terminal has
+// been quiet for half a second: keys typed at a person's pace that the machine
+// held back longer than this may rightly land at the prompt asked again.
+constexpr double kLongestFairGap = 0.4;
+
+// One row's session (RunTerminalRows); `held` says whether its keys typed at a
+// person's pace were held back past kLongestFairGap.
+void RunTerminalRow(const TerminalRow& row, bool& held) {
   const scripted::Files fixture = {{"OTHER.PRN", kOtherLine + "\r\n"},
                                    {"PIC.png", kPngHead + "old"},
                                    {"../elsewhere/SAMPLE.PRN", kOtherLine + "\r\n"}};
+  held = false;
+  const TempFolder office;
+  fs::create_directories(office / "job");
+  fs::create_directories(office / "elsewhere");
+  for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
+  for (const auto& [name, bytes] : fixture) WriteHostFile(office / ("job/" + name), bytes);
+  WriteHostFile(office / "KRN2000.TXT", "help\r\n");
+  const std::map<std::string, std::string> before = {
+      {"SAMPLE.PRN", ReadHostFile(office / "job/SAMPLE.PRN")}, {"OTHER.PRN", ReadHostFile(office / "job/OTHER.PRN")}};
+  TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  for (const std::string& line : kTypeP9) session.Type(line);
+  ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  // The menu's prompt, so that a step's wait finds the one shown after it.
+  ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+  const auto expectKept = [&](const std::string& file) {
+    if (file.empty()) return;
+    EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
+  };
+  for (const Step& step : row.steps) {
+    SCOPED_TRACE(testing::PrintToString(step.type));
+    if (step.type == kEndOfInput) {
+      session.EndInput();
+    } else if (step.keyByKey) {
+      held = held || session.TypeKeyByKey(step.type, 100000) > kLongestFairGap;
+    } else {
+      session.Type(InOffice(step.type, office.path()));
+    }
+    if (!step.shows.empty()) {
+      ASSERT_TRUE(session.WaitFor(InOffice(step.shows, office.path()))) << session.Output();
+    }
+    expectKept(step.keeps);
+  }
+  if (row.steps.empty() || row.steps.back().type != kEndOfInput) session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Errors();
+  for (const auto& [file, line] : row.holds) {
+    EXPECT_NE(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
+  }
+  for (const std::string& said : row.said) {
+    EXPECT_NE(session.Errors().find(said), std::string::npos) << session.Errors();
+  }
+  for (const std::string& text : row.notShown) {
+    EXPECT_EQ(session.Output().find(text), std::string::npos) << session.Output();
+  }
+  for (const auto& [file, line] : row.lacks) {
+    EXPECT_EQ(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
+  }
+  // A person typing has no script line.
+  EXPECT_EQ(session.Errors().find("script line"), std::string::npos) << session.Errors();
+  // No file's name typed there holds a control character.
+  for (const auto& entry : fs::directory_iterator(office / "job")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }) &&
+                name.find('\x7f') == std::string::npos)
+        << testing::PrintToString(name);
+  }
+}
+
+// Runs each row's session. A row whose typing at a person's pace the machine
+// held back (a loaded machine, not the program) is run again, up to three
+// times, its failures said only for the last run.
+void RunTerminalRows(const std::vector<TerminalRow>& rows) {
+  constexpr int kRuns = 3;
   for (const TerminalRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    const TempFolder office;
-    fs::create_directories(office / "job");
-    fs::create_directories(office / "elsewhere");
-    for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
-    for (const auto& [name, bytes] : fixture) WriteHostFile(office / ("job/" + name), bytes);
-    WriteHostFile(office / "KRN2000.TXT", "help\r\n");
-    const std::map<std::string, std::string> before = {
-        {"SAMPLE.PRN", ReadHostFile(office / "job/SAMPLE.PRN")}, {"OTHER.PRN", ReadHostFile(office / "job/OTHER.PRN")}};
-    TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
-    ASSERT_TRUE(session.Started());
-    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
-    for (const std::string& line : kTypeP9) session.Type(line);
-    ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
-    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
-    // The menu's prompt, so that a step's wait finds the one shown after it.
-    ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
-    const auto expectKept = [&](const std::string& file) {
-      if (file.empty()) return;
-      EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
-    };
-    for (const Step& step : row.steps) {
-      SCOPED_TRACE(testing::PrintToString(step.type));
-      if (step.type == kEndOfInput) {
-        session.EndInput();
-      } else if (step.keyByKey) {
-        session.TypeKeyByKey(step.type, 100000);
-      } else {
-        session.Type(InOffice(step.type, office.path()));
+    std::unique_ptr<testing::TestPartResultArray> results;
+    bool held = true;
+    for (int run = 1; held && run <= kRuns; ++run) {
+      results = std::make_unique<testing::TestPartResultArray>();
+      const testing::ScopedFakeTestPartResultReporter reporter(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, results.get());
+      SCOPED_TRACE(row.name);
+      RunTerminalRow(row, held);
+    }
+    // Each failure's message holds the row's name already.
+    for (int i = 0; i < results->size(); ++i) {
+      const testing::TestPartResult& result = results->GetTestPartResult(i);
+      if (result.failed()) {
+        ADD_FAILURE_AT(result.file_name() ? result.file_name() : __FILE__, result.line_number()) << result.message();
       }
-      if (!step.shows.empty()) {
-        ASSERT_TRUE(session.WaitFor(InOffice(step.shows, office.path()))) << session.Output();
-      }
-      expectKept(step.keeps);
-    }
-    if (row.steps.empty() || row.steps.back().type != kEndOfInput) session.EndInput();
-    EXPECT_EQ(session.Finish(), 0) << session.Errors();
-    for (const auto& [file, line] : row.holds) {
-      EXPECT_NE(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
-    }
-    for (const std::string& said : row.said) {
-      EXPECT_NE(session.Errors().find(said), std::string::npos) << session.Errors();
-    }
-    for (const std::string& text : row.notShown) {
-      EXPECT_EQ(session.Output().find(text), std::string::npos) << session.Output();
-    }
-    for (const auto& [file, line] : row.lacks) {
-      EXPECT_EQ(ReadHostFile(office / ("job/" + file)).find(line), std::string::npos) << file;
-    }
-    // A person typing has no script line.
-    EXPECT_EQ(session.Errors().find("script line"), std::string::npos) << session.Errors();
-    // No file's name typed there holds a control character.
-    for (const auto& entry : fs::directory_iterator(office / "job")) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < 0x20; }) &&
-                  name.find('\x7f') == std::string::npos)
-          << testing::PrintToString(name);
     }
   }
 }
