@@ -293,30 +293,35 @@ const std::string kTheirs = U8(u8" いまの KOJI1.DXF はほかのプログラ�
 TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAskedAbout) {
   const CadScript cad(false);
   const std::string theirs = "their drawing\r\n";
-  // Choice 1 with every answer by default up to its confirmation, "N" there:
-  // the drawing is closed and the CAD menu shown.
-  const std::vector<std::string> leaveForTheCadMenu = {"1", "", "", "", "", "", "", "", "", "", "", "N"};
+  // Choice 1 with its eleven answers by default, then "N" at its
+  // confirmation: the drawing is closed and the CAD menu shown.
+  std::vector<std::string> leaveForTheCadMenu(13, "");
+  leaveForTheCadMenu.front() = "1";
+  leaveForTheCadMenu.back() = "N";
   enum class Written { kFinished, kHeadAndTitle, kHeadAndEnd };
   struct Case {
     const char* where;
-    std::vector<std::string> keys;  // typed once the other program wrote the name
+    std::vector<std::string> before;  // typed at the menu before the other program writes the name
+    std::vector<std::string> keys;    // typed once it wrote it
     bool earlier;                   // an earlier drawing taken at the dialog
     const char* answer;             // typed at the question: "!ok" or "!cancel" ("" at the end of the input)
     Written written;                // what OK writes
   };
   const Case cases[] = {
-      {"the menu's exit", {""}, false, "!cancel", Written::kFinished},
-      {"the menu's exit", {""}, false, "!ok", Written::kFinished},
-      {"the menu's exit", {""}, true, "!cancel", Written::kFinished},
-      {"the menu's exit", {""}, true, "!ok", Written::kFinished},
-      {"the CAD program's launch", {"4"}, false, "!cancel", Written::kFinished},
-      {"the CAD program's launch", {"4"}, true, "!ok", Written::kFinished},
-      {"the main window closed", {"!close main", "!ok"}, false, "!cancel", Written::kHeadAndTitle},
-      {"the main window closed", {"!close main", "!ok"}, true, "!ok", Written::kHeadAndTitle},
-      {"the end of the input", {}, false, "", Written::kHeadAndTitle},
-      {"the end of the input", {}, true, "", Written::kHeadAndTitle},
-      {"the way out to the CAD menu", leaveForTheCadMenu, false, "!cancel", Written::kHeadAndEnd},
-      {"the way out to the CAD menu", leaveForTheCadMenu, true, "!ok", Written::kHeadAndEnd},
+      {"the menu's exit", {}, {""}, false, "!cancel", Written::kFinished},
+      {"the menu's exit", {}, {""}, false, "!ok", Written::kFinished},
+      {"the menu's exit", {}, {""}, true, "!cancel", Written::kFinished},
+      {"the menu's exit", {}, {""}, true, "!ok", Written::kFinished},
+      {"the CAD program's launch", {}, {"4"}, false, "!cancel", Written::kFinished},
+      {"the CAD program's launch", {}, {"4"}, true, "!ok", Written::kFinished},
+      {"the main window closed", {}, {"!close main", "!ok"}, false, "!cancel", Written::kHeadAndTitle},
+      {"the main window closed", {}, {"!close main", "!ok"}, true, "!ok", Written::kHeadAndTitle},
+      {"the end of the input", {}, {}, false, "", Written::kHeadAndTitle},
+      {"the end of the input", {}, {}, true, "", Written::kHeadAndTitle},
+      {"the way out to the CAD menu", {}, leaveForTheCadMenu, false, "!cancel", Written::kHeadAndEnd},
+      {"the way out to the CAD menu", {}, leaveForTheCadMenu, true, "!ok", Written::kHeadAndEnd},
+      {"the menu's exit after the CAD program returned", {"4"}, {""}, false, "!cancel", Written::kFinished},
+      {"the menu's exit after the CAD program returned", {"4"}, {""}, true, "!ok", Written::kFinished},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.where) + (c.earlier ? ", an earlier drawing taken" : ", a new name") + " " + c.answer);
@@ -328,6 +333,8 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
     for (std::string line; std::getline(lines, line);) session.Type(line);
     if (c.earlier) session.Type("!ok");  // "KOJI1.DXF はすでにあります。上書きしますか"
     ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
+    for (const std::string& key : c.before) session.Type(key);
+    if (!c.before.empty()) ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
     const std::string drawing = session.data / "KOJI1.DXF";
     WriteHostFile(drawing, theirs);
 
@@ -344,7 +351,7 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
       ASSERT_TRUE(session.WaitFor(kTheirs)) << session.Output();
       EXPECT_EQ(ReadHostFile(drawing), theirs);
       // No CAD program is shown another program's file.
-      EXPECT_FALSE(Exists(session.data / "seen-0.dxf"));
+      EXPECT_FALSE(Exists(session.data / (c.before.empty() ? "seen-0.dxf" : "seen-1.dxf")));
     }
     // Else the program ends at the end of the input: a drawing still open is
     // asked about again, and Cancel is the answer.
