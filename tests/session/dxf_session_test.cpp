@@ -281,9 +281,15 @@ std::string DrawingQuestion(const char* answer) {
          answer;
 }
 
-// What Cancel at that question keeps in sight.
+// What Cancel at that question keeps in sight, in this order.
 const std::string kNotWritten = U8(u8" 図面を書き込みませんでした。");
 const std::string kTheirs = U8(u8" いまの KOJI1.DXF はほかのプログラムが書き込んだものです。");
+
+// The output holds `words`, also where the terminal's width broke them.
+bool Said(std::string output, const std::string& words) {
+  std::erase(output, '\n');
+  return output.find(words) != std::string::npos;
+}
 
 // Another program writes the drawing's name while the DXF menu waits, the
 // name new at the dialog or an earlier drawing taken there: wherever the
@@ -347,8 +353,8 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
     }
     ASSERT_TRUE(session.WaitFor(DrawingQuestion(ok ? "OK" : "Cancel"))) << session.Output();
     if (!ok) {
-      ASSERT_TRUE(session.WaitFor(kNotWritten)) << session.Output();
       ASSERT_TRUE(session.WaitFor(kTheirs)) << session.Output();
+      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs)) << session.Output();
       EXPECT_EQ(ReadHostFile(drawing), theirs);
       // No CAD program is shown another program's file.
       EXPECT_FALSE(Exists(session.data / (c.before.empty() ? "seen-0.dxf" : "seen-1.dxf")));
@@ -366,7 +372,7 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
         case Written::kHeadAndEnd: EXPECT_EQ(written, Head() + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"); break;
       }
     } else {
-      EXPECT_EQ(ReadHostFile(drawing), theirs);
+      EXPECT_EQ(ReadHostFile(drawing), theirs) << session.Output();
     }
     EXPECT_FALSE(Exists(session.data / "K.DXF"));
     for (const auto& entry : std::filesystem::directory_iterator(session.data.path())) {
