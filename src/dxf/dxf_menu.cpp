@@ -83,21 +83,42 @@ void DropScratch(dxf::State& d) {
   d.ScratchPath.clear();
 }
 
+// Runs `write`, a write of the drawing over its name. The writer's change
+// check asks before it replaces a file that is not the one the program last
+// saw there (none or the one taken at the save dialog, its own last write, the
+// one the CAD program left), and remembers the drawing as it put it in place:
+// false when that question was answered Cancel, the other program's file kept
+// as it is (the question's words said so); it stays unknown to the program,
+// so that the next publish asks again.
+template <typename Write>
+bool Published(Write write) {
+  try {
+    write();
+  } catch (const RtError& error) {
+    if (error.number() != kErrReplaceDeclined) throw;
+    return false;
+  }
+  return true;
+}
+
 // A file written whole through file 6: it replaces what the path held only
-// once it is complete.
-void ReplaceDrawing(const std::string& path, const std::string& bytes) {
+// once it is complete. False: another program's file at the name was kept.
+bool ReplaceDrawing(const std::string& path, const std::string& bytes) {
   RtClose(dxf::kDrawingFile);
-  RtOpen(dxf::kDrawingFile, path, RtFileMode::Output);
-  RtPrintToFile(dxf::kDrawingFile, bytes, false);
-  RtCommit(dxf::kDrawingFile);
+  return Published([&] {
+    RtOpen(dxf::kDrawingFile, path, RtFileMode::Output);
+    RtPrintToFile(dxf::kDrawingFile, bytes, false);
+    RtCommit(dxf::kDrawingFile);
+  });
 }
 
 // The drawing made of the open drawing and `end`; nothing is written while the
-// open drawing holds not even its head. File 6 closed.
-void WriteDrawingWith(App& app, const std::string& end) {
+// open drawing holds not even its head. File 6 closed. False: the drawing was
+// not written, another program's file at its name was kept.
+bool WriteDrawingWith(App& app, const std::string& end) {
   RtClose(dxf::kDrawingFile);
   const std::string open = DrawingBytes(OpenDrawingPath(app.dxf));
-  if (!open.empty()) ReplaceDrawing(app.dxf.DrawingPath, open + end);
+  return open.empty() || ReplaceDrawing(app.dxf.DrawingPath, open + end);
 }
 
 // "ENDSEC" and "EOF", after the title when `title` is set.
@@ -252,6 +273,10 @@ Jump ShowDxfMenu(App& app) {
   // then it stays as it was, and the empty file the dialog made goes again.
   d.ScratchPath = RtMakeScratch(d.DrawingPath);
   if (app.job.ChosenFileCreated) RtKill(d.DrawingPath);
+  // The name as the dialog saw it (free, or the file taken there): a file that
+  // another program puts there while the menu waits is asked about before the
+  // drawing replaces it.
+  RtLookAfresh(d.DrawingPath);
   try {
     CreateDxfFile(app);
   } catch (const RtError&) {
@@ -305,11 +330,11 @@ void PlotDxfWithDefaults(App& app) {
   PlotDrawingToDxf(app);
 }
 
-void FinishDxfFile(App& app) {
+bool FinishDxfFile(App& app) {
   PlotDxfWithDefaults(app);
   RtClose(dxf::kDrawingFile);
   RtFileCopy(OpenDrawingPath(app.dxf), WorkingCopyPath(app));
-  WriteDrawingWith(app, EndText(app, true));
+  return WriteDrawingWith(app, EndText(app, true));
 }
 
 Jump ReturnToDxfMenu(App& app) { return dxf::WhileDrawing(app, AskDxfMenuChoice); }
@@ -356,8 +381,13 @@ Jump LaunchCad(App& app) {
   }
   if (d.DxfFinished == 0) {
     // Marked once it stands finished: a way out during the finish (its default
-    // plot asks questions) still finds the drawing to be ended.
-    FinishDxfFile(app);
+    // plot asks questions) still finds the drawing to be ended. Another
+    // program's file kept at its name is no drawing to show: the drawing stays
+    // open in the menu, and its next publish asks again.
+    if (!FinishDxfFile(app)) {
+      ReopenDxfForAppend(app);
+      return {ReturnToDxfMenu};
+    }
     d.DxfFinished = 1;
   }
   app.input.GuideNumber = kGuideCadRunning;
@@ -368,6 +398,9 @@ Jump LaunchCad(App& app) {
   // The path goes over as one argument, blanks and all.
   RtShell(program, d.DrawingPath, true, 8, rt::ProgramRole::kCad);
   RestoreTopmost(app);
+  // What the CAD program left at the name is the program's to keep and put back:
+  // the drawing's publish below asks only about a change made after this look.
+  RtLookAfresh(d.DrawingPath);
   // What the CAD program saved into the drawing would be lost when the open
   // drawing is put back: it is kept beside it under a name of its own, a
   // free one, never over the copy an earlier session kept.
@@ -377,7 +410,8 @@ Jump LaunchCad(App& app) {
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }
   if (d.ScratchPath.empty()) {
-    RtFileCopy(WorkingCopyPath(app), d.DrawingPath);  // the open drawing back in its place
+    // The open drawing back in its place.
+    Published([&] { RtFileCopy(WorkingCopyPath(app), d.DrawingPath); });
   } else if (shown != finished) {
     ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
   }

@@ -16,13 +16,17 @@ struct App;
 // folder and extension. The open drawing is built in a scratch file beside the
 // drawing (dxf::State::ScratchPath); the drawing itself is written whole when
 // it is finished or closed, so on disk it is always a complete drawing, or the
-// file that was there before.
+// file that was there before. The name is looked at as the dialog left it (free,
+// or the file taken there): wherever the drawing is written over it later, a
+// file that another program put there meanwhile is asked about first, and
+// Cancel keeps it (files::MayReplaceChangedDrawing).
 Jump ShowDxfMenu(App& app);
 // " 1:初期設定  2:ﾌﾟﾛｯﾄ追加  3:線追加  4:CAD起動 "; Enter, 0, anything outside
 // 1-4 (negative answers included) finish the drawing and leave.
 Jump ReturnToDxfMenu(App& app);
 // Choice 4: the finished drawing shown in the CAD program, then the drawing
-// open again for more passes.
+// open again for more passes. A finish that kept another program's file at the
+// drawing's name starts no CAD program: the menu again, the drawing open.
 Jump LaunchCad(App& app);
 // The way out: the drawing finished (unless it stands finished), "K.DXF"
 // deleted, the result menu.
@@ -34,8 +38,10 @@ void CreateDxfFile(App& app);
 void ReopenDxfForAppend(App& app);
 // The default plot when nothing was plotted since the CAD menu, "K.DXF" made a
 // copy of the open drawing, then the drawing written as the open drawing with
-// the title, "ENDSEC" and "EOF"; file 6 closed.
-void FinishDxfFile(App& app);
+// the title, "ENDSEC" and "EOF"; file 6 closed. False when the drawing was not
+// written: a file that another program put at its name since the program last
+// looked there was asked about and kept (files::MayReplaceChangedDrawing).
+bool FinishDxfFile(App& app);
 // The plot with the plan defaults, when nothing was plotted since the CAD
 // menu was shown.
 void PlotDxfWithDefaults(App& app);

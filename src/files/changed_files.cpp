@@ -54,6 +54,11 @@ std::string ChangedFileQuestionText(const std::vector<std::string>& fileNames, b
                                      : " は読込後に変更されています。上書きしますか");
 }
 
+std::string ChangedDrawingQuestionText(const std::string& fileName, bool again) {
+  return " " + fileName + (again ? " は、上書きの確認後にもほかのプログラムが書き込んでいます。上書きしますか"
+                                 : " は、ファイルを選んだ後にほかのプログラムが書き込んでいます。上書きしますか");
+}
+
 bool IsJobFile(const App& app, std::string_view path) {
   const JobPath parts = SplitJobPath(path);
   const std::string extension = RtUcase(parts.extension);
@@ -65,7 +70,25 @@ bool IsJobFile(const App& app, std::string_view path) {
   return !IsInside(parts.folder, app.shell.DataFolder) && (work.empty() || !IsInside(parts.folder, work));
 }
 
+bool MayReplaceChangedDrawing(App& app, const std::vector<std::string>& paths, bool again) {
+  const std::string& drawing = app.dxf.DrawingPath;
+  const auto changed = std::find_if(paths.begin(), paths.end(), [&drawing](const std::string& path) {
+    return !drawing.empty() && RtSameFile(path, drawing);
+  });
+  if (changed == paths.end()) return true;
+  const std::string name = AskedFileName(*changed);
+  // Enter must not write over what another program wrote: Cancel is the default.
+  if (RtMessageBox(ChangedDrawingQuestionText(name, again), core::kProgramCaption, kButtonsOkCancelCancelDefault,
+                   kIconWarning, RtWindowId::Main) == 0) {
+    return true;
+  }
+  KeepInSight(app, " 図面を書き込みませんでした。");
+  KeepInSight(app, " いまの " + name + " はほかのプログラムが書き込んだものです。");
+  return false;
+}
+
 bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, bool again) {
+  if (!MayReplaceChangedDrawing(app, paths, again)) return false;
   // The file the user saved first, then the rest of its group as they were written.
   const std::string saved = JobFilePath(app);
   std::vector<std::string> names;

@@ -57,15 +57,6 @@ bool CreateIfMissing(const std::string& path, RtEmptyFileClaim& claim) {
   return true;
 }
 
-// The chosen file as the question names it: its name alone in the current
-// folder (the job's), else its whole path, as a refused file is named, so that
-// a file elsewhere is not read as the job's own.
-std::string AskedFileName(const std::string& chosen) {
-  std::string current = RtCurDir();
-  if (!current.ends_with('/')) current += '/';
-  return files::SplitJobPath(chosen).folder == current ? files::FileNameOf(chosen) : chosen;
-}
-
 // Whether a file that stands at the chosen name is asked about before it is
 // taken. At a terminal the typed name is all the person saw of the file
 // (another job's file, or the job's own named by a slip). The desktop's
@@ -82,7 +73,7 @@ bool AsksBeforeTaking(bool completed) {
 // the file.
 bool MayTakeExistingFile(const std::string& chosen, bool completed) {
   if (!AsksBeforeTaking(completed) || !RtFileWouldBeTaken(chosen)) return true;
-  const std::string question = AskedFileName(chosen) + " はすでにあります。上書きしますか";
+  const std::string question = files::AskedFileName(chosen) + " はすでにあります。上書きしますか";
   return RtMessageBox(question, core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning) == 0;
 }
 
@@ -161,6 +152,12 @@ bool HasFileName(std::string_view name) { return !RtTrim(name).empty(); }
 std::string FileNameOf(std::string_view path) {
   const JobPath parts = SplitJobPath(path);
   return parts.name + parts.extension;
+}
+
+std::string AskedFileName(const std::string& path) {
+  std::string current = RtCurDir();
+  if (!current.ends_with('/')) current += '/';
+  return SplitJobPath(path).folder == current ? FileNameOf(path) : path;
 }
 
 std::string JobFilePath(const App& app, std::string_view extension) {

@@ -70,6 +70,10 @@ bool HasFileName(std::string_view name);
 
 // The file name of a path, without its folder: name and extension.
 std::string FileNameOf(std::string_view path);
+// A file as a question names it: its name alone in the current folder (the
+// job's), else its whole path, as a refused file is named, so that a file
+// elsewhere is not read as the job's own.
+std::string AskedFileName(const std::string& path);
 
 // The job's file with `extension`: JobFolder + ZA + extension.
 std::string JobFilePath(const App& app, std::string_view extension);

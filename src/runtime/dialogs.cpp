@@ -148,7 +148,10 @@ int RtMessageBox(std::string_view text, std::string_view caption, int buttons, i
       rt::RefuseScriptLine(answer.line, "!file, but a message box is open: \"" + NoteText(text) + "\"");
       answer = rt::TakeScriptAnswer("a message box", "[message] " + NoteText(text));
     }
-    const bool ended = answer.kind == Answer::Kind::Ended && !answer.finalClose;
+    // After the final close request nobody answers either: a box whose
+    // default is Cancel (one that guards another program's file) keeps it.
+    const bool ended = answer.kind == Answer::Kind::Ended &&
+                       (!answer.finalClose || buttons == kButtonsOkCancelCancelDefault);
     cancel = (answer.kind == Answer::Kind::Cancel || ended) && buttons != kButtonsOk;
   }
   RtNote("[message] " + NoteText(text) + (cancel ? " -> Cancel" : " -> OK"));

@@ -4,7 +4,8 @@
 // Headless use answers each from the script: the next line must be !ok, !cancel
 // or (for a dialog) !file PATH. A script that has ended cancels a dialog and a
 // message box, except that the close question of its final close request is
-// answered OK (events.h). Each writes one line into the transcript:
+// answered OK (events.h), and so is any box after it but one whose default is
+// Cancel (kButtonsOkCancelCancelDefault), which is cancelled. Each writes one line into the transcript:
 //   [message] 　終了してもいいですか -> OK
 //   [open] ﾌｧｲﾙ読込 -> /home/user/job/A.PRN
 //   [save] ﾌｧｲﾙ書込 -> cancel

@@ -276,6 +276,20 @@ bool RtStillStands(std::string_view path, RtFileStanding& was) {
   return was != RtFileStanding{} && CurrentRuntime().files->stamps.StillStands(host, was, StampOf(st));
 }
 
+void RtLookAfresh(std::string_view path) {
+  const std::string host = rt::HostPath(path);
+  if (host.empty()) return;
+  FileStamps& stamps = CurrentRuntime().files->stamps;
+  struct stat st {};
+  if (!rt::StatNow(host, st)) {
+    if (rt::IsMissing(errno)) stamps.RememberMissing(host);
+    return;
+  }
+  if (const std::optional<FileStamps::DigestDue> due = stamps.Remember(host, st)) {
+    if (const std::optional<std::uint64_t> digest = DigestOfFile(host)) stamps.KeepDigest(*due, *digest);
+  }
+}
+
 void RtOnChangedFile(RtChangedFileQuestion question) {
   CurrentRuntime().files->stamps.Ask(std::move(question));
 }

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "runtime/events.h"
+#include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "support/u8.h"
 
@@ -73,6 +74,31 @@ TEST_F(ChangedFilesTest, OneQuestionNamesTheSavedFileFirstAndCancelSaysWhatItDid
   const std::vector<std::string> expected = {
       U8(u8"[message] 山田邸.SIM、山田邸.SEN、山田邸.csv は読込後に変更されています。上書きしますか -> Cancel"),
       U8(u8"[message] SAMPLE.SEN は読込後に変更されています。上書きしますか -> OK")};
+  EXPECT_EQ(app.rt.notes, expected);
+}
+
+// The DXF menu's drawing, never read, is asked about in its own words, first,
+// by its name alone in the current folder, else by its whole path; after a
+// yes in words that say so. Cancel keeps in sight that it was not written. A
+// drawing that is not the one in hand is no job file: it is not asked about.
+TEST_F(ChangedFilesTest, TheDrawingInHandIsAskedAboutInItsOwnWords) {
+  std::string here = RtCurDir();
+  if (!here.ends_with('/')) here += '/';
+  rt::LoadScript("!cancel\n!ok\n!ok\n");
+  app.dxf.DrawingPath = here + "KOJI1.DXF";
+  EXPECT_FALSE(files::MayReplaceChangedFiles(app, {here + "KOJI1.DXF"}));
+  const std::vector<std::string> kept = {" 図面を書き込みませんでした。",
+                                         " いまの KOJI1.DXF はほかのプログラムが書き込んだものです。"};
+  ASSERT_EQ(app.input.NotesKeptInSight.size(), kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(app.input.NotesKeptInSight[k].line, kept[k]);
+  EXPECT_TRUE(files::MayReplaceChangedFiles(app, {here + "KOJI1.DXF"}, true));
+  EXPECT_TRUE(files::MayReplaceChangedFiles(app, {here + "OTHER.DXF"}));
+  app.dxf.DrawingPath = "/elsewhere/KOJI1.DXF";
+  EXPECT_TRUE(files::MayReplaceChangedFiles(app, {"/elsewhere/KOJI1.DXF"}));
+  const std::vector<std::string> expected = {
+      U8(u8"[message]  KOJI1.DXF は、ファイルを選んだ後にほかのプログラムが書き込んでいます。上書きしますか -> Cancel"),
+      U8(u8"[message]  KOJI1.DXF は、上書きの確認後にもほかのプログラムが書き込んでいます。上書きしますか -> OK"),
+      U8(u8"[message]  /elsewhere/KOJI1.DXF は、ファイルを選んだ後にほかのプログラムが書き込んでいます。上書きしますか -> OK")};
   EXPECT_EQ(app.rt.notes, expected);
 }
 

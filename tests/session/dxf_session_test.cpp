@@ -308,4 +308,112 @@ TEST(DxfSession, ASignalInsideTheDxfMenuLeavesTheDrawingThatWasThereBefore) {
   }
 }
 
+// The question before the drawing replaces a file that another program put at
+// its name while the DXF menu waited (KOJI1.DXF in the data folder, the
+// current one).
+std::string DrawingQuestion(const char* answer) {
+  return U8(u8"[message]  KOJI1.DXF は、ファイルを選んだ後にほかのプログラムが書き込んでいます。上書きしますか -> ") +
+         answer;
+}
+
+// What Cancel at that question keeps in sight, in this order.
+const std::string kNotWritten = U8(u8" 図面を書き込みませんでした。");
+const std::string kTheirs = U8(u8" いまの KOJI1.DXF はほかのプログラムが書き込んだものです。");
+
+// The output holds `words`, also where the terminal's width broke them.
+bool Said(std::string output, const std::string& words) {
+  std::erase(output, '\n');
+  return output.find(words) != std::string::npos;
+}
+
+// Another program writes the drawing's name while the DXF menu waits, the
+// name new at the dialog or an earlier drawing taken there: wherever the
+// drawing is then written over its name, it is asked about first. Cancel keeps
+// the other program's file byte for byte, writes nothing and says so; OK
+// writes the drawing. Nothing is left beside the files either way.
+TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAskedAbout) {
+  const CadScript cad(false);
+  const std::string theirs = "their drawing\r\n";
+  // Choice 1 with its eleven answers by default, then "N" at its
+  // confirmation: the drawing is closed and the CAD menu shown.
+  std::vector<std::string> leaveForTheCadMenu(13, "");
+  leaveForTheCadMenu.front() = "1";
+  leaveForTheCadMenu.back() = "N";
+  enum class Written { kFinished, kHeadAndTitle, kHeadAndEnd };
+  struct Case {
+    const char* where;
+    std::vector<std::string> before;  // typed at the menu before the other program writes the name
+    std::vector<std::string> keys;    // typed once it wrote it
+    bool earlier;                   // an earlier drawing taken at the dialog
+    const char* answer;             // typed at the question: "!ok" or "!cancel" ("" at the end of the input)
+    Written written;                // what OK writes
+  };
+  const Case cases[] = {
+      {"the menu's exit", {}, {""}, false, "!cancel", Written::kFinished},
+      {"the menu's exit", {}, {""}, false, "!ok", Written::kFinished},
+      {"the menu's exit", {}, {""}, true, "!cancel", Written::kFinished},
+      {"the menu's exit", {}, {""}, true, "!ok", Written::kFinished},
+      {"the CAD program's launch", {}, {"4"}, false, "!cancel", Written::kFinished},
+      {"the CAD program's launch", {}, {"4"}, true, "!ok", Written::kFinished},
+      {"the main window closed", {}, {"!close main", "!ok"}, false, "!cancel", Written::kHeadAndTitle},
+      {"the main window closed", {}, {"!close main", "!ok"}, true, "!ok", Written::kHeadAndTitle},
+      {"the end of the input", {}, {}, false, "", Written::kHeadAndTitle},
+      {"the end of the input", {}, {}, true, "", Written::kHeadAndTitle},
+      {"the way out to the CAD menu", {}, leaveForTheCadMenu, false, "!cancel", Written::kHeadAndEnd},
+      {"the way out to the CAD menu", {}, leaveForTheCadMenu, true, "!ok", Written::kHeadAndEnd},
+      {"the menu's exit after the CAD program returned", {"4"}, {""}, false, "!cancel", Written::kFinished},
+      {"the menu's exit after the CAD program returned", {"4"}, {""}, true, "!ok", Written::kFinished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + (c.earlier ? ", an earlier drawing taken" : ", a new name") + " " + c.answer);
+    scripted::Files files = PlanJob();
+    if (c.earlier) files.push_back({"KOJI1.DXF", "an earlier drawing"});
+    scripted::TerminalSession session({"./PLAN.PRN"}, files);
+    ASSERT_TRUE(session.Started());
+    std::istringstream lines(kToDxfMenu);
+    for (std::string line; std::getline(lines, line);) session.Type(line);
+    if (c.earlier) session.Type("!ok");  // "KOJI1.DXF はすでにあります。上書きしますか"
+    ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
+    for (const std::string& key : c.before) session.Type(key);
+    if (!c.before.empty()) ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
+    const std::string drawing = session.data / "KOJI1.DXF";
+    WriteHostFile(drawing, theirs);
+
+    for (const std::string& key : c.keys) session.Type(key);
+    const bool ok = std::string_view(c.answer) == "!ok";
+    if (c.keys.empty()) {
+      session.EndInput();
+    } else {
+      session.Type(c.answer);
+    }
+    ASSERT_TRUE(session.WaitFor(DrawingQuestion(ok ? "OK" : "Cancel"))) << session.Output();
+    if (!ok) {
+      ASSERT_TRUE(session.WaitFor(kTheirs)) << session.Output();
+      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs)) << session.Output();
+      EXPECT_EQ(ReadHostFile(drawing), theirs);
+      // No CAD program is shown another program's file.
+      EXPECT_FALSE(Exists(session.data / (c.before.empty() ? "seen-0.dxf" : "seen-1.dxf")));
+    }
+    // Else the program ends at the end of the input: a drawing still open is
+    // asked about again, and Cancel is the answer.
+    const bool ended = c.keys.empty() || c.keys.front() == "!close main";
+    if (!ended) session.EndInput();
+    EXPECT_EQ(session.Finish(), 0) << session.Errors() << session.Output();
+    if (ok) {
+      const std::string written = ReadHostFile(drawing);
+      switch (c.written) {
+        case Written::kFinished: EXPECT_TRUE(Finished(written)); break;
+        case Written::kHeadAndTitle: EXPECT_EQ(written, Head() + TitleAndEnd()); break;
+        case Written::kHeadAndEnd: EXPECT_EQ(written, Head() + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"); break;
+      }
+    } else {
+      EXPECT_EQ(ReadHostFile(drawing), theirs) << session.Output();
+    }
+    EXPECT_FALSE(Exists(session.data / "K.DXF"));
+    for (const auto& entry : std::filesystem::directory_iterator(session.data.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    }
+  }
+}
+
 }  // namespace
