@@ -375,7 +375,9 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
     if (c.earlier) session.Type("!ok");  // "KOJI1.DXF はすでにあります。上書きしますか"
     ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
     for (const std::string& key : c.before) session.Type(key);
-    if (!c.before.empty()) ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
+    if (!c.before.empty()) {
+      ASSERT_TRUE(session.WaitFor(scripted::kDxfMenu + "?")) << session.Output();
+    }
     const std::string drawing = session.data / "KOJI1.DXF";
     WriteHostFile(drawing, theirs);
 
