@@ -44,6 +44,15 @@ std::string InOffice(std::string text, const std::string& office) {
   return text;
 }
 
+// The session started, P9 typed at a new point and stored, the main menu back.
+void StartAndTypeP9(TerminalSession& session) {
+  ASSERT_TRUE(session.Started());
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  for (const std::string& line : kTypeP9) session.Type(line);
+  ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+}
+
 TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDropped) {
   const struct {
     const char* name;
@@ -83,11 +92,7 @@ TEST(TerminalAnswers, AnAnswerThatCannotBeTakenIsSaidAndAskedAgainAndNothingIsDr
     fs::create_directories(office / "job/SUB");
     for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(office / ("job/" + name), bytes);
     TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
-    ASSERT_TRUE(session.Started());
-    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
-    for (const std::string& line : kTypeP9) session.Type(line);
-    ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
-    ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+    ASSERT_NO_FATAL_FAILURE(StartAndTypeP9(session));
     if (row.jobFolderGoes) fs::remove_all(office / "job");
     for (const std::string& line : row.reach) session.Type(line);
     ASSERT_TRUE(session.WaitFor(row.waits)) << session.Output();
@@ -177,11 +182,7 @@ void RunTerminalRow(const TerminalRow& row, bool& held) {
   const std::map<std::string, std::string> before = {
       {"SAMPLE.PRN", ReadHostFile(office / "job/SAMPLE.PRN")}, {"OTHER.PRN", ReadHostFile(office / "job/OTHER.PRN")}};
   TerminalSession session({"job/SAMPLE.PRN"}, {}, {}, {}, office.path());
-  ASSERT_TRUE(session.Started());
-  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
-  for (const std::string& line : kTypeP9) session.Type(line);
-  ASSERT_TRUE(session.WaitFor(U8(u8"(43/9999)"))) << session.Output();
-  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output();
+  ASSERT_NO_FATAL_FAILURE(StartAndTypeP9(session));
   // The menu's prompt, so that a step's wait finds the one shown after it.
   ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
   const auto expectKept = [&](const std::string& file) {
