@@ -1,6 +1,5 @@
 #include "dxf/dxf_menu.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -236,15 +235,12 @@ std::string CadCopyPath(std::string_view drawingPath) {
 std::string KeepCadCopy(const std::string& drawingPath) {
   const std::string named = CadCopyPath(drawingPath);
   const files::JobPath parts = files::SplitJobPath(named);
-  const std::string host = rt::HostPath(named);
-  const std::size_t slash = host.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : host.substr(0, std::max<std::size_t>(slash, 1));
   std::string copy;
   int error = 0;
   {
     // A signal waits until the copy is whole: no part of it stays.
     const rt::HoldTerminationSignals hold;
-    copy = rt::CopyToFreeName(rt::HostPath(drawingPath), folder, host.substr(slash + 1));
+    copy = rt::CopyToFreeName(rt::HostPath(drawingPath), rt::HostPath(named));
     error = errno;
   }
   if (copy.empty()) RtRaiseOnFile(rt::WriteErrorNumber(error), named);

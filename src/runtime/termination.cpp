@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/file_layer.h"
 #include "runtime/temporaries.h"
 
 namespace {
@@ -684,9 +685,9 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
              : "";
 }
 
-std::string CopyToFreeName(const std::string& hostPath, const std::string& hostFolder, const std::string& name) {
+std::string CopyToFreeName(const std::string& hostPath, const std::string& hostTarget) {
   char kept[PATH_MAX];
-  const int error = CopyToFirstFreeName(hostPath.c_str(), hostFolder.c_str(), name.c_str(), 0, kept);
+  const int error = CopyToFirstFreeName(hostPath.c_str(), FolderOf(hostTarget).c_str(), hostTarget.c_str(), 0, kept);
   errno = error;
   return error == 0 ? kept : "";
 }

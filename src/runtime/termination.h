@@ -161,14 +161,14 @@ bool HoldsFileLeftToKeep(const std::string& hostFolder);
 std::string MoveToFreeNumberedName(const std::string& hostPath, const std::string& hostFolder,
                                    const std::string& name);
 
-// Copies the file `hostPath` into `hostFolder` under the first free name of
-// "STEM.EXT" (`name` itself), "STEM-1.EXT", "STEM-2.EXT", ..., the rule of the
-// kept files' names: a new file made exclusively at the name, so that nothing
-// that stands there, or that another program puts there meanwhile, is ever
-// replaced, written whole and closed (an error at the close a failure), with
-// `hostPath`'s permissions; what a failure made is removed again. The path of
-// the copy, or "" with errno set. System calls only.
-std::string CopyToFreeName(const std::string& hostPath, const std::string& hostFolder, const std::string& name);
+// Copies the file `hostPath` beside `hostTarget`, "FOLDER/STEM.EXT", under
+// the first free name of "STEM.EXT" itself, "STEM-1.EXT", "STEM-2.EXT", ...,
+// the rule of the kept files' names: a new file made exclusively at the name,
+// so that nothing that stands there, or that another program puts there
+// meanwhile, is ever replaced, written whole and closed (an error at the close
+// a failure), with `hostPath`'s permissions; what a failure made is removed
+// again. The path of the copy, or "" with errno set. System calls only.
+std::string CopyToFreeName(const std::string& hostPath, const std::string& hostTarget);
 
 // How LinkWithoutReplacing went: 0, EEXIST when something stands at the new
 // name, or the errno of the failure (the file then keeps its own name);
