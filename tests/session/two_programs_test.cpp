@@ -293,6 +293,16 @@ TEST(TwoPrograms, ASaveCutOffByAPowerFailureNeverLandsOverAFileChangedSince) {
   EXPECT_NE(next.errors.find("kept as " + (data / "OUT-1.SEN")), std::string::npos) << next.errors;
 }
 
+// Takes every inode of the small file system `folder` lies on with empty
+// files: no folder or file can be made there afterwards.
+void TakeEveryInode(const std::string& folder) {
+  for (int i = 0;; ++i) {
+    const int fd = open((folder + "/fill-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) break;
+    close(fd);
+  }
+}
+
 // The data folder takes no new folder (its file system is full): the work
 // folder goes to the user's own place ($XDG_RUNTIME_DIR), said once, and no
 // work file takes its fixed name in the data folder, where a link planted as
@@ -310,11 +320,7 @@ TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   WriteHostFile(data + "/JOB.SIM", kJob);
   WriteHostFile(targets / "victim.txt", "mine\r\n");
   ASSERT_EQ(symlink((targets / "victim.txt").c_str(), (data + "/K.D").c_str()), 0);
-  for (int i = 0;; ++i) {  // every inode taken: no folder can be made there
-    const int fd = open((data + "/fill-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) break;
-    close(fd);
-  }
+  TakeEveryInode(data);
   ASSERT_NE(mkdir((data + "/probe").c_str(), 0700), 0);
   const Second run = RunSecond(data, windows.path(), "", {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + own.path()});
   EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
@@ -376,11 +382,7 @@ TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolder)
     const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
     if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
     WriteHostFile(data + "/JOB.SIM", kJob);
-    for (int i = 0;; ++i) {  // every inode taken: no folder or file can be made there
-      const int fd = open((data + "/fill-" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-      if (fd < 0) break;
-      close(fd);
-    }
+    TakeEveryInode(data);
     const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
     TerminalSession a({"JOB.SIM"}, {}, {}, {}, data);
     ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
