@@ -47,6 +47,9 @@ void WriteLine(std::string_view line) {
 
 struct Terminal {
   std::string shownRow;  // the prompt row with the typed line, as the terminal shows it
+  // The keys typed before a pause inside a line were dropped after a refused
+  // line: the rest of that line, to its Enter, is refused too.
+  bool lineCut = false;
 };
 
 Terminal& TheTerminal() {
@@ -82,15 +85,8 @@ void ShowWhatIsAwaited(std::string_view waitingFor) {
               rt::AnswersTaken(waitingFor).c_str());
 }
 
-bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
-  std::string prompt;
-  if (waitingFor == "a key") {
-    prompt = PromptRow();
-  } else {
-    ShowWhatIsAwaited(waitingFor);
-  }
-  std::fputs(prompt.c_str(), stdout);
-  std::fflush(stdout);
+// One line of the terminal, without its line end; false at the end of the input.
+bool ReadLine(std::string& line) {
   char* buffer = nullptr;
   size_t capacity = 0;
   const ssize_t got = getline(&buffer, &capacity, stdin);
@@ -101,7 +97,6 @@ bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
     return false;
   }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  TheTerminal().shownRow = WithoutTrailingBlanks(prompt + line);
   return true;
 }
 
@@ -110,44 +105,107 @@ bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
 // refusal, for prompts that came after the refused line's.
 constexpr int kQuietMilliseconds = 500;
 
+// Takes a key into `line`, the keys typed since the last Enter, as the
+// terminal's line editing (`modes`) would: Enter ends the line, the erase key
+// takes back a character, the word-erase key a word, the kill key the line.
+// The end-of-input key types nothing, nor does the NUL that stands for it in
+// what the terminal held before its keys came one by one.
+void TakeKey(std::string& line, char key, const termios& modes) {
+  const cc_t* const keys = modes.c_cc;
+  const auto eraseBackTo = [&line](auto stop) {
+    while (!line.empty() && !stop(static_cast<unsigned char>(line.back()))) line.pop_back();
+  };
+  if (key == '\0' || key == static_cast<char>(keys[VEOF])) return;
+  if (key == '\n' || key == static_cast<char>(keys[VKILL])) {
+    line.clear();
+  } else if (key == static_cast<char>(keys[VERASE])) {
+    eraseBackTo([](unsigned char c) { return (c & 0xC0) != 0x80; });  // a UTF-8 character's first byte
+    if (!line.empty()) line.pop_back();
+  } else if (key == static_cast<char>(keys[VWERASE])) {
+    eraseBackTo([](unsigned char c) { return c != ' '; });
+    eraseBackTo([](unsigned char c) { return c == ' '; });
+  } else {
+    line += key;
+  }
+}
+
+// How the drop of what was typed after a refused line ended.
+enum class DropEnd { kQuiet, kQuietInsideALine, kTerminalGone };
+
 // Drops what was typed after a refused line: the lines the program's own
 // buffer and the terminal's queue hold, and every key that comes until the
-// terminal has been quiet for kQuietMilliseconds. Meanwhile the terminal hands
-// the keys over as they are pressed, not a line at a time, so that a line
-// being typed keeps the wait going, and does not echo them, as they are
-// dropped; its modes are put back after it. A termination signal waits until
-// they are (at most the quiet moment after the last key), so that the
-// terminal never stays without its line editing and echo.
-void DropWhatWasTypedAfter() {
+// terminal has been quiet for kQuietMilliseconds. Meanwhile the terminal
+// hands the keys over as they are pressed, not a line at a time, so that a
+// line being typed keeps the wait going, and does not echo them; each is
+// read, so that the drop knows whether the quiet came inside a line begun
+// (keys since the last Enter, not erased again). Its modes are put back at
+// the quiet, and at once by a signal that ends or stops the program
+// meanwhile (rt::HeldTerminalModes).
+DropEnd DropWhatWasTypedAfter() {
   __fpurge(stdin);
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) {
     tcflush(STDIN_FILENO, TCIFLUSH);
-    return;
+    return DropEnd::kQuiet;
   }
-  rt::HoldTerminationSignals hold;
   termios keyByKey = modes;
   keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keyByKey.c_cc[VMIN] = 1;
   keyByKey.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &keyByKey);
+  const rt::HeldTerminalModes held(STDIN_FILENO, modes, keyByKey);
+  std::string line;
   for (;;) {
-    tcflush(STDIN_FILENO, TCIFLUSH);
     pollfd terminal = {STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&terminal, 1, kQuietMilliseconds);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || terminal.revents != POLLIN) break;  // quiet, or the terminal gone
+    if (ready == 0) return line.empty() ? DropEnd::kQuiet : DropEnd::kQuietInsideALine;
+    if (ready < 0 || terminal.revents != POLLIN) return DropEnd::kTerminalGone;
+    char keys[256];
+    const ssize_t got = read(STDIN_FILENO, keys, sizeof keys);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return DropEnd::kTerminalGone;
+    for (ssize_t i = 0; i < got; ++i) TakeKey(line, keys[i], modes);
   }
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 // A refused line at a terminal: said, and what was typed after it dropped
 // with it, so that no line typed ahead answers a prompt it was not typed for;
-// the same prompt then waits.
+// the same prompt then waits. Where the terminal went quiet inside a line
+// begun, its start is gone: the words say so at once, with the terminal's line
+// editing and echo back, and the rest of that line is refused as well, so
+// that a line is taken whole or not at all.
 void RefuseTerminalLine(const std::string& message) {
   Report(message + " (the line is ignored, and what was typed after it too)");
-  DropWhatWasTypedAfter();
+  if (DropWhatWasTypedAfter() != DropEnd::kQuietInsideALine) return;
+  Report("what was typed before the pause was dropped; end the line with Enter and type it again");
+  TheTerminal().lineCut = true;
+}
+
+bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
+  Terminal& terminal = TheTerminal();
+  if (std::exchange(terminal.lineCut, false)) {
+    // No prompt: the person ends the line the words spoke of. Handed on as a
+    // line that holds nothing (a comment), what waits asks again, as after
+    // any refused line.
+    std::string rest;
+    if (!ReadLine(rest)) return false;
+    terminal.shownRow.clear();
+    RefuseTerminalLine("the line begun before the pause is not taken, since what was typed before the pause "
+                       "was dropped; type it again");
+    line = "#";
+    return true;
+  }
+  std::string prompt;
+  if (waitingFor == "a key") {
+    prompt = PromptRow();
+  } else {
+    ShowWhatIsAwaited(waitingFor);
+  }
+  std::fputs(prompt.c_str(), stdout);
+  std::fflush(stdout);
+  if (!ReadLine(line)) return false;
+  terminal.shownRow = WithoutTrailingBlanks(prompt + line);
+  return true;
 }
 
 // A message box or dialog waits for the person's answer: its question comes

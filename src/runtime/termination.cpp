@@ -72,6 +72,41 @@ constexpr size_t kNoteSize = 512;
 char gNotes[2][kNoteSize];
 volatile sig_atomic_t gNoteIndex = 0;
 
+// The terminal that a HeldTerminalModes holds: the modes to put back
+// (gTerminalModesSet once they are filled), and those it is held in, set again
+// at a continuation while gTerminalHeld says it still is.
+int gTerminal = -1;
+termios gTerminalModes;
+termios gTerminalHeldModes;
+volatile sig_atomic_t gTerminalModesSet = 0;
+volatile sig_atomic_t gTerminalHeld = 0;
+
+void PutTerminalModesBack() {
+  if (gTerminalModesSet) tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
+}
+
+// A SIGQUIT or SIGTSTP while the terminal is held: its modes put back, then
+// the signal's own action (the end with a core, or the stop), as at any
+// prompt; at the continuation after a stop the terminal is held again.
+// Async-signal-safe calls only: tcsetattr, sigaction, sigprocmask, raise.
+void OnQuitOrStop(int signal) {
+  const int saved = errno;
+  PutTerminalModesBack();
+  struct sigaction byDefault {};
+  struct sigaction ours {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  sigaction(signal, &ours, nullptr);
+  if (gTerminalHeld) tcsetattr(gTerminal, TCSANOW, &gTerminalHeldModes);
+  errno = saved;
+}
+
 const char* SignalName(int signal) {
   switch (signal) {
     case SIGTERM: return "SIGTERM";
@@ -430,6 +465,8 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
     pthread_kill(gProgramThread, signal);
     return;
   }
+  // A terminal held without its line editing and echo gets them back first.
+  PutTerminalModesBack();
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
@@ -747,6 +784,34 @@ void HoldTerminationSignals::SaveLanded() {
 }
 
 void StoppedSaveShown() { gSaveStopped = 0; }
+
+HeldTerminalModes::HeldTerminalModes(int fd, const termios& modes, const termios& held) {
+  gTerminal = fd;
+  gTerminalModes = modes;
+  gTerminalHeldModes = held;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTerminalModesSet = 1;
+  gTerminalHeld = 1;
+  struct sigaction action {};
+  action.sa_handler = OnQuitOrStop;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (auto [signal, before] : {std::pair{SIGQUIT, &quitBefore_}, std::pair{SIGTSTP, &stopBefore_}}) {
+    sigaction(signal, nullptr, before);
+    if (before->sa_handler == SIG_DFL) sigaction(signal, &action, nullptr);
+  }
+  tcsetattr(fd, TCSANOW, &held);
+}
+
+HeldTerminalModes::~HeldTerminalModes() {
+  gTerminalHeld = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
+  sigaction(SIGQUIT, &quitBefore_, nullptr);
+  sigaction(SIGTSTP, &stopBefore_, nullptr);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTerminalModesSet = 0;
+}
 
 namespace {
 

@@ -6,10 +6,12 @@
 // it keeps at its end (moved beside the work folder), and the empty file a
 // save made to claim a new name (removed while it is still that file and
 // empty). SIGTERM, SIGINT and SIGHUP, and a SIGXFSZ sent by another process,
-// end the program at once: the handler removes every registered file, says
-// on standard error which signal ended the program (and the program's note,
-// SetTerminationNote), and exits with status 128 + the signal's number. The
-// targets keep what they held, since only a finished file is renamed over one.
+// end the program at once: the handler puts back the modes of a terminal
+// that the program holds in its own (HeldTerminalModes), removes every
+// registered file, says on standard error which signal ended the program (and
+// the program's note, SetTerminationNote), and exits with status 128 + the
+// signal's number. The targets keep what they held, since only a finished
+// file is renamed over one.
 // Its words: "krn: ended by SIGTERM; files being written were removed, saved
 // files are as they were", or, for a signal held through a save's renames
 // until the save landed whole (HoldTerminationSignals::SaveLanded), "krn:
@@ -38,6 +40,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <string>
 #include <string_view>
@@ -230,6 +233,26 @@ class HoldTerminationSignals {
   sigset_t before_;
   bool landed_ = false;
   bool stoppedUnchanged_ = false;
+};
+
+// Holds the terminal `fd` in the modes `held` for its lifetime (key by key
+// and without echo, say), where the program itself reads what is typed, and
+// puts `modes`, those it had, back at its end, and first of all when a signal
+// ends or stops the program meanwhile: a termination signal, whose handler
+// then acts as anywhere else; SIGQUIT (Ctrl-\), which then ends the program
+// as at any prompt; SIGTSTP (Ctrl-Z), which then stops it as at any prompt,
+// the terminal held in `held` again at its continuation. A SIGQUIT or
+// SIGTSTP that is ignored or handled otherwise is left so. One at a time.
+class HeldTerminalModes {
+ public:
+  HeldTerminalModes(int fd, const termios& modes, const termios& held);
+  ~HeldTerminalModes();
+  HeldTerminalModes(const HeldTerminalModes&) = delete;
+  HeldTerminalModes& operator=(const HeldTerminalModes&) = delete;
+
+ private:
+  struct sigaction quitBefore_ {};
+  struct sigaction stopBefore_ {};
 };
 
 // The console has said what the stopped save left (HoldTerminationSignals::

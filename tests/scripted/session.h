@@ -123,6 +123,11 @@ struct Launch {
   std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
   std::vector<std::string> environment{};  // "NAME=value" in place of the test's own NAME
   int outputPipe = -1;        // when set, its standard output instead of `output`
+  // Started as a shell starts a job at a terminal: in a process group of its
+  // own, which a stop signal stops whatever group the test program runs in,
+  // and with SIGQUIT and SIGTSTP at their default, so that a test may send
+  // them as the terminal sends them for Ctrl-\ and Ctrl-Z.
+  bool asAJob = false;
 };
 
 // What a session's data folder and process get besides their files.
@@ -200,6 +205,10 @@ inline pid_t StartHeadless(const Launch& launch) {
   // The sessions send the program SIGTERM, SIGINT and SIGHUP: none may stay
   // ignored from the test program's own start.
   TerminationSignalsAtDefault();
+  if (launch.asAJob) {
+    if (setpgid(0, 0) != 0) _exit(126);
+    SignalsAtDefault({SIGQUIT, SIGTSTP});
+  }
   execve(argvPointers[0], argvPointers.data(), envPointers.data());
   _exit(127);
 }

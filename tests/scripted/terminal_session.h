@@ -53,7 +53,8 @@ class TerminalSession {
                           .windowsFolder = windows.path(),
                           .input = terminal,
                           .output = io / "out",
-                          .errors = io / "err"});
+                          .errors = io / "err",
+                          .asAJob = true});
     close(terminal);
   }
   ~TerminalSession() {
@@ -71,39 +72,47 @@ class TerminalSession {
   pid_t Pid() const { return pid_; }
 
   // Waits until the output, after what an earlier wait found, holds `text`.
-  bool WaitFor(const std::string& text) {
-    for (int poll = 0; poll < kPolls; ++poll) {
-      if (const size_t at = Output().find(text, searched_); at != std::string::npos) {
-        searched_ = at + text.size();
-        return true;
-      }
-      usleep(kPollMicroseconds);
-    }
-    return false;
-  }
+  bool WaitFor(const std::string& text) { return WaitIn(&TerminalSession::Output, text, searched_); }
+  // The same on standard error.
+  bool WaitForError(const std::string& text) { return WaitIn(&TerminalSession::Errors, text, searchedErrors_); }
 
   void Type(const std::string& line) {
     const std::string bytes = line + "\n";
     EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    lastKey_ = Now();
   }
 
-  // Types `line` and Enter as a person does, a key every `gap` microseconds.
-  // Returns the longest time between two keys as they were written, which a
-  // busy machine can stretch past the gap asked for.
-  double TypeKeyByKey(const std::string& line, useconds_t gap) {
+  // Types `line` and Enter (unless not `enter`) as a person does, a key every
+  // `gap` microseconds. Returns the longest time between two keys as they
+  // were written, from the last key typed before unless a wait for the
+  // program came between, which a busy machine can stretch past the gap
+  // asked for.
+  double TypeKeyByKey(const std::string& line, useconds_t gap, bool enter = true) {
     double longest = 0;
-    timespec last{};
-    for (const char key : line + "\n") {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      if (last.tv_sec != 0 || last.tv_nsec != 0) {
-        longest = std::max(longest, double(now.tv_sec - last.tv_sec) + double(now.tv_nsec - last.tv_nsec) / 1e9);
-      }
-      last = now;
+    for (const char key : enter ? line + "\n" : line) {
+      const double now = Now();
+      if (lastKey_ > 0) longest = std::max(longest, now - lastKey_);
+      lastKey_ = now;
       EXPECT_EQ(write(master_, &key, 1), 1);
       usleep(gap);
     }
     return longest;
+  }
+
+  // The terminal's modes, as the program set them last.
+  termios Modes() const {
+    termios modes{};
+    EXPECT_EQ(tcgetattr(master_, &modes), 0);
+    return modes;
+  }
+  void SetModes(const termios& modes) { EXPECT_EQ(tcsetattr(master_, TCSANOW, &modes), 0); }
+
+  // Whether the program has ended or stopped, without waiting; `wstatus`
+  // then says how (waitpid's status).
+  bool EndedOrStopped(int& wstatus) {
+    if (status_ >= 0 || waitpid(pid_, &wstatus, WNOHANG | WUNTRACED) != pid_) return false;
+    if (!WIFSTOPPED(wstatus)) status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128;
+    return true;
   }
 
   // Sends the program a signal.
@@ -112,7 +121,10 @@ class TerminalSession {
   }
 
   // Ctrl-D at the start of a line: the end of the input.
-  void EndInput() { EXPECT_EQ(write(master_, "\x04", 1), 1); }
+  void EndInput() {
+    EXPECT_EQ(write(master_, "\x04", 1), 1);
+    lastKey_ = Now();
+  }
 
   // Waits for the program to end; its exit status, -1 when it did not end in time.
   int Finish() {
@@ -156,10 +168,32 @@ class TerminalSession {
     return terminal;
   }
 
+  static double Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+  }
+
+  // Waits until what `read` gives, after `searched`, holds `text`; a person
+  // waiting for the program starts typing afresh.
+  bool WaitIn(std::string (TerminalSession::*read)() const, const std::string& text, size_t& searched) {
+    lastKey_ = 0;
+    for (int poll = 0; poll < kPolls; ++poll) {
+      if (const size_t at = (this->*read)().find(text, searched); at != std::string::npos) {
+        searched = at + text.size();
+        return true;
+      }
+      usleep(kPollMicroseconds);
+    }
+    return false;
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;
   size_t searched_ = 0;
+  size_t searchedErrors_ = 0;
+  double lastKey_ = 0;  // when the last key was typed (CLOCK_MONOTONIC, s); 0 after a wait
 };
 
 }  // namespace scripted

@@ -5,8 +5,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,8 +121,13 @@ struct Step {
   std::string type;
   std::string shows;
   std::string keeps = {};  // a file of the job that still holds what it held
-  bool keyByKey = false;   // typed at a person's pace, a key every 0.1 s
+  useconds_t keyGap = 0;   // typed at a person's pace, a key every `keyGap` microseconds
+  // Seconds the person stops after `type`, typed without its Enter: the
+  // start of a line. The pause lasts at least until the words of a pause
+  // inside a line are said, or, where `shows` is set, until it shows.
+  double pause = 0;
 };
+constexpr useconds_t kPersonsPace = 100000;
 const std::string kEndOfInput = "\x04";
 const std::string kConnectionMenu = U8(u8" 1:結線          2:直線の延長");
 const std::string kEndAsked = U8(u8"[message] 終了します");
@@ -142,6 +150,20 @@ const std::vector<Step> kToPointListSave = {{"5", ""}, {"4", ""}, {"1", kSaveWai
 const std::vector<Step> kToSimaSave = {{"5", ""}, {"5", ""}, {"1", kSaveWaits}};
 // From the main menu to the name of a new point (coordinate input, name-X-Y-Z).
 const std::vector<Step> kToNewPointsName = {{"5", ""}, {"1", ""}, {"5", ""}, {"", kNamePrompt}};
+
+// From the main menu to the field book's clear question, a station and a
+// shot in the book.
+const std::vector<Step> kFieldBook = {{"10", ""}, {"3", ""}, {"0", ""}, {"A", ""}, {"B", ""}, {"1.5", ""},
+                                      {"123.4567", ""}, {"90.1234", ""}, {"45", ""}, {"", ""}, {"A1", ""},
+                                      {"Q", ""}};
+const std::string kClearAsked = U8(u8"野帳メモリーをクリアします[Y,N]Y");
+// A new point's X asked (the name P7 typed), and P7 typed from its X on and
+// the job saved as NEW.PRN.
+const std::string kXPrompt = " X=?";
+const std::vector<Step> kP7ToX = {{"P7", kXPrompt}};
+const std::vector<Step> kP7FromX = After(
+    {{"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""}, {"", scripted::kMainMenu}},
+    After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}));
 
 // The question before a save dialog takes a file that is there.
 std::string Replacing(const std::string& name) {
@@ -166,13 +188,62 @@ struct TerminalRow {
 // held back longer than this may rightly land at the prompt asked again.
 constexpr double kLongestFairGap = 0.4;
 
-// One row's session (RunTerminalRows); `held` says whether its keys typed at a
+// The words of a pause inside a line begun after a refused line, and the
+// refusal of that line's rest.
+const std::string kPauseWords =
+    "krn: what was typed before the pause was dropped; end the line with Enter and type it again\n";
+const std::string kRestRefused = "krn: the line begun before the pause is not taken, since what was typed before "
+                                 "the pause was dropped; type it again" + kIgnored + "\n";
+
+// Whether the terminal's modes are `before`'s: line editing, echo and the rest.
+void ExpectModes(const termios& now, const termios& before) {
+  EXPECT_TRUE(now.c_lflag == before.c_lflag && now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+              std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before.c_cc)))
+      << std::hex << "c_lflag " << now.c_lflag << ", before " << before.c_lflag;
+}
+
+// Keys typed at `session`'s terminal without waiting for the program: `step`'s
+// text, and its Enter unless the step pauses inside the line. `held`: a key
+// came later than kLongestFairGap after the one before, where they were
+// typed faster (keys typed slower each come after a pause of their own).
+void TypeStep(scripted::TerminalSession& session, const Step& step, const std::string& office, bool& held) {
+  if (step.type == kEndOfInput) {
+    session.EndInput();
+  } else if (step.keyGap > 0 || step.pause > 0) {
+    const double longest = session.TypeKeyByKey(step.type, step.keyGap, step.pause == 0);
+    held = (step.keyGap < kLongestFairGap * 1e6 && longest > kLongestFairGap) || held;
+  } else {
+    session.Type(InOffice(step.type, office));
+  }
+}
+
+// The person stops inside a line for `step.pause` seconds: the words of the
+// pause are said (or, where the keys typed were erased again, the prompt
+// shows again) with the terminal's line editing and echo back at once, and
+// they stay back through the pause.
+void Pause(scripted::TerminalSession& session, const Step& step, const termios& before) {
+  const auto seconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+  };
+  const double stopped = seconds();
+  if (step.shows.empty()) {
+    ASSERT_TRUE(session.WaitForError(kPauseWords)) << session.Errors();
+  } else {
+    ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
+  }
+  ExpectModes(session.Modes(), before);
+  if (const double left = stopped + step.pause - seconds(); left > 0) usleep(static_cast<useconds_t>(left * 1e6));
+  ExpectModes(session.Modes(), before);
+}
+
+// One row's session (RunTerminalRows); `held` is set where its keys typed at a
 // person's pace were held back past kLongestFairGap.
 void RunTerminalRow(const TerminalRow& row, bool& held) {
   const scripted::Files fixture = {{"OTHER.PRN", kOtherLine + "\r\n"},
                                    {"PIC.png", kPngHead + "old"},
                                    {"../elsewhere/SAMPLE.PRN", kOtherLine + "\r\n"}};
-  held = false;
   const TempFolder office;
   fs::create_directories(office / "job");
   fs::create_directories(office / "elsewhere");
@@ -185,20 +256,20 @@ void RunTerminalRow(const TerminalRow& row, bool& held) {
   ASSERT_NO_FATAL_FAILURE(StartAndTypeP9(session));
   // The menu's prompt, so that a step's wait finds the one shown after it.
   ASSERT_TRUE(session.WaitFor(kPrompt)) << session.Output();
+  // A person's terminal echoes.
+  termios modes = session.Modes();
+  modes.c_lflag |= ECHO;
+  session.SetModes(modes);
   const auto expectKept = [&](const std::string& file) {
     if (file.empty()) return;
     EXPECT_EQ(ReadHostFile(office / ("job/" + file)), before.at(file)) << file;
   };
   for (const Step& step : row.steps) {
     SCOPED_TRACE(testing::PrintToString(step.type));
-    if (step.type == kEndOfInput) {
-      session.EndInput();
-    } else if (step.keyByKey) {
-      held = held || session.TypeKeyByKey(step.type, 100000) > kLongestFairGap;
-    } else {
-      session.Type(InOffice(step.type, office.path()));
-    }
-    if (!step.shows.empty()) {
+    TypeStep(session, step, office.path(), held);
+    if (step.pause > 0) {
+      ASSERT_NO_FATAL_FAILURE(Pause(session, step, modes));
+    } else if (!step.shows.empty()) {
       ASSERT_TRUE(session.WaitFor(InOffice(step.shows, office.path()))) << session.Output();
     }
     expectKept(step.keeps);
@@ -228,28 +299,33 @@ void RunTerminalRow(const TerminalRow& row, bool& held) {
   }
 }
 
-// Runs each row's session. A row whose typing at a person's pace the machine
-// held back (a loaded machine, not the program) is run again, up to three
-// times, its failures said only for the last run.
-void RunTerminalRows(const std::vector<TerminalRow>& rows) {
+// Runs a row's session, `run(held)`. A row whose typing at a person's pace
+// the machine held back (a loaded machine, not the program) is run again, up
+// to three times, its failures said only for the last run.
+void RunUnlessHeld(const char* name, const std::function<void(bool& held)>& run) {
   constexpr int kRuns = 3;
+  std::unique_ptr<testing::TestPartResultArray> results;
+  bool held = true;
+  for (int attempt = 1; held && attempt <= kRuns; ++attempt) {
+    results = std::make_unique<testing::TestPartResultArray>();
+    const testing::ScopedFakeTestPartResultReporter reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, results.get());
+    SCOPED_TRACE(name);
+    held = false;
+    run(held);
+  }
+  // Each failure's message holds the row's name already.
+  for (int i = 0; i < results->size(); ++i) {
+    const testing::TestPartResult& result = results->GetTestPartResult(i);
+    if (result.failed()) {
+      ADD_FAILURE_AT(result.file_name() ? result.file_name() : __FILE__, result.line_number()) << result.message();
+    }
+  }
+}
+
+void RunTerminalRows(const std::vector<TerminalRow>& rows) {
   for (const TerminalRow& row : rows) {
-    std::unique_ptr<testing::TestPartResultArray> results;
-    bool held = true;
-    for (int run = 1; held && run <= kRuns; ++run) {
-      results = std::make_unique<testing::TestPartResultArray>();
-      const testing::ScopedFakeTestPartResultReporter reporter(
-          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, results.get());
-      SCOPED_TRACE(row.name);
-      RunTerminalRow(row, held);
-    }
-    // Each failure's message holds the row's name already.
-    for (int i = 0; i < results->size(); ++i) {
-      const testing::TestPartResult& result = results->GetTestPartResult(i);
-      if (result.failed()) {
-        ADD_FAILURE_AT(result.file_name() ? result.file_name() : __FILE__, result.line_number()) << result.message();
-      }
-    }
+    RunUnlessHeld(row.name, [&row](bool& held) { RunTerminalRow(row, held); });
   }
 }
 
@@ -333,10 +409,7 @@ TEST(TerminalAnswers, TheEmptyFileARefusedSaveOfThisRunLeftIsNotAskedAbout) {
 // own, and the escape sequences of a terminal's keys are its function keys or
 // are refused, never an Escape and letters.
 TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
-  const std::vector<Step> kFieldBook = {{"10", ""}, {"3", ""}, {"0", ""}, {"A", ""}, {"B", ""}, {"1.5", ""},
-                                        {"123.4567", ""}, {"90.1234", ""}, {"45", ""}, {"", ""}, {"A1", ""},
-                                        {"Q", ""}};
-  const std::vector<Step> clearAsked = After(kFieldBook, {{"1", U8(u8"野帳メモリーをクリアします[Y,N]Y")},
+  const std::vector<Step> clearAsked = After(kFieldBook, {{"1", kClearAsked},
                                                          {"{F1}", "[program] EXPLORER.EXE"},
                                                          {kEndOfInput, ""}});
   const std::string refusedLeft = "a key the terminal sent as \"ESC [D\" is not taken here; where you want "
@@ -351,9 +424,7 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
            "; type the line again without it" + kIgnored + "\n";
   };
   // P7 typed at a new point's name, and the job saved as NEW.PRN.
-  const std::vector<Step> kP7TypedAndSaved = After(
-      {{"P7", ""}, {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""}, {"", scripted::kMainMenu}},
-      After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}));
+  const std::vector<Step> kP7TypedAndSaved = After({{"P7", ""}}, kP7FromX);
   const std::string refusedEscapeAtTheEnd = "krn: the terminal sent \"ESC\" (the Esc key) at the end of the line, "
                                             "which an action does not take; type the line again without it" +
                                             kIgnored + "\n";
@@ -404,13 +475,128 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
        {},
        {{"NEW.PRN", "P\x01Q"}, {"NEW.PRN", "7772.0000"}, {"NEW.PRN", "P8"}}},
       {"lines typed on after a refused name at a person's pace, a key every 0.1 s",
-       After(After(kToNewPointsName, {{"P8\x1b" + U8(u8"あ"), ""}, {"7771\n7772\n7773", kNamePrompt, "", true}}),
+       After(After(kToNewPointsName, {{"P8\x1b" + U8(u8"あ"), ""}, {"7771\n7772\n7773", kNamePrompt, "", kPersonsPace}}),
              kP7TypedAndSaved),
        {{"NEW.PRN", kP7Line}},
        {refusedEscape(U8(u8"ESC あ"))},
        {},
        {{"NEW.PRN", "7772.0000"}, {"NEW.PRN", "P8"}}},
   });
+}
+
+// Types each step's line at once, and waits for what it shows.
+void TypeEachOnceShown(TerminalSession& session, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    session.Type(step.type);
+    if (!step.shows.empty()) {
+      ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
+    }
+  }
+}
+
+// X refused at the terminal: the Left key.
+const std::string kRefusedX = "-35061\x1b[D0";
+
+// After a refused line, a line begun inside the drop of what was typed after
+// it, with a pause inside it, is taken whole or not at all: the words come at
+// the pause with the terminal's line editing and echo back, the rest of the
+// line to its Enter is refused too, and the same prompt asks again. Lines
+// typed ahead after that rest are dropped as after any refusal.
+TEST(TerminalAnswers, ALineBegunAfterARefusalIsTakenWholeOrNotAtAll) {
+  const std::vector<Step> toX = After(kToNewPointsName, kP7ToX);
+  const std::string refusedName = U8(u8"krn: \"é\" cannot be typed (no Shift-JIS character)") + kIgnored;
+  RunTerminalRows({
+      {"X typed again a key every 0.6 s from the refusal on",
+       After(toX, After({{kRefusedX, ""}, {"-", "", "", 0, 0.6}, {"35061", kXPrompt, "", 600000}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused}},
+      {"a point's name typed again a key every 0.6 s",
+       After(kToNewPointsName,
+             After({{U8(u8"P7é"), ""}, {"P", "", "", 0, 0.6}, {"7", kNamePrompt, "", 600000}}, After(kP7ToX, kP7FromX))),
+       {{"NEW.PRN", kP7Line}},
+       {refusedName, kPauseWords, kRestRefused},
+       {},
+       {{"NEW.PRN", "\n7 "}}},
+      {"N, a pause and Enter at the field book's clear question after a refused Esc N: the book kept",
+       After(kFieldBook, {{"1", kClearAsked}, {"\x1bN", ""}, {"N", "", "", 0, 0.6}, {"", kClearAsked, "", 600000},
+                          {"N", ""}, {kEndOfInput, ""}}),
+       {},
+       {kPauseWords, kRestRefused, "unsaved changes dropped: the job's points and lines, the field book"},
+       {"[sound] recycle.wav"}},
+      {"Y typed ahead at 0.15 s a key with a glance of 0.7 s inside it, and Z after it",
+       After(toX, After({{kRefusedX, ""}, {"-12", "", "", 150000, 0.7}, {"481\n13", kXPrompt, "", 150000}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused}},
+      {"a line begun, then nothing for 3 s",
+       After(toX, After({{kRefusedX, ""}, {"-3", "", "", 0, 3}, {"5061", kXPrompt}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused}},
+      // A line erased back to nothing was not begun, and the end of the input
+      // typed inside the drop goes with what was typed ahead. Typed at a
+      // person's pace, the keys come while the drop reads them one by one.
+      {"keys erased again and the end of the input inside the drop: no line begun",
+       After(toX, After({{kRefusedX, ""}, {"-3\x7f\x7f\x04", kXPrompt, "", kPersonsPace, 0.6}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}}},
+  });
+}
+
+// A signal during the drop acts at once, the terminal's modes put back
+// first: SIGTERM ends the program with its words and status, Ctrl-\ ends it,
+// Ctrl-Z stops it, and continued it is at the same prompt.
+TEST(TerminalAnswers, ASignalDuringTheDropActsAtOnceAndLeavesTheTerminalAsItWas) {
+  const struct {
+    const char* name;
+    int signal;
+  } rows[] = {{"SIGTERM", SIGTERM}, {"Ctrl-\\ (SIGQUIT)", SIGQUIT}, {"Ctrl-Z (SIGTSTP), then continued", SIGTSTP}};
+  for (const auto& row : rows) {
+    RunUnlessHeld(row.name, [&row](bool& held) {
+      TerminalSession session({"SAMPLE.PRN"}, scripted::SampleJob());
+      ASSERT_NO_FATAL_FAILURE(StartAndTypeP9(session));
+      ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
+      termios modes = session.Modes();
+      modes.c_lflag |= ECHO;
+      session.SetModes(modes);
+      session.Type(kRefusedX);
+      ASSERT_TRUE(session.WaitForError(kIgnored)) << session.Errors();
+      // Enter every 0.1 s keeps the drop going, before the signal and after it
+      // until the program ends or stops, for at most 5 s.
+      held = session.TypeKeyByKey("\n\n\n\n", kPersonsPace) > kLongestFairGap;
+      session.Signal(row.signal);
+      int wstatus = 0;
+      int keys = 0;
+      for (; keys < 50 && !session.EndedOrStopped(wstatus); ++keys) {
+        held = session.TypeKeyByKey("", kPersonsPace) > kLongestFairGap || held;
+      }
+      ASSERT_LT(keys, 50) << "the signal waited for the keys to stop";
+      ExpectModes(session.Modes(), modes);
+      if (row.signal == SIGTERM) {
+        EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 128 + SIGTERM) << wstatus;
+        EXPECT_NE(session.Errors().find("krn: ended by SIGTERM; files being written were removed, saved files are "
+                                        "as they were\n"),
+                  std::string::npos)
+            << session.Errors();
+      } else if (row.signal == SIGQUIT) {
+        EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGQUIT) << wstatus;
+      } else {
+        ASSERT_TRUE(WIFSTOPPED(wstatus) && WSTOPSIG(wstatus) == SIGTSTP) << wstatus;
+        // Continued, the drop goes on, the terminal held key by key again
+        // while the keys come, and ends at the quiet.
+        session.Signal(SIGCONT);
+        bool keyByKey = false;
+        for (int key = 0; key < 20 && !keyByKey; ++key) {
+          held = session.TypeKeyByKey("", kPersonsPace) > kLongestFairGap || held;
+          keyByKey = (session.Modes().c_lflag & ICANON) == 0;
+        }
+        EXPECT_TRUE(keyByKey);
+        ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output();
+        ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
+        session.EndInput();
+        EXPECT_EQ(session.Finish(), 0) << session.Errors();
+        EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
+        ExpectModes(session.Modes(), modes);
+      }
+    });
+  }
 }
 
 // At a terminal !png keeps a file that is no picture, a slip of the name; a

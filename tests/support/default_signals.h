@@ -15,10 +15,13 @@
 
 #include <signal.h>
 
-inline void TerminationSignalsAtDefault() {
+#include <initializer_list>
+
+// The signals `which` at their default and not blocked.
+inline void SignalsAtDefault(std::initializer_list<int> which) {
   sigset_t signals;
   sigemptyset(&signals);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : which) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -27,3 +30,5 @@ inline void TerminationSignalsAtDefault() {
   }
   sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
+
+inline void TerminationSignalsAtDefault() { SignalsAtDefault({SIGTERM, SIGINT, SIGHUP}); }
