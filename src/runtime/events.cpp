@@ -507,12 +507,11 @@ void ReadAction(std::string_view text, int line, std::vector<ScriptItem>& out) {
 // The program's keys that a line typed at a terminal carries as they are, each
 // with its meaning at a prompt (Tab, Backspace, the view's keys): those of
 // RtKeyCode but Escape, which the terminal's own rules take, Enter, which
-// inside a line would answer the next prompt with the rest of it, and Delete,
-// which a terminal sends for the key that erases.
+// inside a line would answer the next prompt with the rest of it, Delete,
+// which a terminal sends for the key that erases, and Clear (Ctrl-L, a shell
+// user's habit to clear the screen), which means nothing at a prompt.
 bool IsTypedLineKey(unsigned char c) {
-  constexpr unsigned char kKeys[] = {kKeyBackspace, kKeyTab,   kKeyHome,  kKeyClear, kKeyInsert, kKeyPageUp,
-                                     kKeyPageDown,  kKeyEnd,   kKeyRight, kKeyLeft,  kKeyUp,     kKeyDown};
-  return std::find(std::begin(kKeys), std::end(kKeys), c) != std::end(kKeys);
+  return rt::IsKeyCode(c) && c != kKeyEscape && c != kKeyEnter && c != kKeyDelete && c != kKeyClear;
 }
 
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -989,6 +988,13 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
 
 std::string rt::AnswersTaken(std::string_view waitingFor) {
   return waitingFor.ends_with("dialog") ? "!ok, !file PATH or !cancel" : "!ok or !cancel";
+}
+
+bool rt::IsKeyCode(unsigned char code) {
+  constexpr unsigned char kCodes[] = {kKeyBackspace, kKeyTab,   kKeyHome,   kKeyClear,    kKeyEnter,
+                                      kKeyInsert,    kKeyEnd,   kKeyPageUp, kKeyPageDown, kKeyEscape,
+                                      kKeyRight,     kKeyLeft,  kKeyUp,     kKeyDown,     kKeyDelete};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
 bool rt::InputHasEnded() { return State().finalCloseMade; }

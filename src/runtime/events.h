@@ -65,6 +65,12 @@ enum RtKeyCode : int {
   kKeyDelete = 127,
 };
 
+namespace rt {
+// Whether a key's one byte is one of the codes above, a key of the program's
+// own rather than a character.
+bool IsKeyCode(unsigned char code);
+}  // namespace rt
+
 // Delivers the next pending event, if any (see above).
 void RtDoEvents();
 
