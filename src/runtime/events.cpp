@@ -586,6 +586,18 @@ bool RefuseLine(int line, const std::string& message) {
   return true;
 }
 
+// A line refused where the script must come in step (a file, a pipe): the
+// run ends on it. It answers nothing, and no line after it is read, so that a
+// box the way out shows (the drawing's question, a job file's) meets the end
+// of the input, as it would after the script's last line, instead of taking
+// the refused line or one written for a program that ran on.
+[[noreturn]] void EndRunOnLine(int line, const std::string& message) {
+  EventState& s = State();
+  s.script.clear();
+  s.source = {};
+  Fail(line, message);
+}
+
 // Reads one line from the script source and queues its items (none for a line
 // that is refused). False when the source has ended, or there is none.
 bool ReadLineFromSource(std::string_view waitingFor) {
@@ -603,7 +615,7 @@ bool ReadLineFromSource(std::string_view waitingFor) {
   try {
     ReadScriptLine(view, line, s.typedAtTerminal, items);
   } catch (const LineFault& fault) {
-    if (!s.source.refuse) throw;
+    if (!s.source.refuse) EndRunOnLine(line, fault.words());
     s.source.refuse(RefusalWords(line, fault.words()));
     return true;
   }
@@ -864,7 +876,7 @@ std::string RtInkey() {
   if (IsAnswer(head.kind)) {
     const std::string message = Describe(head) + ", but no message box or dialog is open";
     if (RefuseLine(head.line, message)) return "";
-    if (++s.pollsBlockedByAnswer > kPollsBeforeGivingUp) Fail(head.line, message);
+    if (++s.pollsBlockedByAnswer > kPollsBeforeGivingUp) EndRunOnLine(head.line, message);
   }
   return "";
 }
@@ -952,7 +964,7 @@ void rt::LoadScript(std::string_view utf8Script) {
 }
 
 void rt::RefuseScriptLine(int line, const std::string& message) {
-  if (!RefuseLine(line, message)) Fail(line, message);
+  if (!RefuseLine(line, message)) EndRunOnLine(line, message);
 }
 
 rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view shows) {
