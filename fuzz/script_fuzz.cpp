@@ -59,14 +59,14 @@ void CheckNoControlInNames(const EventState& s) {
 }
 
 // A line typed at a terminal that was taken holds no control character but
-// the keys a typed line carries (Tab, Backspace, Home, Clear, Insert, the page
-// keys, End, the cursor keys) and Escapes, which the terminal's own rules
+// the keys a typed line carries (Tab, Backspace, Home, Insert, the page keys,
+// End, the cursor keys) and Escapes, which the terminal's own rules
 // judge; its line end may be CR LF. A comment is not read.
 void CheckTakenLine(std::string_view line) {
   if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (line.starts_with('#')) return;
-  constexpr std::string_view kCarried = "\x08\x09\x0b\x0c\x12\x13\x14\x15\x1b\x1c\x1d\x1e\x1f";
+  constexpr std::string_view kCarried = "\x08\x09\x0b\x12\x13\x14\x15\x1b\x1c\x1d\x1e\x1f";
   for (size_t at = 0; at < line.size(); ++at) {
     if (IsControl(line[at]) && kCarried.find(line[at]) == std::string_view::npos) {
       fuzz::Violated("a line typed at a terminal was taken with a control character: " +

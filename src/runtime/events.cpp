@@ -507,12 +507,11 @@ void ReadAction(std::string_view text, int line, std::vector<ScriptItem>& out) {
 // The program's keys that a line typed at a terminal carries as they are, each
 // with its meaning at a prompt (Tab, Backspace, the view's keys): those of
 // RtKeyCode but Escape, which the terminal's own rules take, Enter, which
-// inside a line would answer the next prompt with the rest of it, and Delete,
-// which a terminal sends for the key that erases.
+// inside a line would answer the next prompt with the rest of it, Delete,
+// which a terminal sends for the key that erases, and Clear (Ctrl-L, a shell
+// user's habit to clear the screen), which means nothing at a prompt.
 bool IsTypedLineKey(unsigned char c) {
-  constexpr unsigned char kKeys[] = {kKeyBackspace, kKeyTab,   kKeyHome,  kKeyClear, kKeyInsert, kKeyPageUp,
-                                     kKeyPageDown,  kKeyEnd,   kKeyRight, kKeyLeft,  kKeyUp,     kKeyDown};
-  return std::find(std::begin(kKeys), std::end(kKeys), c) != std::end(kKeys);
+  return rt::IsKeyCode(c) && c != kKeyEscape && c != kKeyEnter && c != kKeyDelete && c != kKeyClear;
 }
 
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -587,6 +586,18 @@ bool RefuseLine(int line, const std::string& message) {
   return true;
 }
 
+// A line refused where the script must come in step (a file, a pipe): the
+// run ends on it. It answers nothing, and no line after it is read, so that a
+// box the way out shows (the drawing's question, a job file's) meets the end
+// of the input, as it would after the script's last line, instead of taking
+// the refused line or one written for a program that ran on.
+[[noreturn]] void EndRunOnLine(int line, const std::string& message) {
+  EventState& s = State();
+  s.script.clear();
+  s.source = {};
+  Fail(line, message);
+}
+
 // Reads one line from the script source and queues its items (none for a line
 // that is refused). False when the source has ended, or there is none.
 bool ReadLineFromSource(std::string_view waitingFor) {
@@ -604,7 +615,7 @@ bool ReadLineFromSource(std::string_view waitingFor) {
   try {
     ReadScriptLine(view, line, s.typedAtTerminal, items);
   } catch (const LineFault& fault) {
-    if (!s.source.refuse) throw;
+    if (!s.source.refuse) EndRunOnLine(line, fault.words());
     s.source.refuse(RefusalWords(line, fault.words()));
     return true;
   }
@@ -865,7 +876,7 @@ std::string RtInkey() {
   if (IsAnswer(head.kind)) {
     const std::string message = Describe(head) + ", but no message box or dialog is open";
     if (RefuseLine(head.line, message)) return "";
-    if (++s.pollsBlockedByAnswer > kPollsBeforeGivingUp) Fail(head.line, message);
+    if (++s.pollsBlockedByAnswer > kPollsBeforeGivingUp) EndRunOnLine(head.line, message);
   }
   return "";
 }
@@ -953,7 +964,7 @@ void rt::LoadScript(std::string_view utf8Script) {
 }
 
 void rt::RefuseScriptLine(int line, const std::string& message) {
-  if (!RefuseLine(line, message)) Fail(line, message);
+  if (!RefuseLine(line, message)) EndRunOnLine(line, message);
 }
 
 rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view shows) {
@@ -989,6 +1000,13 @@ rt::ScriptAnswer rt::TakeScriptAnswer(std::string_view what, std::string_view sh
 
 std::string rt::AnswersTaken(std::string_view waitingFor) {
   return waitingFor.ends_with("dialog") ? "!ok, !file PATH or !cancel" : "!ok or !cancel";
+}
+
+bool rt::IsKeyCode(unsigned char code) {
+  constexpr unsigned char kCodes[] = {kKeyBackspace, kKeyTab,   kKeyHome,   kKeyClear,    kKeyEnter,
+                                      kKeyInsert,    kKeyEnd,   kKeyPageUp, kKeyPageDown, kKeyEscape,
+                                      kKeyRight,     kKeyLeft,  kKeyUp,     kKeyDown,     kKeyDelete};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
 bool rt::InputHasEnded() { return State().finalCloseMade; }

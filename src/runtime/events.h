@@ -65,6 +65,12 @@ enum RtKeyCode : int {
   kKeyDelete = 127,
 };
 
+namespace rt {
+// Whether a key's one byte is one of the codes above, a key of the program's
+// own rather than a character.
+bool IsKeyCode(unsigned char code);
+}  // namespace rt
+
 // Delivers the next pending event, if any (see above).
 void RtDoEvents();
 
@@ -202,7 +208,9 @@ struct ScriptAnswer {
 // carried out. A person at a terminal (a source that forgives) is told `message`
 // and the line is dropped, and the caller goes on as if it had not come (a box
 // or dialog waits for the next answer); a script from a file or a pipe must
-// come in step, so there it is a ScriptError naming the line.
+// come in step, so there it is a ScriptError naming the line, which ends the
+// run: that line and every line after it are dropped, so that a box the way out
+// shows meets the end of the script.
 void RefuseScriptLine(int line, const std::string& message);
 
 // The answers what waits ("a message box", "an open dialog", "a save dialog")

@@ -320,14 +320,28 @@ AfterKey EditTypedText(App& app) {
   }
 }
 
+// The keys EditTypedText gives a meaning; with the view's commands
+// (MatchViewCommand) every key of the program's own that a question takes.
+constexpr std::array kEditingKeys = {kKeyDelete, kKeyEscape, kKeyBackspace, kKeyEnter};
+
+// A key of the program's own that means nothing at a question (Clear: Shift+Home,
+// the keypad's 5 without Num Lock, a script's {CLR} or form feed). It does
+// nothing: typed, it would be a control byte in a point's or a file's name, or
+// a number read as 0.
+bool MeansNothing(const ui::InputState& in) {
+  return in.KeyText.size() == 1 && rt::IsKeyCode(static_cast<unsigned char>(in.KeyCode)) &&
+         std::find(kEditingKeys.begin(), kEditingKeys.end(), in.KeyCode) == kEditingKeys.end();
+}
+
 AfterKey HandleKey(App& app) {
   ui::InputState& in = app.input;
   in.KeyCode = static_cast<unsigned char>(in.KeyText[0]);
-  in.ViewRedrawPending = 1;
   if (const auto command = MatchViewCommand(in.KeyCode, in.KeyText)) {
+    in.ViewRedrawPending = 1;
     RunViewCommand(app, *command);
     return AfterKey::RedrawCheck;
   }
+  if (MeansNothing(in)) return AfterKey::PassWithoutKey;
   in.ViewRedrawPending = 0;  // any other key withdraws a pending redraw
   return EditTypedText(app);
 }

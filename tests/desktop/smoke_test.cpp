@@ -1462,6 +1462,26 @@ void DriveASaveUnderANewName(const fs::path& shots) {
   EXPECT_EQ(ReadHostFile(run.data / "errors.txt"), "");
 }
 
+// The keypad's 5 with Num Lock off is the Clear key, which means nothing at a
+// question: pressed inside a new point's name (coordinate input, name-X-Y-Z),
+// it is not in the name the job is saved with.
+void DriveTheClearKeyInAPointsName(const fs::path& shots) {
+  SampleJobRun run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(shots));
+  Session& s = *run.session;
+  TypeKeys(s.main, "5 Return 1 Return 5 Return Return P KP_Begin 9 Return minus 3 5 0 6 0 Return "
+                   "minus 1 2 4 8 0 Return 1 3 period 1 Return Return Q Return Return");
+  std::string dialog = OpenTheSaveDialog(s);
+  ASSERT_FALSE(dialog.empty()) << "no save dialog";
+  SaveAsDay(dialog);
+  ASSERT_TRUE(s.WaitForNoDialog());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(run.data / "DAY.SEN"); }));
+  const std::string saved = ReadHostFile(run.data / "DAY.PRN");
+  EXPECT_NE(saved.find("\r\nP9                 -35060.0000   -12480.0000       13.1000"), std::string::npos)
+      << saved;
+  EXPECT_EQ(saved.find('\x0c'), std::string::npos);
+}
+
 // A SIGTERM sent to the process (KRN_TERM_IN_GROUP: right after the first
 // rename of the save's group, the point list and its connection lines, with a
 // thread that leaves it open) is held, whichever thread the kernel hands it
@@ -1601,6 +1621,10 @@ TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
 
 TEST(DesktopLayouts, OnALaptopScreenAndTheEndAtOnce) {
   UnderXvfb(DriveTheLayoutsAndTheEnd, "1366x768");
+}
+
+TEST(DesktopSmoke, TheClearKeyIsNotTypedIntoAPointsName) {
+  UnderXvfb(DriveTheClearKeyInAPointsName, "1920x1080");
 }
 
 TEST(DesktopSmoke, ASignalDuringASavesRenamesWaitsForTheGroupToLand) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -277,7 +279,52 @@ TEST_F(EventsTest, AnswerWhereKeysAreReadStopsTheScript) {
   rt::LoadScript("!ok\n");
   std::string line;
   EXPECT_THROW(RtInputVars(line), rt::ScriptError);
+  rt::LoadScript("!ok\n");
   EXPECT_THROW(NextKey(100000), rt::ScriptError);
+}
+
+// A refused line ends a script from a file or a pipe (or a source that does
+// not forgive): it answers nothing, and no line after it is read, so that a
+// box the way out shows meets the end of the input and is cancelled, whatever
+// the script goes on with.
+TEST_F(EventsTest, ARefusedLineAndEveryLineAfterItAnswerNothing) {
+  const std::string missing = "/nonexistent-krn-folder/";
+  const struct {
+    const char* name;
+    std::string script;
+    std::function<void()> refuse;
+  } cases[] = {
+      {"an answer where keys are polled", "!ok\n!ok\n", [] { NextKey(100000); }},
+      {"an answer where a line is read", "!ok\n!ok\n", [] { std::string line; RtInputVars(line); }},
+      {"a key where a box waits", "a\n!ok\n", [] { RtMessageBox("Q", "C", kButtonsOkCancel, kIconQuestion); }},
+      {"!file to a box", "!file x\n!ok\n", [] { RtMessageBox("Q", "C", kButtonsOkCancel, kIconQuestion); }},
+      {"a name the dialog cannot give", "!file " + missing + "B.PRN\n!ok\n",
+       [] { RtFileSaveDialog("T", "J.PRN", ""); }},
+      {"a picture into a missing folder", "!png main " + missing + "x.png\n!ok\n", [] { NextKey(); }},
+      {"a line not understood", "", [] { NextKey(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.events = std::make_unique<EventState>();
+    if (c.script.empty()) {
+      // Read line by line from a source that does not forgive.
+      auto lines = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"!jump", "!ok", "!ok"});
+      rt::SetScriptSource({[lines](std::string& line, std::string_view) {
+        if (lines->empty()) return false;
+        line = lines->front();
+        lines->erase(lines->begin());
+        return true;
+      }});
+    } else {
+      rt::LoadScript(c.script);
+    }
+    EXPECT_THROW(c.refuse(), rt::ScriptError);
+    transcript.clear();
+    EXPECT_EQ(RtMessageBox("Q", "C", kButtonsOkCancelCancelDefault, kIconWarning), 1);
+    EXPECT_EQ(RtMessageBox("Q", "C", kButtonsOkCancel, kIconQuestion), 1);
+    EXPECT_EQ(transcript, (std::vector<std::string>{"[message] Q -> Cancel", "[message] Q -> Cancel"}));
+    EXPECT_FALSE(rt::InputHasEnded());
+  }
 }
 
 TEST_F(EventsTest, WaitMovesTheClockOn) {

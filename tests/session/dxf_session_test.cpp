@@ -2,12 +2,16 @@
 // and finished at once, read back by python3-ezdxf; the CAD program shown the
 // finished drawing twice; a CAD program that cannot be found.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -416,6 +420,73 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
       EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
     }
   }
+}
+
+// The program headless on PLAN.PRN and a script from a file (as from a pipe):
+// `upTo`, then `!screen` lines, then `then`. Its transcript comes through a
+// small pipe, and once the first of those screens shows, `meanwhile` runs
+// (given the data folder): the screens write far more than the pipe and the
+// program's own buffer hold, so the program cannot carry out `then` before
+// the transcript is read on.
+SessionResult KrnHeldAt(const std::string& upTo, const std::string& then,
+                        const std::function<void(const std::string& data)>& meanwhile) {
+  SessionResult result;
+  result.dataFolder = std::make_shared<TempFolder>();
+  result.windowsFolder = std::make_shared<TempFolder>();
+  for (const auto& [name, bytes] : PlanJob()) WriteHostFile(*result.dataFolder / name, bytes);
+  const TempFolder io;
+  int transcript[2] = {-1, -1};
+  if (pipe(transcript) != 0) return result;
+  fcntl(transcript[1], F_SETPIPE_SZ, 4096);
+  // A screen writes some 800 bytes; room besides the pipe for the program's
+  // buffer and what one read takes beyond the first screen.
+  const int screens = (fcntl(transcript[1], F_GETPIPE_SZ) + 65536) / 400;
+  std::string script = upTo;
+  for (int i = 0; i < screens; ++i) script += "!screen\n";
+  WriteHostFile(io / "script", script + then);
+  const int input = open((io / "script").c_str(), O_RDONLY);
+  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+                                             .args = {"./PLAN.PRN"},
+                                             .dataFolder = result.dataFolder->path(),
+                                             .windowsFolder = result.windowsFolder->path(),
+                                             .input = input,
+                                             .output = io / "out",
+                                             .errors = io / "err",
+                                             .outputPipe = transcript[1]});
+  close(input);
+  close(transcript[1]);
+  const std::string shown = "[screen]";
+  bool done = false;
+  char buffer[4096];
+  for (ssize_t n; (n = read(transcript[0], buffer, sizeof buffer)) > 0;) {
+    result.transcript.append(buffer, static_cast<size_t>(n));
+    if (!done && result.transcript.find(shown) != std::string::npos) {
+      meanwhile(result.dataFolder->path());
+      done = true;
+    }
+  }
+  close(transcript[0]);
+  EXPECT_TRUE(done) << "the transcript never showed " << shown;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  result.errors = scripted::SessionErrors(io / "err");
+  return result;
+}
+
+// From a file or a pipe, a line refused while the DXF menu waits ends the run
+// and answers nothing, and neither does any line after it: the drawing's
+// question on the way out meets the end of the input, and Cancel, its
+// default, keeps the file another program put at the drawing's name.
+TEST(DxfSession, ARefusedLineFromAPipeAnswersNotTheDrawingsQuestionOnTheWayOut) {
+  const std::string theirs = "their drawing\r\n";
+  const SessionResult session = KrnHeldAt(kToDxfMenu, "!ok\n!ok\n", [&](const std::string& data) {
+    WriteHostFile(data + "/KOJI1.DXF", theirs);
+  });
+  EXPECT_EQ(session.status, 2) << session.errors;
+  EXPECT_EQ(session.File("KOJI1.DXF"), theirs);
+  EXPECT_NE(session.transcript.find(DrawingQuestion("Cancel")), std::string::npos) << session.transcript;
+  EXPECT_TRUE(Said(session.transcript, kNotWritten + kTheirs)) << session.transcript;
+  EXPECT_NE(session.errors.find("!ok, but no message box or dialog is open"), std::string::npos) << session.errors;
 }
 
 }  // namespace

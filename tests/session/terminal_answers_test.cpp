@@ -646,6 +646,36 @@ TEST(TerminalAnswers, ControlCharactersAndEscapesFromAPipeKeepTheirMeaning) {
   EXPECT_EQ(run.errors.find("the line is ignored"), std::string::npos) << run.errors;
 }
 
+// The Clear key means nothing at a question: Ctrl-L typed at a terminal, in a
+// point's name or before its X value, refuses the line, and the same prompt
+// waits; from a pipe {CLR} types nothing. No name holds a control character,
+// and no X is read as 0.
+TEST(TerminalAnswers, TheClearKeyTypesNothingIntoAnAnswer) {
+  const std::string refused = "krn: the terminal sent the control character \"<0C>\" (Ctrl-L), which is no key "
+                              "here; type the line again without it" + kIgnored + "\n";
+  RunTerminalRows({
+      {"Ctrl-L in a point's name and before its X value",
+       After(After(kToNewPointsName, {{"P\x0c" "7", kNamePrompt}, {"P7", "X=?"}, {"\x0c-35061", "X=?"},
+                                      {"-35061", ""}, {"-12481", ""}, {"13", ""}, {"", ""}, {"Q", ""},
+                                      {"", scripted::kMainMenu}}),
+             After(kToPointListSave, {{"!file NEW.PRN", U8(u8"仕事名 =NEW ")}})),
+       {{"NEW.PRN", kP7Line}},
+       {refused + refused},
+       {},
+       {{"NEW.PRN", "\x0c"}}},
+  });
+
+  std::string script;
+  for (const std::string& line : {"5", "1", "5", "", "P{CLR}9", "{CLR}-35060", "-12480", "13.1", "", "Q", "",
+                                  "5", "4", "1", "!file NEW.PRN"}) {
+    script += line + "\n";
+  }
+  const scripted::SessionResult run = scripted::Krn(script, {"SAMPLE.PRN"}, scripted::SampleJob());
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.File("NEW.PRN").find(kP9Line), std::string::npos) << run.File("NEW.PRN");
+  EXPECT_EQ(run.File("NEW.PRN").find('\x0c'), std::string::npos);
+}
+
 // The same answer in a script from a file stops the run, naming its line; the
 // point typed before it is dropped, and said to be.
 TEST(TerminalAnswers, AScriptFromAFileStillStopsOnAnAnswerOutOfStep) {

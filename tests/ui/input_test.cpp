@@ -85,7 +85,9 @@ TEST_F(InputTest, KeysEditTheAnswerInTheFullStyle) {
       {U8(u8"測{BS}A\n"), "\x91" "A", 0},                 // ... half a double-byte character
       {U8(u8"測{BS}{BS}7\n"), "7", 7},                    // ... which takes two presses
       {"{BS}5\n", "5", 5},                               // nothing to drop near the left edge
-      {"{CLR}5\n", "\x0c" "5", 0},                       // control codes are typed
+      {"{CLR}-35060\n", "-35060", -35060},             // the Clear key types nothing
+      {"P{CLR}9\n", "P9", 0},
+      {"P\f9\n", "P9", 0},                               // nor does a form feed, its code
       {"1234{ESC}7\n", "7", 7},                          // Escape empties the typed text
       {"12{PGUP}34\n", "34", 34},                        // a view command empties it too
       {"12{DEL}3\n", "123", 123},                        // Delete redraws and keeps it
