@@ -1,5 +1,6 @@
 #include "dxf/dxf_menu.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include "core/numeric.h"
 #include "core/routines.h"
 #include "core/sound.h"
-#include "core/work_files.h"
 #include "dxf/added_lines.h"
 #include "dxf/head.h"
 #include "dxf/mapping.h"
@@ -39,10 +39,6 @@ namespace {
 constexpr int kGuideCadProgram = 121;
 constexpr int kGuideDxfMenu = 180;
 constexpr int kGuideCadRunning = 312;
-
-constexpr std::string_view kWorkingCopy = "K.DXF";
-
-std::string WorkingCopyPath(const App& app) { return core::WorkFilePath(app, kWorkingCopy); }
 
 std::string Trimmed(std::string_view s) {
   const size_t first = s.find_first_not_of(' ');
@@ -196,7 +192,6 @@ void FinishDrawingAtProgramEnd(App& app) {
   try {
     RtClose(kDrawingFile);
     if (DrawingLacksItsEnd(app.dxf)) WriteDrawingWith(app, EndText(app, true));
-    RtKill(WorkingCopyPath(app));
   } catch (const RtError&) {
     // Nobody is left to tell; the drawing stays as far as it was written.
   }
@@ -292,6 +287,22 @@ void CreateDxfFile(App& app) {
   RtCommit(dxf::kDrawingFile);
 }
 
+void MakeDxfFileAnew(App& app) {
+  dxf::State& d = app.dxf;
+  if (!d.ScratchPath.empty()) {
+    // Not over the scratch file in use, which a remote folder may have stored
+    // already: rclone with its cache of files keeps what it stored of a file
+    // on the server when a file renamed onto that name goes again before its
+    // write-back delay (the menu left at once), so the head goes into a new
+    // scratch file, and the old one goes as it is.
+    RtClose(dxf::kDrawingFile);
+    const std::string old = d.ScratchPath;
+    d.ScratchPath = RtMakeScratch(d.DrawingPath);
+    RtDropScratch(old);
+  }
+  CreateDxfFile(app);
+}
+
 void ReopenDxfForAppend(App& app) {
   RtClose(dxf::kDrawingFile);
   RtOpen(dxf::kDrawingFile, OpenDrawingPath(app.dxf), RtFileMode::Append);
@@ -329,7 +340,6 @@ void PlotDxfWithDefaults(App& app) {
 bool FinishDxfFile(App& app) {
   PlotDxfWithDefaults(app);
   RtClose(dxf::kDrawingFile);
-  RtFileCopy(OpenDrawingPath(app.dxf), WorkingCopyPath(app));
   return WriteDrawingWith(app, EndText(app, true));
 }
 
@@ -360,6 +370,9 @@ Jump AskDxfMenuChoice(App& app) {
 
 Jump LaunchCad(App& app) {
   dxf::State& d = app.dxf;
+  // The open drawing waits in its scratch file while the CAD program shows
+  // the finished one, and is appended to again after it.
+  assert(!d.ScratchPath.empty() && "the drawing shown is built in its scratch file");
   std::string program = dxf::CadProgramFor(app.settings.VX);
   if (program.empty()) {
     PlaySound(app, "ding.wav");
@@ -397,28 +410,22 @@ Jump LaunchCad(App& app) {
   // What the CAD program left at the name is the program's to keep and put back:
   // the drawing's publish below asks only about a change made after this look.
   RtLookAfresh(d.DrawingPath);
-  // What the CAD program saved into the drawing would be lost when the open
-  // drawing is put back: it is kept beside it under a name of its own, a
-  // free one, never over the copy an earlier session kept.
+  // What the CAD program saved into the drawing would be lost when the
+  // finished drawing is put back: it is kept beside it under a name of its
+  // own, a free one, never over the copy an earlier session kept.
   const std::string shown = DrawingBytes(d.DrawingPath);
   if (shown != finished && !shown.empty()) {
     const std::string copy = dxf::KeepCadCopy(d.DrawingPath);
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }
-  if (d.ScratchPath.empty()) {
-    // The open drawing back in its place.
-    Published([&] { RtFileCopy(WorkingCopyPath(app), d.DrawingPath); });
-  } else if (shown != finished) {
-    ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
-  }
-  RtOpen(dxf::kDrawingFile, OpenDrawingPath(d), RtFileMode::Append);
+  if (shown != finished) ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
+  RtOpen(dxf::kDrawingFile, d.ScratchPath, RtFileMode::Append);
   d.DxfFinished = 0;
   return {ReturnToDxfMenu};
 }
 
 Jump ExitDxfMenu(App& app) {
   if (app.dxf.DxfFinished == 0) FinishDxfFile(app);
-  RtKill(WorkingCopyPath(app));
   DropScratch(app.dxf);
   return {ShowResultMenu};
 }

@@ -27,7 +27,9 @@
 // (and written whole with the cache), and a data folder there keeps its work
 // files in the user's own place; whether a new work folder takes appends is
 // asked on a remote or FUSE folder alone, as the kernel reports a start's file
-// calls. The program runs at a terminal, with real time between the saves.
+// calls. A CAD session longer than rclone's write-back delay leaves nothing
+// beside the job once the program ended (rclone with its cache of files).
+// The program runs at a terminal, with real time between the saves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -584,6 +586,108 @@ TEST(RemoteFolder, ADrawingIsRefusedByItsCauseOnRcloneWithoutItsCacheAndWrittenW
       EXPECT_EQ(output.find(U8(wrong)), std::string::npos) << output;
     }
     ExpectAQuietEnd(*a);
+  }
+}
+
+// Every name under `folder`, at any depth ("SUB/NAME"), a file's with its size
+// and time of change after a blank: what a change to the folder's tree changes.
+std::vector<std::string> TreeOf(const std::string& folder) {
+  std::vector<std::string> tree;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    std::string line = fs::relative(entry.path(), folder).string();
+    struct stat st {};
+    if (lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      line += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+              std::to_string(st.st_mtim.tv_nsec);
+    }
+    tree.push_back(line);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+// The names of a tree (TreeOf), without sizes and times.
+std::vector<std::string> NamesOf(std::vector<std::string> tree) {
+  for (std::string& line : tree) line.erase(std::min(line.find(' '), line.size()));
+  return tree;
+}
+
+// The trees (TreeOf) of `folders` once rclone's uploads to them settled: once
+// every one stood unchanged for longer than the write-back delay
+// `writeBackSeconds`, within which rclone writes back what was closed last;
+// for three minutes at most.
+std::vector<std::vector<std::string>> TreesOnceUploadsSettled(const std::vector<std::string>& folders,
+                                                              int writeBackSeconds) {
+  constexpr int kPollMs = 200;
+  constexpr int kBoundMs = 180'000;
+  const int quietMs = (writeBackSeconds + 3) * 1000;
+  const auto trees = [&folders] {
+    std::vector<std::vector<std::string>> all;
+    for (const std::string& folder : folders) all.push_back(TreeOf(folder));
+    return all;
+  };
+  std::vector<std::vector<std::string>> seen = trees();
+  for (int waited = 0, quiet = 0; quiet < quietMs && waited < kBoundMs; waited += kPollMs) {
+    usleep(kPollMs * 1000);
+    std::vector<std::vector<std::string>> now = trees();
+    quiet = now == seen ? quiet + kPollMs : 0;
+    seen = std::move(now);
+  }
+  return seen;
+}
+
+// A CAD session longer than rclone's write-back delay, on rclone mounted as
+// the README advises (its cache of written files, its write-back delay of 5 s,
+// a directory cache of 10 s): once the program ended, nothing is left beside
+// the job and its drawing, through the mount and on the server, also where
+// the drawing is made anew (choice 1, every answer by default) after the CAD
+// program and the menu is left at once. Three sessions side by side, each
+// with a stand-in CAD program that waits 8 s.
+TEST(RemoteFolder, ACadSessionLeavesNothingBesideTheJobOnRcloneWithItsCache) {
+  SKIP_WITHOUT_FUSE();
+  constexpr int kWriteBackSeconds = 5;
+  const TempFolder programs;
+  const std::string cad = programs / "cad.sh";
+  WriteHostFile(cad, "#!/bin/sh\nsleep 8\n");
+  ASSERT_EQ(chmod(cad.c_str(), 0700), 0);
+  const std::vector<std::string> asAdvised = {"--vfs-write-back", std::to_string(kWriteBackSeconds) + "s",
+                                              "--dir-cache-time", "10s"};
+  std::vector<std::string> madeAnew(13, "");
+  madeAnew.front() = "1";
+  const std::vector<std::vector<std::string>> afterTheCadProgram = {{}, {}, madeAnew};
+  std::vector<std::unique_ptr<MountedJob>> jobs;
+  std::vector<std::unique_ptr<TerminalSession>> sessions(afterTheCadProgram.size());
+  for (std::unique_ptr<TerminalSession>& a : sessions) {
+    jobs.push_back(std::make_unique<MountedJob>(FuseMount::Kind::kRclone, asAdvised));
+    ASSERT_NO_FATAL_FAILURE(jobs.back()->Launch(a, "KRN_CAD", cad));
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    for (const char* line : {"9", "6", "!file KOJI1.DXF"}) a->Type(line);
+  }
+  for (std::unique_ptr<TerminalSession>& a : sessions) {
+    ASSERT_TRUE(a->WaitFor(scripted::kDxfMenu)) << a->Output();
+    a->Type("4");
+    ASSERT_TRUE(a->WaitFor(U8(u8"マーク内の線を抜く[Y,N]Y?"))) << a->Output();
+    a->Type("");
+  }
+  for (std::size_t k = 0; k < sessions.size(); ++k) {
+    TerminalSession& a = *sessions[k];
+    ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    for (const std::string& line : afterTheCadProgram[k]) a.Type(line);
+    if (!afterTheCadProgram[k].empty()) ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    a.Type("");  // the menu left
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    ExpectAQuietEnd(a);
+  }
+  std::vector<std::string> servers;
+  for (const std::unique_ptr<MountedJob>& job : jobs) servers.push_back(job->under);
+  const std::vector<std::vector<std::string>> stored = TreesOnceUploadsSettled(servers, kWriteBackSeconds);
+  const std::vector<std::string> expected = {"KOJI1.DXF", "SAMPLE.PRN", "SAMPLE.SEN"};
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE("session " + std::to_string(k + 1));
+    EXPECT_EQ(NamesOf(stored[k]), expected);
+    EXPECT_EQ(NamesOf(TreeOf(jobs[k]->data)), expected);
+    EXPECT_EQ(ReadHostFile(jobs[k]->under + "/KOJI1.DXF"), ReadHostFile(jobs[k]->data + "/KOJI1.DXF"));
   }
 }
 
