@@ -408,8 +408,9 @@ Jump LaunchCad(App& app) {
   RtShell(program, d.DrawingPath, true, 8, rt::ProgramRole::kCad);
   RestoreTopmost(app);
   // What the CAD program left at the name is the program's to keep and put back:
-  // the drawing's publish below asks only about a change made after this look.
-  RtLookAfresh(d.DrawingPath);
+  // the drawing's publish below asks only about a change made after this look,
+  // which leaves the bytes to the read that follows it.
+  RtLookAfresh(d.DrawingPath, RtLook::kBeforeARead);
   // What the CAD program saved into the drawing would be lost when the
   // finished drawing is put back: it is kept beside it under a name of its
   // own, a free one, never over the copy an earlier session kept.

@@ -28,8 +28,9 @@
 // files in the user's own place; whether a new work folder takes appends is
 // asked on a remote or FUSE folder alone, as the kernel reports a start's file
 // calls. A CAD session longer than rclone's write-back delay leaves nothing
-// beside the job once the program ended (rclone with its cache of files).
-// The program runs at a terminal, with real time between the saves.
+// beside the job once the program ended (rclone with its cache of files),
+// and the drawing is read once after the CAD program returns. The program
+// runs at a terminal, with real time between the saves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -782,6 +783,36 @@ std::vector<std::string> AppendProbeCalls(const std::string& trace) {
   return calls;
 }
 
+// The program headless under strace (its options `options`), started in
+// `dataFolder` with `args` on the script `script`, `environment` added: in
+// `calls`, the calls strace wrote, once the program ended with status 0.
+void TracedRun(const std::string& dataFolder, std::vector<std::string> options, const std::string& script,
+               const std::vector<std::string>& args, std::string& calls,
+               const std::vector<std::string>& environment = {}) {
+  const TempFolder io;
+  const TempFolder windows;
+  WriteHostFile(io / "script", script);
+  options.insert(options.end(), {"-qq", "-o", io / "trace", KRN_BINARY, "--headless"});
+  options.insert(options.end(), args.begin(), args.end());
+  std::vector<std::string> variables = {strace::kSanitizerOptions};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  const int input = open((io / "script").c_str(), O_RDONLY | O_CLOEXEC);
+  const pid_t pid = scripted::StartHeadless({.program = strace::kProgram,
+                                             .args = options,
+                                             .headless = false,
+                                             .dataFolder = dataFolder,
+                                             .windowsFolder = windows.path(),
+                                             .input = input,
+                                             .output = io / "out",
+                                             .errors = io / "err",
+                                             .environment = variables});
+  close(input);
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(io / "err");
+  calls = ReadHostFile(io / "trace");
+}
+
 // Whether a new work folder takes appends is asked of a remote or FUSE folder
 // alone, as the kernel reports the start's file calls: on bindfs the one-byte
 // probe is made, appended to and removed; a start on a local disk makes no
@@ -804,30 +835,51 @@ TEST(RemoteFolder, OnlyARemoteOrFuseStartAsksWhetherItsWorkFolderTakesAppends) {
                               Traced{"bindfs", mounted, {"openat O_EXCL", "close", "openat O_APPEND", "close", "unlink"}}}) {
     SCOPED_TRACE(start.what);
     if (start.dataFolder == mounted && !(mount && mount->Mounted())) continue;  // no FUSE here: the local start alone
-    const TempFolder io;
-    const TempFolder windows;
-    const std::string trace = io / "trace";
-    WriteHostFile(io / "script", "");
-    const int input = open((io / "script").c_str(), O_RDONLY | O_CLOEXEC);
-    const pid_t pid = scripted::StartHeadless(
-        {.program = strace::kProgram,
-         .args = {"-y", "-qq", "-o", trace, "-e", "trace=open,openat,creat,close,unlink,unlinkat", KRN_BINARY,
-                  "--headless"},
-         .headless = false,
-         .dataFolder = start.dataFolder,
-         .windowsFolder = windows.path(),
-         .input = input,
-         .output = io / "out",
-         .errors = io / "err",
-         .environment = {strace::kSanitizerOptions}});
-    close(input);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(io / "err");
-    const std::string calls = ReadHostFile(trace);
+    std::string calls;
+    ASSERT_NO_FATAL_FAILURE(
+        TracedRun(start.dataFolder, {"-y", "-e", "trace=open,openat,creat,close,unlink,unlinkat"}, "", {}, calls));
     EXPECT_NE(calls.find(start.dataFolder + "/.krn-work-"), std::string::npos) << calls;
     EXPECT_EQ(AppendProbeCalls(calls), start.probeCalls) << calls;
   }
+}
+
+// How many times the program itself (the first process of `trace`, strace
+// -f) opened the drawing KOJI1.DXF for reading after it started the CAD
+// program on it, up to the drawing open again for more passes (its scratch
+// file opened to append); -1 when no CAD program was started.
+int DrawingReadsAfterTheCadProgram(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string program;
+  bool started = false;
+  int reads = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string process = line.substr(0, line.find(' '));
+    if (program.empty()) program = process;
+    const bool drawing = line.find("/KOJI1.DXF\"") != std::string::npos;
+    if (process != program) {
+      started |= drawing && line.find("execve(") != std::string::npos;
+      continue;
+    }
+    if (!started) continue;
+    if (line.find("/.KOJI1.DXF.krn-") != std::string::npos && line.find("O_APPEND") != std::string::npos) break;
+    if (drawing && line.find("openat(") != std::string::npos && line.find("O_RDONLY") != std::string::npos) ++reads;
+  }
+  return started ? reads : -1;
+}
+
+// After the CAD program returns, the drawing on a remote or FUSE folder is
+// read once, as the kernel reports the program's opens: the look at its name
+// takes how it stands, the read that follows takes its bytes.
+TEST(RemoteFolder, TheDrawingIsReadOnceAfterTheCadProgramReturns) {
+  if (access(strace::kProgram, X_OK) != 0) GTEST_SKIP() << "no strace";
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  ASSERT_TRUE(job.mount->Mounted());
+  std::string calls;
+  ASSERT_NO_FATAL_FAILURE(TracedRun(job.data, {"-f", "-s", "4096", "-e", "trace=openat,execve"},
+                                    "9\n6\n!file KOJI1.DXF\n4\n\n\n", {"SAMPLE.PRN"}, calls, {"KRN_CAD=true"}));
+  EXPECT_EQ(DrawingReadsAfterTheCadProgram(calls), 1) << calls;
+  EXPECT_TRUE(ReadHostFile(job.under + "/KOJI1.DXF").ends_with("EOF\r\n"));
 }
 
 // The hidden second link that learns whether a folder's names show a file's
