@@ -46,6 +46,23 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
 }
 
+// KRN_CAD names a command: it runs in place of any CAD program named otherwise.
+bool CadProgramSet() {
+  const char* configured = std::getenv(rt::RoleVariable(rt::ProgramRole::kCad));
+  return configured && std::string_view(configured).find_first_not_of(" \t") != std::string_view::npos;
+}
+
+// The CAD program as the console names it: the one that runs, KRN_CAD's
+// command as it is set, else `program`.
+std::string CadProgramShown(const std::string& program) {
+  if (!CadProgramSet()) return program;
+  std::string command;
+  for (const std::string& word : rt::HostCommandFor(program, rt::ProgramRole::kCad)) {
+    command += (command.empty() ? "" : " ") + word;
+  }
+  return rt::Utf8ToCp932(command);
+}
+
 // The drawing's bytes as they stand; empty when it is missing.
 std::string DrawingBytes(const std::string& path) {
   if (!RtFileExists(path)) return {};
@@ -161,10 +178,7 @@ std::string TitleTextOf(std::string_view date, std::string_view jobName, double 
 }
 
 std::string CadProgramFor(const std::string& vx) {
-  if (const char* configured = std::getenv(rt::RoleVariable(rt::ProgramRole::kCad));
-      configured && std::string_view(configured).find_first_not_of(" \t") != std::string_view::npos) {
-    return vx.empty() ? "librecad" : vx;
-  }
+  if (CadProgramSet()) return vx.empty() ? "librecad" : vx;
   if (!vx.empty() && !rt::FindOnPath(rt::HostPath(vx)).empty()) return vx;
   if (!rt::FindOnPath("librecad").empty()) return "librecad";
   return {};
@@ -401,7 +415,7 @@ Jump LaunchCad(App& app) {
   }
   app.input.GuideNumber = kGuideCadRunning;
   ShowGuide(app);
-  RtPrintStr(program + " " + d.DrawingPath, true);
+  RtPrintStr(CadProgramShown(program) + " " + d.DrawingPath, true);
   const std::string finished = DrawingBytes(d.DrawingPath);
   ReleaseTopmost(app);
   // The path goes over as one argument, blanks and all.

@@ -109,10 +109,14 @@ struct CadScript {
   std::optional<ScopedEnv> cad;
 };
 
+// The console names the CAD program that runs, the one KRN_CAD names.
 TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesItOnce) {
   const CadScript cad(false);
   const SessionResult session = Krn(kToDxfMenu + "4\n4\n\n", {"./PLAN.PRN"}, PlanJob());
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  const std::string named = (cad.folder / "cad.sh") + " " + (*session.dataFolder / "KOJI1.DXF");
+  EXPECT_NE(scripted::Unwrapped(session.transcript).find(named + "[program] " + named), std::string::npos)
+      << session.transcript;
   EXPECT_TRUE(Finished(session.File("seen-0.dxf")));
   EXPECT_EQ(session.File("seen-1.dxf"), session.File("seen-0.dxf"));
   EXPECT_EQ(session.File("KOJI1.DXF"), session.File("seen-0.dxf"));
