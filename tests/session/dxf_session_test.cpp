@@ -323,6 +323,7 @@ std::string DrawingQuestion(const char* answer) {
 // What Cancel at that question keeps in sight, in this order.
 const std::string kNotWritten = U8(u8" 図面を書き込みませんでした。");
 const std::string kTheirs = U8(u8" いまの KOJI1.DXF はほかのプログラムが書き込んだものです。");
+const std::string kBothKept = U8(u8" 両方を残すには、別の名前で保存してください。");
 
 // The output holds `words`, also where the terminal's width broke them.
 bool Said(std::string output, const std::string& words) {
@@ -394,8 +395,8 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
     }
     ASSERT_TRUE(session.WaitFor(DrawingQuestion(ok ? "OK" : "Cancel"))) << session.Output();
     if (!ok) {
-      ASSERT_TRUE(session.WaitFor(kTheirs)) << session.Output();
-      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs)) << session.Output();
+      ASSERT_TRUE(session.WaitFor(kBothKept)) << session.Output();
+      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs + kBothKept)) << session.Output();
       EXPECT_EQ(ReadHostFile(drawing), theirs);
       // No CAD program is shown another program's file.
       EXPECT_FALSE(Exists(session.data / (c.before.empty() ? "seen-0.dxf" : "seen-1.dxf")));
