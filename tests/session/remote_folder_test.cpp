@@ -681,7 +681,14 @@ TEST(RemoteFolder, ACadSessionLeavesNothingBesideTheJobOnRcloneWithItsCache) {
     ExpectAQuietEnd(a);
   }
   std::vector<std::string> servers;
-  for (const std::unique_ptr<MountedJob>& job : jobs) servers.push_back(job->under);
+  for (const std::unique_ptr<MountedJob>& job : jobs) {
+    servers.push_back(job->under);
+    // The drawing as the program left it on the server first: its last write's upload.
+    const std::string drawing = ReadHostFile(job->data + "/KOJI1.DXF");
+    for (int waited = 0; ReadHostFile(job->under + "/KOJI1.DXF") != drawing && waited < 180'000; waited += 200) {
+      usleep(200'000);
+    }
+  }
   const std::vector<std::vector<std::string>> stored = TreesOnceUploadsSettled(servers, kWriteBackSeconds);
   const std::vector<std::string> expected = {"KOJI1.DXF", "SAMPLE.PRN", "SAMPLE.SEN"};
   for (std::size_t k = 0; k < jobs.size(); ++k) {
