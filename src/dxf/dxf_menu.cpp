@@ -1,5 +1,6 @@
 #include "dxf/dxf_menu.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include "core/numeric.h"
 #include "core/routines.h"
 #include "core/sound.h"
-#include "core/work_files.h"
 #include "dxf/added_lines.h"
 #include "dxf/head.h"
 #include "dxf/mapping.h"
@@ -40,14 +40,27 @@ constexpr int kGuideCadProgram = 121;
 constexpr int kGuideDxfMenu = 180;
 constexpr int kGuideCadRunning = 312;
 
-constexpr std::string_view kWorkingCopy = "K.DXF";
-
-std::string WorkingCopyPath(const App& app) { return core::WorkFilePath(app, kWorkingCopy); }
-
 std::string Trimmed(std::string_view s) {
   const size_t first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// KRN_CAD names a command: it runs in place of any CAD program named otherwise.
+bool CadProgramSet() {
+  const char* configured = std::getenv(rt::RoleVariable(rt::ProgramRole::kCad));
+  return configured && std::string_view(configured).find_first_not_of(" \t") != std::string_view::npos;
+}
+
+// The CAD program as the console names it: the one that runs, KRN_CAD's
+// command as it is set, else `program`.
+std::string CadProgramShown(const std::string& program) {
+  if (!CadProgramSet()) return program;
+  std::string command;
+  for (const std::string& word : rt::HostCommandFor(program, rt::ProgramRole::kCad)) {
+    command += (command.empty() ? "" : " ") + word;
+  }
+  return rt::Utf8ToCp932(command);
 }
 
 // The drawing's bytes as they stand; empty when it is missing.
@@ -165,10 +178,7 @@ std::string TitleTextOf(std::string_view date, std::string_view jobName, double 
 }
 
 std::string CadProgramFor(const std::string& vx) {
-  if (const char* configured = std::getenv(rt::RoleVariable(rt::ProgramRole::kCad));
-      configured && std::string_view(configured).find_first_not_of(" \t") != std::string_view::npos) {
-    return vx.empty() ? "librecad" : vx;
-  }
+  if (CadProgramSet()) return vx.empty() ? "librecad" : vx;
   if (!vx.empty() && !rt::FindOnPath(rt::HostPath(vx)).empty()) return vx;
   if (!rt::FindOnPath("librecad").empty()) return "librecad";
   return {};
@@ -196,7 +206,6 @@ void FinishDrawingAtProgramEnd(App& app) {
   try {
     RtClose(kDrawingFile);
     if (DrawingLacksItsEnd(app.dxf)) WriteDrawingWith(app, EndText(app, true));
-    RtKill(WorkingCopyPath(app));
   } catch (const RtError&) {
     // Nobody is left to tell; the drawing stays as far as it was written.
   }
@@ -292,6 +301,22 @@ void CreateDxfFile(App& app) {
   RtCommit(dxf::kDrawingFile);
 }
 
+void MakeDxfFileAnew(App& app) {
+  dxf::State& d = app.dxf;
+  if (!d.ScratchPath.empty()) {
+    // Not over the scratch file in use, which a remote folder may have stored
+    // already: rclone with its cache of files keeps what it stored of a file
+    // on the server when a file renamed onto that name goes again before its
+    // write-back delay (the menu left at once), so the head goes into a new
+    // scratch file, and the old one goes as it is.
+    RtClose(dxf::kDrawingFile);
+    const std::string old = d.ScratchPath;
+    d.ScratchPath = RtMakeScratch(d.DrawingPath);
+    RtDropScratch(old);
+  }
+  CreateDxfFile(app);
+}
+
 void ReopenDxfForAppend(App& app) {
   RtClose(dxf::kDrawingFile);
   RtOpen(dxf::kDrawingFile, OpenDrawingPath(app.dxf), RtFileMode::Append);
@@ -329,7 +354,6 @@ void PlotDxfWithDefaults(App& app) {
 bool FinishDxfFile(App& app) {
   PlotDxfWithDefaults(app);
   RtClose(dxf::kDrawingFile);
-  RtFileCopy(OpenDrawingPath(app.dxf), WorkingCopyPath(app));
   return WriteDrawingWith(app, EndText(app, true));
 }
 
@@ -360,6 +384,9 @@ Jump AskDxfMenuChoice(App& app) {
 
 Jump LaunchCad(App& app) {
   dxf::State& d = app.dxf;
+  // The open drawing waits in its scratch file while the CAD program shows
+  // the finished one, and is appended to again after it.
+  assert(!d.ScratchPath.empty() && "the drawing shown is built in its scratch file");
   std::string program = dxf::CadProgramFor(app.settings.VX);
   if (program.empty()) {
     PlaySound(app, "ding.wav");
@@ -388,37 +415,32 @@ Jump LaunchCad(App& app) {
   }
   app.input.GuideNumber = kGuideCadRunning;
   ShowGuide(app);
-  RtPrintStr(program + " " + d.DrawingPath, true);
+  RtPrintStr(CadProgramShown(program) + " " + d.DrawingPath, true);
   const std::string finished = DrawingBytes(d.DrawingPath);
   ReleaseTopmost(app);
   // The path goes over as one argument, blanks and all.
   RtShell(program, d.DrawingPath, true, 8, rt::ProgramRole::kCad);
   RestoreTopmost(app);
   // What the CAD program left at the name is the program's to keep and put back:
-  // the drawing's publish below asks only about a change made after this look.
-  RtLookAfresh(d.DrawingPath);
-  // What the CAD program saved into the drawing would be lost when the open
-  // drawing is put back: it is kept beside it under a name of its own, a
-  // free one, never over the copy an earlier session kept.
+  // the drawing's publish below asks only about a change made after this look,
+  // which leaves the bytes to the read that follows it.
+  RtLookAfresh(d.DrawingPath, RtLook::kBeforeARead);
+  // What the CAD program saved into the drawing would be lost when the
+  // finished drawing is put back: it is kept beside it under a name of its
+  // own, a free one, never over the copy an earlier session kept.
   const std::string shown = DrawingBytes(d.DrawingPath);
   if (shown != finished && !shown.empty()) {
     const std::string copy = dxf::KeepCadCopy(d.DrawingPath);
     RtPrintStr(" CADで変更された図面を " + copy + " に残しました", true);
   }
-  if (d.ScratchPath.empty()) {
-    // The open drawing back in its place.
-    Published([&] { RtFileCopy(WorkingCopyPath(app), d.DrawingPath); });
-  } else if (shown != finished) {
-    ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
-  }
-  RtOpen(dxf::kDrawingFile, OpenDrawingPath(d), RtFileMode::Append);
+  if (shown != finished) ReplaceDrawing(d.DrawingPath, finished);  // the drawing stays finished, as it was shown
+  RtOpen(dxf::kDrawingFile, d.ScratchPath, RtFileMode::Append);
   d.DxfFinished = 0;
   return {ReturnToDxfMenu};
 }
 
 Jump ExitDxfMenu(App& app) {
   if (app.dxf.DxfFinished == 0) FinishDxfFile(app);
-  RtKill(WorkingCopyPath(app));
   DropScratch(app.dxf);
   return {ShowResultMenu};
 }

@@ -25,22 +25,26 @@ Jump ShowDxfMenu(App& app);
 // 1-4 (negative answers included) finish the drawing and leave.
 Jump ReturnToDxfMenu(App& app);
 // Choice 4: the finished drawing shown in the CAD program, then the drawing
-// open again for more passes. A finish that kept another program's file at the
+// open again for more passes, in its scratch file (ShowDxfMenu's), which holds
+// the open drawing meanwhile. A finish that kept another program's file at the
 // drawing's name starts no CAD program: the menu again, the drawing open.
 Jump LaunchCad(App& app);
-// The way out: the drawing finished (unless it stands finished), "K.DXF"
-// deleted, the result menu.
+// The way out: the drawing finished (unless it stands finished), its scratch
+// file removed, the result menu.
 Jump ExitDxfMenu(App& app);
 
 // The open drawing made anew with the head only (file 6 closed before and after).
 void CreateDxfFile(App& app);
+// Choice 1: the open drawing made anew as CreateDxfFile makes it; where it is
+// built in a scratch file, in a new one, the old one removed.
+void MakeDxfFileAnew(App& app);
 // File 6 open for append on the open drawing.
 void ReopenDxfForAppend(App& app);
-// The default plot when nothing was plotted since the CAD menu, "K.DXF" made a
-// copy of the open drawing, then the drawing written as the open drawing with
-// the title, "ENDSEC" and "EOF"; file 6 closed. False when the drawing was not
-// written: a file that another program put at its name since the program last
-// looked there was asked about and kept (files::MayReplaceChangedDrawing).
+// The default plot when nothing was plotted since the CAD menu, then the
+// drawing written as the open drawing with the title, "ENDSEC" and "EOF"; file
+// 6 closed. False when the drawing was not written: a file that another
+// program put at its name since the program last looked there was asked about
+// and kept (files::MayReplaceChangedDrawing).
 bool FinishDxfFile(App& app);
 // The plot with the plan defaults, when nothing was plotted since the CAD
 // menu was shown.
@@ -58,9 +62,9 @@ namespace dxf {
 // (FinishDrawingAtProgramEnd).
 Jump WhileDrawing(App& app, Jump (*step)(App&));
 // The program ends inside the DXF menu: an unfinished drawing gets its title,
-// "ENDSEC" and "EOF", and "K.DXF" goes, as at the menu's exit. No default plot
-// is made, since no question can be asked on the way out. File 6 is closed; a
-// failure leaves the drawing as far as it was written.
+// "ENDSEC" and "EOF", as at the menu's exit. No default plot is made, since no
+// question can be asked on the way out. File 6 is closed; a failure leaves the
+// drawing as far as it was written.
 void FinishDrawingAtProgramEnd(App& app);
 // An error cut the drawing in the making short: file 6 is closed and the scratch
 // file goes, so that the drawing stays as it was. A drawing written in place

@@ -142,7 +142,7 @@ Jump SetUpDxfDrawing(App& app) {
   // The drawing is made anew, so it holds no grid yet: the grid is asked again.
   app.dxf.GridIntervalAsked = 0;
   if (!AskPlotSettings(app)) return LeaveToCadMenu(app);
-  CreateDxfFile(app);
+  MakeDxfFileAnew(app);
   PlotDrawingToDxf(app);
   return {ReturnToDxfMenu};
 }

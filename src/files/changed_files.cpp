@@ -45,6 +45,15 @@ std::string NamesOf(const std::vector<std::string>& fileNames) {
   return names;
 }
 
+// What Cancel at a change question keeps in sight above the next question:
+// what was not written (`notWritten`), whose the file on disk is (`theirs`),
+// and how to keep both.
+void SayBothCanBeKept(App& app, const std::string& notWritten, const std::string& theirs) {
+  KeepInSight(app, notWritten);
+  KeepInSight(app, theirs);
+  KeepInSight(app, " 両方を残すには、別の名前で保存してください。");
+}
+
 }  // namespace
 
 namespace files {
@@ -82,8 +91,7 @@ bool MayReplaceChangedDrawing(App& app, const std::vector<std::string>& paths, b
                    kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
-  KeepInSight(app, " 図面を書き込みませんでした。");
-  KeepInSight(app, " いまの " + name + " はほかのプログラムが書き込んだものです。");
+  SayBothCanBeKept(app, " 図面を書き込みませんでした。", " いまの " + name + " はほかのプログラムが書き込んだものです。");
   return false;
 }
 
@@ -103,9 +111,7 @@ bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, boo
                    kIconWarning, RtWindowId::Main) == 0) {
     return true;
   }
-  KeepInSight(app, " 保存しませんでした。");
-  KeepInSight(app, " いまの " + NamesOf(names) + " はほかのプログラムが保存したものです。");
-  KeepInSight(app, " 両方を残すには、別の名前で保存してください。");
+  SayBothCanBeKept(app, " 保存しませんでした。", " いまの " + NamesOf(names) + " はほかのプログラムが保存したものです。");
   return false;
 }
 

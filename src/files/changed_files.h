@@ -48,8 +48,9 @@ bool MayReplaceChangedFiles(App& app, const std::vector<std::string>& paths, boo
 // is among the changed files `paths`, is replaced: asked in the drawing's own
 // words (ChangedDrawingQuestionText), Cancel the default. True when it may be
 // replaced, or is not among them. Cancel says, and keeps in sight above the
-// next question, that the drawing was not written and that the file at its
-// name is the other program's. MayReplaceChangedFiles asks it first.
+// next question, that the drawing was not written, that the file at its name
+// is the other program's, and how to keep both, as a save's Cancel says it.
+// MayReplaceChangedFiles asks it first.
 bool MayReplaceChangedDrawing(App& app, const std::vector<std::string>& paths, bool again = false);
 
 // Asks MayReplaceChangedFiles from now on, for every writer of this run.

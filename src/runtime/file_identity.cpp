@@ -276,7 +276,7 @@ bool RtStillStands(std::string_view path, RtFileStanding& was) {
   return was != RtFileStanding{} && CurrentRuntime().files->stamps.StillStands(host, was, StampOf(st));
 }
 
-void RtLookAfresh(std::string_view path) {
+void RtLookAfresh(std::string_view path, RtLook look) {
   const std::string host = rt::HostPath(path);
   if (host.empty()) return;
   FileStamps& stamps = CurrentRuntime().files->stamps;
@@ -285,9 +285,9 @@ void RtLookAfresh(std::string_view path) {
     if (rt::IsMissing(errno)) stamps.RememberMissing(host);
     return;
   }
-  if (const std::optional<FileStamps::DigestDue> due = stamps.Remember(host, st)) {
-    if (const std::optional<std::uint64_t> digest = DigestOfFile(host)) stamps.KeepDigest(*due, *digest);
-  }
+  const std::optional<FileStamps::DigestDue> due = stamps.Remember(host, st);
+  if (!due || look == RtLook::kBeforeARead) return;
+  if (const std::optional<std::uint64_t> digest = DigestOfFile(host)) stamps.KeepDigest(*due, *digest);
 }
 
 void RtOnChangedFile(RtChangedFileQuestion question) {

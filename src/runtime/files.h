@@ -290,15 +290,23 @@ RtFileStanding RtStandingOf(std::string_view path);
 // each move of its times, shared with the change check; `was` then holds it
 // as it stands now). A file missing then and now stands too.
 bool RtStillStands(std::string_view path, RtFileStanding& was);
+// What RtLookAfresh takes of a file on a remote or FUSE folder.
+enum class RtLook {
+  // The digest of its bytes too, read once.
+  kWithBytes,
+  // How it stands alone: the program reads it whole right after, and that
+  // read takes the digest.
+  kBeforeARead,
+};
 // Looks at the file a path names afresh, past a remote or FUSE folder's
 // cache, and remembers how it stands now, or that none is there, as this
 // run's own knowledge of it (as a read of it would remember it; on a remote
-// or FUSE folder with the digest of its bytes, read once): a writer about to
-// replace it later asks the change question (RtOnChangedFile) when it stands
-// otherwise then. For a file the program writes without reading it (a
-// drawing's name as its save dialog saw it), and once another program it
-// started has had it (the CAD program).
-void RtLookAfresh(std::string_view path);
+// or FUSE folder with the digest of its bytes, read once, unless `look` says
+// a read follows): a writer about to replace it later asks the change
+// question (RtOnChangedFile) when it stands otherwise then. For a file the
+// program writes without reading it (a drawing's name as its save dialog saw
+// it), and once another program it started has had it (the CAD program).
+void RtLookAfresh(std::string_view path, RtLook look = RtLook::kWithBytes);
 // How many files this run has put in place of their targets (a writer's
 // temporary file renamed over its target); a file written in place (appended
 // to) or by another program does not count, but changes its stamp.

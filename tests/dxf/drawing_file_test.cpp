@@ -100,6 +100,9 @@ void DrawKoji1(App& app, const TempFolder& folder) {
   app.lines.ScaleDenominator = 500;
 }
 
+// The drawing is built in its scratch file, as the menu's entry makes it: the
+// drawing changes only when it is finished, and no work file holds a copy of it
+// at any step.
 TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
   const TempFolder folder;
   App app;
@@ -111,12 +114,13 @@ TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
   app.output.ResultsPlaced = 1;  // no work result waits to be placed
   const std::string head = dxf_golden::Head(" 841 ", " 594 ", false);
   const std::string drawing = folder / "KOJI1.DXF";
-  const std::string copy = folder / "K.DXF";
+  const std::string scratch = app.dxf.ScratchPath = RtMakeScratch(drawing);
+  const std::string workCopy = folder / "K.DXF";  // the work folder's name, the data folder without one
 
   CreateDxfFile(app);  // entry, file chosen
   EXPECT_FALSE(DrawingOpen());
-  EXPECT_EQ(ReadHostFile(drawing), head);
-  EXPECT_FALSE(RtFileExists(copy));
+  EXPECT_EQ(ReadHostFile(scratch), head);
+  EXPECT_FALSE(RtFileExists(drawing));
 
   ReopenDxfForAppend(app);  // a plot, which counts as made: no default plot follows
   dxf::Sink out;
@@ -133,28 +137,31 @@ TEST(DxfDrawingFile, TheLifeOfTheDrawingEventByEvent) {
   const std::string finished = open + title + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   EXPECT_FALSE(DrawingOpen());
   EXPECT_EQ(ReadHostFile(drawing), finished);
-  EXPECT_EQ(ReadHostFile(copy), open);
+  EXPECT_EQ(ReadHostFile(scratch), open);
+  EXPECT_FALSE(RtFileExists(workCopy));
   EXPECT_EQ(app.dxf.DxfPlotted, 1);
 
   // Choice 4 after its finish (which sets DxfFinished first): the CAD program
-  // shown the finished drawing, then the open one back.
+  // shown the finished drawing, then the open one in its scratch file again.
   app.dxf.DxfFinished = 1;
   const Jump afterCad = LaunchCad(app);
   EXPECT_EQ(afterCad.next, &ReturnToDxfMenu);
   EXPECT_TRUE(DrawingOpen());
   EXPECT_EQ(app.dxf.DxfFinished, 0);
   RtClose(dxf::kDrawingFile);
-  EXPECT_EQ(ReadHostFile(drawing), open);
-  EXPECT_EQ(ReadHostFile(copy), open);
+  EXPECT_EQ(ReadHostFile(drawing), finished);
+  EXPECT_EQ(ReadHostFile(scratch), open);
+  EXPECT_FALSE(RtFileExists(workCopy));
   ReopenDxfForAppend(app);
 
   const Jump afterExit = ExitDxfMenu(app);  // the exit
   EXPECT_EQ(afterExit.next, &ShowResultMenu);
   EXPECT_FALSE(DrawingOpen());
   EXPECT_EQ(ReadHostFile(drawing), finished);
-  EXPECT_FALSE(RtFileExists(copy));
+  EXPECT_FALSE(RtFileExists(scratch));
+  EXPECT_FALSE(RtFileExists(workCopy));
 
-  CreateDxfFile(app);  // choice 1 makes the drawing anew: the head only
+  CreateDxfFile(app);  // a drawing without a scratch file is made anew in place: the head only
   EXPECT_EQ(ReadHostFile(drawing), head);
 }
 
@@ -196,7 +203,6 @@ TEST(DxfDrawingFile, TheProgramEndingInAStepFinishesTheDrawing) {
   DrawKoji1(app, folder);
   app.dxf.DxfPlotted = 1;
   CreateDxfFile(app);
-  WriteHostFile(folder / "K.DXF", "left by a finish");
   const auto scriptEnds = [](App&) -> Jump {
     RtPrintToFile(dxf::kDrawingFile, "  0\r\nPOINT\r\n  8\r\n1\r\n 10\r\n 1 \r\n 20\r\n 2 \r\n", false);
     throw RtScriptEnded{};

@@ -79,7 +79,8 @@ TEST_F(ChangedFilesTest, OneQuestionNamesTheSavedFileFirstAndCancelSaysWhatItDid
 
 // The DXF menu's drawing, never read, is asked about in its own words, first,
 // by its name alone in the current folder, else by its whole path; after a
-// yes in words that say so. Cancel keeps in sight that it was not written. A
+// yes in words that say so. Cancel keeps in sight that it was not written,
+// whose the file is and how to keep both, as a save's Cancel does. A
 // drawing that is not the one in hand is no job file: it is not asked about.
 TEST_F(ChangedFilesTest, TheDrawingInHandIsAskedAboutInItsOwnWords) {
   std::string here = RtCurDir();
@@ -88,7 +89,8 @@ TEST_F(ChangedFilesTest, TheDrawingInHandIsAskedAboutInItsOwnWords) {
   app.dxf.DrawingPath = here + "KOJI1.DXF";
   EXPECT_FALSE(files::MayReplaceChangedFiles(app, {here + "KOJI1.DXF"}));
   const std::vector<std::string> kept = {" 図面を書き込みませんでした。",
-                                         " いまの KOJI1.DXF はほかのプログラムが書き込んだものです。"};
+                                         " いまの KOJI1.DXF はほかのプログラムが書き込んだものです。",
+                                         " 両方を残すには、別の名前で保存してください。"};
   ASSERT_EQ(app.input.NotesKeptInSight.size(), kept.size());
   for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(app.input.NotesKeptInSight[k].line, kept[k]);
   EXPECT_TRUE(files::MayReplaceChangedFiles(app, {here + "KOJI1.DXF"}, true));

@@ -113,10 +113,14 @@ struct CadScript {
   std::optional<ScopedEnv> cad;
 };
 
+// The console names the CAD program that runs, the one KRN_CAD names.
 TEST(DxfSession, TheCadProgramGetsTheFinishedDrawingEachTimeAndTheExitFinishesItOnce) {
   const CadScript cad(false);
   const SessionResult session = Krn(kToDxfMenu + "4\n4\n\n", {"./PLAN.PRN"}, PlanJob());
   ASSERT_EQ(session.status, 0) << session.errors << session.transcript;
+  const std::string named = (cad.folder / "cad.sh") + " " + (*session.dataFolder / "KOJI1.DXF");
+  EXPECT_NE(scripted::Unwrapped(session.transcript).find(named + "[program] " + named), std::string::npos)
+      << session.transcript;
   EXPECT_TRUE(Finished(session.File("seen-0.dxf")));
   EXPECT_EQ(session.File("seen-1.dxf"), session.File("seen-0.dxf"));
   EXPECT_EQ(session.File("KOJI1.DXF"), session.File("seen-0.dxf"));
@@ -323,6 +327,7 @@ std::string DrawingQuestion(const char* answer) {
 // What Cancel at that question keeps in sight, in this order.
 const std::string kNotWritten = U8(u8" 図面を書き込みませんでした。");
 const std::string kTheirs = U8(u8" いまの KOJI1.DXF はほかのプログラムが書き込んだものです。");
+const std::string kBothKept = U8(u8" 両方を残すには、別の名前で保存してください。");
 
 // The output holds `words`, also where the terminal's width broke them.
 bool Said(std::string output, const std::string& words) {
@@ -394,8 +399,8 @@ TEST(DxfSession, AFileAnotherProgramPutsAtTheDrawingsNameWhileTheMenuWaitsIsAske
     }
     ASSERT_TRUE(session.WaitFor(DrawingQuestion(ok ? "OK" : "Cancel"))) << session.Output();
     if (!ok) {
-      ASSERT_TRUE(session.WaitFor(kTheirs)) << session.Output();
-      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs)) << session.Output();
+      ASSERT_TRUE(session.WaitFor(kBothKept)) << session.Output();
+      EXPECT_TRUE(Said(session.Output(), kNotWritten + kTheirs + kBothKept)) << session.Output();
       EXPECT_EQ(ReadHostFile(drawing), theirs);
       // No CAD program is shown another program's file.
       EXPECT_FALSE(Exists(session.data / (c.before.empty() ? "seen-0.dxf" : "seen-1.dxf")));

@@ -27,7 +27,10 @@
 // (and written whole with the cache), and a data folder there keeps its work
 // files in the user's own place; whether a new work folder takes appends is
 // asked on a remote or FUSE folder alone, as the kernel reports a start's file
-// calls. The program runs at a terminal, with real time between the saves.
+// calls. A CAD session longer than rclone's write-back delay leaves nothing
+// beside the job once the program ended (rclone with its cache of files),
+// and the drawing is read once after the CAD program returns. The program
+// runs at a terminal, with real time between the saves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -587,6 +590,115 @@ TEST(RemoteFolder, ADrawingIsRefusedByItsCauseOnRcloneWithoutItsCacheAndWrittenW
   }
 }
 
+// Every name under `folder`, at any depth ("SUB/NAME"), a file's with its size
+// and time of change after a blank: what a change to the folder's tree changes.
+std::vector<std::string> TreeOf(const std::string& folder) {
+  std::vector<std::string> tree;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    std::string line = fs::relative(entry.path(), folder).string();
+    struct stat st {};
+    if (lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      line += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+              std::to_string(st.st_mtim.tv_nsec);
+    }
+    tree.push_back(line);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+// The names of a tree (TreeOf), without sizes and times.
+std::vector<std::string> NamesOf(std::vector<std::string> tree) {
+  for (std::string& line : tree) line.erase(std::min(line.find(' '), line.size()));
+  return tree;
+}
+
+// The trees (TreeOf) of `folders` once rclone's uploads to them settled: once
+// every one stood unchanged for longer than the write-back delay
+// `writeBackSeconds`, within which rclone writes back what was closed last;
+// for three minutes at most.
+std::vector<std::vector<std::string>> TreesOnceUploadsSettled(const std::vector<std::string>& folders,
+                                                              int writeBackSeconds) {
+  constexpr int kPollMs = 200;
+  constexpr int kBoundMs = 180'000;
+  const int quietMs = (writeBackSeconds + 3) * 1000;
+  const auto trees = [&folders] {
+    std::vector<std::vector<std::string>> all;
+    for (const std::string& folder : folders) all.push_back(TreeOf(folder));
+    return all;
+  };
+  std::vector<std::vector<std::string>> seen = trees();
+  for (int waited = 0, quiet = 0; quiet < quietMs && waited < kBoundMs; waited += kPollMs) {
+    usleep(kPollMs * 1000);
+    std::vector<std::vector<std::string>> now = trees();
+    quiet = now == seen ? quiet + kPollMs : 0;
+    seen = std::move(now);
+  }
+  return seen;
+}
+
+// A CAD session longer than rclone's write-back delay, on rclone mounted as
+// the README advises (its cache of written files, its write-back delay of 5 s,
+// a directory cache of 10 s): once the program ended, nothing is left beside
+// the job and its drawing, through the mount and on the server, also where
+// the drawing is made anew (choice 1, every answer by default) after the CAD
+// program and the menu is left at once. Three sessions side by side, each
+// with a stand-in CAD program that waits 8 s.
+TEST(RemoteFolder, ACadSessionLeavesNothingBesideTheJobOnRcloneWithItsCache) {
+  SKIP_WITHOUT_FUSE();
+  constexpr int kWriteBackSeconds = 5;
+  const TempFolder programs;
+  const std::string cad = programs / "cad.sh";
+  WriteHostFile(cad, "#!/bin/sh\nsleep 8\n");
+  ASSERT_EQ(chmod(cad.c_str(), 0700), 0);
+  const std::vector<std::string> asAdvised = {"--vfs-write-back", std::to_string(kWriteBackSeconds) + "s",
+                                              "--dir-cache-time", "10s"};
+  std::vector<std::string> madeAnew(13, "");
+  madeAnew.front() = "1";
+  const std::vector<std::vector<std::string>> afterTheCadProgram = {{}, {}, madeAnew};
+  std::vector<std::unique_ptr<MountedJob>> jobs;
+  std::vector<std::unique_ptr<TerminalSession>> sessions(afterTheCadProgram.size());
+  for (std::unique_ptr<TerminalSession>& a : sessions) {
+    jobs.push_back(std::make_unique<MountedJob>(FuseMount::Kind::kRclone, asAdvised));
+    ASSERT_NO_FATAL_FAILURE(jobs.back()->Launch(a, "KRN_CAD", cad));
+    ASSERT_TRUE(a->WaitFor(scripted::kMainMenu)) << a->Output() << a->Errors();
+    for (const char* line : {"9", "6", "!file KOJI1.DXF"}) a->Type(line);
+  }
+  for (std::unique_ptr<TerminalSession>& a : sessions) {
+    ASSERT_TRUE(a->WaitFor(scripted::kDxfMenu)) << a->Output();
+    a->Type("4");
+    ASSERT_TRUE(a->WaitFor(U8(u8"マーク内の線を抜く[Y,N]Y?"))) << a->Output();
+    a->Type("");
+  }
+  for (std::size_t k = 0; k < sessions.size(); ++k) {
+    TerminalSession& a = *sessions[k];
+    ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    for (const std::string& line : afterTheCadProgram[k]) a.Type(line);
+    if (!afterTheCadProgram[k].empty()) ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    a.Type("");  // the menu left
+    ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
+    ExpectAQuietEnd(a);
+  }
+  std::vector<std::string> servers;
+  for (const std::unique_ptr<MountedJob>& job : jobs) {
+    servers.push_back(job->under);
+    // The drawing as the program left it on the server first: its last write's upload.
+    const std::string drawing = ReadHostFile(job->data + "/KOJI1.DXF");
+    for (int waited = 0; ReadHostFile(job->under + "/KOJI1.DXF") != drawing && waited < 180'000; waited += 200) {
+      usleep(200'000);
+    }
+  }
+  const std::vector<std::vector<std::string>> stored = TreesOnceUploadsSettled(servers, kWriteBackSeconds);
+  const std::vector<std::string> expected = {"KOJI1.DXF", "SAMPLE.PRN", "SAMPLE.SEN"};
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE("session " + std::to_string(k + 1));
+    EXPECT_EQ(NamesOf(stored[k]), expected);
+    EXPECT_EQ(NamesOf(TreeOf(jobs[k]->data)), expected);
+    EXPECT_EQ(ReadHostFile(jobs[k]->under + "/KOJI1.DXF"), ReadHostFile(jobs[k]->data + "/KOJI1.DXF"));
+  }
+}
+
 // A data folder on rclone without its cache of files takes no append, so the
 // work files, which grow by appends (the print buffer above all), go to the
 // user's own place, and the start says so once: a program started in a job's
@@ -678,6 +790,36 @@ std::vector<std::string> AppendProbeCalls(const std::string& trace) {
   return calls;
 }
 
+// The program headless under strace (its options `options`), started in
+// `dataFolder` with `args` on the script `script`, `environment` added: in
+// `calls`, the calls strace wrote, once the program ended with status 0.
+void TracedRun(const std::string& dataFolder, std::vector<std::string> options, const std::string& script,
+               const std::vector<std::string>& args, std::string& calls,
+               const std::vector<std::string>& environment = {}) {
+  const TempFolder io;
+  const TempFolder windows;
+  WriteHostFile(io / "script", script);
+  options.insert(options.end(), {"-qq", "-o", io / "trace", KRN_BINARY, "--headless"});
+  options.insert(options.end(), args.begin(), args.end());
+  std::vector<std::string> variables = {strace::kSanitizerOptions};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  const int input = open((io / "script").c_str(), O_RDONLY | O_CLOEXEC);
+  const pid_t pid = scripted::StartHeadless({.program = strace::kProgram,
+                                             .args = options,
+                                             .headless = false,
+                                             .dataFolder = dataFolder,
+                                             .windowsFolder = windows.path(),
+                                             .input = input,
+                                             .output = io / "out",
+                                             .errors = io / "err",
+                                             .environment = variables});
+  close(input);
+  int status = -1;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(io / "err");
+  calls = ReadHostFile(io / "trace");
+}
+
 // Whether a new work folder takes appends is asked of a remote or FUSE folder
 // alone, as the kernel reports the start's file calls: on bindfs the one-byte
 // probe is made, appended to and removed; a start on a local disk makes no
@@ -700,30 +842,51 @@ TEST(RemoteFolder, OnlyARemoteOrFuseStartAsksWhetherItsWorkFolderTakesAppends) {
                               Traced{"bindfs", mounted, {"openat O_EXCL", "close", "openat O_APPEND", "close", "unlink"}}}) {
     SCOPED_TRACE(start.what);
     if (start.dataFolder == mounted && !(mount && mount->Mounted())) continue;  // no FUSE here: the local start alone
-    const TempFolder io;
-    const TempFolder windows;
-    const std::string trace = io / "trace";
-    WriteHostFile(io / "script", "");
-    const int input = open((io / "script").c_str(), O_RDONLY | O_CLOEXEC);
-    const pid_t pid = scripted::StartHeadless(
-        {.program = strace::kProgram,
-         .args = {"-y", "-qq", "-o", trace, "-e", "trace=open,openat,creat,close,unlink,unlinkat", KRN_BINARY,
-                  "--headless"},
-         .headless = false,
-         .dataFolder = start.dataFolder,
-         .windowsFolder = windows.path(),
-         .input = input,
-         .output = io / "out",
-         .errors = io / "err",
-         .environment = {strace::kSanitizerOptions}});
-    close(input);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadHostFile(io / "err");
-    const std::string calls = ReadHostFile(trace);
+    std::string calls;
+    ASSERT_NO_FATAL_FAILURE(
+        TracedRun(start.dataFolder, {"-y", "-e", "trace=open,openat,creat,close,unlink,unlinkat"}, "", {}, calls));
     EXPECT_NE(calls.find(start.dataFolder + "/.krn-work-"), std::string::npos) << calls;
     EXPECT_EQ(AppendProbeCalls(calls), start.probeCalls) << calls;
   }
+}
+
+// How many times the program itself (the first process of `trace`, strace
+// -f) opened the drawing KOJI1.DXF for reading after it started the CAD
+// program on it, up to the drawing open again for more passes (its scratch
+// file opened to append); -1 when no CAD program was started.
+int DrawingReadsAfterTheCadProgram(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string program;
+  bool started = false;
+  int reads = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string process = line.substr(0, line.find(' '));
+    if (program.empty()) program = process;
+    const bool drawing = line.find("/KOJI1.DXF\"") != std::string::npos;
+    if (process != program) {
+      started |= drawing && line.find("execve(") != std::string::npos;
+      continue;
+    }
+    if (!started) continue;
+    if (line.find("/.KOJI1.DXF.krn-") != std::string::npos && line.find("O_APPEND") != std::string::npos) break;
+    if (drawing && line.find("openat(") != std::string::npos && line.find("O_RDONLY") != std::string::npos) ++reads;
+  }
+  return started ? reads : -1;
+}
+
+// After the CAD program returns, the drawing on a remote or FUSE folder is
+// read once, as the kernel reports the program's opens: the look at its name
+// takes how it stands, the read that follows takes its bytes.
+TEST(RemoteFolder, TheDrawingIsReadOnceAfterTheCadProgramReturns) {
+  if (access(strace::kProgram, X_OK) != 0) GTEST_SKIP() << "no strace";
+  SKIP_WITHOUT_FUSE();
+  const MountedJob job(FuseMount::Kind::kBindfs);
+  ASSERT_TRUE(job.mount->Mounted());
+  std::string calls;
+  ASSERT_NO_FATAL_FAILURE(TracedRun(job.data, {"-f", "-s", "4096", "-e", "trace=openat,execve"},
+                                    "9\n6\n!file KOJI1.DXF\n4\n\n\n", {"SAMPLE.PRN"}, calls, {"KRN_CAD=true"}));
+  EXPECT_EQ(DrawingReadsAfterTheCadProgram(calls), 1) << calls;
+  EXPECT_TRUE(ReadHostFile(job.under + "/KOJI1.DXF").ends_with("EOF\r\n"));
 }
 
 // The hidden second link that learns whether a folder's names show a file's
