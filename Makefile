@@ -6,7 +6,7 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
             poppler-utils poppler-data proj-bin libgtk-3-dev xvfb xauth xdotool x11-apps imagemagick \
             libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils \
             clang-16 libclang-rt-16-dev lld \
-            python3 python3-ezdxf xdg-utils bindfs sshfs openssh-sftp-server rclone fuse3 strace
+            python3 python3-ezdxf xdg-utils bindfs sshfs openssh-sftp-server rclone fuse3 strace valgrind
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
@@ -98,31 +98,12 @@ bench: build
 # CI's second step (.ci/run), after `make test` and kept out of it: the shipped
 # configuration (build/release, which keeps KRN_WERROR on afterwards) built with
 # the benchmarks and every warning an error, each benchmark run once for a
-# moment so that one that breaks fails here, and each path a user takes with a
-# full job held in CPU time to its limit against its reference: the menu's save
-# and the SIMA write by the making of their text (the path's time less that of
-# its commit of the same bytes) against the same bytes made by a plain loop,
-# the load and the SIMA read against their floor (the same bytes read and split
-# by a plain loop), each limit about one and a half times what the path
-# measures, so that a path half as slow again fails and a machine busy with
-# other work does not. A write, its commit and its floor are taken in turns,
-# one of each in every iteration, so that a slow phase of a shared machine
-# falls on all three alike; their files lie in RATIO_TMPDIR, a folder in memory
-# where there is one, since a commit's CPU time on a disk grows and shrinks
-# with the disk's other work by more than the making of the text takes, while
-# in memory it is small and steady. Each side is measured long enough for its
-# steady state, after one run untimed (a single cold iteration measures the
-# first allocations instead, and a loaded machine stretches it past the
-# benchmark's patience, which then reports it alone); every round's ratio is
-# printed and the median of RATIO_ROUNDS rounds held, each round a run of the
-# program in which a read and its floor run one after the other
-# (bench/check_load_ratio.py). The goals in real time, on the disk, are the
-# benchmarks' own to show. Google Benchmark 1.7 takes the minimum time as plain
-# seconds; from 1.8 on it wants them written "0.01s".
+# moment so that one that breaks fails here, then the speed gate. The goals in
+# real time, on the disk, are the benchmarks' own to show (`make bench`): time
+# moves with the machine's kind and its other work, so no check holds it.
+# Google Benchmark 1.7 takes the minimum time as plain seconds; from 1.8 on it
+# wants them written "0.01s".
 BENCH_MIN_TIME ?= 0.01
-RATIO_MIN_TIME ?= 0.2
-RATIO_ROUNDS ?= 7
-RATIO_TMPDIR ?= $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
 # The test cases the checking build skips because its address sanitizer cannot
 # run them (a program or the allocator under an address-space limit), run here
 # on the shipped build instead, by test program.
@@ -137,16 +118,26 @@ ci-release: deps
 	  echo "== $$b"; \
 	  "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_out="$$b.json" --benchmark_out_format=json; \
 	done
-	@set -e; rm -f build/release/bench/*.ratio-*.json; \
-	for r in $$(seq $(RATIO_ROUNDS)); do for b in bench_job_files bench_sima_file; do \
-	  TMPDIR=$(RATIO_TMPDIR) build/release/bench/$$b --benchmark_filter='InTurns|Load|SimaRead' \
-	    --benchmark_min_time=$(RATIO_MIN_TIME) \
-	    --benchmark_format=json > build/release/bench/$$b.ratio-$$r.json; \
-	done; done
-	python3 bench/check_load_ratio.py build/release/bench/*.ratio-*.json
+	$(MAKE) --no-print-directory speed-gate
 	cmake --build build/release -j $(JOBS) --target session_tests runtime_tests
 	build/release/tests/session_tests --gtest_filter='$(UNSANITIZED_TESTS)'
 	build/release/tests/runtime_tests --gtest_filter='$(UNSANITIZED_RUNTIME_TESTS)'
+
+# The speed gate (run by ci-release, or alone): each path a user takes with a
+# full job held to its limit against its floor in instructions, which come out
+# the same on every run and on any x86-64 machine, however busy. The menu's
+# save and the SIMA write by the making of their text (the path less its commit
+# of the same bytes) against the same bytes made by a plain loop, the load and
+# the SIMA read against the same bytes read and split by a plain loop, each
+# side run a fixed number of times and counted alone by callgrind (the
+# benchmark programs' --gate), with the C library's routines fixed to their
+# baseline x86-64 versions; each limit is about 3% over what the path measures,
+# so that a path that grows by 5% against its floor fails
+# (bench/speed_gate.py). It prints one line a path, its ratio and its limit.
+.PHONY: speed-gate
+speed-gate: build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target bench_job_files bench_sima_file
+	python3 bench/speed_gate.py build/release/bench
 
 deps:
 	$(CHECK_PACKAGES)

@@ -2,7 +2,9 @@
 // point-list file, and 19998 connection-line vertices in the file beside it;
 // through the file menu's paths, each beside its floor (the same bytes written
 // with a sync and renamed, or read and split, by a plain loop), and the
-// point-list file alone.
+// point-list file alone. Started with `--gate` under callgrind, it counts the
+// instructions of the save's and the load's paths and their references instead
+// (speed_gate.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -19,6 +21,7 @@
 #include "files/point_list.h"
 #include "full_job.h"
 #include "runtime/files.h"
+#include "speed_gate.h"
 
 namespace {
 
@@ -100,30 +103,28 @@ void BM_SaveCommit(benchmark::State& state) { WriteJobFilesAgain(state, CommitAs
 BENCHMARK(BM_SaveCommit)->Unit(benchmark::kMillisecond);
 
 // The menu's save taken in turns with its commit of the same bytes and with
-// those bytes made by a plain loop: the measure of the making of its text that
-// CI holds (TimeWriteInTurns).
+// those bytes made by a plain loop: the making of its text in CPU time
+// (TimeWriteInTurns), which CI holds in instructions (Gate).
 void BM_SaveInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, SavedJobFiles, SaveJob); }
 BENCHMARK(BM_SaveInTurns)->Unit(benchmark::kMillisecond);
 
 void BM_LoadThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
-  PointJobAt(app, folder);
-  FillJob(app);
-  SaveJob(app);
+  SavedJobFiles(app, folder);
   TimeWarm(state, [&] { LoadJob(app); });
   CountJob(state, app);
 }
 BENCHMARK(BM_LoadThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's load reads, read and split into fields.
+void ReadJobFloor(const JobFolder& folder) { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); }
+
 void BM_LoadFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
-  PointJobAt(app, folder);
-  FillJob(app);
-  SaveJob(app);
-  TimeWarm(state, [&] { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); });
+  SavedJobFiles(app, folder);
+  TimeWarm(state, [&] { ReadJobFloor(folder); });
 }
 BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
@@ -158,4 +159,10 @@ void BM_ReadPointList(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPointList)->Unit(benchmark::kMillisecond);
 
+// The save's text and the load, each beside its references, counted for the
+// speed gate.
+void Gate() { CountWriteAndRead<JobFolder>("save", SavedJobFiles, SaveJob, "load", LoadJob, ReadJobFloor); }
+
 }  // namespace
+
+int main(int argc, char** argv) { return BenchmarksOrGate(argc, argv, Gate); }

@@ -1,7 +1,9 @@
 // Writing and reading a full SIMA job: 9999 points and 300 parcels of six
 // vertices and two triangles each in the parcel work file; through the SIMA
 // menu's paths, each beside its floor (the same bytes written with a sync and
-// renamed, or read and split, by a plain loop).
+// renamed, or read and split, by a plain loop). Started with `--gate` under
+// callgrind, it counts the instructions of the write's and the read's paths and
+// their references instead (speed_gate.h).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -15,6 +17,7 @@
 #include "files/sima_file.h"
 #include "full_job.h"
 #include "runtime/files.h"
+#include "speed_gate.h"
 
 namespace {
 
@@ -95,32 +98,34 @@ void BM_SimaWriteCommit(benchmark::State& state) { WriteJobFilesAgain(state, Com
 BENCHMARK(BM_SimaWriteCommit)->Unit(benchmark::kMillisecond);
 
 // The menu's write taken in turns with its commit of the same bytes and with
-// those bytes made by a plain loop: the measure of the making of its text that
-// CI holds (TimeWriteInTurns).
+// those bytes made by a plain loop: the making of its text in CPU time
+// (TimeWriteInTurns), which CI holds in instructions (Gate).
 void BM_SimaWriteInTurns(benchmark::State& state) { TimeWriteInTurns<JobFolder>(state, WrittenJobFiles, WriteFull); }
 BENCHMARK(BM_SimaWriteInTurns)->Unit(benchmark::kMillisecond);
 
 // The menu's choice 3 without its dialog: the job replaced by the file.
+void ReadFull(App& app) {
+  app.job.FileMenuChoice = 3;
+  benchmark::DoNotOptimize(ReadSimaFile(app));
+}
+
 void BM_SimaReadThroughMenu(benchmark::State& state) {
   App app;
   JobFolder folder;
-  SimaJobAt(app, folder);
-  WriteFull(app);
-  TimeWarm(state, [&] {
-    app.job.FileMenuChoice = 3;
-    benchmark::DoNotOptimize(ReadSimaFile(app));
-  });
+  WrittenJobFiles(app, folder);
+  TimeWarm(state, [&] { ReadFull(app); });
   state.counters["points"] = app.points.PointCount();
 }
 BENCHMARK(BM_SimaReadThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's read, read and split into fields.
+void ReadFloor(const JobFolder& folder) { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); }
+
 void BM_SimaReadFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
-  SimaJobAt(app, folder);
-  WriteFull(app);
-  TimeWarm(state, [&] { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); });
+  WrittenJobFiles(app, folder);
+  TimeWarm(state, [&] { ReadFloor(folder); });
 }
 BENCHMARK(BM_SimaReadFloor)->Unit(benchmark::kMillisecond);
 
@@ -144,10 +149,7 @@ void ReadBlankLines(benchmark::State& state, bool behindTheEnd) {
   RtOpen(1, folder.path + "/BLANK.SIM", RtFileMode::Output);
   RtPrintToFile(1, text, false);
   RtCommit(1);
-  TimeWarm(state, [&] {
-    app.job.FileMenuChoice = 3;
-    benchmark::DoNotOptimize(ReadSimaFile(app));
-  });
+  TimeWarm(state, [&] { ReadFull(app); });
   state.counters["lines"] = kBlankLines;
 }
 
@@ -157,4 +159,12 @@ BENCHMARK(BM_SimaReadBlankLinesBehindA99)->Unit(benchmark::kMillisecond);
 void BM_SimaReadBlankLinesAmongThePoints(benchmark::State& state) { ReadBlankLines(state, false); }
 BENCHMARK(BM_SimaReadBlankLinesAmongThePoints)->Unit(benchmark::kMillisecond);
 
+// The write's text and the read, each beside its references, counted for the
+// speed gate.
+void Gate() {
+  CountWriteAndRead<JobFolder>("sima_write", WrittenJobFiles, WriteFull, "sima_read", ReadFull, ReadFloor);
+}
+
 }  // namespace
+
+int main(int argc, char** argv) { return BenchmarksOrGate(argc, argv, Gate); }

@@ -264,47 +264,65 @@ inline std::vector<std::pair<std::string, std::string>> FilesMovedTo(
   return moved;
 }
 
-// A write of a full job taken in turns with its references, so that a slow
-// phase of a shared machine, however short, falls on all three alike: the job
-// written once into a folder of its own (`written`, which gives its files as
-// they lie), then in each iteration the path (`write`), the same bytes
-// committed as a group in another folder (CommitAsAGroup), and the same bytes
-// made by a plain loop (MakeText), each once untimed first (as by TimeWarm).
-// Their CPU times an iteration are the counters "path", "commit" and
-// "text_floor", in milliseconds; what the path takes beyond its commit is the
-// making of its text. A recipe that does not give its file back byte for byte
-// fails the benchmark.
+// A write of a full job beside its references: the job written once into a
+// folder of its own (`written`, which gives its files as they lie); then the
+// path (`write`), the same bytes committed as a group in another folder
+// (CommitAsAGroup), and the same bytes made by a plain loop (MakeText). What
+// the path takes beyond its commit is the making of its text. `problem` names
+// a file whose recipe does not give it back byte for byte ("" when none).
+template <class Folder>
+struct WriteBesideReferences {
+  WriteBesideReferences(std::vector<std::pair<std::string, std::string>> (*written)(App&, const Folder&),
+                        void (*writeJob)(App&))
+      : write(writeJob) {
+    const auto files = written(app, folder);
+    for (const auto& [path, bytes] : files) {
+      recipes.push_back(RecipeOf(bytes));
+      if (problem.empty() && (bytes.empty() || MakeText(recipes.back()) != bytes)) problem = path;
+    }
+    copies = FilesMovedTo(files, commitFolder.path);
+  }
+  void Path() { write(app); }
+  void Commit() const { CommitAsAGroup(copies); }
+  void TextFloor() const {
+    for (const TextRecipe& recipe : recipes) benchmark::DoNotOptimize(MakeText(recipe));
+  }
+
+  void (*write)(App&);
+  App app;
+  const Folder folder;
+  const Folder commitFolder;
+  std::vector<TextRecipe> recipes;
+  std::vector<std::pair<std::string, std::string>> copies;
+  std::string problem;
+};
+
+// The write taken in turns with its references (WriteBesideReferences), so
+// that a slow phase of a shared machine, however short, falls on all three
+// alike: in each iteration the path, its commit and its text's floor, each
+// once untimed first (as by TimeWarm). Their CPU times an iteration are the
+// counters "path", "commit" and "text_floor", in milliseconds. A recipe that
+// does not give its file back byte for byte fails the benchmark.
 template <class Folder>
 void TimeWriteInTurns(benchmark::State& state,
                       std::vector<std::pair<std::string, std::string>> (*written)(App&, const Folder&),
                       void (*write)(App&)) {
-  App app;
-  const Folder folder;
-  const Folder commitFolder;
-  const auto files = written(app, folder);
-  std::vector<TextRecipe> recipes;
-  for (const auto& [path, bytes] : files) {
-    recipes.push_back(RecipeOf(bytes));
-    if (bytes.empty() || MakeText(recipes.back()) != bytes) {
-      state.SkipWithError(("the plain loop does not make the bytes of " + path).c_str());
-      return;
-    }
+  WriteBesideReferences<Folder> job(written, write);
+  if (!job.problem.empty()) {
+    state.SkipWithError(("the plain loop does not make the bytes of " + job.problem).c_str());
+    return;
   }
-  const auto copies = FilesMovedTo(files, commitFolder.path);
-  auto makeText = [&] {
-    for (const TextRecipe& recipe : recipes) benchmark::DoNotOptimize(MakeText(recipe));
-  };
   // Each once untimed first, as TimeWarm runs a step.
-  write(app);
-  CommitAsAGroup(copies);
-  makeText();
+  job.Path();
+  job.Commit();
+  job.TextFloor();
   double path = 0;
   double commit = 0;
   double textFloor = 0;
   for (auto _ : state) {
-    path += CpuSecondsOf([&] { write(app); });
-    commit += CpuSecondsOf([&] { CommitAsAGroup(copies); });
-    textFloor += CpuSecondsOf(makeText);
+    path += CpuSecondsOf([&] { job.Path(); });
+    commit += CpuSecondsOf([&] { job.Commit(); });
+    textFloor += CpuSecondsOf([&] { job.TextFloor(); });
   }
   const auto perIteration = benchmark::Counter::kAvgIterations;
   state.counters["path"] = benchmark::Counter(path * 1e3, perIteration);

@@ -2,7 +2,8 @@
 // waits while another install of packages runs instead of failing, and
 // `make run` builds the program alone, not the tests and benchmarks, checks
 // the packages and configures only on a tree not yet built, and refreshes the
-// shipped files in build/run without touching the user's sample job.
+// shipped files in build/run without touching the user's sample job; CI's
+// speed gate holds each path against its floor.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -232,6 +233,46 @@ TEST_F(BuiltTreeTest, InstallPutsTheBuildUnderThePrefixAndTheStagingFolder) {
   EXPECT_TRUE(calls[0].ends_with(" --target krn")) << calls[0];
   EXPECT_EQ(calls[2], "--install build/release --prefix /opt/krn");
   EXPECT_EQ(calls[3], "DESTDIR=" + tree / "stage");
+}
+
+// CI's speed gate holds each path less its commit against its floor, by the
+// counts of instructions its programs dump, and fails on a path grown past its
+// limit. valgrind stands in, dumping counts: each floor 1e8 instructions, each
+// commit half that, and each path its floor's (plus its commit) but the save's.
+TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
+  Shell("mkdir -p '" + tree / "bench" + "' && cp '" + SourceTree() + "/bench/speed_gate.py' '" + tree / "bench" + "'");
+  struct Case {
+    const char* savePath;  // instructions
+    bool passes;
+  };
+  for (const Case& c : {Case{"150000000", true}, Case{"250000000", false}}) {
+    Script(bin / "valgrind",
+           "for a; do case $a in --callgrind-out-file=*) out=${a#*=};; esac; done\n"
+           "out=${out%.%p}.$$; n=0\n"
+           "printf 'desc: Trigger: Program termination\\ntotals: 0\\n' > $out\n"
+           "dump() { n=$((n+1)); printf 'desc: Trigger: Client Request: %s\\ntotals: %s\\n' $1 $2 > $out.$n; }\n"
+           "case $out in\n"
+           "*/bench_job_files.*) dump save:path " + std::string(c.savePath) +
+               "; dump save:commit 50000000; dump save:floor 100000000\n"
+               "  dump load:path 100000000; dump load:floor 100000000;;\n"
+               "*) dump sima_write:path 150000000; dump sima_write:commit 50000000; dump sima_write:floor 100000000\n"
+               "  dump sima_read:path 100000000; dump sima_read:floor 100000000;;\n"
+               "esac");
+    const std::string out = Make("speed-gate");
+    EXPECT_EQ(out.find("exit=0") != std::string::npos, c.passes) << out;
+    std::vector<std::string> ratios;
+    for (const std::string& line : Lines(out)) {
+      if (line.find(": ratio ") != std::string::npos) ratios.push_back(line.substr(0, line.find(" (limit ")));
+    }
+    const std::string made = " against the same bytes made by a plain loop: ratio ";
+    const std::string read = " through the menu against the same bytes read and split by a plain loop: ratio ";
+    const std::string save = "the menu's save, its text against the same bytes made by a plain loop";
+    EXPECT_EQ(ratios, (std::vector<std::string>{"the menu's save, its text" + made + (c.passes ? "1.000" : "2.000"),
+                                                "the SIMA write, its text" + made + "1.000",
+                                                "the load" + read + "1.000", "the SIMA read" + read + "1.000"}))
+        << out;
+    EXPECT_EQ(out.find("grown against their floor: " + save) != std::string::npos, !c.passes) << out;
+  }
 }
 
 }  // namespace
