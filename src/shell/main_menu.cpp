@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "area/area_menu.h"
@@ -195,7 +194,8 @@ Jump RepeatLastCommand(App& app) { return Dispatch(app.shell.LastMainMenuChoice)
 namespace {
 
 // The work files that hold what the user may still want (a spreadsheet's
-// refused edits) leave the work folder before it goes, each named. One that
+// refused edits) leave the work folder before it goes, each named (on
+// standard error by the runtime's move, on the console here). One that
 // cannot reach the data folder is kept beside the work folder, said with its
 // path; one that cannot leave it at all stays there, and so does the work
 // folder, said with the file's path.
@@ -205,16 +205,11 @@ void KeepFilesToKeep() {
     std::string said;
     if (file.to.empty()) {
       said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、その場所に残しました";
-      std::fprintf(stderr, "krn: %s could not be kept in %s; it stays where it is\n", file.from.c_str(),
-                   file.folder.c_str());
     } else if (file.outOfFolder) {
       said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、" + rt::Utf8ToCp932(file.to) +
              " に残しました";
-      std::fprintf(stderr, "krn: %s could not be kept in %s; it is kept as %s\n", file.from.c_str(),
-                   file.folder.c_str(), file.to.c_str());
     } else {
       said = from + " は " + rt::Utf8ToCp932(file.to) + " に残しました";
-      std::fprintf(stderr, "krn: %s is kept as %s\n", file.from.c_str(), file.to.c_str());
     }
     try {
       RtPrintStr(" " + said, true);
