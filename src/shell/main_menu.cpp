@@ -227,7 +227,10 @@ void RemoveWorkFiles(App& app) {
   files::DropUnlandedSave(app);
   // A work file that does not exist is passed over; one that cannot be removed
   // (a folder of that name, a file in use) is left, so the program still ends.
+  // Without a work folder (a start that made none) the names would be the
+  // data folder's own files, which are the user's: none goes.
   for (std::string_view name : core::kWorkFilesRemovedAtExit) {
+    if (app.shell.WorkFolder.empty()) continue;
     try {
       RtKill(core::WorkFilePath(app, name));
     } catch (const RtError&) {
