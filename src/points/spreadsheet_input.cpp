@@ -207,8 +207,9 @@ Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) 
   if (app.points.KeptSpreadsheetSlot >= 0) {
     const std::string_view name = points::kSpreadsheetFileName;
     const std::size_t dot = name.rfind('.');
-    RtPrintStr(" 編集された表は終了時に " + app.shell.DataFolder + " へ " + std::string(name.substr(0, dot)) +
-                   "-番号" + std::string(name.substr(dot)) + " として残します。",
+    const std::string numbered = std::string(name.substr(0, dot)) + "-番号" + std::string(name.substr(dot));
+    RtPrintStr(" 編集された表は終了時に " + app.shell.DataFolder + " へ " + numbered +
+                   " として残します（移せないときは残した場所を終了時に示します）。",
                true);
     RtPrintStr(" もう一度表計算で編集すると、この表は今の点の表で書き直されます。", true);
   }
