@@ -192,7 +192,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 // The refused round trip: the file by its full path and why, that nothing
 // changed, and a wait for Enter. The file holds the user's edits: in the work
-// folder, which goes at the end, it is kept beside the data folder then.
+// folder, which goes at the end, it is kept in the data folder then, at the
+// first free numbered name (never over a file), which is said then, as is
+// another place where the data folder takes it not. Here the folder alone is
+// said, and that the next round trip writes the table over the edits.
 Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) {
   if (!app.shell.WorkFolder.empty() && RtFileExists(path)) {
     app.points.KeptSpreadsheetSlot = rt::RegisterKeptFile(rt::HostPath(path), rt::HostPath(app.shell.DataFolder));
@@ -201,6 +204,15 @@ Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) 
   RtColor(10);
   RtPrintStr(" " + path + " " + why, true);
   RtPrintStr(" 読込を中止しました。データは元のままです。", true);
+  if (app.points.KeptSpreadsheetSlot >= 0) {
+    const std::string_view name = points::kSpreadsheetFileName;
+    const std::size_t dot = name.rfind('.');
+    const std::string numbered = std::string(name.substr(0, dot)) + "-番号" + std::string(name.substr(dot));
+    RtPrintStr(" 編集された表は終了時に " + app.shell.DataFolder + " へ " + numbered +
+                   " として残します（移せないときは残した場所を終了時に示します）。",
+               true);
+    RtPrintStr(" もう一度表計算で編集すると、この表は今の点の表で書き直されます。", true);
+  }
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   app.input.GuideNumber = kGuideBackToMenu;

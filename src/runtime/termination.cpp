@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/file_layer.h"
 #include "runtime/temporaries.h"
 
 namespace {
@@ -146,6 +145,17 @@ bool Append(char* out, size_t size, size_t& used, const char* text, size_t lengt
   used += length;
   out[used] = '\0';
   return true;
+}
+
+// The folder of `path` into `folder` (PATH_MAX bytes): what stands before its
+// last '/', "/" for a name at the root, "." for a name without a folder.
+bool FolderOfPath(char* folder, const char* path) {
+  size_t end = Length(path);
+  while (end > 0 && path[end - 1] != '/') --end;
+  size_t used = 0;
+  folder[0] = '\0';
+  if (end == 0) return Append(folder, PATH_MAX, used, ".", 1);
+  return Append(folder, PATH_MAX, used, path, end > 1 ? end - 1 : 1);
 }
 
 // "FOLDER/STEM-N.EXT" for the name "STEM.EXT" of `path` (no extension: "STEM-N"),
@@ -406,14 +416,10 @@ void SayKeptAside(const char* from, const char* folder, const char* to) {
 // stale work folders, which takes only those folders, removes it. Fills
 // `kept`; false when it stays where it is.
 bool MoveOutOfItsFolder(const char* path, char* kept) {
+  char own[PATH_MAX];
   char parent[PATH_MAX];
-  size_t used = 0;
-  if (!Append(parent, sizeof parent, used, path, Length(path))) return false;
-  for (int cut = 0; cut < 2; ++cut) {
-    while (used > 0 && parent[used - 1] != '/') --used;
-    if (used <= 1) return false;  // no folder above the file's own
-    parent[--used] = '\0';
-  }
+  if (!FolderOfPath(own, path) || !FolderOfPath(parent, own)) return false;
+  if (parent[0] != '/' || parent[1] == '\0') return false;  // no folder above the file's own
   return MoveToFreeName(path, parent, path, kept, 0) == 0;
 }
 
@@ -431,6 +437,16 @@ KeptWhere KeepRegistered(int i, char* kept) {
     return KeptWhere::kInFolder;
   }
   return copyTried && MoveOutOfItsFolder(gKept[i], kept) ? KeptWhere::kOutOfItsFolder : KeptWhere::kStays;
+}
+
+// Says on standard error where the end's move left the file of slot `i`
+// (`kept`: the path it has now).
+void SayWhereKept(int i, KeptWhere where, const char* kept) {
+  switch (where) {
+    case KeptWhere::kInFolder: SayKept(gKept[i], kept); break;
+    case KeptWhere::kOutOfItsFolder: SayKeptAside(gKept[i], gKeptFolders[i], kept); break;
+    case KeptWhere::kStays: SayNotKept(gKept[i], gKeptFolders[i]); break;
+  }
 }
 
 // Whether the path lies inside the folder.
@@ -470,12 +486,9 @@ void OnTerminationSignal(int signal, siginfo_t* info, void*) {
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
-    switch (KeepRegistered(i, kept)) {
-      case KeptWhere::kInFolder: SayKept(gKept[i], kept); break;
-      case KeptWhere::kOutOfItsFolder: SayKeptAside(gKept[i], gKeptFolders[i], kept); break;
-      case KeptWhere::kStays: SayNotKept(gKept[i], gKeptFolders[i]); continue;
-    }
-    gKeptInUse[i] = 0;
+    const KeptWhere where = KeepRegistered(i, kept);
+    SayWhereKept(i, where, kept);
+    if (where != KeptWhere::kStays) gKeptInUse[i] = 0;
   }
   // Every file goes closed, so that nothing of it stays: a file system may
   // bring back at the close a name removed while the file was open (rclone
@@ -699,7 +712,12 @@ std::vector<KeptFile> KeepRegisteredFiles() {
   char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
     if (!gKeptInUse[i]) continue;
+    // A signal waits until the file is whole where the words say it is: one
+    // that cut a copy short would have the handler copy it again, whole, to
+    // the next free name, and leave the part beside it.
+    const HoldTerminationSignals hold;
     const KeptWhere where = KeepRegistered(i, kept);
+    SayWhereKept(i, where, kept);
     files.push_back({gKept[i], where == KeptWhere::kStays ? "" : kept, gKeptFolders[i],
                      where == KeptWhere::kOutOfItsFolder});
     if (where != KeptWhere::kStays) gKeptInUse[i] = 0;
@@ -723,8 +741,11 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
 }
 
 std::string CopyToFreeName(const std::string& hostPath, const std::string& hostTarget) {
+  char folder[PATH_MAX];
   char kept[PATH_MAX];
-  const int error = CopyToFirstFreeName(hostPath.c_str(), FolderOf(hostTarget).c_str(), hostTarget.c_str(), 0, kept);
+  const int error = FolderOfPath(folder, hostTarget.c_str())
+                        ? CopyToFirstFreeName(hostPath.c_str(), folder, hostTarget.c_str(), 0, kept)
+                        : ENAMETOOLONG;
   errno = error;
   return error == 0 ? kept : "";
 }

@@ -124,20 +124,22 @@ int HookErrno(const char* variable, int otherwise);
 
 // Registers a file to be kept at the end, however the program ends: it is moved
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
-// whose name is free: never over another file), and the handler names it on
-// standard error ("krn: PATH is kept as KEPT"). Before the work folders go.
+// whose name is free: never over another file), and named on standard error,
+// by the handler at a signal, by KeepRegisteredFiles at the end ("krn: PATH is
+// kept as KEPT"). Before the work folders go.
 // Where `hostFolder` lies on another file system than the file (a work folder
 // in the user's own place), which no link or rename crosses, its bytes are
 // written there as a new file at that free name (made exclusively, written
 // whole, an error at its close a failure), then the file is removed; the
-// words are the same. Where that write fails too, the file leaves its own
-// folder (the work folder) for that folder's parent, as the first free
-// "STEM-N.EXT" there, on its own file system, where no sweep of stale work
-// folders takes it: "krn: PATH could not be kept in FOLDER; it is kept as
-// KEPT". One that cannot be moved at all (`hostFolder` gone) stays where it
-// is, and so does the work folder that holds it, which neither the handler
-// nor RemoveWorkFolder removes then (HoldsFileLeftToKeep): the handler says
-// "krn: PATH could not be kept in FOLDER; it stays where it is". Its slot or
+// words are the same. Where that write fails too (part-way, or at its close:
+// what it wrote is removed, so no part of the file stays there), the file
+// leaves its own folder (the work folder) for that folder's parent, as the
+// first free "STEM-N.EXT" there, on its own file system, where no sweep of
+// stale work folders takes it: "krn: PATH could not be kept in FOLDER; it is
+// kept as KEPT". One that cannot be moved at all (`hostFolder` gone) stays
+// where it is, and so does the work folder that holds it, which neither the
+// handler nor RemoveWorkFolder removes then (HoldsFileLeftToKeep): the words
+// say "krn: PATH could not be kept in FOLDER; it stays where it is". Its slot or
 // -1; ForgetKeptFile when it is no longer to be kept.
 int RegisterKeptFile(const std::string& hostPath, const std::string& hostFolder);
 void ForgetKeptFile(int slot);
@@ -150,8 +152,10 @@ struct KeptFile {
   std::string folder;
   bool outOfFolder = false;
 };
-// The end's move of every file registered to be kept: each moved is
-// forgotten; one that stays is still registered.
+// The end's move of every file registered to be kept, each said on standard
+// error in the handler's words, with the termination signals held from the
+// move through those words (a signal then comes once the file is whole where
+// they say): each moved is forgotten; one that stays is still registered.
 std::vector<KeptFile> KeepRegisteredFiles();
 // Whether a file registered to be kept that the end could not move lies in
 // the (host) folder.
@@ -170,7 +174,10 @@ std::string MoveToFreeNumberedName(const std::string& hostPath, const std::strin
 // so that nothing that stands there, or that another program puts there
 // meanwhile, is ever replaced, written whole and closed (an error at the close
 // a failure), with `hostPath`'s permissions; what a failure made is removed
-// again. The path of the copy, or "" with errno set. System calls only.
+// again. The path of the copy, or "" with errno set. The copy itself is the
+// one the end makes of a kept file, made by system calls alone, and the path
+// is split in plain memory; only the strings it takes and gives allocate, so
+// the handler never calls it.
 std::string CopyToFreeName(const std::string& hostPath, const std::string& hostTarget);
 
 // How LinkWithoutReplacing went: 0, EEXIST when something stands at the new

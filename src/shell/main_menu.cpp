@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "area/area_menu.h"
@@ -195,7 +194,8 @@ Jump RepeatLastCommand(App& app) { return Dispatch(app.shell.LastMainMenuChoice)
 namespace {
 
 // The work files that hold what the user may still want (a spreadsheet's
-// refused edits) leave the work folder before it goes, each named. One that
+// refused edits) leave the work folder before it goes, each named (on
+// standard error by the runtime's move, on the console here). One that
 // cannot reach the data folder is kept beside the work folder, said with its
 // path; one that cannot leave it at all stays there, and so does the work
 // folder, said with the file's path.
@@ -205,16 +205,11 @@ void KeepFilesToKeep() {
     std::string said;
     if (file.to.empty()) {
       said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、その場所に残しました";
-      std::fprintf(stderr, "krn: %s could not be kept in %s; it stays where it is\n", file.from.c_str(),
-                   file.folder.c_str());
     } else if (file.outOfFolder) {
       said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、" + rt::Utf8ToCp932(file.to) +
              " に残しました";
-      std::fprintf(stderr, "krn: %s could not be kept in %s; it is kept as %s\n", file.from.c_str(),
-                   file.folder.c_str(), file.to.c_str());
     } else {
       said = from + " は " + rt::Utf8ToCp932(file.to) + " に残しました";
-      std::fprintf(stderr, "krn: %s is kept as %s\n", file.from.c_str(), file.to.c_str());
     }
     try {
       RtPrintStr(" " + said, true);
@@ -232,7 +227,10 @@ void RemoveWorkFiles(App& app) {
   files::DropUnlandedSave(app);
   // A work file that does not exist is passed over; one that cannot be removed
   // (a folder of that name, a file in use) is left, so the program still ends.
+  // Without a work folder (a start that made none) the names would be the
+  // data folder's own files, which are the user's: none goes.
   for (std::string_view name : core::kWorkFilesRemovedAtExit) {
+    if (app.shell.WorkFolder.empty()) continue;
     try {
       RtKill(core::WorkFilePath(app, name));
     } catch (const RtError&) {

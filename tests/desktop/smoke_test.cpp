@@ -630,14 +630,27 @@ struct ViewMap {
   int PixelY(const Ground& g) const { return static_cast<int>(y0 - (g.x - at0.x) / perPixelY); }
 };
 
+// The mapping from the readings at two positions, taken once the view has
+// settled: a layout's resize or a redraw that the program has still to
+// finish moves the ground under the pointer between two readings, so the
+// pair is read again until it gives what the pair before it gave.
 std::optional<ViewMap> MeasureTheView(Session& s) {
   constexpr int kX0 = 60, kY0 = 70, kX1 = 260, kY1 = 230;
   std::string caption = WindowName(s.view);
-  const std::optional<Ground> first = GroundUnderPointer(s, kX0, kY0, caption);
-  const std::optional<Ground> second = GroundUnderPointer(s, kX1, kY1, caption);
-  if (!first || !second) return std::nullopt;
-  return ViewMap{kX0, kY0, *first, (second->y - first->y) / (kX1 - kX0),
-                 (first->x - second->x) / (kY1 - kY0)};
+  std::optional<std::pair<Ground, Ground>> before;
+  std::optional<std::pair<Ground, Ground>> read;
+  const auto same = [](const Ground& a, const Ground& b) { return a.x == b.x && a.y == b.y; };
+  const bool settled = WaitFor([&] {
+    before = read;
+    const std::optional<Ground> first = GroundUnderPointer(s, kX0, kY0, caption);
+    const std::optional<Ground> second = GroundUnderPointer(s, kX1, kY1, caption);
+    read.reset();
+    if (first && second) read.emplace(*first, *second);
+    return read && before && same(read->first, before->first) && same(read->second, before->second);
+  });
+  if (!settled) return std::nullopt;
+  const auto& [first, second] = *read;
+  return ViewMap{kX0, kY0, first, (second.y - first.y) / (kX1 - kX0), (first.x - second.x) / (kY1 - kY0)};
 }
 
 // "width height" of a window.

@@ -165,6 +165,8 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     const std::string why = U8(c.message).substr(std::string(" x.csv").size());
     EXPECT_EQ(CountContaining(" " + (data_ / "x.csv") + why), 1);
     EXPECT_EQ(CountContaining(U8(u8" 読込を中止しました。データは元のままです。")), 1);
+    // Without a work folder the file is the data folder's own: no move is promised.
+    EXPECT_EQ(CountContaining(U8(u8"終了時に")), 0);
     EXPECT_EQ(std::filesystem::exists(data_ / "x.csv"), c.fileKept);
     const points::Store& p = app.points;
     EXPECT_EQ(p.PointCount(), 4);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,9 @@
 #include "support/close_watch.h"
 #include "support/default_signals.h"
 #include "support/fork_alone.h"
+#include "support/fuse_mount.h"
 #include "support/small_mount.h"
+#include "support/strace.h"
 #include "temp_folder.h"
 
 namespace {
@@ -39,6 +42,15 @@ struct Ended {
   std::string errors;  // its standard error
 };
 
+// In a child: its standard error into the file `errors`, and the termination
+// handlers installed, as the program installs them.
+void HandleSignalsAsTheProgram(const std::string& errors) {
+  const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(err, STDERR_FILENO);
+  TerminationSignalsAtDefault();
+  rt::InstallTerminationHandlers();
+}
+
 // Runs `prepare` in a child with the termination handlers installed, then,
 // once it is done, sends it `signal` from this process and waits for its end.
 Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<void()>& prepare) {
@@ -48,10 +60,7 @@ Ended SignalWhileWriting(const TempFolder& dir, int signal, const std::function<
   const pid_t pid = ForkAlone();
   if (pid == 0) {
     close(ready[0]);
-    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(err, STDERR_FILENO);
-    TerminationSignalsAtDefault();
-    rt::InstallTerminationHandlers();
+    HandleSignalsAsTheProgram(errors);
     Runtime runtime;
     RuntimeScope scope(runtime);
     prepare();
@@ -241,33 +250,61 @@ TEST(Termination, ASignalRemovesTheEmptyFileASaveClaimedWhileItIsStillThatFile) 
 // links are refused (KRN_LINKS_REFUSED, for any cause: EIO as rclone answers)
 // by a look then a rename, or where the job lies on another file system than
 // the work folder (a tmpfs mounted over it) by a copy of its bytes. Where
-// that copy fails too (that file system read-only), the file leaves the work
-// folder for the folder above it, where no sweep of stale work folders takes
-// it, and the words name that path. One that cannot go anywhere (the job's
-// folder is gone) stays where it is, with the work folder, and the words say
-// so and where.
+// that copy fails too (that file system read-only, too small for the file, or
+// a cloud drive whose server is full, which rclone without its cache of files
+// says at the copy's close), nothing of it stays there, and the file leaves
+// the work folder for the folder above it, where no sweep of stale work
+// folders takes it, and the words name that path. One that cannot go anywhere
+// (the job's folder is gone) stays where it is, with the work folder, and the
+// words say so and where.
 TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
-  enum class Job { kSameFileSystem, kOtherFileSystem, kOtherFileSystemReadOnly, kGone };
+  enum class Job {
+    kSameFileSystem,
+    kOtherFileSystem,
+    kOtherFileSystemReadOnly,
+    kOtherFileSystemTooSmall,
+    kCloudDriveServerFull,
+    kGone
+  };
   struct Case {
     const char* what;
     const char* linksRefused;  // KRN_LINKS_REFUSED; nullptr: KRN_NO_REPLACE_REFUSED unset too
     Job job;
   };
+  // More than one buffer of the copy, more than a small file system takes.
+  const std::string edits = "edits\r\n" + std::string(100'000, 'e');
+  const auto holdsTheEdits = [&edits](const std::string& path) { return ReadHostFile(path) == edits; };
   for (const Case& c : {Case{"by a link", nullptr, Job::kSameFileSystem},
                         Case{"links refused: the look", "EIO", Job::kSameFileSystem},
                         Case{"on another file system: a copy", nullptr, Job::kOtherFileSystem},
                         Case{"on another file system, links refused", "EIO", Job::kOtherFileSystem},
                         Case{"on another, read-only file system", nullptr, Job::kOtherFileSystemReadOnly},
-                        Case{"the job's folder gone", nullptr, Job::kGone}}) {
+                        Case{"on another file system, full part-way", nullptr, Job::kOtherFileSystemTooSmall},
+                        Case{"the job's folder gone", nullptr, Job::kGone},
+                        Case{"on a cloud drive whose server is full: the close fails", nullptr,
+                             Job::kCloudDriveServerFull}}) {
     for (const bool signalled : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (signalled ? ", at a signal" : ", at the end"));
       TempFolder dir;
       const std::string job = dir / "job";
       fs::create_directory(job);
       std::optional<SmallMount> mounted;
-      if (c.job == Job::kOtherFileSystem || c.job == Job::kOtherFileSystemReadOnly) {
-        mounted.emplace(job, "size=1m,mode=0700");
-        if (!mounted->Mounted()) GTEST_SKIP() << "no tmpfs could be mounted: " << mounted->Refusal();
+      std::optional<FuseMount> drive;
+      switch (c.job) {
+        case Job::kOtherFileSystem:
+        case Job::kOtherFileSystemReadOnly: mounted.emplace(job, "size=1m,mode=0700"); break;
+        case Job::kOtherFileSystemTooSmall: mounted.emplace(job, "size=64k,mode=0700"); break;
+        case Job::kCloudDriveServerFull:
+          if (!FuseMount::Available()) GTEST_SKIP() << "no /dev/fuse here: cannot mount a cloud drive";
+          fs::create_directory(dir / "server");
+          mounted.emplace(dir / "server", "size=64k,mode=0700");
+          break;
+        default: break;
+      }
+      if (mounted && !mounted->Mounted()) GTEST_SKIP() << "no tmpfs could be mounted: " << mounted->Refusal();
+      if (c.job == Job::kCloudDriveServerFull) {
+        drive.emplace(dir / "server", job, FuseMount::Kind::kRcloneUncached);
+        ASSERT_TRUE(drive->Mounted()) << "rclone could not mount " << job;
       }
       WriteHostFile(job + "/x-1.csv", "another file");
       if (c.job == Job::kOtherFileSystemReadOnly) {
@@ -283,7 +320,7 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
       const auto keep = [&] {
         work = rt::MakeWorkFolder(dir.path());
         WriteHostFile(dir / "work", work.path);  // for the test, should the folder go
-        WriteHostFile(work.path + "x.csv", "edits\r\n");
+        WriteHostFile(work.path + "x.csv", edits);
         slot = rt::RegisterKeptFile(work.path + "x.csv", job);
         if (c.job == Job::kGone) fs::remove_all(job);
       };
@@ -296,45 +333,44 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
         Runtime runtime;
         RuntimeScope scope(runtime);
         keep();
-        const std::string edits = work.path + "x.csv";
+        testing::internal::CaptureStderr();
         const std::vector<rt::KeptFile> kept = rt::KeepRegisteredFiles();
+        words = testing::internal::GetCapturedStderr();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(kept[0].from, edits);
+        EXPECT_EQ(kept[0].from, work.path + "x.csv");
         EXPECT_EQ(kept[0].folder, job);
-        words = "krn: " + edits +
-                (kept[0].to.empty()       ? " stays"
-                 : kept[0].outOfFolder ? " could not be kept in " + job + "; it is kept as " + kept[0].to
-                                       : " is kept as " + kept[0].to) +
-                "\n";
+        EXPECT_EQ(kept[0].to.empty(), c.job == Job::kGone);
+        if (!kept[0].to.empty()) EXPECT_THAT(words, testing::HasSubstr(" " + kept[0].to + "\n"));
         rt::RemoveWorkFolder(work);
         rt::ForgetKeptFile(slot);
       }
       unsetenv("KRN_NO_REPLACE_REFUSED");
       unsetenv("KRN_LINKS_REFUSED");
-      const std::string edits = ReadHostFile(dir / "work") + "x.csv";  // where the edits were
+      const std::string from = ReadHostFile(dir / "work") + "x.csv";  // where the edits were
       switch (c.job) {
         case Job::kGone:
-          EXPECT_EQ(ReadHostFile(edits), "edits\r\n");
-          EXPECT_THAT(words, testing::HasSubstr(signalled ? "krn: " + edits + " could not be kept in " + job +
-                                                                "; it stays where it is\n"
-                                                          : "krn: " + edits + " stays\n"));
+          EXPECT_TRUE(holdsTheEdits(from));
+          EXPECT_THAT(words, testing::HasSubstr("krn: " + from + " could not be kept in " + job +
+                                                "; it stays where it is\n"));
           break;
         case Job::kOtherFileSystemReadOnly:
-          EXPECT_EQ(ReadHostFile(dir / "x-2.csv"), "edits\r\n");
+        case Job::kOtherFileSystemTooSmall:
+        case Job::kCloudDriveServerFull:
+          EXPECT_TRUE(holdsTheEdits(dir / "x-2.csv"));
           EXPECT_EQ(ReadHostFile(dir / "x-1.csv"), "a file of the folder above");
           EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
-          EXPECT_FALSE(fs::exists(job + "/x-2.csv"));
-          EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " could not be kept in " + job +
+          EXPECT_FALSE(fs::exists(job + "/x-2.csv"));  // no part of the copy stays
+          EXPECT_THAT(words, testing::HasSubstr("krn: " + from + " could not be kept in " + job +
                                                 "; it is kept as " + (dir / "x-2.csv") + "\n"));
           EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
           // The next start beside it sweeps stale work folders, never it.
           rt::SweepWorkFolders(dir.path());
-          EXPECT_EQ(ReadHostFile(dir / "x-2.csv"), "edits\r\n");
+          EXPECT_TRUE(holdsTheEdits(dir / "x-2.csv"));
           break;
         default:
-          EXPECT_EQ(ReadHostFile(job + "/x-2.csv"), "edits\r\n");
+          EXPECT_TRUE(holdsTheEdits(job + "/x-2.csv"));
           EXPECT_EQ(ReadHostFile(job + "/x-1.csv"), "another file");
-          EXPECT_THAT(words, testing::HasSubstr("krn: " + edits + " is kept as " + job + "/x-2.csv\n"));
+          EXPECT_THAT(words, testing::HasSubstr("krn: " + from + " is kept as " + job + "/x-2.csv\n"));
           EXPECT_FALSE(fs::exists(ReadHostFile(dir / "work")));
           EXPECT_FALSE(fs::exists(dir / "x-2.csv"));
       }
@@ -343,6 +379,76 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
       }
     }
   }
+}
+
+// A termination signal that comes while the end copies a kept file to
+// another file system (strace sends it at the copy's second write) waits
+// until the copy is whole and said: the handler, which would copy the file
+// again to the next free name, finds nothing left to keep, and no part of a
+// copy stays beside the whole one.
+TEST(Termination, ASignalDuringTheEndsCopyOfAKeptFileWaitsUntilItIsWhole) {
+  if (access(strace::kProgram, X_OK) != 0) GTEST_SKIP() << "no strace";
+  TempFolder dir;
+  const std::string job = dir / "job";
+  fs::create_directory(job);
+  const SmallMount mounted(job, "size=1m,mode=0700");
+  if (!mounted.Mounted()) GTEST_SKIP() << "no tmpfs could be mounted: " << mounted.Refusal();
+  const std::string folder = fs::canonical(job).string();  // as strace names the copy
+  const std::string copy = folder + "/x-1.csv";
+  // Made by the child once strace traces it: strace refuses it then.
+  const std::string traced = fs::canonical(dir.path()).string() + "/traced";
+  const std::string edits(100'000, 'e');
+  const std::string errors = dir / "stderr.txt";
+  const pid_t pid = ForkAlone();
+  if (pid == 0) {
+    HandleSignalsAsTheProgram(errors);
+    Runtime runtime;
+    RuntimeScope scope(runtime);
+    const rt::WorkFolder work = rt::MakeWorkFolder(dir.path());
+    WriteHostFile(work.path + "x.csv", edits);
+    rt::RegisterKeptFile(work.path + "x.csv", folder);
+    while (mkdir(traced.c_str(), 0700) == 0 || errno != EPERM) {
+      rmdir(traced.c_str());
+      usleep(1000);
+    }
+    rt::KeepRegisteredFiles();
+    _exit(0);
+  }
+  const pid_t tracer = ForkAlone();
+  if (tracer == 0) {
+    const std::string child = std::to_string(pid);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    execl(strace::kProgram, strace::kProgram, "-o", "/dev/null", "-p", child.c_str(), "-P", copy.c_str(), "-P",
+          traced.c_str(), "-e", "trace=write,mkdir", "-e", "inject=write:signal=SIGTERM:when=2", "-e",
+          "inject=mkdir:error=EPERM", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  int traceStatus = 0;
+  bool tracing = true;
+  constexpr int kDeadlineMs = 60'000;
+  constexpr int kStepMs = 5;
+  int waited = 0;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (tracing && waitpid(tracer, &traceStatus, WNOHANG) == tracer) tracing = false;
+    if (!tracing || waited >= kDeadlineMs) {
+      ADD_FAILURE() << (tracing ? "the child did not end" : "strace ended before the child");
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      break;
+    }
+    usleep(kStepMs * 1000);
+    waited += kStepMs;
+  }
+  if (tracing) waitpid(tracer, &traceStatus, 0);
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+  EXPECT_TRUE(ReadHostFile(copy) == edits) << ReadHostFile(copy).size() << " bytes of " << edits.size();
+  EXPECT_FALSE(fs::exists(folder + "/x-2.csv"));
+  const std::string words = ReadHostFile(errors);
+  EXPECT_THAT(words, testing::HasSubstr(" is kept as " + copy + "\n")) << words;
+  EXPECT_THAT(words, testing::HasSubstr("krn: ended by SIGTERM")) << words;
 }
 
 // A signal held through a save's renames until the save landed whole says

@@ -106,6 +106,13 @@ TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone
 
   const Second b = RunSecond(a.data.path(), a.windows.path(), "5\n1\n11\n\n\n", {"JOB.SIM"});
   EXPECT_EQ(b.status, 0) << b.errors << b.transcript;
+  // The refusal says where the edits go at the end, and what a new round trip does to them.
+  const std::string bSaid = scripted::Unwrapped(b.transcript);
+  EXPECT_NE(bSaid.find(U8(u8" 編集された表は終了時に ") + a.data.path() + "/" + U8(u8" へ x-番号.csv として残します（移せないときは残した場所を終了時に示します）。")),
+            std::string::npos)
+      << b.transcript;
+  EXPECT_NE(bSaid.find(U8(u8" もう一度表計算で編集すると、この表は今の点の表で書き直されます。")), std::string::npos)
+      << b.transcript;
   EXPECT_EQ(ReadHostFile(work + "K.D"), parcels);
   EXPECT_EQ(ReadHostFile(work + "K.csv"), kTable);
   EXPECT_EQ(ReadHostFile(work + "x.csv"), refused);

@@ -344,9 +344,12 @@ class EndProgramTest : public MainMenuTest {
   void SetUp() override {
     MainMenuTest::SetUp();
     app.shell.DataFolder = data.path() + "/";
-    WriteHostFile(data / "PRINTR.DAT", "report\r\n");
-    WriteHostFile(data / "K.D", "");
+    std::filesystem::create_directory(data / "work");
+    app.shell.WorkFolder = work;
+    WriteHostFile(Work("PRINTR.DAT"), "report\r\n");
+    WriteHostFile(Work("K.D"), "");
   }
+  std::string Work(const char* name) const { return work + name; }
   // The end answered with OK: the program ends with status 0.
   void EndWithOk() {
     rt::LoadScript("!ok\n");
@@ -358,12 +361,13 @@ class EndProgramTest : public MainMenuTest {
     }
   }
   TempFolder data;
+  const std::string work = data / "work/";
 };
 
 TEST_F(EndProgramTest, OkDeletesTheWorkFilesPassingOverAMissingOneAndEnds) {
   EndWithOk();
-  EXPECT_FALSE(RtFileExists(data / "PRINTR.DAT"));
-  EXPECT_FALSE(RtFileExists(data / "K.D"));
+  EXPECT_FALSE(RtFileExists(Work("PRINTR.DAT")));
+  EXPECT_FALSE(RtFileExists(Work("K.D")));
   EXPECT_EQ(RtErr(), kErrFileNotFound);  // "K.csv" was not there
   std::vector<std::string> expected = {U8(u8"[message] 終了します -> OK"), "[sound] tada.wav"};
   std::vector<std::string> notes(app.rt.notes.end() - 2, app.rt.notes.end());
@@ -371,19 +375,31 @@ TEST_F(EndProgramTest, OkDeletesTheWorkFilesPassingOverAMissingOneAndEnds) {
 }
 
 TEST_F(EndProgramTest, AWorkFileThatCannotBeRemovedIsLeftAndTheProgramStillEnds) {
-  std::filesystem::remove(data / std::string("K.D"));
-  std::filesystem::create_directory(data / std::string("K.D"));
+  std::filesystem::remove(Work("K.D"));
+  std::filesystem::create_directory(Work("K.D"));
   EndWithOk();
-  EXPECT_FALSE(RtFileExists(data / "PRINTR.DAT"));
-  EXPECT_TRUE(std::filesystem::is_directory(data / std::string("K.D")));
+  EXPECT_FALSE(RtFileExists(Work("PRINTR.DAT")));
+  EXPECT_TRUE(std::filesystem::is_directory(Work("K.D")));
+}
+
+// Without a work folder (a start that made none) the work files' names are
+// the data folder's own files, the user's: the removal of the work files
+// removes none of them.
+TEST_F(EndProgramTest, WithoutAWorkFolderTheDataFoldersFilesStay) {
+  app.shell.WorkFolder.clear();
+  for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) WriteHostFile(data / name, "the user's\r\n");
+  RemoveWorkFiles(app);
+  for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) {
+    EXPECT_EQ(ReadHostFile(data / name), "the user's\r\n") << name;
+  }
 }
 
 TEST_F(EndProgramTest, CancelKeepsEverythingAndGoesToTheResultMenu) {
-  WriteHostFile(data / "K.csv", "a,b\r\n");
+  WriteHostFile(Work("K.csv"), "a,b\r\n");
   rt::LoadScript("!cancel\n");
   EXPECT_EQ(EndProgram(app).next, ShowResultMenu);
   for (const char* name : {"PRINTR.DAT", "K.D", "K.csv"}) {
-    EXPECT_TRUE(RtFileExists(data / name)) << name;
+    EXPECT_TRUE(RtFileExists(Work(name))) << name;
   }
 }
 
