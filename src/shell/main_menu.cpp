@@ -229,11 +229,12 @@ void RemoveWorkFiles(App& app) {
   // (a folder of that name, a file in use) is left, so the program still ends.
   // Without a work folder (a start that made none) the names would be the
   // data folder's own files, which are the user's: none goes.
-  for (std::string_view name : core::kWorkFilesRemovedAtExit) {
-    if (app.shell.WorkFolder.empty()) continue;
-    try {
-      RtKill(core::WorkFilePath(app, name));
-    } catch (const RtError&) {
+  if (!app.shell.WorkFolder.empty()) {
+    for (std::string_view name : core::kWorkFilesRemovedAtExit) {
+      try {
+        RtKill(core::WorkFilePath(app, name));
+      } catch (const RtError&) {
+      }
     }
   }
   KeepFilesToKeep();
