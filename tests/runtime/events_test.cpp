@@ -309,12 +309,14 @@ TEST_F(EventsTest, ARefusedLineAndEveryLineAfterItAnswerNothing) {
     if (c.script.empty()) {
       // Read line by line from a source that does not forgive.
       auto lines = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"!jump", "!ok", "!ok"});
-      rt::SetScriptSource({[lines](std::string& line, std::string_view) {
+      rt::ScriptSource source;
+      source.next = [lines](std::string& line, std::string_view) {
         if (lines->empty()) return false;
         line = lines->front();
         lines->erase(lines->begin());
         return true;
-      }});
+      };
+      rt::SetScriptSource(std::move(source));
     } else {
       rt::LoadScript(c.script);
     }

@@ -340,7 +340,9 @@ TEST(Termination, AFileToKeepGoesBesideTheJobOrIsSaidWhereItStays) {
         EXPECT_EQ(kept[0].from, work.path + "x.csv");
         EXPECT_EQ(kept[0].folder, job);
         EXPECT_EQ(kept[0].to.empty(), c.job == Job::kGone);
-        if (!kept[0].to.empty()) EXPECT_THAT(words, testing::HasSubstr(" " + kept[0].to + "\n"));
+        if (!kept[0].to.empty()) {
+          EXPECT_THAT(words, testing::HasSubstr(" " + kept[0].to + "\n"));
+        }
         rt::RemoveWorkFolder(work);
         rt::ForgetKeptFile(slot);
       }

@@ -675,7 +675,9 @@ TEST(RemoteFolder, ACadSessionLeavesNothingBesideTheJobOnRcloneWithItsCache) {
     TerminalSession& a = *sessions[k];
     ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
     for (const std::string& line : afterTheCadProgram[k]) a.Type(line);
-    if (!afterTheCadProgram[k].empty()) ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    if (!afterTheCadProgram[k].empty()) {
+      ASSERT_TRUE(a.WaitFor(scripted::kDxfMenu)) << a.Output();
+    }
     a.Type("");  // the menu left
     ASSERT_TRUE(a.WaitFor(scripted::kMainMenu)) << a.Output();
     ExpectAQuietEnd(a);

@@ -666,9 +666,9 @@ TEST(TerminalAnswers, TheClearKeyTypesNothingIntoAnAnswer) {
   });
 
   std::string script;
-  for (const std::string& line : {"5", "1", "5", "", "P{CLR}9", "{CLR}-35060", "-12480", "13.1", "", "Q", "",
-                                  "5", "4", "1", "!file NEW.PRN"}) {
-    script += line + "\n";
+  for (const std::string_view line : {"5", "1", "5", "", "P{CLR}9", "{CLR}-35060", "-12480", "13.1", "", "Q", "",
+                                       "5", "4", "1", "!file NEW.PRN"}) {
+    script.append(line).push_back('\n');
   }
   const scripted::SessionResult run = scripted::Krn(script, {"SAMPLE.PRN"}, scripted::SampleJob());
   EXPECT_EQ(run.status, 0) << run.errors;
