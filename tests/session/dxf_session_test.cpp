@@ -233,7 +233,7 @@ TEST(DxfSession, WithoutACadProgramTheDialogAsksAndCancelLeavesTheDrawingOpen) {
 
 // The program ended inside the DXF output (the script runs out, and the closed
 // main window is answered OK): the drawing is finished as the menu's exit
-// finishes it, once, and "K.DXF" goes.
+// finishes it, once, and no "K.DXF" is left beside it.
 TEST(DxfSession, TheProgramEndingInsideTheDxfMenuFinishesTheDrawing) {
   const CadScript cad(false);
   const std::string choiceOne = "1\n" + std::string(12, '\n');  // every answer by default
