@@ -118,13 +118,11 @@ void BM_LoadThroughMenu(benchmark::State& state) {
 BENCHMARK(BM_LoadThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's load reads, read and split into fields.
-void ReadJobFloor(const JobFolder& folder) { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); }
-
 void BM_LoadFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
   SavedJobFiles(app, folder);
-  TimeWarm(state, [&] { ReadJobFloor(folder); });
+  TimeWarm(state, [&] { ReadFloorOf(folder); });
 }
 BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
@@ -161,7 +159,7 @@ BENCHMARK(BM_ReadPointList)->Unit(benchmark::kMillisecond);
 
 // The save's text and the load, each beside its references, counted for the
 // speed gate.
-void Gate() { CountWriteAndRead<JobFolder>("save", SavedJobFiles, SaveJob, "load", LoadJob, ReadJobFloor); }
+void Gate() { CountWriteAndRead<JobFolder>("save", SavedJobFiles, SaveJob, "load", LoadJob); }
 
 }  // namespace
 

@@ -119,13 +119,11 @@ void BM_SimaReadThroughMenu(benchmark::State& state) {
 BENCHMARK(BM_SimaReadThroughMenu)->Unit(benchmark::kMillisecond);
 
 // The same bytes as the menu's read, read and split into fields.
-void ReadFloor(const JobFolder& folder) { benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder))); }
-
 void BM_SimaReadFloor(benchmark::State& state) {
   App app;
   JobFolder folder;
   WrittenJobFiles(app, folder);
-  TimeWarm(state, [&] { ReadFloor(folder); });
+  TimeWarm(state, [&] { ReadFloorOf(folder); });
 }
 BENCHMARK(BM_SimaReadFloor)->Unit(benchmark::kMillisecond);
 
@@ -162,7 +160,7 @@ BENCHMARK(BM_SimaReadBlankLinesAmongThePoints)->Unit(benchmark::kMillisecond);
 // The write's text and the read, each beside its references, counted for the
 // speed gate.
 void Gate() {
-  CountWriteAndRead<JobFolder>("sima_write", WrittenJobFiles, WriteFull, "sima_read", ReadFull, ReadFloor);
+  CountWriteAndRead<JobFolder>("sima_write", WrittenJobFiles, WriteFull, "sima_read", ReadFull);
 }
 
 }  // namespace

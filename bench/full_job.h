@@ -356,3 +356,10 @@ inline long ReadAndSplit(const std::vector<std::string>& paths) {
   }
   return fields;
 }
+
+// The floor of a read of the job's files in `folder` (each program's own
+// JobFilePaths): the same bytes read and split by a plain loop.
+template <class Folder>
+void ReadFloorOf(const Folder& folder) {
+  benchmark::DoNotOptimize(ReadAndSplit(JobFilePaths(folder)));
+}

@@ -39,14 +39,13 @@ void CountRuns(const char* name, Step step) {
 // A full job's write and read, each beside its references, counted: the
 // write's path, its commit and its text's floor (WriteBesideReferences) as
 // "<write>:path", "<write>:commit" and "<write>:floor", then the read of the
-// files the write leaves (`read`) and its floor as "<read>:path" and
-// "<read>:floor". A recipe that does not give its file back byte for byte ends
+// files the write leaves (`read`) and its floor (ReadFloorOf) as "<read>:path"
+// and "<read>:floor". A recipe that does not give its file back byte for byte ends
 // the program: its floor would make other bytes.
 template <class Folder>
 void CountWriteAndRead(const std::string& writeName,
                        std::vector<std::pair<std::string, std::string>> (*written)(App&, const Folder&),
-                       void (*write)(App&), const std::string& readName, void (*read)(App&),
-                       void (*floor)(const Folder&)) {
+                       void (*write)(App&), const std::string& readName, void (*read)(App&)) {
   {
     WriteBesideReferences<Folder> job(written, write);
     if (!job.problem.empty()) {
@@ -61,7 +60,7 @@ void CountWriteAndRead(const std::string& writeName,
   const Folder folder;
   written(app, folder);
   CountRuns((readName + ":path").c_str(), [&] { read(app); });
-  CountRuns((readName + ":floor").c_str(), [&] { floor(folder); });
+  CountRuns((readName + ":floor").c_str(), [&] { ReadFloorOf(folder); });
 }
 
 // The main of a benchmark program that has a gate: `--gate` alone runs `gate`,
