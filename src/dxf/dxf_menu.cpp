@@ -3,7 +3,6 @@
 #include <cassert>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 #include "cad/print_menu.h"
 #include "cad/state.h"
@@ -46,16 +45,10 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
 }
 
-// KRN_CAD names a command: it runs in place of any CAD program named otherwise.
-bool CadProgramSet() {
-  const char* configured = std::getenv(rt::RoleVariable(rt::ProgramRole::kCad));
-  return configured && std::string_view(configured).find_first_not_of(" \t") != std::string_view::npos;
-}
-
 // The CAD program as the console names it: the one that runs, KRN_CAD's
 // command as it is set, else `program`.
 std::string CadProgramShown(const std::string& program) {
-  if (!CadProgramSet()) return program;
+  if (!rt::IsConfigured(rt::ProgramRole::kCad)) return program;
   std::string command;
   for (const std::string& word : rt::HostCommandFor(program, rt::ProgramRole::kCad)) {
     command += (command.empty() ? "" : " ") + word;
@@ -178,7 +171,7 @@ std::string TitleTextOf(std::string_view date, std::string_view jobName, double 
 }
 
 std::string CadProgramFor(const std::string& vx) {
-  if (CadProgramSet()) return vx.empty() ? "librecad" : vx;
+  if (rt::IsConfigured(rt::ProgramRole::kCad)) return vx.empty() ? "librecad" : vx;
   if (!vx.empty() && !rt::FindOnPath(rt::HostPath(vx)).empty()) return vx;
   if (!rt::FindOnPath("librecad").empty()) return "librecad";
   return {};

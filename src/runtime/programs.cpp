@@ -100,11 +100,6 @@ std::string_view WithoutExplorerSwitches(std::string_view parameter) {
   return parameter;
 }
 
-bool IsConfigured(ProgramRole role) {
-  const char* value = std::getenv(rt::RoleVariable(role));
-  return value && !Words(value).empty();
-}
-
 std::string TranscriptLine(std::string_view program, std::string_view parameter) {
   std::string line = "[program] " + rt::Cp932ToUtf8(program);
   if (!parameter.empty()) line += " " + rt::Cp932ToUtf8(parameter);
@@ -138,7 +133,7 @@ void RtShell(std::string_view program, std::string_view parameter, bool wait, in
   state.lastStarted = -1;
   const ProgramRole resolved = rt::RoleOf(program, role);
   state.calls.push_back({std::string(program), std::string(parameter), wait, showCommand, {}});
-  const bool configured = IsConfigured(resolved);
+  const bool configured = rt::IsConfigured(resolved);
   if (!configured) RtNote(TranscriptLine(program, parameter));
   if (runtime.headless && !configured) return;
 
@@ -187,6 +182,11 @@ const char* RoleVariable(ProgramRole role) {
       break;
   }
   return "KRN_CAD";
+}
+
+bool IsConfigured(ProgramRole role) {
+  const char* value = std::getenv(RoleVariable(role));
+  return value && !Words(value).empty();
 }
 
 std::vector<std::string> HostCommandFor(std::string_view program, ProgramRole role) {

@@ -56,6 +56,9 @@ ProgramRole RoleOf(std::string_view program, ProgramRole role);
 
 // The environment variable that configures a role ("KRN_EDITOR", ...).
 const char* RoleVariable(ProgramRole role);
+// Whether that variable names a command (a word that is no blank), which then
+// runs in place of any program the role's caller names.
+bool IsConfigured(ProgramRole role);
 
 // The host command (UTF-8 words) that runs `program` in its role, without its
 // parameter.
