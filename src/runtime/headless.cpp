@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
+#include "runtime/terminal_line.h"
 #include "runtime/termination.h"
 #include "runtime/text.h"
 
@@ -105,28 +107,33 @@ bool ReadLine(std::string& line) {
 // refusal, for prompts that came after the refused line's.
 constexpr int kQuietMilliseconds = 500;
 
-// Takes a key into `line`, the keys typed since the last Enter, as the
-// terminal's line editing (`modes`) would: Enter ends the line, the erase key
-// takes back a character, the word-erase key a word, the kill key the line.
-// The end-of-input key types nothing, nor does the NUL that stands for it in
-// what the terminal held before its keys came one by one.
-void TakeKey(std::string& line, char key, const termios& modes) {
-  const cc_t* const keys = modes.c_cc;
-  const auto eraseBackTo = [&line](auto stop) {
-    while (!line.empty() && !stop(static_cast<unsigned char>(line.back()))) line.pop_back();
-  };
-  if (key == '\0' || key == static_cast<char>(keys[VEOF])) return;
-  if (key == '\n' || key == static_cast<char>(keys[VKILL])) {
-    line.clear();
-  } else if (key == static_cast<char>(keys[VERASE])) {
-    eraseBackTo([](unsigned char c) { return (c & 0xC0) != 0x80; });  // a UTF-8 character's first byte
-    if (!line.empty()) line.pop_back();
-  } else if (key == static_cast<char>(keys[VWERASE])) {
-    eraseBackTo([](unsigned char c) { return c != ' '; });
-    eraseBackTo([](unsigned char c) { return c == ' '; });
-  } else {
-    line += key;
-  }
+// What the program tells a person whose line it cut at a pause: the keys
+// before the pause are gone, and the question comes again once the line ends.
+constexpr char kPauseWords[] =
+    "what was typed before the pause was dropped; end the line with Enter, and type it again when the question is "
+    "asked again";
+constexpr char kRestRefused[] =
+    "the line begun before the pause is not taken, since what was typed before the pause was dropped; type it "
+    "again when the question is asked again";
+
+// Whether `fd` is the terminal the person types at (standard input's).
+bool IsTheTypingTerminal(int fd) {
+  struct stat typing {};
+  struct stat other {};
+  return isatty(fd) == 1 && fstat(STDIN_FILENO, &typing) == 0 && fstat(fd, &other) == 0 &&
+         typing.st_rdev == other.st_rdev;
+}
+
+// The terminal's bell, once, where the person typing hears it: on standard
+// error where that is their terminal, else on standard output where that is.
+void RingTheBell() {
+  FILE* const out = IsTheTypingTerminal(STDERR_FILENO)   ? stderr
+                    : IsTheTypingTerminal(STDOUT_FILENO) ? stdout
+                                                         : nullptr;
+  if (out == nullptr) return;
+  std::fflush(stdout);
+  std::fputc('\a', out);
+  std::fflush(out);
 }
 
 // How the drop of what was typed after a refused line ended.
@@ -137,10 +144,12 @@ enum class DropEnd { kQuiet, kQuietInsideALine, kTerminalGone };
 // terminal has been quiet for kQuietMilliseconds. Meanwhile the terminal
 // hands the keys over as they are pressed, not a line at a time, so that a
 // line being typed keeps the wait going, and does not echo them; each is
-// read, so that the drop knows whether the quiet came inside a line begun
-// (keys since the last Enter, not erased again). Its modes are put back at
-// the quiet, and at once by a signal that ends or stops the program
-// meanwhile (rt::HeldTerminalModes).
+// taken as the terminal's own line editing would take it (rt::TerminalLine),
+// so that the drop knows whether the quiet came inside a line begun. Its
+// modes are put back at the quiet, and at once by a signal that ends or
+// stops the program meanwhile (rt::HeldTerminalModes). Continued after the
+// suspend key emptied the terminal, nothing typed is left to drop, and no
+// line is begun: the drop ends at once.
 DropEnd DropWhatWasTypedAfter() {
   __fpurge(stdin);
   termios modes{};
@@ -152,46 +161,95 @@ DropEnd DropWhatWasTypedAfter() {
   keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keyByKey.c_cc[VMIN] = 1;
   keyByKey.c_cc[VTIME] = 0;
-  const rt::HeldTerminalModes held(STDIN_FILENO, modes, keyByKey);
-  std::string line;
+  rt::HeldTerminalModes held(STDIN_FILENO, modes, keyByKey);
+  rt::TerminalLine line(modes);
   for (;;) {
-    pollfd terminal = {STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&terminal, 1, kQuietMilliseconds);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0) return line.empty() ? DropEnd::kQuiet : DropEnd::kQuietInsideALine;
-    if (ready < 0 || terminal.revents != POLLIN) return DropEnd::kTerminalGone;
-    char keys[256];
+    short revents = 0;
+    const int ready = held.WaitForKeys(kQuietMilliseconds, revents);
+    if (ready < 0 && errno == EINTR) {
+      if (held.TakeStop() == rt::TerminalStop::kKeysDropped) return DropEnd::kQuiet;
+      continue;
+    }
+    if (ready == 0) return line.Begun() ? DropEnd::kQuietInsideALine : DropEnd::kQuiet;
+    if (ready < 0 || revents != POLLIN) return DropEnd::kTerminalGone;
+    unsigned char keys[256];
     const ssize_t got = read(STDIN_FILENO, keys, sizeof keys);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return DropEnd::kTerminalGone;
-    for (ssize_t i = 0; i < got; ++i) TakeKey(line, keys[i], modes);
+    for (ssize_t i = 0; i < got; ++i) line.Take(keys[i]);
   }
 }
 
-// A refused line at a terminal: said, and what was typed after it dropped
-// with it, so that no line typed ahead answers a prompt it was not typed for;
-// the same prompt then waits. Where the terminal went quiet inside a line
-// begun, its start is gone: the words say so at once, with the terminal's line
-// editing and echo back, and the rest of that line is refused as well, so
-// that a line is taken whole or not at all.
+// A refused line at a terminal: said, with the bell, and what was typed after
+// it dropped with it, so that no line typed ahead answers a prompt it was not
+// typed for; the same prompt then waits. Where the terminal went quiet inside
+// a line begun, its start is gone: the words say so at once, with the
+// terminal's line editing and echo back, and the rest of that line is
+// refused as well, so that a line is taken whole or not at all.
 void RefuseTerminalLine(const std::string& message) {
   Report(message + " (the line is ignored, and what was typed after it too)");
+  RingTheBell();
   if (DropWhatWasTypedAfter() != DropEnd::kQuietInsideALine) return;
-  Report("what was typed before the pause was dropped; end the line with Enter and type it again");
+  Report(kPauseWords);
   TheTerminal().lineCut = true;
 }
+
+// How the wait for the end of a line cut at a pause ended.
+enum class CutLineEnd { kEnded, kForgotten, kInputEnded };
+
+// Waits for the rest of the line cut at a pause, to its Enter, in the
+// terminal's own modes. Stopped meanwhile (Ctrl-Z) and continued, the line
+// is forgotten where the suspend key emptied the terminal, which then holds
+// nothing of it; where the terminal kept it, the pause words are said again.
+// The rest itself is dropped.
+CutLineEnd WaitForTheCutLinesEnd() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    std::string rest;
+    return ReadLine(rest) ? CutLineEnd::kEnded : CutLineEnd::kInputEnded;
+  }
+  rt::HeldTerminalModes held(STDIN_FILENO, modes, modes);
+  bool typed = false;
+  for (;;) {
+    short revents = 0;
+    const int ready = held.WaitForKeys(-1, revents);
+    if (ready < 0 && errno == EINTR) {
+      const rt::TerminalStop stop = held.TakeStop();
+      if (stop == rt::TerminalStop::kKeysDropped) return CutLineEnd::kForgotten;
+      if (stop == rt::TerminalStop::kKeysKept) Report(kPauseWords);
+      continue;
+    }
+    // In its own modes the terminal hands over a line at a time, or what the
+    // end-of-input key handed on before it.
+    char bytes[4096];
+    const ssize_t got = ready < 0 ? -1 : read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (typed) return CutLineEnd::kEnded;
+      std::fputc('\n', stdout);
+      return CutLineEnd::kInputEnded;
+    }
+    typed = true;
+    if (bytes[got - 1] == '\n') return CutLineEnd::kEnded;
+  }
+}
+
+// Whether a line cut at a pause is pending where the person reads the pause
+// words: on standard error, their terminal. No question is shown over them
+// until the line ends.
+bool PauseWordsStandLast() { return TheTerminal().lineCut && IsTheTypingTerminal(STDERR_FILENO); }
 
 bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
   Terminal& terminal = TheTerminal();
   if (std::exchange(terminal.lineCut, false)) {
     // No prompt: the person ends the line the words spoke of. Handed on as a
     // line that holds nothing (a comment), what waits asks again, as after
-    // any refused line.
-    std::string rest;
-    if (!ReadLine(rest)) return false;
+    // any refused line, and so it does once the line is forgotten.
+    std::fflush(stdout);
+    const CutLineEnd end = WaitForTheCutLinesEnd();
+    if (end == CutLineEnd::kInputEnded) return false;
     terminal.shownRow.clear();
-    RefuseTerminalLine("the line begun before the pause is not taken, since what was typed before the pause "
-                       "was dropped; type it again");
+    if (end == CutLineEnd::kEnded) RefuseTerminalLine(kRestRefused);
     line = "#";
     return true;
   }
@@ -210,7 +268,11 @@ bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
 
 // A message box or dialog waits for the person's answer: its question comes
 // first, after the row the cursor is on, so that it is read before it is answered.
-void ShowWaitingQuestion(std::string_view shown) { rt::TranscriptLine(shown); }
+// While a line cut at a pause is pending, the pause words stand last, and
+// the question comes once that line has ended.
+void ShowWaitingQuestion(std::string_view shown) {
+  if (!PauseWordsStandLast()) rt::TranscriptLine(shown);
+}
 
 // Writes the cursor's row when the program leaves, however it leaves.
 struct TranscriptFlush {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -84,12 +85,21 @@ void PutTerminalModesBack() {
   if (gTerminalModesSet) tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
 }
 
+// How the last stop while the terminal was held ended (rt::TerminalStop):
+// set once the program has been continued after it.
+volatile sig_atomic_t gTerminalStop = 0;
+
 // A SIGQUIT or SIGTSTP while the terminal is held: its modes put back, then
 // the signal's own action (the end with a core, or the stop), as at any
-// prompt; at the continuation after a stop the terminal is held again.
+// prompt; at the continuation after a stop the terminal is held again, and
+// the stop is noted with what it did to the keys the terminal held: the
+// suspend key typed there (the kernel's own signal, not another program's)
+// empties them, unless the modes say NOFLSH.
 // Async-signal-safe calls only: tcsetattr, sigaction, sigprocmask, raise.
-void OnQuitOrStop(int signal) {
+void OnQuitOrStop(int signal, siginfo_t* info, void*) {
   const int saved = errno;
+  const bool keysDropped = signal == SIGTSTP && info != nullptr && info->si_code == SI_KERNEL &&
+                           (gTerminalHeldModes.c_lflag & NOFLSH) == 0;
   PutTerminalModesBack();
   struct sigaction byDefault {};
   struct sigaction ours {};
@@ -103,6 +113,9 @@ void OnQuitOrStop(int signal) {
   raise(signal);
   sigaction(signal, &ours, nullptr);
   if (gTerminalHeld) tcsetattr(gTerminal, TCSANOW, &gTerminalHeldModes);
+  if (signal == SIGTSTP && gTerminalStop != static_cast<int>(rt::TerminalStop::kKeysDropped)) {
+    gTerminalStop = static_cast<int>(keysDropped ? rt::TerminalStop::kKeysDropped : rt::TerminalStop::kKeysKept);
+  }
   errno = saved;
 }
 
@@ -810,16 +823,27 @@ HeldTerminalModes::HeldTerminalModes(int fd, const termios& modes, const termios
   gTerminal = fd;
   gTerminalModes = modes;
   gTerminalHeldModes = held;
+  gTerminalStop = static_cast<int>(TerminalStop::kNone);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gTerminalModesSet = 1;
   gTerminalHeld = 1;
   struct sigaction action {};
-  action.sa_handler = OnQuitOrStop;
-  action.sa_flags = SA_RESTART;
+  action.sa_sigaction = OnQuitOrStop;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (auto [signal, before] : {std::pair{SIGQUIT, &quitBefore_}, std::pair{SIGTSTP, &stopBefore_}}) {
     sigaction(signal, nullptr, before);
     if (before->sa_handler == SIG_DFL) sigaction(signal, &action, nullptr);
+  }
+  // A stop is taken inside WaitForKeys only, so that the wait learns of it.
+  pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore_);
+  waitMask_ = maskBefore_;
+  if (stopBefore_.sa_handler == SIG_DFL) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    sigdelset(&waitMask_, SIGTSTP);
   }
   tcsetattr(fd, TCSANOW, &held);
 }
@@ -828,10 +852,26 @@ HeldTerminalModes::~HeldTerminalModes() {
   gTerminalHeld = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
+  // A stop that came after the last wait is taken now, by the handler.
+  pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
   sigaction(SIGQUIT, &quitBefore_, nullptr);
   sigaction(SIGTSTP, &stopBefore_, nullptr);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gTerminalModesSet = 0;
+}
+
+int HeldTerminalModes::WaitForKeys(int milliseconds, short& revents) const {
+  pollfd terminal = {gTerminal, POLLIN, 0};
+  const timespec timeout = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  const int ready = ppoll(&terminal, 1, milliseconds < 0 ? nullptr : &timeout, &waitMask_);
+  revents = terminal.revents;
+  return ready;
+}
+
+TerminalStop HeldTerminalModes::TakeStop() {
+  const auto stop = static_cast<TerminalStop>(static_cast<int>(gTerminalStop));
+  gTerminalStop = static_cast<int>(TerminalStop::kNone);
+  return stop;
 }
 
 namespace {

@@ -242,14 +242,23 @@ class HoldTerminationSignals {
   bool stoppedUnchanged_ = false;
 };
 
+// How the program came back from a stop (Ctrl-Z) while a HeldTerminalModes
+// held the terminal: none came; the terminal kept what was typed (its modes
+// say NOFLSH, or another program sent the stop); or the suspend key, typed
+// there, emptied it.
+enum class TerminalStop { kNone, kKeysKept, kKeysDropped };
+
 // Holds the terminal `fd` in the modes `held` for its lifetime (key by key
-// and without echo, say), where the program itself reads what is typed, and
+// and without echo, say, or the modes it has, `modes`, while the program
+// waits for a line itself), where the program itself reads what is typed, and
 // puts `modes`, those it had, back at its end, and first of all when a signal
 // ends or stops the program meanwhile: a termination signal, whose handler
 // then acts as anywhere else; SIGQUIT (Ctrl-\), which then ends the program
 // as at any prompt; SIGTSTP (Ctrl-Z), which then stops it as at any prompt,
 // the terminal held in `held` again at its continuation. A SIGQUIT or
 // SIGTSTP that is ignored or handled otherwise is left so. One at a time.
+// The stop is taken only inside WaitForKeys (SIGTSTP is blocked around it),
+// so that a wait never misses the continuation: no read is cut short by it.
 class HeldTerminalModes {
  public:
   HeldTerminalModes(int fd, const termios& modes, const termios& held);
@@ -257,9 +266,19 @@ class HeldTerminalModes {
   HeldTerminalModes(const HeldTerminalModes&) = delete;
   HeldTerminalModes& operator=(const HeldTerminalModes&) = delete;
 
+  // Waits up to `milliseconds` (-1: without end) for something to read on
+  // the terminal, as poll does: 1 with `revents` filled, 0 when nothing came,
+  // -1 with errno; EINTR after a signal, a continuation after a stop among
+  // them (TakeStop says).
+  int WaitForKeys(int milliseconds, short& revents) const;
+  // How the last stop since the last call ended; kNone when none came.
+  TerminalStop TakeStop();
+
  private:
   struct sigaction quitBefore_ {};
   struct sigaction stopBefore_ {};
+  sigset_t maskBefore_{};
+  sigset_t waitMask_{};
 };
 
 // The console has said what the stopped save left (HoldTerminationSignals::

@@ -5,7 +5,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +22,7 @@
 
 #include "runtime/process_fixture.h"
 #include "scripted/session.h"
+#include "scripted/shell_session.h"
 #include "scripted/terminal_session.h"
 #include "support/u8.h"
 
@@ -191,9 +197,11 @@ constexpr double kLongestFairGap = 0.4;
 // The words of a pause inside a line begun after a refused line, and the
 // refusal of that line's rest.
 const std::string kPauseWords =
-    "krn: what was typed before the pause was dropped; end the line with Enter and type it again\n";
+    "krn: what was typed before the pause was dropped; end the line with Enter, and type it again when the "
+    "question is asked again\n";
 const std::string kRestRefused = "krn: the line begun before the pause is not taken, since what was typed before "
-                                 "the pause was dropped; type it again" + kIgnored + "\n";
+                                 "the pause was dropped; type it again when the question is asked again" +
+                                 kIgnored + "\n";
 
 // Whether the terminal's modes are `before`'s: line editing, echo and the rest.
 void ExpectModes(const termios& now, const termios& before) {
@@ -527,6 +535,13 @@ TEST(TerminalAnswers, ALineBegunAfterARefusalIsTakenWholeOrNotAtAll) {
        After(toX, After({{kRefusedX, ""}, {"-12", "", "", 150000, 0.7}, {"481\n13", kXPrompt, "", 150000}}, kP7FromX)),
        {{"NEW.PRN", kP7Line}},
        {kPauseWords, kRestRefused}},
+      // The word erase leaves the sign, as the terminal's own does: a line begun.
+      {"X's digits erased as a word inside the drop, then the rest after a pause",
+       After(toX, After({{kRefusedX, ""}, {"-35061\x17", "", "", 0, 0.6}, {"35060", kXPrompt}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused},
+       {},
+       {{"NEW.PRN", " 35060.0000"}}},
       {"a line begun, then nothing for 3 s",
        After(toX, After({{kRefusedX, ""}, {"-3", "", "", 0, 3}, {"5061", kXPrompt}}, kP7FromX)),
        {{"NEW.PRN", kP7Line}},
@@ -597,6 +612,159 @@ TEST(TerminalAnswers, ASignalDuringTheDropActsAtOnceAndLeavesTheTerminalAsItWas)
       }
     });
   }
+}
+
+// Each line of `steps` typed at the shell's terminal, waiting for what a
+// step shows before the next.
+void TypeAtTheShell(scripted::ShellSession& session, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    session.Type(step.type);
+    if (!step.shows.empty()) {
+      ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
+    }
+  }
+}
+
+// The shell's session started on the sample job, at the main menu.
+void StartAtTheShell(scripted::ShellSession& session) {
+  ASSERT_TRUE(session.Started()) << session.Terminal();
+  ASSERT_TRUE(session.WaitFor(scripted::kMainMenu)) << session.Output() << session.Terminal();
+}
+
+// How many times the terminal's bell rang.
+long Bells(scripted::ShellSession& session) { return std::count(session.Terminal().begin(), session.Terminal().end(), '\a'); }
+
+// A line refused, and one begun in the same burst with a pause inside it,
+// at a box or dialog: while the cut line is pending, the pause words stand
+// last on the terminal, no question over them; the question comes again once
+// the rest of the line is refused at its Enter, and takes the answer then.
+// Each refusal rings the bell once, and no line taken rings it.
+TEST(TerminalAnswers, NoQuestionIsShownOverALineStillPending) {
+  const struct {
+    const char* name;
+    std::vector<Step> reach;  // from the main menu to the question
+    std::string question;     // its first words, as the output shows them
+    std::string refused;      // a line it refuses
+    std::string begun;        // the start of a line, then a pause
+    std::vector<Step> then;   // the rest of that line, then the answer taken
+  } rows[] = {
+      {"the save dialog", kToPointListSave, U8(u8"[save] ﾌｧｲﾙ書込"), "x", "!fi",
+       {{"le NEW.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}},
+      {"a message box", {{"11", kBoxWaits}}, U8(u8"[message] 終了します"), "x", "!ca",
+       {{"ncel", kBoxWaits}, {"!cancel", kPrompt}}},
+  };
+  const auto run = [](const auto& row) {
+    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, row.reach));
+    const size_t asked = session.Output().size();
+    session.TypeKeys(row.refused + "\n" + row.begun);
+    ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
+    usleep(600000);
+    EXPECT_EQ(session.Output().find(row.question, asked), std::string::npos) << session.Output().substr(asked);
+    EXPECT_TRUE(session.Terminal().ends_with(kPauseWords)) << session.Terminal();
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, row.then));
+    EXPECT_NE(session.Terminal().find(kRestRefused), std::string::npos) << session.Terminal();
+    EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
+    EXPECT_EQ(Bells(session), 2) << session.Terminal();
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    run(row);
+  }
+  // Where standard error goes elsewhere, the person does not see the words:
+  // the question stays shown.
+  TerminalSession session({"SAMPLE.PRN"}, scripted::SampleJob());
+  ASSERT_NO_FATAL_FAILURE(StartAndTypeP9(session));
+  ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kToPointListSave));
+  session.TypeKeyByKey("x\n!fi", 0, false);
+  ASSERT_TRUE(session.WaitForError(kPauseWords)) << session.Errors();
+  ASSERT_TRUE(session.WaitFor(U8(u8"[save] ﾌｧｲﾙ書込"))) << session.Output();
+  ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, {{"le NEW.PRN", kSaveWaits}, {"!file NEW.PRN", U8(u8"仕事名 =NEW ")}}));
+  session.EndInput();
+  EXPECT_EQ(session.Finish(), 0) << session.Errors();
+}
+
+// Ctrl-Z at a line cut at a pause, or inside the drop after a refused line
+// with a line begun, then `fg`: the terminal emptied what it held at the
+// stop, so the program forgets that line too, asks the same question again
+// at once and takes the first line typed; a save after it is whole. Where the
+// terminal keeps its keys across a stop (NOFLSH), the line cut stays pending
+// and the pause words are said again.
+TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
+  const struct {
+    const char* name;
+    bool afterTheWords;  // Ctrl-Z once the pause words are said; else inside the drop
+    bool keysKept;       // NOFLSH
+  } rows[] = {
+      {"after the pause words", true, false},
+      {"inside the drop", false, false},
+      {"after the pause words, the terminal keeping its keys", true, true},
+  };
+  const auto run = [](const auto& row) {
+    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, After(kToNewPointsName, kP7ToX)));
+    if (row.keysKept) {
+      termios modes = session.Modes();
+      modes.c_lflag |= NOFLSH;
+      session.SetModes(modes);
+    }
+    session.TypeKeys(kRefusedX + "\n-3");
+    ASSERT_TRUE(session.WaitForTerminal(row.afterTheWords ? kPauseWords : kIgnored)) << session.Terminal();
+    session.TypeKeys("\x1a");
+    ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
+    session.Type("fg");
+    if (row.keysKept) {
+      ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
+      session.Type("");
+      ASSERT_TRUE(session.WaitForTerminal(kRestRefused)) << session.Terminal();
+    }
+    ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, kP7FromX));
+    EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
+    EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
+    EXPECT_EQ(session.Terminal().find(kRestRefused) != std::string::npos, row.keysKept) << session.Terminal();
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    run(row);
+  }
+}
+
+// From a file or a pipe a refused line rings no bell, whatever standard
+// error is: the words go to the terminal there, and no BEL with them.
+TEST(TerminalAnswers, ARefusedLineFromAPipeRingsNoBell) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_TRUE(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+  const TempFolder data;
+  const TempFolder windows;
+  const TempFolder io;
+  for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(data / name, bytes);
+  WriteHostFile(io / "script", "5\n4\n1\nx\n");
+  const int script = open((io / "script").c_str(), O_RDONLY);
+  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+                                             .args = {"SAMPLE.PRN"},
+                                             .dataFolder = data.path(),
+                                             .windowsFolder = windows.path(),
+                                             .input = script,
+                                             .output = io / "out",
+                                             .errors = ptsname(master)});
+  close(script);
+  int wstatus = 0;
+  ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 2) << wstatus;
+  std::string shown;
+  for (pollfd ready = {master, POLLIN, 0}; poll(&ready, 1, 200) > 0;) {
+    char bytes[4096];
+    const ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    shown.append(bytes, static_cast<size_t>(got));
+  }
+  close(master);
+  EXPECT_NE(shown.find("krn: script line 4: a typed key, but a save dialog is waiting"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\a'), std::string::npos) << shown;
+  EXPECT_EQ(ReadHostFile(io / "out").find('\a'), std::string::npos);
 }
 
 // At a terminal !png keeps a file that is no picture, a slip of the name; a
