@@ -2,8 +2,9 @@
 // a benchmark program started with `--gate` under callgrind makes its fixtures
 // uncounted, then runs each path and its references a fixed number of times
 // with callgrind counting their instructions alone, each count dumped under
-// its name. Instructions, unlike time, come out the same on every run and on
-// any machine, however busy.
+// its name. Instructions, unlike time, come out the same on every run, however
+// busy the machine, on x86-64 machines with this C library (its routines pinned
+// by the gate, which checks first that the pin held: speed_gate_pin.cpp).
 #pragma once
 
 #include <benchmark/benchmark.h>

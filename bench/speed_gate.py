@@ -15,17 +15,28 @@ Instructions, not time: a ratio of CPU times moves with the kind of processor
 (where the code lies, its caches) and with the other work on the machine by
 more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
-same on every run, beside any other work. What would still move it from one
-machine to another is the C library's choice of its string and memory routines
-by the processor's features: they are fixed here to the baseline x86-64 ones
-(GLIBC_TUNABLES; with the processor's own choice the ratios move by about 1.5%)
-and the library calls bound at the start (LD_BIND_NOW), so that no lookup of a
-symbol falls inside a count. The work of the system in the paths' calls (a
-commit's writes and syncs) is not counted; the benchmarks show it in real time,
-against the goals (a write within twice its commit, a read within three times
-its floor).
+same on every run, beside any other work, on x86-64 machines with this C
+library. What would still move it from one such machine to another is the C
+library's choice of its string and memory routines by the processor's
+features: they are pinned here to the baseline x86-64 ones (GLIBC_TUNABLES;
+with the processor's own choice the ratios move by up to 2.4%) and the library
+calls bound at the start (LD_BIND_NOW), so that no lookup of a symbol falls
+inside a count. The work of the system in the paths' calls (a commit's writes
+and syncs) is not counted; the benchmarks show it in real time, against the
+goals (a write within twice its commit, a read within three times its floor).
 
-Usage: speed_gate.py BENCH_FOLDER   (the release build's bench folder)
+A C library that does not know a tunable's name ignores it without a word
+(glibc 2.36 does), and another C library ignores them all: the pin then does
+not hold, and the ratios, moved, would still be judged. So before any ratio the
+gate runs its pin check (speed_gate_pin.cpp), plain loops over the library's
+routines whose counts are exact run to run, and holds them and the library's
+version to the ones recorded in speed_gate_pin.txt; where they differ it fails.
+`--record` (make speed-gate RECORD=1) writes that file again from this
+machine's counts and stops.
+
+It runs the valgrind found first on the PATH, and names it.
+
+Usage: speed_gate.py [--record] BENCH_FOLDER   (the release build's bench folder)
 """
 import os
 import re
@@ -66,31 +77,42 @@ BASELINE = ":".join([
 ])
 
 
+# The pin check's program, and its counts recorded beside this script: under a
+# heading, the library's version, then one routine's count a line.
+PIN_PROGRAM = "speed_gate_pin"
+PIN_RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "speed_gate_pin.txt")
+RECORD_COMMAND = "make speed-gate RECORD=1"
+# Where the pin has been seen to hold.
+TRIED = "x86-64 with glibc 2.36"
+RECORD_HEADING = f"# The speed gate's pin check (bench/speed_gate.py), written by `{RECORD_COMMAND}`"
+
+
 def fixture_folder():
     """A folder in memory for the fixtures' files where there is one: the count
     does not depend on it, the time the syncs take does."""
     return "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else tempfile.gettempdir()
 
 
-def run_gates(bench, out):
-    """Each program's counts, dumped into `out`, both programs at once."""
-    if shutil.which("valgrind") is None:
-        sys.exit("the speed gate counts instructions with valgrind, which is not installed (make deps)")
+def start_counting(valgrind, bench, program, out):
+    """`program --gate` started under callgrind, with the library's routines
+    pinned, its counts dumped into `out`."""
     env = dict(os.environ, GLIBC_TUNABLES=BASELINE, LD_BIND_NOW="1", TMPDIR=fixture_folder())
-    runs = []
-    for program in PROGRAMS:
-        command = ["valgrind", "--tool=callgrind", "--collect-atstart=no", "-q",
-                   f"--callgrind-out-file={out}/{program}.%p", os.path.join(bench, program), "--gate"]
-        runs.append((program, subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
-                                               stderr=subprocess.STDOUT, text=True)))
-    for program, run in runs:
-        output = run.communicate()[0]
-        if run.returncode != 0:
-            sys.exit(f"{program} --gate ended with status {run.returncode}:\n{output}")
+    command = [valgrind, "--tool=callgrind", "--collect-atstart=no", "-q",
+               f"--callgrind-out-file={out}/{program}.%p", os.path.join(bench, program), "--gate"]
+    return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+
+def output_of(program, run):
+    """What a started program wrote; it ends the gate when the program failed."""
+    output = run.communicate()[0]
+    if run.returncode != 0:
+        sys.exit(f"{program} --gate ended with status {run.returncode}:\n{output}")
+    return output
 
 
 def counts_in(out):
-    """Each counted side's instructions, by its name ("<path>:<side>")."""
+    """Each counted step's instructions, by its name ("<path>:<side>" or
+    "pin:<routine>")."""
     counts = {}
     for name in os.listdir(out):
         with open(os.path.join(out, name), encoding="utf-8", errors="replace") as f:
@@ -102,11 +124,81 @@ def counts_in(out):
     return counts
 
 
+def pin_check(valgrind, bench):
+    """The C library's version the pin check ran with ("glibc 2.36"), and the
+    instructions of each routine it counted."""
+    with tempfile.TemporaryDirectory(prefix="speed-gate-pin.") as out:
+        output = output_of(PIN_PROGRAM, start_counting(valgrind, bench, PIN_PROGRAM, out))
+        counts = {name[len("pin:"):]: count for name, count in counts_in(out).items() if name.startswith("pin:")}
+    library = re.search(r"^(glibc \S+)$", output, re.M)
+    if library is None or not counts:
+        sys.exit(f"{PIN_PROGRAM} gave no C library's version or no counts:\n{output}")
+    return library.group(1), counts
+
+
+def record(library, counts):
+    """The pin check's library and counts written as the record."""
+    lines = [library] + [f"{routine} {count}" for routine, count in sorted(counts.items())]
+    with open(PIN_RECORD, "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in [RECORD_HEADING] + lines))
+    print(f"recorded in {os.path.relpath(PIN_RECORD)}: " + ", ".join(lines))
+
+
+def recorded():
+    """The library's version and the counts in the record; None when there is none."""
+    try:
+        with open(PIN_RECORD, encoding="utf-8") as f:
+            lines = [line for line in f.read().splitlines() if line and not line.startswith("#")]
+    except FileNotFoundError:
+        return None
+    return lines[0], {routine: int(count) for routine, count in (line.split() for line in lines[1:])}
+
+
+def hold_the_pin(library, counts):
+    """Fails unless the pin check counted as recorded, with the same library."""
+    record_name = os.path.relpath(PIN_RECORD)
+    was = recorded()
+    if was is None:
+        sys.exit(f"nothing is recorded in {record_name}: on a machine where the pin of the C library's routines "
+                 f"holds (tried: {TRIED}), record the pin check's counts with `{RECORD_COMMAND}`")
+    was_library, was_counts = was
+    differences = [] if library == was_library else [f"the C library: {library}, recorded {was_library}"]
+    for routine in sorted(set(counts) | set(was_counts)):
+        count, was_count = counts.get(routine), was_counts.get(routine)
+        if count != was_count:
+            differences.append(f"{routine}: {'not counted' if count is None else count} instructions, "
+                               f"recorded {'none' if was_count is None else was_count}")
+    if differences:
+        sys.exit(f"the pin check does not count as recorded in {record_name}:\n"
+                 + "".join(f"  {difference}\n" for difference in differences)
+                 + "Either the pin of the C library's routines to their baseline (GLIBC_TUNABLES) did not hold, "
+                   "so that no ratio can be compared with its limit (a C library ignores a tunable name it does "
+                   "not know, glibc 2.36 without a word, and another C library ignores them all); or the pin "
+                   "check's code, the compiler or the C library changed. Where the pin holds (tried: "
+                   f"{TRIED}), record the counts again with `{RECORD_COMMAND}` and commit {record_name}.")
+
+
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    recording = arguments[:1] == ["--record"]
+    if recording:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
         sys.exit(__doc__)
+    bench = arguments[0]
+    valgrind = shutil.which("valgrind")
+    if valgrind is None:
+        sys.exit("the speed gate counts instructions with valgrind, which is not installed (make deps)")
+    print(f"counting with {valgrind}", flush=True)
+    library, pin_counts = pin_check(valgrind, bench)
+    if recording:
+        record(library, pin_counts)
+        return
+    hold_the_pin(library, pin_counts)
     with tempfile.TemporaryDirectory(prefix="speed-gate.") as out:
-        run_gates(sys.argv[1], out)
+        runs = [(program, start_counting(valgrind, bench, program, out)) for program in PROGRAMS]
+        for program, run in runs:
+            output_of(program, run)
         counts = counts_in(out)
     failed = []
     for held, name, limit in LIMITS:

@@ -3,7 +3,8 @@
 // `make run` builds the program alone, not the tests and benchmarks, checks
 // the packages and configures only on a tree not yet built, and refreshes the
 // shipped files in build/run without touching the user's sample job; CI's
-// speed gate holds each path against its floor.
+// speed gate holds each path against its floor, once its pin check counts as
+// recorded.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -235,43 +236,135 @@ TEST_F(BuiltTreeTest, InstallPutsTheBuildUnderThePrefixAndTheStagingFolder) {
   EXPECT_EQ(calls[3], "DESTDIR=" + tree / "stage");
 }
 
+// The speed gate's words where its pin check does not count as recorded.
+const std::string kPinNotHeld = "the pin check does not count as recorded in bench/speed_gate_pin.txt:";
+const std::string kPinWhy =
+    "Either the pin of the C library's routines to their baseline (GLIBC_TUNABLES) did not hold, so that no "
+    "ratio can be compared with its limit";
+const std::string kRecordAgain = "record the counts again with `make speed-gate RECORD=1`";
+
+// The lines of the gate's output that judge a ratio, without their limits.
+std::vector<std::string> Ratios(const std::string& out) {
+  std::vector<std::string> ratios;
+  for (const std::string& line : Lines(out)) {
+    if (line.find(": ratio ") != std::string::npos) ratios.push_back(line.substr(0, line.find(" (limit ")));
+  }
+  return ratios;
+}
+
 // CI's speed gate holds each path less its commit against its floor, by the
 // counts of instructions its programs dump, and fails on a path grown past its
-// limit. valgrind stands in, dumping counts: each floor 1e8 instructions, each
-// commit half that, and each path its floor's (plus its commit) but the save's.
+// limit; before any ratio it holds its pin check's counts and the C library's
+// version to the ones `make speed-gate RECORD=1` recorded, and fails where they
+// differ. valgrind stands in, dumping counts: each floor 1e8 instructions, each
+// commit half that, and each path its floor's (plus its commit) but the
+// save's; the pin check's library and its one routine as the case gives them.
 TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
   Shell("mkdir -p '" + tree / "bench" + "' && cp '" + SourceTree() + "/bench/speed_gate.py' '" + tree / "bench" + "'");
-  struct Case {
-    const char* savePath;  // instructions
-    bool passes;
-  };
-  for (const Case& c : {Case{"150000000", true}, Case{"250000000", false}}) {
+  const auto standIn = [&](const std::string& savePath, const std::string& library, const std::string& memchr) {
     Script(bin / "valgrind",
            "for a; do case $a in --callgrind-out-file=*) out=${a#*=};; esac; done\n"
            "out=${out%.%p}.$$; n=0\n"
            "printf 'desc: Trigger: Program termination\\ntotals: 0\\n' > $out\n"
            "dump() { n=$((n+1)); printf 'desc: Trigger: Client Request: %s\\ntotals: %s\\n' $1 $2 > $out.$n; }\n"
            "case $out in\n"
-           "*/bench_job_files.*) dump save:path " + std::string(c.savePath) +
+           "*/speed_gate_pin.*) echo 'glibc " + library + "'; dump pin:memchr " + memchr + ";;\n"
+           "*/bench_job_files.*) dump save:path " + savePath +
                "; dump save:commit 50000000; dump save:floor 100000000\n"
                "  dump load:path 100000000; dump load:floor 100000000;;\n"
                "*) dump sima_write:path 150000000; dump sima_write:commit 50000000; dump sima_write:floor 100000000\n"
                "  dump sima_read:path 100000000; dump sima_read:floor 100000000;;\n"
                "esac");
+  };
+  standIn("150000000", "2.36", "1000");
+  const std::string recorded = Make("speed-gate RECORD=1");
+  ASSERT_NE(recorded.find("exit=0"), std::string::npos) << recorded;
+  EXPECT_TRUE(ReadHostFile(tree / "bench/speed_gate_pin.txt").ends_with("\nglibc 2.36\nmemchr 1000\n")) << recorded;
+  EXPECT_TRUE(Ratios(recorded).empty()) << recorded;
+
+  struct Case {
+    const char* savePath;  // instructions
+    const char* library;   // the C library's version the pin check prints
+    const char* memchr;    // the instructions of the pin check's one routine
+    bool pinHeld;          // the pin check counts as recorded
+    bool passes;
+    const char* words;  // what the gate says where it fails
+  };
+  const std::string save = "the menu's save, its text against the same bytes made by a plain loop";
+  const Case cases[] = {
+      {"150000000", "2.36", "1000", true, true, ""},
+      {"250000000", "2.36", "1000", true, false, "grown against their floor: the menu's save"},
+      {"150000000", "2.37", "1001", false, false,
+       "\n  the C library: glibc 2.37, recorded glibc 2.36\n  memchr: 1001 instructions, recorded 1000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.savePath) + " " + c.library + " " + c.memchr);
+    standIn(c.savePath, c.library, c.memchr);
     const std::string out = Make("speed-gate");
     EXPECT_EQ(out.find("exit=0") != std::string::npos, c.passes) << out;
-    std::vector<std::string> ratios;
-    for (const std::string& line : Lines(out)) {
-      if (line.find(": ratio ") != std::string::npos) ratios.push_back(line.substr(0, line.find(" (limit ")));
+    EXPECT_NE(out.find("counting with " + bin / "valgrind\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.words), std::string::npos) << out;
+    EXPECT_EQ(out.find(kPinNotHeld) == std::string::npos, c.pinHeld) << out;
+    EXPECT_EQ(out.find(kRecordAgain) == std::string::npos, c.pinHeld) << out;
+    if (!c.pinHeld) {
+      EXPECT_TRUE(Ratios(out).empty()) << out;
+      continue;
     }
     const std::string made = " against the same bytes made by a plain loop: ratio ";
     const std::string read = " through the menu against the same bytes read and split by a plain loop: ratio ";
-    const std::string save = "the menu's save, its text against the same bytes made by a plain loop";
-    EXPECT_EQ(ratios, (std::vector<std::string>{"the menu's save, its text" + made + (c.passes ? "1.000" : "2.000"),
-                                                "the SIMA write, its text" + made + "1.000",
-                                                "the load" + read + "1.000", "the SIMA read" + read + "1.000"}))
+    EXPECT_EQ(Ratios(out), (std::vector<std::string>{"the menu's save, its text" + made + (c.passes ? "1.000" : "2.000"),
+                                                     "the SIMA write, its text" + made + "1.000",
+                                                     "the load" + read + "1.000", "the SIMA read" + read + "1.000"}))
         << out;
     EXPECT_EQ(out.find("grown against their floor: " + save) != std::string::npos, !c.passes) << out;
+  }
+}
+
+// The gate's pin check with the real valgrind and C library: a valgrind first
+// on the PATH that drops the gate's pin (GLIBC_TUNABLES), or that misspells its
+// names as a C library that ignores names it does not know would take them,
+// makes the gate fail with its words before it judges a ratio. Where the
+// processor's own choice of the library's routines is their baseline, the
+// pin's absence cannot be seen, and the test is skipped.
+TEST_F(BuiltTreeTest, SpeedGateFailsWhereItsPinDoesNotHold) {
+  const std::string found = Shell("command -v valgrind");
+  const std::string valgrind = found.substr(0, found.find('\n'));
+  ASSERT_TRUE(valgrind.starts_with("/")) << "valgrind is not installed (make deps)";
+  Shell("mkdir -p '" + tree / "bench" + "' '" + tree / "build/release/bench" + "' && cp '" + SourceTree() +
+        "/bench/speed_gate.py' '" + tree / "bench" + "' && ln -s '" KRN_SPEED_GATE_PIN "' '" +
+        tree / "build/release/bench/speed_gate_pin" + "'");
+  const std::string recorded = Make("speed-gate RECORD=1");
+  ASSERT_NE(recorded.find("exit=0"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("counting with " + valgrind + "\n"), std::string::npos) << recorded;
+  const std::string record = ReadHostFile(tree / "bench/speed_gate_pin.txt");
+
+  struct Case {
+    const char* name;
+    const char* change;  // what the valgrind on the PATH does to the environment
+  };
+  const Case cases[] = {
+      {"without its pin", "unset GLIBC_TUNABLES"},
+      {"with its names misspelled",
+       "export GLIBC_TUNABLES=\"$(printf %s \"$GLIBC_TUNABLES\" | sed 's/glibc[.]cpu[.]/glibc.cpu_/g')\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // It logs the pin the gate gave it, changes it and runs the real one.
+    Script(bin / "valgrind", "printf '%s\\n' \"$GLIBC_TUNABLES\" > '" + bin / "pin" + "'\n" + c.change +
+                                 "\nexec '" + valgrind + "' \"$@\"");
+    const std::string out = Make("speed-gate");
+    EXPECT_TRUE(ReadHostFile(bin / "pin").starts_with("glibc.cpu.hwcaps=-")) << ReadHostFile(bin / "pin");
+    EXPECT_TRUE(Ratios(out).empty()) << out;
+    if (out.find(kPinNotHeld) == std::string::npos) {
+      // Right only where the pin check, counted so, counts as with the pin.
+      ASSERT_NE(Make("speed-gate RECORD=1").find("exit=0"), std::string::npos);
+      ASSERT_EQ(ReadHostFile(tree / "bench/speed_gate_pin.txt"), record) << "the gate went on:\n" << out;
+      GTEST_SKIP() << "the C library's own choice of its routines on this processor is their baseline: a gate "
+                      "without its pin counts the same here";
+    }
+    EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
+    EXPECT_NE(out.find(kPinWhy), std::string::npos) << out;
+    EXPECT_NE(out.find(kRecordAgain), std::string::npos) << out;
   }
 }
 
