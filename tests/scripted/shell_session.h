@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "scripted/pseudo_terminal.h"
 #include "scripted/session.h"
 
 namespace scripted {
@@ -32,11 +33,8 @@ class ShellSession {
   // program in it with `args` after "--headless".
   explicit ShellSession(const std::vector<std::string>& args, const Files& dataFiles = {}) {
     for (const auto& [name, bytes] : dataFiles) WriteHostFile(data / name, bytes);
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
-      return;
-    }
+    master_ = OpenPseudoTerminalMaster();
+    if (master_ < 0) return;
     const std::string terminal = ptsname(master_);
     std::vector<std::string> env = SessionEnvironment(windows.path());
     std::erase_if(env, [](const std::string& e) { return e.starts_with("PS1=") || e.starts_with("ENV="); });
@@ -60,10 +58,10 @@ class ShellSession {
     }
     if (shell_ < 0 || !WaitForTerminal("$ ")) return;
     // In a subshell, so that its status is said once the program has ended,
-    // not when it stops.
+    // not when it stops; in words that the echo of the command does not hold.
     std::string command = "( '" + std::string(KRN_BINARY) + "' --headless";
     for (const std::string& arg : args) command += " '" + arg + "'";
-    Type(command + " > '" + (io / "out") + "'; echo \"krn-status=$?\" )");
+    Type(command + " > '" + (io / "out") + "'; printf 'krn\\055status=%s\\n' $? )");
     for (int poll = 0; poll < kPolls && job_ <= 0; ++poll) {
       const pid_t group = tcgetpgrp(master_);
       if (group > 0 && group != shell_) job_ = group;
@@ -118,14 +116,9 @@ class ShellSession {
   int EndInputAndFinish() {
     TypeKeys("\x04");
     if (!WaitForTerminal("krn-status=")) return -1;
-    for (int poll = 0; poll < kPolls; ++poll) {
-      Drain();
-      if (const size_t end = shown_.find('\n', searchedTerminal_); end != std::string::npos) {
-        return std::atoi(shown_.substr(searchedTerminal_, end - searchedTerminal_).c_str());
-      }
-      usleep(kPollMicroseconds);
-    }
-    return -1;
+    const size_t status = searchedTerminal_;
+    if (!WaitForTerminal("\n")) return -1;
+    return std::atoi(shown_.substr(status, searchedTerminal_ - 1 - status).c_str());
   }
 
   TempFolder data;
@@ -152,16 +145,7 @@ class ShellSession {
   }
 
   bool WaitIn(bool terminal, const std::string& text, size_t& searched) {
-    for (int poll = 0; poll < kPolls; ++poll) {
-      Drain();
-      const std::string seen = terminal ? shown_ : Output();
-      if (const size_t at = seen.find(text, searched); at != std::string::npos) {
-        searched = at + text.size();
-        return true;
-      }
-      usleep(kPollMicroseconds);
-    }
-    return false;
+    return WaitForShown([this, terminal] { return terminal ? Terminal() : Output(); }, text, searched);
   }
 
   int master_ = -1;

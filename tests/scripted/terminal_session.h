@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "scripted/pseudo_terminal.h"
 #include "scripted/session.h"
 #include "support/u8.h"
 
@@ -154,11 +155,8 @@ class TerminalSession {
   // Opens the pseudo-terminal: keeps its master side (which the program does
   // not inherit) and returns its terminal side with echo off, -1 on failure.
   int OpenTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        fcntl(master_, F_SETFD, FD_CLOEXEC) != 0) {
-      return -1;
-    }
+    master_ = OpenPseudoTerminalMaster();
+    if (master_ < 0) return -1;
     const int terminal = open(ptsname(master_), O_RDWR | O_NOCTTY);
     if (terminal < 0) return -1;
     termios modes{};
@@ -178,14 +176,7 @@ class TerminalSession {
   // waiting for the program starts typing afresh.
   bool WaitIn(std::string (TerminalSession::*read)() const, const std::string& text, size_t& searched) {
     lastKey_ = 0;
-    for (int poll = 0; poll < kPolls; ++poll) {
-      if (const size_t at = (this->*read)().find(text, searched); at != std::string::npos) {
-        searched = at + text.size();
-        return true;
-      }
-      usleep(kPollMicroseconds);
-    }
-    return false;
+    return WaitForShown([this, read] { return (this->*read)(); }, text, searched);
   }
 
   int master_ = -1;

@@ -493,7 +493,8 @@ TEST(TerminalAnswers, ALineTypedAtATerminalKeepsToItsKeys) {
 }
 
 // Types each step's line at once, and waits for what it shows.
-void TypeEachOnceShown(TerminalSession& session, const std::vector<Step>& steps) {
+template <class Session>
+void TypeEachOnceShown(Session& session, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     session.Type(step.type);
     if (!step.shows.empty()) {
@@ -614,17 +615,6 @@ TEST(TerminalAnswers, ASignalDuringTheDropActsAtOnceAndLeavesTheTerminalAsItWas)
   }
 }
 
-// Each line of `steps` typed at the shell's terminal, waiting for what a
-// step shows before the next.
-void TypeAtTheShell(scripted::ShellSession& session, const std::vector<Step>& steps) {
-  for (const Step& step : steps) {
-    session.Type(step.type);
-    if (!step.shows.empty()) {
-      ASSERT_TRUE(session.WaitFor(step.shows)) << session.Output();
-    }
-  }
-}
-
 // The shell's session started on the sample job, at the main menu.
 void StartAtTheShell(scripted::ShellSession& session) {
   ASSERT_TRUE(session.Started()) << session.Terminal();
@@ -656,14 +646,14 @@ TEST(TerminalAnswers, NoQuestionIsShownOverALineStillPending) {
   const auto run = [](const auto& row) {
     scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
-    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, row.reach));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, row.reach));
     const size_t asked = session.Output().size();
     session.TypeKeys(row.refused + "\n" + row.begun);
     ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
     usleep(600000);
     EXPECT_EQ(session.Output().find(row.question, asked), std::string::npos) << session.Output().substr(asked);
     EXPECT_TRUE(session.Terminal().ends_with(kPauseWords)) << session.Terminal();
-    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, row.then));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, row.then));
     EXPECT_NE(session.Terminal().find(kRestRefused), std::string::npos) << session.Terminal();
     EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
     EXPECT_EQ(Bells(session), 2) << session.Terminal();
@@ -704,7 +694,7 @@ TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
   const auto run = [](const auto& row) {
     scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
-    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, After(kToNewPointsName, kP7ToX)));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
     if (row.keysKept) {
       termios modes = session.Modes();
       modes.c_lflag |= NOFLSH;
@@ -721,7 +711,7 @@ TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
       ASSERT_TRUE(session.WaitForTerminal(kRestRefused)) << session.Terminal();
     }
     ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
-    ASSERT_NO_FATAL_FAILURE(TypeAtTheShell(session, kP7FromX));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
     EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
     EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
     EXPECT_EQ(session.Terminal().find(kRestRefused) != std::string::npos, row.keysKept) << session.Terminal();
