@@ -1,6 +1,10 @@
 // The spreadsheet round trip of the point table through "x.csv".
 #include "points/spreadsheet_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -190,34 +194,85 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-// The refused round trip: the file by its full path and why, that nothing
-// changed, and a wait for Enter. The file holds the user's edits: in the work
-// folder, which goes at the end, it is kept in the data folder then, at the
-// first free numbered name (never over a file), which is said then, as is
-// another place where the data folder takes it not. Here the folder alone is
-// said, and that the next round trip writes the table over the edits.
-Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) {
-  if (!app.shell.WorkFolder.empty() && RtFileExists(path)) {
-    app.points.KeptSpreadsheetSlot = rt::RegisterKeptFile(rt::HostPath(path), rt::HostPath(app.shell.DataFolder));
-  }
-  RtPrintStr("", true);
-  RtColor(10);
-  RtPrintStr(" " + path + " " + why, true);
-  RtPrintStr(" 読込を中止しました。データは元のままです。", true);
-  if (app.points.KeptSpreadsheetSlot >= 0) {
-    const std::string_view name = points::kSpreadsheetFileName;
-    const std::size_t dot = name.rfind('.');
-    const std::string numbered = std::string(name.substr(0, dot)) + "-番号" + std::string(name.substr(dot));
-    RtPrintStr(" 編集された表は終了時に " + app.shell.DataFolder + " へ " + numbered +
-                   " として残します（移せないときは残した場所を終了時に示します）。",
-               true);
-    RtPrintStr(" もう一度表計算で編集すると、この表は今の点の表で書き直されます。", true);
-  }
+// Back to the menu once the words above were read: a wait for Enter.
+Jump BackToTheMenu(App& app) {
   RtColor(7);
   RtPrintStr(" メニューに戻ります", false);
   app.input.GuideNumber = kGuideBackToMenu;
   InputPointName(app);  // waits for Enter; the answer is ignored
   return {EntryOf(Routines().RepeatLastCommand)};
+}
+
+// The refused round trip: the file by its full path and why, that nothing
+// changed, and a wait for Enter. The file holds the user's edits: the next
+// round trip keeps them before it writes the table there (KeepRefusedEdits),
+// and in the work folder, which goes at the end, they are kept at the end
+// too. Kept in the data folder, at the first free numbered name (never over a
+// file), which is said then, as is another place where the data folder takes
+// them not; here the folder alone is said.
+Jump RefuseRoundTrip(App& app, const std::string& path, const std::string& why) {
+  points::Store& p = app.points;
+  if (RtFileExists(path)) {
+    p.SpreadsheetHoldsRefusedEdits = true;
+    // Without a work folder the file is the data folder's own, which the end
+    // leaves where it is.
+    if (!app.shell.WorkFolder.empty()) {
+      p.KeptSpreadsheetSlot = rt::RegisterKeptFile(rt::HostPath(path), rt::HostPath(app.shell.DataFolder));
+    }
+  }
+  RtPrintStr("", true);
+  RtColor(10);
+  RtPrintStr(" " + path + " " + why, true);
+  RtPrintStr(" 読込を中止しました。データは元のままです。", true);
+  if (p.SpreadsheetHoldsRefusedEdits) {
+    const std::string when =
+        p.KeptSpreadsheetSlot >= 0 ? "もう一度表計算で編集する前か終了時" : "もう一度表計算で編集する前";
+    RtPrintStr(" 編集された表は、" + when + "に " + app.shell.DataFolder +
+                   " へ番号を付けた名前で残します（残した名前と場所はそのときに示します）。",
+               true);
+  }
+  return BackToTheMenu(app);
+}
+
+// Edits a read refused are never written over unkept: before the round trip
+// writes the table, they are kept by the end's own move (rt::KeepRegisteredFile:
+// the first free numbered name in the data folder, else the end's other
+// place), said with the path they have now, and no longer the end's to keep.
+// A file the user removed meanwhile leaves nothing to keep. True when the
+// round trip may go on; false, said, where nothing took the edits: they stay
+// where they are, the next round trip tries again.
+bool KeepRefusedEdits(App& app, const std::string& path) {
+  points::Store& p = app.points;
+  if (!p.SpreadsheetHoldsRefusedEdits) return true;
+  rt::KeptFile edits{rt::HostPath(path), "", rt::HostPath(app.shell.DataFolder)};
+  // Looked at past the kernel's cache: a file removed on the server behind a
+  // mount a moment ago is gone.
+  struct stat status;
+  const bool gone = !rt::StatPastCache(edits.from.c_str(), AT_SYMLINK_NOFOLLOW, status) &&
+                    (errno == ENOENT || errno == ENOTDIR);
+  if (gone) {
+    rt::ForgetKeptFile(p.KeptSpreadsheetSlot);
+  } else {
+    // Registered for this move alone where the end would not keep them.
+    const bool forThisMove = p.KeptSpreadsheetSlot < 0;
+    if (forThisMove) p.KeptSpreadsheetSlot = rt::RegisterKeptFile(edits.from, edits.folder);
+    if (p.KeptSpreadsheetSlot >= 0) edits = rt::KeepRegisteredFile(p.KeptSpreadsheetSlot);
+    if (edits.to.empty()) {
+      if (forThisMove) {
+        rt::ForgetKeptFile(p.KeptSpreadsheetSlot);
+        p.KeptSpreadsheetSlot = -1;
+      }
+      RtPrintStr("", true);
+      RtColor(10);
+      RtPrintStr(" " + core::KeptFileWords(edits), true);
+      RtPrintStr(" 編集された表を書き直さないよう、表計算での編集を中止しました。データは元のままです。", true);
+      return false;
+    }
+    KeepInSight(app, " " + core::KeptFileWords(edits));  // the move forgot them
+  }
+  p.KeptSpreadsheetSlot = -1;
+  p.SpreadsheetHoldsRefusedEdits = false;
+  return true;
 }
 
 // The five point columns anew, every number with its default name, then the
@@ -332,9 +387,7 @@ SpreadsheetRead ReadSpreadsheetPoints(std::string_view bytes, int capacity) {
 
 Jump InputPointsBySpreadsheet(App& app) {
   const std::string path = SpreadsheetPath(app);
-  // Edits refused before are replaced now: no longer kept.
-  rt::ForgetKeptFile(app.points.KeptSpreadsheetSlot);
-  app.points.KeptSpreadsheetSlot = -1;
+  if (!KeepRefusedEdits(app, path)) return BackToTheMenu(app);
   WriteSpreadsheetFile(app, path);
   RunSpreadsheet(app, path);
   const std::optional<std::string> bytes = ReadWholeFile(path);

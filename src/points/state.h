@@ -130,8 +130,11 @@ struct Store : Table {
   double PolarDistance = 0;
   double CurrentMark = 0;
   double LineConnectMode = 0;
-  // A spreadsheet file whose edits were refused, kept at the end until the next
-  // round trip: its registration (rt::RegisterKeptFile), -1 when none.
+  // The round trip's file holds edits that its read refused: the next round
+  // trip keeps them before it writes the table there. Kept at the end too
+  // where they lie in the work folder: their registration
+  // (rt::RegisterKeptFile), -1 when none.
+  bool SpreadsheetHoldsRefusedEdits = false;
   int KeptSpreadsheetSlot = -1;
 
   // The coordinate table screen: the point whose row was printed last, the

@@ -720,20 +720,25 @@ void ForgetClaimedFile(int slot) {
   if (slot >= 0 && slot < kClaimedSlots) gClaimedInUse[slot] = 0;
 }
 
+KeptFile KeepRegisteredFile(int slot) {
+  if (slot < 0 || slot >= kKeptSlots || !gKeptInUse[slot]) return {};
+  // A signal waits until the file is whole where the words say it is: one
+  // that cut a copy short would have the handler copy it again, whole, to
+  // the next free name, and leave the part beside it.
+  const HoldTerminationSignals hold;
+  char kept[PATH_MAX];
+  const KeptWhere where = KeepRegistered(slot, kept);
+  SayWhereKept(slot, where, kept);
+  KeptFile file{gKept[slot], where == KeptWhere::kStays ? "" : kept, gKeptFolders[slot],
+                where == KeptWhere::kOutOfItsFolder};
+  if (where != KeptWhere::kStays) gKeptInUse[slot] = 0;
+  return file;
+}
+
 std::vector<KeptFile> KeepRegisteredFiles() {
   std::vector<KeptFile> files;
-  char kept[PATH_MAX];
   for (int i = 0; i < kKeptSlots; ++i) {
-    if (!gKeptInUse[i]) continue;
-    // A signal waits until the file is whole where the words say it is: one
-    // that cut a copy short would have the handler copy it again, whole, to
-    // the next free name, and leave the part beside it.
-    const HoldTerminationSignals hold;
-    const KeptWhere where = KeepRegistered(i, kept);
-    SayWhereKept(i, where, kept);
-    files.push_back({gKept[i], where == KeptWhere::kStays ? "" : kept, gKeptFolders[i],
-                     where == KeptWhere::kOutOfItsFolder});
-    if (where != KeptWhere::kStays) gKeptInUse[i] = 0;
+    if (gKeptInUse[i]) files.push_back(KeepRegisteredFile(i));
   }
   return files;
 }

@@ -126,7 +126,7 @@ int HookErrno(const char* variable, int otherwise);
 // into `hostFolder` as "STEM-N.EXT" (its name "STEM.EXT", N the first number
 // whose name is free: never over another file), and named on standard error,
 // by the handler at a signal, by KeepRegisteredFiles at the end ("krn: PATH is
-// kept as KEPT"). Before the work folders go.
+// kept as KEPT"), or earlier by KeepRegisteredFile. Before the work folders go.
 // Where `hostFolder` lies on another file system than the file (a work folder
 // in the user's own place), which no link or rename crosses, its bytes are
 // written there as a new file at that free name (made exclusively, written
@@ -152,10 +152,13 @@ struct KeptFile {
   std::string folder;
   bool outOfFolder = false;
 };
-// The end's move of every file registered to be kept, each said on standard
-// error in the handler's words, with the termination signals held from the
-// move through those words (a signal then comes once the file is whole where
-// they say): each moved is forgotten; one that stays is still registered.
+// The end's move of the file registered in `slot`, made now: said on
+// standard error in the handler's words, with the termination signals held
+// from the move through those words (a signal then comes once the file is
+// whole where they say); forgotten once moved, still registered where it
+// stays. An empty KeptFile for a slot that holds no file.
+KeptFile KeepRegisteredFile(int slot);
+// KeepRegisteredFile for every file registered to be kept.
 std::vector<KeptFile> KeepRegisteredFiles();
 // Whether a file registered to be kept that the end could not move lies in
 // the (host) folder.

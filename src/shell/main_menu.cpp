@@ -201,18 +201,8 @@ namespace {
 // folder, said with the file's path.
 void KeepFilesToKeep() {
   for (const rt::KeptFile& file : rt::KeepRegisteredFiles()) {
-    const std::string from = rt::Utf8ToCp932(file.from);
-    std::string said;
-    if (file.to.empty()) {
-      said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、その場所に残しました";
-    } else if (file.outOfFolder) {
-      said = from + " は " + rt::Utf8ToCp932(file.folder) + " に移せないため、" + rt::Utf8ToCp932(file.to) +
-             " に残しました";
-    } else {
-      said = from + " は " + rt::Utf8ToCp932(file.to) + " に残しました";
-    }
     try {
-      RtPrintStr(" " + said, true);
+      RtPrintStr(" " + core::KeptFileWords(file), true);
     } catch (const RtError&) {
       // Said on standard error already.
     }

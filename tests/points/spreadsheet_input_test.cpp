@@ -13,6 +13,7 @@
 #include "core/routines.h"
 #include "points/point_question.h"
 #include "runtime/events.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -60,6 +61,14 @@ class SpreadsheetTest : public PointQuestionTest {
     return InputPointsBySpreadsheet(app).next;
   }
   std::string Csv() const { return ReadHostFile(data_ / "x.csv"); }
+  // How often the console said `words`, lines wrapped at its width joined again.
+  int TimesSaid(const std::string& words) {
+    std::string said;
+    for (const std::string& line : Lines()) said += line;
+    int n = 0;
+    for (size_t at = said.find(words); at != std::string::npos; at = said.find(words, at + 1)) ++n;
+    return n;
+  }
 };
 
 // The file as the program writes it, worked out by hand from the layout.
@@ -165,7 +174,8 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     const std::string why = U8(c.message).substr(std::string(" x.csv").size());
     EXPECT_EQ(CountContaining(" " + (data_ / "x.csv") + why), 1);
     EXPECT_EQ(CountContaining(U8(u8" 読込を中止しました。データは元のままです。")), 1);
-    // Without a work folder the file is the data folder's own: no move is promised.
+    // Without a work folder the file is the data folder's own, which the end
+    // leaves where it is: no keeping at the end is promised.
     EXPECT_EQ(CountContaining(U8(u8"終了時に")), 0);
     EXPECT_EQ(std::filesystem::exists(data_ / "x.csv"), c.fileKept);
     const points::Store& p = app.points;
@@ -173,6 +183,153 @@ TEST_F(SpreadsheetTest, AFileThatVanishedOrCannotBeReadLeavesTheJobAndTheFile) {
     EXPECT_EQ(p.PointX(1), 1234.5678912);
     EXPECT_EQ(p.PointName(2), "A-B");
   }
+}
+
+// A spreadsheet that spoils the table at its first and second run, each time
+// in its own way, and saves it as given from then on; it counts its runs in
+// the data folder's "runs".
+constexpr const char* kSpoilsTwice =
+    "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
+    "case $n in 1) printf 'P1,12abc,3,4\\r\\n' >> \"$1\";; 2) printf 'P2,3,4,5\\r\\nP3,x9,1,1\\r\\n' >> \"$1\";; esac";
+
+// Refused, refused again, then saved as given: each round trip keeps the
+// edits refused before it, before it writes the table there, at the first
+// free x-N.csv of the data folder, said with both paths; nothing is left for
+// the end to keep. The round trip's file in a work folder (kept at the end
+// too) and in the data folder itself (left there by the end).
+TEST_F(SpreadsheetTest, RefusedEditsAreKeptBeforeTheNextRoundTripWritesOverThem) {
+  for (const bool workFolder : {true, false}) {
+    SCOPED_TRACE(workFolder ? "in a work folder" : "in the data folder");
+    const TempFolder data;
+    app.shell.DataFolder = data.path() + "/";
+    app.shell.WorkFolder.clear();
+    if (workFolder) {
+      std::filesystem::create_directory(data / ".krn-work-T");
+      app.shell.WorkFolder = data / ".krn-work-T/";
+    }
+    const std::string csv = (workFolder ? app.shell.WorkFolder : app.shell.DataFolder) + "x.csv";
+    UseSpreadsheet(std::string("cd '") + data.path() + "' || exit 1\n" + kSpoilsTwice);
+    ForgetTranscript();
+    const std::string keptLater =
+        U8(u8" 編集された表は、もう一度表計算で編集する前") + (workFolder ? U8(u8"か終了時") : "") +
+        U8(u8"に ") + app.shell.DataFolder + U8(u8" へ番号を付けた名前で残します（残した名前と場所はそのときに示します）。");
+
+    EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
+    EXPECT_EQ(TimesSaid(keptLater), 1);
+    const std::string first = ReadHostFile(csv);
+    ASSERT_NE(first.find("12abc"), std::string::npos) << first;
+    EXPECT_FALSE(std::filesystem::exists(data / "x-1.csv"));
+
+    EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
+    EXPECT_EQ(ReadHostFile(data / "x-1.csv"), first);
+    EXPECT_EQ(TimesSaid(" " + csv + U8(u8" は ") + (data / "x-1.csv") + U8(u8" に残しました")), 1);
+    EXPECT_EQ(TimesSaid(keptLater), 2);
+    const std::string second = ReadHostFile(csv);
+    ASSERT_NE(second.find("x9"), std::string::npos) << second;
+
+    EXPECT_EQ(RoundTrip(), Routines().NormalizeNamesThenPlot);
+    EXPECT_EQ(ReadHostFile(data / "x-1.csv"), first);
+    EXPECT_EQ(ReadHostFile(data / "x-2.csv"), second);
+    EXPECT_EQ(TimesSaid(" " + csv + U8(u8" は ") + (data / "x-2.csv") + U8(u8" に残しました")), 1);
+    EXPECT_FALSE(std::filesystem::exists(data / "x-3.csv"));
+    EXPECT_FALSE(std::filesystem::exists(csv));  // read and deleted
+    EXPECT_EQ(ReadHostFile(data / "runs"), "3\n");
+    EXPECT_EQ(app.points.PointCount(), 4);
+    EXPECT_EQ(app.points.PointName(2), "A-B");
+    // No name to look for that is none, and no warning that the edits go.
+    EXPECT_EQ(TimesSaid(U8(u8"番号.csv")), 0);
+    EXPECT_EQ(TimesSaid(U8(u8"書き直され")), 0);
+    EXPECT_TRUE(rt::KeepRegisteredFiles().empty());
+  }
+}
+
+// Where nothing takes the refused edits (the data folder gone; every numbered
+// name taken), the next round trip is refused before it writes anything: the
+// edits stay byte for byte, said with their path, the spreadsheet does not
+// run, and the points stay. The round trip after it tries again.
+TEST_F(SpreadsheetTest, RefusedEditsNothingTakesAreNeitherWrittenOverNorForgotten) {
+  struct Case {
+    const char* name;
+    bool workFolder;
+  };
+  for (const Case& c : {Case{"the data folder gone", true}, Case{"every numbered name taken", false}}) {
+    SCOPED_TRACE(c.name);
+    // Each case as a program of its own: no refused edits from the one before.
+    app.points.SpreadsheetHoldsRefusedEdits = false;
+    app.points.KeptSpreadsheetSlot = -1;
+    const TempFolder data;
+    const std::string folder = data / "job";
+    std::filesystem::create_directory(folder);
+    app.shell.DataFolder = folder + "/";
+    app.shell.WorkFolder.clear();
+    if (c.workFolder) {
+      std::filesystem::create_directory(data / ".krn-work-T");
+      app.shell.WorkFolder = data / ".krn-work-T/";
+    }
+    const std::string csv = (c.workFolder ? app.shell.WorkFolder : app.shell.DataFolder) + "x.csv";
+    UseSpreadsheet(std::string("cd '") + data.path() + "' || exit 1\n" + kSpoilsTwice);
+    EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
+    const std::string refused = ReadHostFile(csv);
+    ASSERT_NE(refused.find("12abc"), std::string::npos) << refused;
+    const std::string free = folder + "/x-5.csv";
+    if (c.workFolder) {
+      std::filesystem::remove_all(folder);
+    } else {
+      for (int n = 1; n <= 9999; ++n) WriteHostFile(folder + "/x-" + std::to_string(n) + ".csv", "");
+    }
+
+    ForgetTranscript();
+    EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
+    EXPECT_EQ(ReadHostFile(csv), refused);
+    EXPECT_EQ(ReadHostFile(data / "runs"), "1\n");
+    EXPECT_EQ(TimesSaid(" " + csv + U8(u8" は ") + folder + U8(u8"/ に移せないため、その場所に残しました")), 1);
+    EXPECT_EQ(TimesSaid(U8(u8" 編集された表を書き直さないよう、表計算での編集を中止しました。データは元のままです。")), 1);
+    EXPECT_EQ(app.points.PointCount(), 4);
+    EXPECT_EQ(app.points.PointX(1), 1234.5678912);
+    // They are still the end's to keep in a work folder (which it cannot
+    // either now), and never in the data folder, whose own file the end leaves.
+    EXPECT_EQ(rt::KeepRegisteredFiles().size(), c.workFolder ? 1u : 0u);
+
+    if (c.workFolder) {
+      std::filesystem::create_directory(folder);
+    } else {
+      std::filesystem::remove(free);
+    }
+    ForgetTranscript();
+    EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);  // refused again by the spreadsheet
+    const std::string kept = c.workFolder ? folder + "/x-1.csv" : free;
+    EXPECT_EQ(ReadHostFile(kept), refused);
+    EXPECT_EQ(TimesSaid(" " + csv + U8(u8" は ") + kept + U8(u8" に残しました")), 1);
+    EXPECT_EQ(ReadHostFile(data / "runs"), "2\n");
+    // The second edits are the end's to keep in a work folder only.
+    if (c.workFolder) {
+      const std::vector<rt::KeptFile> left = rt::KeepRegisteredFiles();
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_EQ(left[0].to, folder + "/x-2.csv");
+    } else {
+      EXPECT_TRUE(rt::KeepRegisteredFiles().empty());
+    }
+  }
+}
+
+// Refused edits that the user removed before the next round trip leave
+// nothing to keep: the round trip goes on, and the end keeps nothing.
+TEST_F(SpreadsheetTest, RefusedEditsRemovedBeforeTheNextRoundTripLeaveNothingToKeep) {
+  const TempFolder data;
+  app.shell.DataFolder = data.path() + "/";
+  std::filesystem::create_directory(data / ".krn-work-T");
+  app.shell.WorkFolder = data / ".krn-work-T/";
+  UseSpreadsheet(std::string("cd '") + data.path() + "' || exit 1\n" + kSpoilsTwice);
+  EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);
+  std::filesystem::remove(data / ".krn-work-T/x.csv");
+  ForgetTranscript();
+  EXPECT_EQ(RoundTrip("\n"), Routines().RepeatLastCommand);  // the spreadsheet's second spoiling
+  EXPECT_EQ(ReadHostFile(data / "runs"), "2\n");
+  EXPECT_FALSE(std::filesystem::exists(data / "x-1.csv"));
+  EXPECT_EQ(TimesSaid(U8(u8"に残しました")), 0);
+  // Only the second edits are the end's to keep.
+  EXPECT_EQ(rt::KeepRegisteredFiles().size(), 1u);
+  EXPECT_NE(ReadHostFile(data / "x-1.csv").find("x9"), std::string::npos);
 }
 
 TEST_F(SpreadsheetTest, AnEmptyTableWritesOnlyTheHeader) {

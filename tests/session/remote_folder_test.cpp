@@ -973,11 +973,12 @@ TEST(RemoteFolder, TheFieldBooksRunningCopyIsKeptOnRclone) {
 
 // On rclone, which answers a link with EIO, the spreadsheet's edits that the
 // round trip refused are still kept in the data folder, as the first free
-// "x-N.csv", and said, at the end as at a termination signal: with rclone's
-// cache of files, where the work folder lies in the data folder, and without
-// it, where the work folder lies in the user's own place, on another file
-// system, which no link or rename crosses: the edits are copied there byte
-// for byte. A second start in that folder keeps them.
+// "x-N.csv", and said, at the next round trip, at the end and at a
+// termination signal: with rclone's cache of files, where the work folder
+// lies in the data folder, and without it, where the work folder lies in the
+// user's own place, on another file system, which no link or rename crosses:
+// the edits are copied there byte for byte. A second start in that folder
+// keeps them.
 TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptInTheDataFolderOnRclone) {
   SKIP_WITHOUT_FUSE();
   const SpoilingSpreadsheet spreadsheet;
@@ -1003,9 +1004,18 @@ TEST(RemoteFolder, TheSpreadsheetsRefusedEditsAreKeptInTheDataFolderOnRclone) {
         a->Signal(SIGTERM);
         EXPECT_EQ(a->Finish(), 128 + SIGTERM) << a->Errors();
       } else {
+        // A second round trip, refused too: the first edits are kept before
+        // it, the second at the end.
+        a->Type("");
+        ASSERT_TRUE(a->WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a->Output();
+        for (const char* line : {"1", "11"}) a->Type(line);
+        ASSERT_TRUE(a->WaitFor(U8(u8"x-1.csv に残しました"))) << a->Output();
+        ASSERT_TRUE(a->WaitFor(U8(u8"メニューに戻ります?"))) << a->Output();
+        EXPECT_EQ(ReadHostFile(job.data + "/x-1.csv"), refused);
         a->Type("");
         ExpectAQuietEnd(*a);
-        EXPECT_NE(a->Output().find(U8(u8"x-1.csv に残しました")), std::string::npos) << a->Output();
+        EXPECT_NE(a->Output().find(U8(u8"x-2.csv に残しました")), std::string::npos) << a->Output();
+        EXPECT_EQ(ReadHostFile(job.data + "/x-2.csv"), refused);
       }
       const std::string kept = job.data + "/x-1.csv";
       EXPECT_EQ(ReadHostFile(kept), refused);

@@ -106,12 +106,11 @@ TEST(TwoPrograms, ASecondProgramInTheSameDataFolderLeavesTheFirstsWorkFilesAlone
 
   const Second b = RunSecond(a.data.path(), a.windows.path(), "5\n1\n11\n\n\n", {"JOB.SIM"});
   EXPECT_EQ(b.status, 0) << b.errors << b.transcript;
-  // The refusal says where the edits go at the end, and what a new round trip does to them.
+  // The refusal says that the edits are kept, and in which folder.
   const std::string bSaid = scripted::Unwrapped(b.transcript);
-  EXPECT_NE(bSaid.find(U8(u8" 編集された表は終了時に ") + a.data.path() + "/" + U8(u8" へ x-番号.csv として残します（移せないときは残した場所を終了時に示します）。")),
+  EXPECT_NE(bSaid.find(U8(u8" 編集された表は、もう一度表計算で編集する前か終了時に ") + a.data.path() + "/" +
+                       U8(u8" へ番号を付けた名前で残します（残した名前と場所はそのときに示します）。")),
             std::string::npos)
-      << b.transcript;
-  EXPECT_NE(bSaid.find(U8(u8" もう一度表計算で編集すると、この表は今の点の表で書き直されます。")), std::string::npos)
       << b.transcript;
   EXPECT_EQ(ReadHostFile(work + "K.D"), parcels);
   EXPECT_EQ(ReadHostFile(work + "K.csv"), kTable);
@@ -425,5 +424,69 @@ TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolder)
     EXPECT_EQ(ReadHostFile(kept), refused);
   }
 }
+
+// The data folder is full, so the work folder lies in the user's own place:
+// refused, refused again, then saved as given. Each round trip keeps the edits
+// refused before it, before it writes the table there, where the end keeps
+// them: beside the work folder, as the first free "x-N.csv", said with that
+// path on the console and on standard error. The end has nothing left to keep.
+TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolderAtTheNextRoundTrip) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  const TempFolder base;
+  const TempFolder own;
+  const TempFolder spreadsheet;
+  const std::string data = base / "full";
+  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
+  const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
+  WriteHostFile(data + "/JOB.SIM", kJob);
+  TakeEveryInode(data);
+  // Spoils its first two tables, each its own way, and saves the third as given.
+  WriteHostFile(spreadsheet / "spoil.sh", "cd '" + spreadsheet.path() + "' || exit 1\n"
+                "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
+                "case $n in 1) printf 'P1,12abc,3,4\\r\\n' >> \"$1\";; 2) printf 'P2,x9,3,4\\r\\n' >> \"$1\";; esac\n");
+  const testing_support::ScopedEnv spreadsheetCommand("KRN_SPREADSHEET", "sh " + (spreadsheet / "spoil.sh"));
+  const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
+  TerminalSession a({"JOB.SIM"}, {}, {}, {}, data);
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
+  const std::string work = scripted::WorkFolderIn(own.path());
+  ASSERT_NE(work, "");
+  const auto keptAs = [&](const std::string& kept) {
+    EXPECT_NE(scripted::Unwrapped(a.Output())
+                  .find(work + U8(u8"x.csv は ") + data + "/" + U8(u8" に移せないため、") + kept + U8(u8" に残しました")),
+              std::string::npos)
+        << a.Output();
+    EXPECT_NE(a.Errors().find("krn: " + work + "x.csv could not be kept in " + data + "/; it is kept as " + kept + "\n"),
+              std::string::npos)
+        << a.Errors();
+  };
+  for (const char* line : {"5", "1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+  const std::string first = ReadHostFile(work + "x.csv");
+  ASSERT_NE(first.find("12abc"), std::string::npos) << first;
+  a.Type("");
+  ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
+  for (const char* line : {"1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(U8(u8"メニューに戻ります?"))) << a.Output();
+  EXPECT_EQ(ReadHostFile(own / "x-1.csv"), first);
+  keptAs(own / "x-1.csv");
+  const std::string second = ReadHostFile(work + "x.csv");
+  ASSERT_NE(second.find("x9"), std::string::npos) << second;
+  a.Type("");
+  ASSERT_TRUE(a.WaitFor(U8(u8"12:ﾏｳｽ調整 ?"))) << a.Output();
+  for (const char* line : {"1", "11"}) a.Type(line);
+  ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output();
+  EXPECT_EQ(ReadHostFile(own / "x-2.csv"), second);
+  keptAs(own / "x-2.csv");
+  EXPECT_EQ(ReadHostFile(spreadsheet / "runs"), "3\n");
+  a.EndInput();
+  EXPECT_EQ(a.Finish(), 0) << a.Errors();
+  EXPECT_EQ(ReadHostFile(own / "x-1.csv"), first);
+  EXPECT_FALSE(std::filesystem::exists(own / "x-3.csv"));
+  EXPECT_EQ(a.Errors().find("kept", a.Errors().find(own / "x-2.csv")), std::string::npos) << a.Errors();
+  EXPECT_EQ(scripted::WorkFolderIn(own.path()), "");
+  EXPECT_EQ(a.Output().find(U8(u8"番号.csv")), std::string::npos) << a.Output();
+}
+
 
 }  // namespace
