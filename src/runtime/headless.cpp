@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,8 +51,10 @@ void WriteLine(std::string_view line) {
 struct Terminal {
   std::string shownRow;  // the prompt row with the typed line, as the terminal shows it
   // The keys typed before a pause inside a line were dropped after a refused
-  // line: the rest of that line, to its Enter, is refused too.
-  bool lineCut = false;
+  // line: the rest of that line, to its Enter, is refused too. Until then the
+  // terminal stays held in its own modes, from the drop on, so that no stop
+  // at its suspend key goes unseen: the hold is there while the line is cut.
+  std::optional<rt::HeldTerminalModes> cutLine;
 };
 
 Terminal& TheTerminal() {
@@ -147,21 +150,10 @@ enum class DropEnd { kQuiet, kQuietInsideALine, kTerminalGone };
 // taken as the terminal's own line editing would take it (rt::TerminalLine),
 // so that the drop knows whether the quiet came inside a line begun. Its
 // modes are put back at the quiet, and at once by a signal that ends or
-// stops the program meanwhile (rt::HeldTerminalModes). Continued after the
-// suspend key emptied the terminal, nothing typed is left to drop, and no
-// line is begun: the drop ends at once.
-DropEnd DropWhatWasTypedAfter() {
-  __fpurge(stdin);
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
-    tcflush(STDIN_FILENO, TCIFLUSH);
-    return DropEnd::kQuiet;
-  }
-  termios keyByKey = modes;
-  keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keyByKey.c_cc[VMIN] = 1;
-  keyByKey.c_cc[VTIME] = 0;
-  rt::HeldTerminalModes held(STDIN_FILENO, modes, keyByKey);
+// stops the program meanwhile (`held`, rt::HeldTerminalModes). Continued
+// after the suspend key emptied the terminal, nothing typed is left to drop,
+// and no line is begun: the drop ends at once.
+DropEnd DropKeys(rt::HeldTerminalModes& held, const termios& modes) {
   rt::TerminalLine line(modes);
   for (;;) {
     short revents = 0;
@@ -180,6 +172,30 @@ DropEnd DropWhatWasTypedAfter() {
   }
 }
 
+// DropKeys with the terminal held key by key; where the quiet came inside a
+// line begun, `held` goes on holding it, in its own modes, for the wait for
+// that line's end, and else lets it go.
+DropEnd DropWhatWasTypedAfter(std::optional<rt::HeldTerminalModes>& held) {
+  __fpurge(stdin);
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    return DropEnd::kQuiet;
+  }
+  termios keyByKey = modes;
+  keyByKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keyByKey.c_cc[VMIN] = 1;
+  keyByKey.c_cc[VTIME] = 0;
+  held.emplace(STDIN_FILENO, modes, keyByKey);
+  const DropEnd end = DropKeys(*held, modes);
+  if (end == DropEnd::kQuietInsideALine) {
+    held->HoldIn(modes);
+  } else {
+    held.reset();
+  }
+  return end;
+}
+
 // A refused line at a terminal: said, with the bell, and what was typed after
 // it dropped with it, so that no line typed ahead answers a prompt it was not
 // typed for; the same prompt then waits. Where the terminal went quiet inside
@@ -189,9 +205,7 @@ DropEnd DropWhatWasTypedAfter() {
 void RefuseTerminalLine(const std::string& message) {
   Report(message + " (the line is ignored, and what was typed after it too)");
   RingTheBell();
-  if (DropWhatWasTypedAfter() != DropEnd::kQuietInsideALine) return;
-  Report(kPauseWords);
-  TheTerminal().lineCut = true;
+  if (DropWhatWasTypedAfter(TheTerminal().cutLine) == DropEnd::kQuietInsideALine) Report(kPauseWords);
 }
 
 // How the wait for the end of a line cut at a pause ended.
@@ -202,13 +216,7 @@ enum class CutLineEnd { kEnded, kForgotten, kInputEnded };
 // is forgotten where the suspend key emptied the terminal, which then holds
 // nothing of it; where the terminal kept it, the pause words are said again.
 // The rest itself is dropped.
-CutLineEnd WaitForTheCutLinesEnd() {
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
-    std::string rest;
-    return ReadLine(rest) ? CutLineEnd::kEnded : CutLineEnd::kInputEnded;
-  }
-  rt::HeldTerminalModes held(STDIN_FILENO, modes, modes);
+CutLineEnd WaitForTheCutLinesEnd(rt::HeldTerminalModes& held) {
   bool typed = false;
   for (;;) {
     short revents = 0;
@@ -237,16 +245,17 @@ CutLineEnd WaitForTheCutLinesEnd() {
 // Whether a line cut at a pause is pending where the person reads the pause
 // words: on standard error, their terminal. No question is shown over them
 // until the line ends.
-bool PauseWordsStandLast() { return TheTerminal().lineCut && IsTheTypingTerminal(STDERR_FILENO); }
+bool PauseWordsStandLast() { return TheTerminal().cutLine && IsTheTypingTerminal(STDERR_FILENO); }
 
 bool ReadTerminalLine(std::string& line, std::string_view waitingFor) {
   Terminal& terminal = TheTerminal();
-  if (std::exchange(terminal.lineCut, false)) {
+  if (terminal.cutLine) {
     // No prompt: the person ends the line the words spoke of. Handed on as a
     // line that holds nothing (a comment), what waits asks again, as after
     // any refused line, and so it does once the line is forgotten.
     std::fflush(stdout);
-    const CutLineEnd end = WaitForTheCutLinesEnd();
+    const CutLineEnd end = WaitForTheCutLinesEnd(*terminal.cutLine);
+    terminal.cutLine.reset();
     if (end == CutLineEnd::kInputEnded) return false;
     terminal.shownRow.clear();
     if (end == CutLineEnd::kEnded) RefuseTerminalLine(kRestRefused);

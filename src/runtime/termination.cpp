@@ -873,6 +873,12 @@ int HeldTerminalModes::WaitForKeys(int milliseconds, short& revents) const {
   return ready;
 }
 
+void HeldTerminalModes::HoldIn(const termios& held) {
+  // The handler reads these modes only at a stop, which waits for WaitForKeys.
+  gTerminalHeldModes = held;
+  tcsetattr(gTerminal, TCSANOW, &held);
+}
+
 TerminalStop HeldTerminalModes::TakeStop() {
   const auto stop = static_cast<TerminalStop>(static_cast<int>(gTerminalStop));
   gTerminalStop = static_cast<int>(TerminalStop::kNone);

@@ -276,6 +276,9 @@ class HeldTerminalModes {
   int WaitForKeys(int milliseconds, short& revents) const;
   // How the last stop since the last call ended; kNone when none came.
   TerminalStop TakeStop();
+  // Holds the terminal in `held` from now on, at a continuation too: the
+  // same hold goes on from one wait to the next without a moment unwatched.
+  void HoldIn(const termios& held);
 
  private:
   struct sigaction quitBefore_ {};
