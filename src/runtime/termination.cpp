@@ -81,8 +81,20 @@ termios gTerminalHeldModes;
 volatile sig_atomic_t gTerminalModesSet = 0;
 volatile sig_atomic_t gTerminalHeld = 0;
 
+// Puts the terminal's modes back, also where the program no longer has the
+// terminal in the foreground: at a stop, the shell takes it back as soon as
+// the rest of the job (a subshell, the other end of a pipe) has stopped, and
+// SIGTTOU, which would then stop the program in the midst of the handler,
+// out of the shell's sight, is held back for the call.
 void PutTerminalModesBack() {
-  if (gTerminalModesSet) tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
+  if (!gTerminalModesSet) return;
+  sigset_t backgroundWrite;
+  sigset_t before;
+  sigemptyset(&backgroundWrite);
+  sigaddset(&backgroundWrite, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &backgroundWrite, &before);
+  tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // How the last stop while the terminal was held ended (rt::TerminalStop):
@@ -91,7 +103,9 @@ volatile sig_atomic_t gTerminalStop = 0;
 
 // A SIGQUIT or SIGTSTP while the terminal is held: its modes put back, then
 // the signal's own action (the end with a core, or the stop), as at any
-// prompt; at the continuation after a stop the terminal is held again, and
+// prompt; at the continuation after a stop the terminal is held again (in
+// the background, by `bg`, that stops the program once more, by SIGTTOU, until
+// it is brought to the foreground), and
 // the stop is noted with what it did to the keys the terminal held: the
 // suspend key typed there (the kernel's own signal, not another program's)
 // empties them, unless the modes say NOFLSH.
