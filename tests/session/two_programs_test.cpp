@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,24 +310,37 @@ void TakeEveryInode(const std::string& folder) {
   }
 }
 
+// A data folder on a small file system of its own that holds the job, and
+// `before` (given its path) puts there what else it is to hold, and then
+// takes nothing more: every inode taken. Mounted only for root.
+struct FullDataFolder {
+  explicit FullDataFolder(const std::function<void(const std::string&)>& before = {})
+      : mount((mkdir(path.c_str(), 0777), path), "size=1m,nr_inodes=32,mode=0777") {
+    if (!mount.Mounted()) return;
+    WriteHostFile(path + "/JOB.SIM", kJob);
+    if (before) before(path);
+    TakeEveryInode(path);
+  }
+  const TempFolder base;
+  const std::string path = base / "full";
+  const SmallMount mount;
+};
+
 // The data folder takes no new folder (its file system is full): the work
 // folder goes to the user's own place ($XDG_RUNTIME_DIR), said once, and no
 // work file takes its fixed name in the data folder, where a link planted as
 // "K.D" would lead the job's parcels into another file.
 TEST(TwoPrograms, AFullDataFolderPutsTheWorkFolderInTheUsersOwnPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
-  const TempFolder base;
   const TempFolder windows;
   const TempFolder own;
   const TempFolder targets;
-  const std::string data = base / "full";
-  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
-  const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
-  WriteHostFile(data + "/JOB.SIM", kJob);
   WriteHostFile(targets / "victim.txt", "mine\r\n");
-  ASSERT_EQ(symlink((targets / "victim.txt").c_str(), (data + "/K.D").c_str()), 0);
-  TakeEveryInode(data);
+  const FullDataFolder full([&targets](const std::string& data) {
+    EXPECT_EQ(symlink((targets / "victim.txt").c_str(), (data + "/K.D").c_str()), 0);
+  });
+  if (!full.mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << full.mount.Refusal();
+  const std::string& data = full.path;
   ASSERT_NE(mkdir((data + "/probe").c_str(), 0700), 0);
   const Second run = RunSecond(data, windows.path(), "", {"JOB.SIM"}, {"XDG_RUNTIME_DIR=" + own.path()});
   EXPECT_EQ(run.status, 0) << run.errors << run.transcript;
@@ -381,14 +395,10 @@ TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolder)
   const SpoilingSpreadsheet spreadsheet;
   for (const bool signalled : {false, true}) {
     SCOPED_TRACE(signalled ? "at a signal" : "at the end");
-    const TempFolder base;
     const TempFolder own;
-    const std::string data = base / "full";
-    ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
-    const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
-    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
-    WriteHostFile(data + "/JOB.SIM", kJob);
-    TakeEveryInode(data);
+    const FullDataFolder full;
+    if (!full.mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << full.mount.Refusal();
+    const std::string& data = full.path;
     const testing_support::ScopedEnv ownPlace("XDG_RUNTIME_DIR", own.path());
     TerminalSession a({"JOB.SIM"}, {}, {}, {}, data);
     ASSERT_TRUE(a.WaitFor(kMenuPrompt)) << a.Output() << a.Errors();
@@ -432,15 +442,11 @@ TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolder)
 // path on the console and on standard error. The end has nothing left to keep.
 TEST(TwoPrograms, RefusedEditsAFullDataFolderTakesNotAreKeptBesideTheWorkFolderAtTheNextRoundTrip) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
-  const TempFolder base;
   const TempFolder own;
   const TempFolder spreadsheet;
-  const std::string data = base / "full";
-  ASSERT_EQ(mkdir(data.c_str(), 0777), 0);
-  const SmallMount mount(data, "size=1m,nr_inodes=32,mode=0777");
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << mount.Refusal();
-  WriteHostFile(data + "/JOB.SIM", kJob);
-  TakeEveryInode(data);
+  const FullDataFolder full;
+  if (!full.mount.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << full.mount.Refusal();
+  const std::string& data = full.path;
   // Spoils its first two tables, each its own way, and saves the third as given.
   WriteHostFile(spreadsheet / "spoil.sh", "cd '" + spreadsheet.path() + "' || exit 1\n"
                 "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
