@@ -164,8 +164,8 @@ DropEnd DropKeys(rt::HeldTerminalModes& held, const termios& modes) {
     if (ready == 0) return line.Begun() ? DropEnd::kQuietInsideALine : DropEnd::kQuiet;
     if (ready < 0 || revents != POLLIN) return DropEnd::kTerminalGone;
     unsigned char keys[256];
-    const ssize_t got = read(STDIN_FILENO, keys, sizeof keys);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = held.ReadKeys(keys, sizeof keys);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return DropEnd::kTerminalGone;
     for (ssize_t i = 0; i < got; ++i) line.Take(keys[i]);
   }
@@ -227,10 +227,11 @@ CutLineEnd WaitForTheCutLinesEnd(rt::HeldTerminalModes& held) {
       continue;
     }
     // In its own modes the terminal hands over a line at a time, or what the
-    // end-of-input key handed on before it.
+    // end-of-input key handed on before it; a stop since the wait may have
+    // emptied it, and the wait then takes that stop.
     char bytes[4096];
-    const ssize_t got = ready < 0 ? -1 : read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = ready < 0 ? -1 : held.ReadKeys(bytes, sizeof bytes);
+    if (got < 0 && ready >= 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) {
       if (typed) return CutLineEnd::kEnded;
       std::fputc('\n', stdout);

@@ -52,9 +52,12 @@ void TerminalLine::Take(unsigned char key) {
     literalNext_ = true;
   } else if (Is(key, VREPRINT) && Has(ECHO) && Has(IEXTEN)) {
     // Shows the line again, and types nothing.
-  } else if (key == '\n' || Is(key, VEOL) || (Is(key, VEOL2) && Has(IEXTEN))) {
+  } else if (key == '\n') {
     Forget();
   } else if (key == '\0' || Is(key, VEOF)) {
+    handedOn_ = text_.size();
+  } else if (Is(key, VEOL) || (Is(key, VEOL2) && Has(IEXTEN))) {
+    text_ += static_cast<char>(key);
     handedOn_ = text_.size();
   } else {
     text_ += static_cast<char>(key);
@@ -62,7 +65,7 @@ void TerminalLine::Take(unsigned char key) {
 }
 
 // Takes back a character, a word or the line as the line discipline's
-// eraser does, never what a VEOF handed on, nor part of a character.
+// eraser does, never what a VEOF or VEOL handed on, nor part of a character.
 void TerminalLine::TakeBack(Erase what) {
   if (what == Erase::kLine && (!Has(ECHO) || !Has(ECHOK) || !Has(ECHOKE) || !Has(ECHOE))) {
     text_.resize(handedOn_);

@@ -4,9 +4,10 @@
 // a CR is already the NL that ICRNL makes of it, and the keys of signals and
 // flow control are already taken). Each byte is taken as the Linux line
 // discipline takes it in canonical mode under `modes`, the modes the line is
-// typed in, so that the line here is the one the program would have read at
-// its end:
-// - NL ends the line, and so do VEOL, and VEOL2 with IEXTEN;
+// typed in, so that the line here is the one the program, which reads a line
+// to its Enter, would have read at its end. The keys are taken in the line
+// discipline's order (NL, then VEOF, then VEOL and VEOL2):
+// - NL ends the line;
 // - VERASE takes back one byte, or one whole UTF-8 character under IUTF8;
 // - VWERASE (with IEXTEN) takes back the bytes the kernel's Latin-1
 //   character table calls no letter, digit or "_", then those it does, up to
@@ -16,10 +17,17 @@
 // - VLNEXT (with IEXTEN) makes the next byte an ordinary one; VREPRINT (with
 //   ECHO and IEXTEN) types nothing;
 // - VEOF hands what is typed to the reader, which reads on: it types nothing,
-//   and no erase takes back what came before it.
-// A key set to _POSIX_VDISABLE is no key. A NUL stands for a VEOF (the mark
-// that the end-of-input key left in what the terminal held in canonical mode),
-// never for a typed Ctrl-@, which only the mark's own byte could tell apart.
+//   and no erase takes back what came before it;
+// - VEOL, and VEOL2 with IEXTEN, hand it on the same way, themselves part of
+//   what is handed on: the reader gets them as data, and reads on to the
+//   Enter, so the line stays begun.
+// A key set to _POSIX_VDISABLE is no key. Where the line was begun before the
+// keys came one at a time, two things the terminal held are beyond what the
+// bytes show: a NUL stands for a VEOF (the mark that the end-of-input key left
+// in what the terminal held in canonical mode), never for a typed Ctrl-@,
+// which only the mark's own byte could tell apart; and a byte made literal by
+// VLNEXT before then carries no mark, so it is taken as the key it is ("P9"
+// and Ctrl-V before the switch, Ctrl-U after it: the line taken back).
 // Without ICANON the terminal edits nothing: only NL ends the line.
 #pragma once
 
@@ -51,7 +59,7 @@ class TerminalLine {
 
   termios modes_;
   std::string text_;
-  size_t handedOn_ = 0;  // bytes a VEOF handed to the reader: no erase takes them back
+  size_t handedOn_ = 0;  // bytes a VEOF or VEOL handed to the reader: no erase takes them back
   bool literalNext_ = false;
 };
 

@@ -80,6 +80,11 @@ termios gTerminalModes;
 termios gTerminalHeldModes;
 volatile sig_atomic_t gTerminalModesSet = 0;
 volatile sig_atomic_t gTerminalHeld = 0;
+// The terminal's file status flags as the hold found them, and whether a read
+// has them set without blocking just now (HeldTerminalModes::ReadKeys): they
+// live on the open file that the shell and the job's other programs share.
+int gTerminalFileFlags = 0;
+volatile sig_atomic_t gTerminalReadWithoutBlocking = 0;
 
 // Puts the terminal's modes back, also where the program no longer has the
 // terminal in the foreground: at a stop, the shell takes it back as soon as
@@ -88,6 +93,8 @@ volatile sig_atomic_t gTerminalHeld = 0;
 // out of the shell's sight, is held back for the call.
 void PutTerminalModesBack() {
   if (!gTerminalModesSet) return;
+  // No end or stop leaves the shell a terminal that does not block.
+  if (gTerminalReadWithoutBlocking) fcntl(gTerminal, F_SETFL, gTerminalFileFlags);
   sigset_t backgroundWrite;
   sigset_t before;
   sigemptyset(&backgroundWrite);
@@ -109,7 +116,7 @@ volatile sig_atomic_t gTerminalStop = 0;
 // the stop is noted with what it did to the keys the terminal held: the
 // suspend key typed there (the kernel's own signal, not another program's)
 // empties them, unless the modes say NOFLSH.
-// Async-signal-safe calls only: tcsetattr, sigaction, sigprocmask, raise.
+// Async-signal-safe calls only: fcntl, tcsetattr, sigaction, sigprocmask, raise.
 void OnQuitOrStop(int signal, siginfo_t* info, void*) {
   const int saved = errno;
   const bool keysDropped = signal == SIGTSTP && info != nullptr && info->si_code == SI_KERNEL &&
@@ -843,6 +850,7 @@ HeldTerminalModes::HeldTerminalModes(int fd, const termios& modes, const termios
   gTerminalModes = modes;
   gTerminalHeldModes = held;
   gTerminalStop = static_cast<int>(TerminalStop::kNone);
+  gTerminalFileFlags = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gTerminalModesSet = 1;
   gTerminalHeld = 1;
@@ -885,6 +893,40 @@ int HeldTerminalModes::WaitForKeys(int milliseconds, short& revents) const {
   const int ready = ppoll(&terminal, 1, milliseconds < 0 ? nullptr : &timeout, &waitMask_);
   revents = terminal.revents;
   return ready;
+}
+
+ssize_t HeldTerminalModes::ReadKeys(void* keys, size_t size) const {
+  // Nor does it wait for the terminal: where the shell has taken it back
+  // since the wait (the job's other programs stopped at the suspend key),
+  // the read, SIGTTIN held back, fails at once in place of stopping the
+  // program, a stop then held back still until the continuation throws it away.
+  sigset_t backgroundRead;
+  sigset_t before;
+  sigemptyset(&backgroundRead);
+  sigaddset(&backgroundRead, SIGTTIN);
+  pthread_sigmask(SIG_BLOCK, &backgroundRead, &before);
+  gTerminalReadWithoutBlocking = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  fcntl(gTerminal, F_SETFL, gTerminalFileFlags | O_NONBLOCK);
+  ssize_t got = read(gTerminal, keys, size);
+  int error = errno;
+  fcntl(gTerminal, F_SETFL, gTerminalFileFlags);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTerminalReadWithoutBlocking = 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (got < 0 && error == EIO) {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGTSTP) == 1) {
+      error = EAGAIN;  // the wait takes the stop
+    } else {
+      // In the background for another cause: read as any program does there.
+      got = read(gTerminal, keys, size);
+      error = errno;
+    }
+  }
+  errno = error;
+  return got;
 }
 
 void HeldTerminalModes::HoldIn(const termios& held) {

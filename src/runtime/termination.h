@@ -261,7 +261,9 @@ enum class TerminalStop { kNone, kKeysKept, kKeysDropped };
 // the terminal held in `held` again at its continuation. A SIGQUIT or
 // SIGTSTP that is ignored or handled otherwise is left so. One at a time.
 // The stop is taken only inside WaitForKeys (SIGTSTP is blocked around it),
-// so that a wait never misses the continuation: no read is cut short by it.
+// so that a wait never misses the continuation: no read is cut short by it;
+// and the read after a wait never waits itself (ReadKeys), so that a stop
+// that comes between the two is taken at the next wait.
 class HeldTerminalModes {
  public:
   HeldTerminalModes(int fd, const termios& modes, const termios& held);
@@ -274,6 +276,13 @@ class HeldTerminalModes {
   // -1 with errno; EINTR after a signal, a continuation after a stop among
   // them (TakeStop says).
   int WaitForKeys(int milliseconds, short& revents) const;
+  // Reads what the terminal holds for the program now, never waiting for
+  // it: a stop typed after WaitForKeys said keys were there may have emptied
+  // the terminal, and a read that waited would wait, the stop held back, for
+  // keys that are gone. As read does; -1 with EAGAIN when nothing is there,
+  // to wait for again. The terminal blocks again once it returns, and at any
+  // signal that ends the program meanwhile.
+  ssize_t ReadKeys(void* keys, size_t size) const;
   // How the last stop since the last call ended; kNone when none came.
   TerminalStop TakeStop();
   // Holds the terminal in `held` from now on, at a continuation too: the

@@ -44,8 +44,9 @@ class Pty {
     return modes;
   }
   // The line the program reads once `keys` are typed and then Enter: every
-  // byte it is handed, past the last line end before that Enter.
-  std::string LineRead(const std::string& keys, const termios& modes) {
+  // byte it is handed to that Enter, as a reader that reads a line to its
+  // Enter gets them, whatever line ends of its own the modes set.
+  std::string LineRead(const std::string& keys) {
     const std::string typed = keys + "\n";
     EXPECT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     std::string read;
@@ -60,16 +61,7 @@ class Pty {
     }
     EXPECT_TRUE(!read.empty() && read.back() == '\n') << testing::PrintToString(read);
     if (!read.empty()) read.pop_back();
-    // The line ends before it (the line ends the modes set), as the program reads it.
-    const auto endsALine = [&modes](char c) {
-      const auto set = [&modes](int index, char key) {
-        return modes.c_cc[index] != _POSIX_VDISABLE && key == static_cast<char>(modes.c_cc[index]);
-      };
-      return c == '\n' || set(VEOL, c) || ((modes.c_lflag & IEXTEN) != 0 && set(VEOL2, c));
-    };
-    size_t start = read.size();
-    while (start > 0 && !endsALine(read[start - 1])) --start;
-    return read.substr(start);
+    return read;
   }
 
  private:
@@ -84,7 +76,7 @@ TEST(TerminalLine, FollowsTheKernelsLineEditingByteForByte) {
   struct Row {
     const char* name;
     std::string keys;
-    std::string line;  // as the kernel gives it, and so as followed
+    std::string line;  // as a reader of the line to its Enter gets it, and so as followed
     bool utf8 = false;
     bool extensions = true;  // IEXTEN
     bool echo = true;
@@ -105,9 +97,16 @@ TEST(TerminalLine, FollowsTheKernelsLineEditingByteForByte) {
       {"reprint without echo is a character", "a\x12", "a\x12", false, true, false},
       {"literal next makes the word erase a character", "ab\x16\x17", "ab\x17"},
       {"without IEXTEN word erase and literal next are characters", "ab\x16\x17\x12", "ab\x16\x17\x12", false, false},
-      {"VEOL ends a line", "12;-35", "-35", false, true, true, ';'},
-      {"VEOL2 ends a line", "12|-35", "-35", false, true, true, 0, '|'},
+      // A line end of the modes' own hands the line on, itself in it, and
+      // the reader reads on to the Enter: the line stays begun.
+      {"VEOL hands on what came before it and itself", "-35060.5", "-35060.5", false, true, true, '.'},
+      {"no erase takes back a VEOL", "12;" + std::string(2, kErase) + "4", "12;4", false, true, true, ';'},
+      {"VEOL2 hands on what came before it and itself", "12|-35", "12|-35", false, true, true, 0, '|'},
       {"VEOL2 without IEXTEN is a character", "12|-35", "12|-35", false, false, true, 0, '|'},
+      {"VEOL2 without IEXTEN is erased as a character", "12|" + std::string(1, kErase), "12", false, false, true, 0,
+       '|'},
+      // The line discipline takes the end-of-input key before a VEOL set to it.
+      {"a VEOL that is the end-of-input key is that key", "-3\x04" "5060", "-35060", false, true, true, '\x04'},
       {"kill takes the line", "-35061\x15" "7", "7"},
       {"the end-of-input key hands on what came before it, which no erase takes back",
        "-3\x04" "5" + std::string(3, kErase), "-3"},
@@ -133,7 +132,7 @@ TEST(TerminalLine, FollowsTheKernelsLineEditingByteForByte) {
     const termios taken = pty.SetModes(modes);
     rt::TerminalLine line(taken);
     for (const char key : row.keys) line.Take(static_cast<unsigned char>(key));
-    EXPECT_EQ(testing::PrintToString(pty.LineRead(row.keys, taken)), testing::PrintToString(row.line));
+    EXPECT_EQ(testing::PrintToString(pty.LineRead(row.keys)), testing::PrintToString(row.line));
     EXPECT_EQ(testing::PrintToString(line.Text()), testing::PrintToString(row.line));
     EXPECT_EQ(line.Begun(), !row.line.empty());
   }

@@ -1,7 +1,7 @@
 // A person at an interactive shell: dash on a pseudo-terminal that is its
 // controlling terminal, the program started there as a job in the
 // foreground, its standard input and standard error the terminal, its
-// standard output in a file. The keys typed reach the program as at a real
+// standard output in a file or on the terminal too. The keys typed reach the program as at a real
 // terminal: Ctrl-Z stops it by the terminal's own line discipline (which
 // empties what the terminal holds, unless its modes say NOFLSH), and `fg`
 // continues it; what it writes on standard error (the terminal's bell too) is
@@ -27,11 +27,19 @@
 
 namespace scripted {
 
+// How the program is started at the shell.
+struct ShellStart {
+  std::vector<std::string> environment;  // "NAME=value" for the program alone
+  bool outputOnTerminal = false;         // else its standard output goes to a file
+};
+
 class ShellSession {
  public:
   // Starts the shell in a fresh data folder holding `dataFiles`, and the
   // program in it with `args` after "--headless".
-  explicit ShellSession(const std::vector<std::string>& args, const Files& dataFiles = {}) {
+  explicit ShellSession(const std::vector<std::string>& args, const Files& dataFiles = {},
+                        const ShellStart& start = {})
+      : outputOnTerminal_(start.outputOnTerminal) {
     for (const auto& [name, bytes] : dataFiles) WriteHostFile(data / name, bytes);
     master_ = OpenPseudoTerminalMaster();
     if (master_ < 0) return;
@@ -59,9 +67,15 @@ class ShellSession {
     if (shell_ < 0 || !WaitForTerminal("$ ")) return;
     // In a subshell, so that its status is said once the program has ended,
     // not when it stops; in words that the echo of the command does not hold.
-    std::string command = "( '" + std::string(KRN_BINARY) + "' --headless";
+    std::string command = "( ";
+    for (const std::string& entry : start.environment) {
+      const size_t name = entry.find('=') + 1;
+      command += entry.substr(0, name) + "'" + entry.substr(name) + "' ";
+    }
+    command += "'" + std::string(KRN_BINARY) + "' --headless";
     for (const std::string& arg : args) command += " '" + arg + "'";
-    Type(command + " > '" + (io / "out") + "'; printf 'krn\\055status=%s\\n' $? )");
+    if (!outputOnTerminal_) command += " > '" + (io / "out") + "'";
+    Type(command + "; printf 'krn\\055status=%s\\n' $? )");
     for (int poll = 0; poll < kPolls && job_ <= 0; ++poll) {
       const pid_t group = tcgetpgrp(master_);
       if (group > 0 && group != shell_) job_ = group;
@@ -97,7 +111,8 @@ class ShellSession {
   size_t OutputSearched() const { return searched_; }
   size_t TerminalSearched() const { return searchedTerminal_; }
 
-  std::string Output() const { return ReadHostFile(io / "out"); }
+  // The program's standard output so far: on the terminal, all it showed.
+  std::string Output() { return outputOnTerminal_ ? Terminal() : ReadHostFile(io / "out"); }
   // Everything the terminal showed so far, its line ends as LF alone.
   const std::string& Terminal() {
     Drain();
@@ -148,6 +163,7 @@ class ShellSession {
     return WaitForShown([this, terminal] { return terminal ? Terminal() : Output(); }, text, searched);
   }
 
+  bool outputOnTerminal_ = false;
   int master_ = -1;
   pid_t shell_ = -1;
   pid_t job_ = -1;  // the program's process group

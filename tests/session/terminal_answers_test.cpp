@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -187,6 +188,7 @@ struct TerminalRow {
   std::vector<std::string> said = {};      // each on standard error
   std::vector<std::string> notShown = {};  // none of them in the output
   std::vector<std::pair<std::string, std::string>> lacks = {};  // a file of the job, and a line not in it
+  cc_t endOfLine = _POSIX_VDISABLE;  // the terminal's VEOL, where the person set one
 };
 
 // The program drops what is typed after a refused line until the terminal has
@@ -267,6 +269,7 @@ void RunTerminalRow(const TerminalRow& row, bool& held) {
   // A person's terminal echoes.
   termios modes = session.Modes();
   modes.c_lflag |= ECHO;
+  modes.c_cc[VEOL] = row.endOfLine;
   session.SetModes(modes);
   const auto expectKept = [&](const std::string& file) {
     if (file.empty()) return;
@@ -543,6 +546,22 @@ TEST(TerminalAnswers, ALineBegunAfterARefusalIsTakenWholeOrNotAtAll) {
        {kPauseWords, kRestRefused},
        {},
        {{"NEW.PRN", " 35060.0000"}}},
+      // A line end the person set hands the line on, and the program reads
+      // on to the Enter: the line is begun still.
+      {"X's start to the terminal's VEOL inside the drop, then the rest after a pause",
+       After(toX, After({{kRefusedX, ""}, {"-35060.", "", "", 0, 1}, {"5", kXPrompt}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused},
+       {},
+       {},
+       '.'},
+      {"X's start to the end-of-input key set as VEOL too inside the drop, then the rest after a pause",
+       After(toX, After({{kRefusedX, ""}, {"-3\x04", "", "", 0, 1}, {"5060", kXPrompt}}, kP7FromX)),
+       {{"NEW.PRN", kP7Line}},
+       {kPauseWords, kRestRefused},
+       {},
+       {},
+       '\x04'},
       {"a line begun, then nothing for 3 s",
        After(toX, After({{kRefusedX, ""}, {"-3", "", "", 0, 3}, {"5061", kXPrompt}}, kP7FromX)),
        {{"NEW.PRN", kP7Line}},
@@ -643,8 +662,10 @@ TEST(TerminalAnswers, NoQuestionIsShownOverALineStillPending) {
       {"a message box", {{"11", kBoxWaits}}, U8(u8"[message] 終了します"), "x", "!ca",
        {{"ncel", kBoxWaits}, {"!cancel", kPrompt}}},
   };
-  const auto run = [](const auto& row) {
-    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
+  // Standard output in a file, and on the terminal, where a question or a
+  // waiting line printed over the words would show after them.
+  const auto run = [](const auto& row, bool outputOnTerminal) {
+    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob(), {.environment = {}, .outputOnTerminal = outputOnTerminal});
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
     ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, row.reach));
     const size_t asked = session.Output().size();
@@ -659,8 +680,10 @@ TEST(TerminalAnswers, NoQuestionIsShownOverALineStillPending) {
     EXPECT_EQ(Bells(session), 2) << session.Terminal();
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    run(row);
+    for (const bool outputOnTerminal : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (outputOnTerminal ? ", output on the terminal" : ", output in a file"));
+      run(row, outputOnTerminal);
+    }
   }
   // Where standard error goes elsewhere, the person does not see the words:
   // the question stays shown.
@@ -715,6 +738,93 @@ TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
     EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
     EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
     EXPECT_EQ(session.Terminal().find(kRestRefused) != std::string::npos, row.keysKept) << session.Terminal();
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    run(row);
+  }
+}
+
+// Whether process `pid` holds SIGTSTP pending, to it or to its process.
+bool StopPending(pid_t pid) {
+  const std::string status = ReadHostFile("/proc/" + std::to_string(pid) + "/status");
+  for (const char* field : {"\nSigPnd:\t", "\nShdPnd:\t"}) {
+    const size_t at = status.find(field);
+    if (at != std::string::npos &&
+        (std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16) & (1ULL << (SIGTSTP - 1))) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether process `pid` is stopped.
+bool Stopped(pid_t pid) {
+  const std::string stat = ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t state = stat.rfind(") ");
+  return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] == 'T';
+}
+
+// Waits up to 30 seconds for `holds`.
+bool WaitUntil(const std::function<bool()>& holds) {
+  for (int poll = 0; poll < 3000; ++poll) {
+    if (holds()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// Ctrl-Z typed after the wait for keys has said keys are there, before they
+// are read, in the program run in a subshell (which stops at once, so that
+// the shell shows it stopped): the terminal emptied what it held, and the
+// program must not wait in a read for keys that are gone, its stop held back
+// until `fg` throws it away. The stop is taken, and after `fg` the same
+// question is asked again and takes the first line typed, inside the drop as
+// in the wait for the end of a line cut at a pause. The window, too narrow to
+// hit by hand, is held open at the wait's return (support/held_wait.cpp).
+TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
+  const struct {
+    const char* name;
+    std::string burst;  // after the refused X; the wait is held once keys are there
+    std::string then;   // typed once the pause words are said (""; none)
+  } rows[] = {
+      {"inside the drop", "\n-3", ""},
+      {"in the wait for the end of a line cut at a pause", "\n-3", "5061\n"},
+  };
+  const auto run = [](const auto& row) {
+    const TempFolder io;
+    const std::string held = io / "held";
+    scripted::ShellSession session(
+        {"SAMPLE.PRN"}, scripted::SampleJob(),
+        {.environment = {"LD_PRELOAD=" KRN_HELD_WAIT, "KRN_HELD_WAIT=" + held,
+                         scripted::SessionSanitizerOptions(getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0"}});
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
+    if (row.then.empty()) WriteHostFile(held, "");
+    session.TypeKeys(kRefusedX + row.burst);
+    if (!row.then.empty()) {
+      ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
+      WriteHostFile(held, "");
+      session.TypeKeys(row.then);
+    }
+    std::string holder;
+    ASSERT_TRUE(WaitUntil([&] { return (holder = ReadHostFile(held)).ends_with("\n"); }))
+        << "the wait for keys was not held at its return, so the window between it and the read was not widened";
+    const pid_t program = std::atoi(holder.c_str());
+    session.TypeKeys("\x1a");
+    ASSERT_TRUE(WaitUntil([program] { return StopPending(program); })) << "the terminal sent no stop";
+    std::filesystem::remove(held);
+    ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
+    ASSERT_TRUE(WaitUntil([program] { return Stopped(program); }))
+        << "the stop typed between the wait and the read was not taken";
+    session.Type("fg");
+    ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
+    EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
+    EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
+    EXPECT_EQ(session.Terminal().find(kRestRefused), std::string::npos) << session.Terminal();
+    // The shell's terminal blocks again: dash says so where a program left it not blocking.
+    EXPECT_EQ(session.Terminal().find("NDELAY"), std::string::npos) << session.Terminal();
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
