@@ -850,7 +850,7 @@ HeldTerminalModes::HeldTerminalModes(int fd, const termios& modes, const termios
   gTerminalModes = modes;
   gTerminalHeldModes = held;
   gTerminalStop = static_cast<int>(TerminalStop::kNone);
-  gTerminalFileFlags = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
+  gTerminalFileFlags = std::max(fcntl(fd, F_GETFL), 0);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   gTerminalModesSet = 1;
   gTerminalHeld = 1;
