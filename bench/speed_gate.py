@@ -16,7 +16,8 @@ Instructions, not time: a ratio of CPU times moves with the kind of processor
 more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
 same on every run, beside any other work, on x86-64 machines with this C
-library. What would still move it from one such machine to another is the C
+library, and from any checkout of one commit, since the build maps the
+checkout's root out of the names the program holds (CMakeLists.txt). What would still move it from one such machine to another is the C
 library's choice of its string and memory routines by the processor's
 features: they are pinned here to the baseline x86-64 ones (GLIBC_TUNABLES;
 with the processor's own choice the ratios move by up to 2.4%) and the library
