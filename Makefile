@@ -126,7 +126,8 @@ ci-release: deps
 # The speed gate (run by ci-release, or alone): each path a user takes with a
 # full job held to its limit against its floor in instructions, which come out
 # the same on every run, however busy the machine, on x86-64 machines with this
-# C library. The menu's save and the SIMA write by the making of their text (the
+# C library, and from any checkout of one commit, since the build maps the
+# checkout's root out of the names the program holds. The menu's save and the SIMA write by the making of their text (the
 # path less its commit of the same bytes) against the same bytes made by a plain
 # loop, the load and the SIMA read against the same bytes read and split by a
 # plain loop, each side run a fixed number of times and counted alone by

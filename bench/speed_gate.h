@@ -4,7 +4,9 @@
 // with callgrind counting their instructions alone, each count dumped under
 // its name. Instructions, unlike time, come out the same on every run, however
 // busy the machine, on x86-64 machines with this C library (its routines pinned
-// by the gate, which checks first that the pin held: speed_gate_pin.cpp).
+// by the gate, which checks first that the pin held: speed_gate_pin.cpp), and
+// from any checkout of one commit, since the build maps the checkout's root out
+// of the names the program holds.
 #pragma once
 
 #include <benchmark/benchmark.h>

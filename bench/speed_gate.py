@@ -16,7 +16,8 @@ Instructions, not time: a ratio of CPU times moves with the kind of processor
 more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
 same on every run, beside any other work, on x86-64 machines with this C
-library. What would still move it from one such machine to another is the C
+library, and from any checkout of one commit, since the build maps the
+checkout's root out of the names the program holds (CMakeLists.txt). What would still move it from one such machine to another is the C
 library's choice of its string and memory routines by the processor's
 features: they are pinned here to the baseline x86-64 ones (GLIBC_TUNABLES;
 with the processor's own choice the ratios move by up to 2.4%) and the library
@@ -85,6 +86,10 @@ RECORD_COMMAND = "make speed-gate RECORD=1"
 # Where the pin has been seen to hold.
 TRIED = "x86-64 with glibc 2.36"
 RECORD_HEADING = f"# The speed gate's pin check (bench/speed_gate.py), written by `{RECORD_COMMAND}`"
+# The C library's version as the pin check prints it, and a routine's line of
+# the record.
+LIBRARY = r"glibc \S+"
+ROUTINE = re.compile(r"(\S+)\s+([0-9]+)")
 
 
 def fixture_folder():
@@ -130,7 +135,7 @@ def pin_check(valgrind, bench):
     with tempfile.TemporaryDirectory(prefix="speed-gate-pin.") as out:
         output = output_of(PIN_PROGRAM, start_counting(valgrind, bench, PIN_PROGRAM, out))
         counts = {name[len("pin:"):]: count for name, count in counts_in(out).items() if name.startswith("pin:")}
-    library = re.search(r"^(glibc \S+)$", output, re.M)
+    library = re.search(rf"^({LIBRARY})$", output, re.M)
     if library is None or not counts:
         sys.exit(f"{PIN_PROGRAM} gave no C library's version or no counts:\n{output}")
     return library.group(1), counts
@@ -144,20 +149,33 @@ def record(library, counts):
     print(f"recorded in {os.path.relpath(PIN_RECORD)}: " + ", ".join(lines))
 
 
-def recorded():
-    """The library's version and the counts in the record; None when there is none."""
+def recorded(record_name):
+    """The library's version and the counts in the record; None when there is
+    none, or it holds nothing but its heading. A record that is not the
+    library's version and then a routine and its count a line, as `--record`
+    writes it, ends the gate."""
     try:
         with open(PIN_RECORD, encoding="utf-8") as f:
-            lines = [line for line in f.read().splitlines() if line and not line.startswith("#")]
+            lines = [line.strip() for line in f.read().splitlines() if line.strip() and not line.startswith("#")]
     except FileNotFoundError:
+        lines = []
+    if not lines:
         return None
-    return lines[0], {routine: int(count) for routine, count in (line.split() for line in lines[1:])}
+    routines = [ROUTINE.fullmatch(line) for line in lines[1:]]
+    if not re.fullmatch(LIBRARY, lines[0]):
+        broken = f"it starts with {lines[0]!r}, not the C library's version"
+    elif None in routines:
+        broken = f"{lines[1 + routines.index(None)]!r} is not a routine and its count"
+    else:
+        return lines[0], {match.group(1): int(match.group(2)) for match in routines}
+    sys.exit(f"{record_name} is not a record of the pin check ({broken}): it holds the C library's version, then a "
+             f"routine and its count a line; record them again with `{RECORD_COMMAND}`")
 
 
 def hold_the_pin(library, counts):
     """Fails unless the pin check counted as recorded, with the same library."""
     record_name = os.path.relpath(PIN_RECORD)
-    was = recorded()
+    was = recorded(record_name)
     if was is None:
         sys.exit(f"nothing is recorded in {record_name}: on a machine where the pin of the C library's routines "
                  f"holds (tried: {TRIED}), record the pin check's counts with `{RECORD_COMMAND}`")

@@ -198,6 +198,8 @@ class BuiltTreeTest : public ::testing::Test {
                  "/Makefile' -C '" + tree.path() + "' " + targetAndVariables);
   }
 
+  void CountingStandIn(const std::string& savePath, const std::string& library, const std::string& memchr);
+
   TempFolder tree;
   TempFolder bin;
 };
@@ -252,31 +254,35 @@ std::vector<std::string> Ratios(const std::string& out) {
   return ratios;
 }
 
+// A copy of the speed gate in the tree, with valgrind standing in for it,
+// dumping counts: each floor 1e8 instructions, each commit half that, and each
+// path its floor's (plus its commit) but the save's, `savePath`; the pin
+// check's library and its one routine, memchr, as given.
+void BuiltTreeTest::CountingStandIn(const std::string& savePath, const std::string& library,
+                                    const std::string& memchr) {
+  Shell("mkdir -p '" + tree / "bench" + "' && cp '" + SourceTree() + "/bench/speed_gate.py' '" + tree / "bench" + "'");
+  Script(bin / "valgrind",
+         "for a; do case $a in --callgrind-out-file=*) out=${a#*=};; esac; done\n"
+         "out=${out%.%p}.$$; n=0\n"
+         "printf 'desc: Trigger: Program termination\\ntotals: 0\\n' > $out\n"
+         "dump() { n=$((n+1)); printf 'desc: Trigger: Client Request: %s\\ntotals: %s\\n' $1 $2 > $out.$n; }\n"
+         "case $out in\n"
+         "*/speed_gate_pin.*) echo 'glibc " + library + "'; dump pin:memchr " + memchr + ";;\n"
+         "*/bench_job_files.*) dump save:path " + savePath +
+             "; dump save:commit 50000000; dump save:floor 100000000\n"
+             "  dump load:path 100000000; dump load:floor 100000000;;\n"
+             "*) dump sima_write:path 150000000; dump sima_write:commit 50000000; dump sima_write:floor 100000000\n"
+             "  dump sima_read:path 100000000; dump sima_read:floor 100000000;;\n"
+             "esac");
+}
+
 // CI's speed gate holds each path less its commit against its floor, by the
 // counts of instructions its programs dump, and fails on a path grown past its
 // limit; before any ratio it holds its pin check's counts and the C library's
 // version to the ones `make speed-gate RECORD=1` recorded, and fails where they
-// differ. valgrind stands in, dumping counts: each floor 1e8 instructions, each
-// commit half that, and each path its floor's (plus its commit) but the
-// save's; the pin check's library and its one routine as the case gives them.
+// differ.
 TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
-  Shell("mkdir -p '" + tree / "bench" + "' && cp '" + SourceTree() + "/bench/speed_gate.py' '" + tree / "bench" + "'");
-  const auto standIn = [&](const std::string& savePath, const std::string& library, const std::string& memchr) {
-    Script(bin / "valgrind",
-           "for a; do case $a in --callgrind-out-file=*) out=${a#*=};; esac; done\n"
-           "out=${out%.%p}.$$; n=0\n"
-           "printf 'desc: Trigger: Program termination\\ntotals: 0\\n' > $out\n"
-           "dump() { n=$((n+1)); printf 'desc: Trigger: Client Request: %s\\ntotals: %s\\n' $1 $2 > $out.$n; }\n"
-           "case $out in\n"
-           "*/speed_gate_pin.*) echo 'glibc " + library + "'; dump pin:memchr " + memchr + ";;\n"
-           "*/bench_job_files.*) dump save:path " + savePath +
-               "; dump save:commit 50000000; dump save:floor 100000000\n"
-               "  dump load:path 100000000; dump load:floor 100000000;;\n"
-               "*) dump sima_write:path 150000000; dump sima_write:commit 50000000; dump sima_write:floor 100000000\n"
-               "  dump sima_read:path 100000000; dump sima_read:floor 100000000;;\n"
-               "esac");
-  };
-  standIn("150000000", "2.36", "1000");
+  CountingStandIn("150000000", "2.36", "1000");
   const std::string recorded = Make("speed-gate RECORD=1");
   ASSERT_NE(recorded.find("exit=0"), std::string::npos) << recorded;
   EXPECT_TRUE(ReadHostFile(tree / "bench/speed_gate_pin.txt").ends_with("\nglibc 2.36\nmemchr 1000\n")) << recorded;
@@ -299,7 +305,7 @@ TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.savePath) + " " + c.library + " " + c.memchr);
-    standIn(c.savePath, c.library, c.memchr);
+    CountingStandIn(c.savePath, c.library, c.memchr);
     const std::string out = Make("speed-gate");
     EXPECT_EQ(out.find("exit=0") != std::string::npos, c.passes) << out;
     EXPECT_NE(out.find("counting with " + bin / "valgrind\n"), std::string::npos) << out;
@@ -317,6 +323,40 @@ TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
                                                      "the load" + read + "1.000", "the SIMA read" + read + "1.000"}))
         << out;
     EXPECT_EQ(out.find("grown against their floor: " + save) != std::string::npos, !c.passes) << out;
+  }
+}
+
+// A pin record that holds nothing but its heading, or that the gate cannot
+// read (edited by hand, cut short), ends it before any ratio with words that
+// name the record and the command that writes it anew, never with Python's
+// own report.
+TEST_F(BuiltTreeTest, SpeedGateNamesAnEmptyOrBrokenPinRecordAndHowToRecordItAgain) {
+  CountingStandIn("150000000", "2.36", "1000");
+  const std::string heading = "# The speed gate's pin check, written by `make speed-gate RECORD=1`\n";
+  const std::string nothing = "nothing is recorded in bench/speed_gate_pin.txt: ";
+  const std::string broken = "bench/speed_gate_pin.txt is not a record of the pin check (";
+  struct Case {
+    const char* name;
+    std::string record;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"empty", "", nothing},
+      {"its heading alone", heading, nothing},
+      {"no C library's version", heading + "memchr 1000\n", broken + "it starts with 'memchr 1000'"},
+      {"a routine without its count", heading + "glibc 2.36\nmemchr\n", broken + "'memchr' is not"},
+      {"a count that is no number", heading + "glibc 2.36\nmemchr x\n", broken + "'memchr x' is not"},
+      {"two counts", heading + "glibc 2.36\nmemchr 1000\nmemcpy 1 2\n", broken + "'memcpy 1 2' is not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile(tree / "bench/speed_gate_pin.txt", c.record);
+    const std::string out = Make("speed-gate");
+    EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.words), std::string::npos) << out;
+    EXPECT_NE(out.find(" with `make speed-gate RECORD=1`"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Traceback"), std::string::npos) << out;
+    EXPECT_TRUE(Ratios(out).empty()) << out;
   }
 }
 
