@@ -17,14 +17,15 @@ more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
 same on every run, beside any other work, on x86-64 machines with this C
 library, and from any checkout of one commit, since the build maps the
-checkout's root out of the names the program holds (CMakeLists.txt). What would still move it from one such machine to another is the C
-library's choice of its string and memory routines by the processor's
-features: they are pinned here to the baseline x86-64 ones (GLIBC_TUNABLES;
-with the processor's own choice the ratios move by up to 2.4%) and the library
-calls bound at the start (LD_BIND_NOW), so that no lookup of a symbol falls
-inside a count. The work of the system in the paths' calls (a commit's writes
-and syncs) is not counted; the benchmarks show it in real time, against the
-goals (a write within twice its commit, a read within three times its floor).
+checkout's root out of the names the program holds (CMakeLists.txt). What
+would still move it from one such machine to another is the C library's choice
+of its string and memory routines by the processor's features: they are pinned
+here to the baseline x86-64 ones (GLIBC_TUNABLES; with the processor's own
+choice the ratios move by up to 2.4%) and the library calls bound at the start
+(LD_BIND_NOW), so that no lookup of a symbol falls inside a count. The work of
+the system in the paths' calls (a commit's writes and syncs) is not counted;
+the benchmarks show it in real time, against the goals (a write within twice
+its commit, a read within three times its floor).
 
 A C library that does not know a tunable's name ignores it without a word
 (glibc 2.36 does), and another C library ignores them all: the pin then does
