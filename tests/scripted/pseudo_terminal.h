@@ -21,20 +21,27 @@ inline int OpenPseudoTerminalMaster() {
   return -1;
 }
 
+// Waits until `holds()`; false after 30 seconds.
+template <class Holds>
+bool WaitUntil(Holds holds) {
+  constexpr int kPollMicroseconds = 10000;
+  constexpr int kPolls = 3000;
+  for (int poll = 0; poll < kPolls; ++poll) {
+    if (holds()) return true;
+    usleep(kPollMicroseconds);
+  }
+  return false;
+}
+
 // Waits until `shown()`, after `searched`, holds `text`, and moves `searched`
 // past it; false after 30 seconds.
 template <class Shown>
 bool WaitForShown(Shown shown, const std::string& text, size_t& searched) {
-  constexpr int kPollMicroseconds = 10000;
-  constexpr int kPolls = 3000;
-  for (int poll = 0; poll < kPolls; ++poll) {
-    if (const size_t at = shown().find(text, searched); at != std::string::npos) {
-      searched = at + text.size();
-      return true;
-    }
-    usleep(kPollMicroseconds);
-  }
-  return false;
+  return WaitUntil([&] {
+    const size_t at = shown().find(text, searched);
+    if (at != std::string::npos) searched = at + text.size();
+    return at != std::string::npos;
+  });
 }
 
 }  // namespace scripted

@@ -765,15 +765,6 @@ bool Stopped(pid_t pid) {
   return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] == 'T';
 }
 
-// Waits up to 30 seconds for `holds`.
-bool WaitUntil(const std::function<bool()>& holds) {
-  for (int poll = 0; poll < 3000; ++poll) {
-    if (holds()) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
 // Ctrl-Z typed after the wait for keys has said keys are there, before they
 // are read, in the program run in a subshell (which stops at once, so that
 // the shell shows it stopped): the terminal emptied what it held, and the
@@ -808,14 +799,14 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
       session.TypeKeys(row.then);
     }
     std::string holder;
-    ASSERT_TRUE(WaitUntil([&] { return (holder = ReadHostFile(held)).ends_with("\n"); }))
+    ASSERT_TRUE(scripted::WaitUntil([&] { return (holder = ReadHostFile(held)).ends_with("\n"); }))
         << "the wait for keys was not held at its return, so the window between it and the read was not widened";
     const pid_t program = std::atoi(holder.c_str());
     session.TypeKeys("\x1a");
-    ASSERT_TRUE(WaitUntil([program] { return StopPending(program); })) << "the terminal sent no stop";
+    ASSERT_TRUE(scripted::WaitUntil([program] { return StopPending(program); })) << "the terminal sent no stop";
     std::filesystem::remove(held);
     ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
-    ASSERT_TRUE(WaitUntil([program] { return Stopped(program); }))
+    ASSERT_TRUE(scripted::WaitUntil([program] { return Stopped(program); }))
         << "the stop typed between the wait and the read was not taken";
     session.Type("fg");
     ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
