@@ -86,6 +86,14 @@ volatile sig_atomic_t gTerminalHeld = 0;
 int gTerminalFileFlags = 0;
 volatile sig_atomic_t gTerminalReadWithoutBlocking = 0;
 
+// The set of `signal` alone (async-signal-safe).
+sigset_t OnlySignal(int signal) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  return only;
+}
+
 // Puts the terminal's modes back, also where the program no longer has the
 // terminal in the foreground: at a stop, the shell takes it back as soon as
 // the rest of the job (a subshell, the other end of a pipe) has stopped, and
@@ -95,10 +103,8 @@ void PutTerminalModesBack() {
   if (!gTerminalModesSet) return;
   // No end or stop leaves the shell a terminal that does not block.
   if (gTerminalReadWithoutBlocking) fcntl(gTerminal, F_SETFL, gTerminalFileFlags);
-  sigset_t backgroundWrite;
+  const sigset_t backgroundWrite = OnlySignal(SIGTTOU);
   sigset_t before;
-  sigemptyset(&backgroundWrite);
-  sigaddset(&backgroundWrite, SIGTTOU);
   sigprocmask(SIG_BLOCK, &backgroundWrite, &before);
   tcsetattr(gTerminal, TCSANOW, &gTerminalModes);
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -127,9 +133,7 @@ void OnQuitOrStop(int signal, siginfo_t* info, void*) {
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   sigaction(signal, &byDefault, &ours);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
+  const sigset_t only = OnlySignal(signal);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
   sigaction(signal, &ours, nullptr);
@@ -866,9 +870,7 @@ HeldTerminalModes::HeldTerminalModes(int fd, const termios& modes, const termios
   pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore_);
   waitMask_ = maskBefore_;
   if (stopBefore_.sa_handler == SIG_DFL) {
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
+    const sigset_t stop = OnlySignal(SIGTSTP);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     sigdelset(&waitMask_, SIGTSTP);
   }
@@ -900,10 +902,8 @@ ssize_t HeldTerminalModes::ReadKeys(void* keys, size_t size) const {
   // since the wait (the job's other programs stopped at the suspend key),
   // the read, SIGTTIN held back, fails at once in place of stopping the
   // program, a stop then held back still until the continuation throws it away.
-  sigset_t backgroundRead;
+  const sigset_t backgroundRead = OnlySignal(SIGTTIN);
   sigset_t before;
-  sigemptyset(&backgroundRead);
-  sigaddset(&backgroundRead, SIGTTIN);
   pthread_sigmask(SIG_BLOCK, &backgroundRead, &before);
   gTerminalReadWithoutBlocking = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -920,7 +920,8 @@ ssize_t HeldTerminalModes::ReadKeys(void* keys, size_t size) const {
     if (sigismember(&pending, SIGTSTP) == 1) {
       error = EAGAIN;  // the wait takes the stop
     } else {
-      // In the background for another cause: read as any program does there.
+      // In the background for another cause (no stop pending): read as any
+      // program does there, SIGTTIN stopping it until it is brought back.
       got = read(gTerminal, keys, size);
       error = errno;
     }

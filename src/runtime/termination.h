@@ -280,7 +280,10 @@ class HeldTerminalModes {
   // it: a stop typed after WaitForKeys said keys were there may have emptied
   // the terminal, and a read that waited would wait, the stop held back, for
   // keys that are gone. As read does; -1 with EAGAIN when nothing is there,
-  // to wait for again. The terminal blocks again once it returns, and at any
+  // to wait for again, and where the shell took the terminal back at such a
+  // stop. Only a program in the background with no stop pending (continued
+  // there by another program) reads as before, stopped by SIGTTIN until it
+  // is brought back. The terminal blocks again once it returns, and at any
   // signal that ends the program meanwhile.
   ssize_t ReadKeys(void* keys, size_t size) const;
   // How the last stop since the last call ended; kNone when none came.
