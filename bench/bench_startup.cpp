@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/u8.h"
+
 extern char** environ;
 
 namespace {
@@ -31,7 +33,7 @@ struct StartFolder {
   StartFolder() {
     char name[] = "/tmp/bench_startup.XXXXXX";
     path = mkdtemp(name);
-    std::filesystem::copy(KRN_DATA, path, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(U8(KRN_DATA), path, std::filesystem::copy_options::recursive);
     std::filesystem::create_directory(path + "/windows");
   }
   ~StartFolder() { std::filesystem::remove_all(path); }
@@ -65,11 +67,11 @@ int RunProgram(const StartFolder& folder, const std::string& script = {}, const 
   std::vector<char*> env;
   for (std::string& v : variables) env.push_back(v.data());
   env.push_back(nullptr);
-  char program[] = KRN_PROGRAM;
+  std::string program = U8(KRN_PROGRAM);
   char headless[] = "--headless";
-  char* argv[] = {program, headless, nullptr};
+  char* argv[] = {program.data(), headless, nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, env.data());
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;

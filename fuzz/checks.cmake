@@ -66,9 +66,9 @@ ${entries}};
 " @ONLY)
 
 add_executable(fuzz_replay ${fuzz_dir}/replay.cpp ${batch_sources})
-target_include_directories(fuzz_replay PRIVATE ${fuzz_dir} ${CMAKE_CURRENT_BINARY_DIR}/replay)
+target_include_directories(fuzz_replay PRIVATE ${fuzz_dir} ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/replay)
 target_link_libraries(fuzz_replay PRIVATE ${KRN_PROGRAM})
-target_compile_definitions(fuzz_replay PRIVATE KRN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+krn_tree_paths(fuzz_replay KRN_SOURCE_ROOT ${PROJECT_SOURCE_DIR})
 
 # The converter of the clang build's sources: its output for each form of
 # literal, against the copy checked by hand.

@@ -14,6 +14,7 @@
 #include "files/point_list.h"
 #include "fuzz_support.h"
 #include "core/app.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace {
 const std::vector<files::PointListEntry>& SamplePoints() {
   static const std::vector<files::PointListEntry> points = [] {
     std::vector<files::PointListEntry> read;
-    std::ifstream in(KRN_SOURCE_ROOT "/data/SAMPLE.PRN", std::ios::binary);
+    std::ifstream in(U8(KRN_SOURCE_ROOT) + "/data/SAMPLE.PRN", std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -157,13 +157,13 @@ TEST(DesktopStart, WithoutTheModuleOrTheDisplayTheProgramSaysWhyAndRunsWithoutWi
   TempFolder folder;
   const std::string alone = folder / "krn";
   std::error_code linked;
-  std::filesystem::create_hard_link(KRN_BINARY, alone, linked);
-  if (linked) std::filesystem::copy_file(KRN_BINARY, alone);
+  std::filesystem::create_hard_link(U8(KRN_BINARY), alone, linked);
+  if (linked) std::filesystem::copy_file(U8(KRN_BINARY), alone);
   const struct {
     std::string program;
     std::string said;
   } cases[] = {
-      {KRN_BINARY, "krn: the display cannot be opened; running without windows\n"},
+      {U8(KRN_BINARY), "krn: the display cannot be opened; running without windows\n"},
       {alone, "krn: the desktop module cannot be loaded (" + (folder / "libkrn_desktop.so") +
                   " is missing); running without windows\n"},
   };

@@ -411,6 +411,9 @@ bool EnterFolders(const std::string& dataFolder, const std::string& windowsFolde
   _exit(status);
 }
 
+// The program's file, read before any fork: the child only execs it.
+const std::string kProgram = U8(KRN_BINARY);
+
 // The child: krn itself, as a user starts it on a job ("krn ./SAMPLE.PRN").
 // The desktop libraries (GLib, D-Bus) keep some memory until the process ends,
 // which the leak checker of a sanitised build would count against krn; the
@@ -422,7 +425,7 @@ bool EnterFolders(const std::string& dataFolder, const std::string& windowsFolde
   TerminationSignalsAtDefault();
   if (EnterFolders(dataFolder, windowsFolder)) {
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    execl(KRN_BINARY, KRN_BINARY, job.c_str(), static_cast<char*>(nullptr));
+    execl(kProgram.c_str(), kProgram.c_str(), job.c_str(), static_cast<char*>(nullptr));
   }
   _exit(127);
 }
@@ -461,7 +464,7 @@ class Child {
 
 // The test's source tree: data/ holds the files the program ships.
 std::string ShippedFile(const std::string& name) {
-  const fs::path top = fs::path(KRN_TEST_DATA).parent_path().parent_path();
+  const fs::path top = fs::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
   return ReadHostFile((top / "data" / name).string());
 }
 

@@ -750,7 +750,7 @@ TEST_F(LineFileTest, APlanJobFileLeavesTheProfileSettings) {
 // written again, the file comes back byte for byte.
 TEST_F(LineFileTest, TheSampleJobsFileIsWhatTheWriterWrites) {
   const std::filesystem::path repository =
-      std::filesystem::path(KRN_TEST_DATA).parent_path().parent_path();
+      std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
   const std::string sample = ReadHostFile(repository / "data" / "SAMPLE.SEN");
   ASSERT_FALSE(sample.empty());
   WriteFile(sample);

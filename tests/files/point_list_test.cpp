@@ -40,7 +40,7 @@ using files::PointListEntry;
 
 // The sample job the program ships: data/ of the source tree, beside tests/.
 std::string SamplePath() {
-  const std::string testData = KRN_TEST_DATA;  // <source>/tests/data
+  const std::string testData = U8(KRN_TEST_DATA);  // <source>/tests/data
   return testData.substr(0, testData.rfind("/tests/")) + "/data/SAMPLE.PRN";
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/u8.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,7 +45,7 @@ std::vector<std::string> FileNumbersDeclaredTwice(const fs::path& sourceRoot) {
 }
 
 TEST(FileNumbers, ASharedNumberedFileIsDeclaredOnce) {
-  EXPECT_THAT(FileNumbersDeclaredTwice(KRN_SOURCE_ROOT), ::testing::IsEmpty());
+  EXPECT_THAT(FileNumbersDeclaredTwice(U8(KRN_SOURCE_ROOT)), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "runtime/temp_folder.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ const std::vector<std::string> kOrder = layers::SplitOrder(KRN_LAYERS);
 
 TEST(LayerCheck, TheProgramKeepsItsLayers) {
   // Each fault names the file and line of the include.
-  EXPECT_THAT(layers::CheckLayers(KRN_SOURCE_ROOT, kOrder), IsEmpty());
+  EXPECT_THAT(layers::CheckLayers(U8(KRN_SOURCE_ROOT), kOrder), IsEmpty());
 }
 
 TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
   // Each fault names the folder and what its row gets wrong.
-  EXPECT_THAT(layers::IncludeTableFaults(layers::ReadIncludeTable(KRN_ARCHITECTURE_NOTES),
-                                         layers::FolderIncludes(KRN_SOURCE_ROOT)),
+  EXPECT_THAT(layers::IncludeTableFaults(layers::ReadIncludeTable(U8(KRN_ARCHITECTURE_NOTES)),
+                                         layers::FolderIncludes(U8(KRN_SOURCE_ROOT))),
               IsEmpty());
 }
 
@@ -33,7 +34,7 @@ TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
 // numbering are private to points::Table (the compiler then refuses a direct
 // write from anywhere), and this keeps a public data member from coming back.
 TEST(LayerCheck, ThePointTableHasNoPublicDataMember) {
-  EXPECT_THAT(layers::PublicDataMembers(fs::path(KRN_SOURCE_ROOT) / "points" / "point_table.h", "Table"), IsEmpty());
+  EXPECT_THAT(layers::PublicDataMembers(fs::path(U8(KRN_SOURCE_ROOT)) / "points" / "point_table.h", "Table"), IsEmpty());
 }
 
 // The notes are a map to read, not a log: a line of a table or a paragraph
@@ -41,7 +42,7 @@ TEST(LayerCheck, ThePointTableHasNoPublicDataMember) {
 constexpr std::size_t kLongestNotesLine = 700;
 
 TEST(LayerCheck, NoLineOfTheNotesIsLongerThanAMapsLine) {
-  EXPECT_THAT(layers::LinesLongerThan(KRN_ARCHITECTURE_NOTES, kLongestNotesLine), IsEmpty());
+  EXPECT_THAT(layers::LinesLongerThan(U8(KRN_ARCHITECTURE_NOTES), kLongestNotesLine), IsEmpty());
 }
 
 class LayerFixture : public ::testing::Test {

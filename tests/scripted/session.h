@@ -25,6 +25,7 @@
 #include "runtime/temp_folder.h"
 #include "support/default_signals.h"
 #include "support/sanitizer_report.h"
+#include "support/u8.h"
 
 extern char** environ;
 
@@ -289,18 +290,18 @@ inline std::string WorkFolderIn(const std::string& dataFolder) {
 // is built knowing where it is (KRN_BINARY).
 inline SessionResult Krn(const std::string& script, const std::vector<std::string>& args = {},
                          const Files& dataFiles = {}, const SessionOptions& options = {}) {
-  return RunSession(KRN_BINARY, script, args, dataFiles, true, options);
+  return RunSession(U8(KRN_BINARY), script, args, dataFiles, true, options);
 }
 
 // The program itself started with exactly `args` (no "--headless" added), on an
 // empty standard input: for what its command line alone decides.
 inline SessionResult KrnCommand(const std::vector<std::string>& args) {
-  return RunSession(KRN_BINARY, "", args, {}, false);
+  return RunSession(U8(KRN_BINARY), "", args, {}, false);
 }
 
 // A file of the repository (the folder above tests/), as "README.md".
 inline std::string RepositoryFile(const std::string& name) {
-  const std::string testData = KRN_TEST_DATA;  // <source>/tests/data
+  const std::string testData = U8(KRN_TEST_DATA);  // <source>/tests/data
   return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/" + name);
 }
 

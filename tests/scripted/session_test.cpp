@@ -17,7 +17,7 @@ using scripted::RunSession;
 using scripted::SessionResult;
 
 SessionResult StandIn(const std::string& script, const Files& dataFiles = {}) {
-  return RunSession(KRN_STANDIN, script, {}, dataFiles);
+  return RunSession(U8(KRN_STANDIN), script, {}, dataFiles);
 }
 
 TEST(ScriptedSession, KeysFunctionKeyClicksMessageBoxAndDialogs) {
@@ -156,14 +156,14 @@ TEST(ScriptedSession, UnhandledRunTimeErrorEndsWithAFailure) {
 }
 
 TEST(ScriptedSession, KrnRunsHeadless) {
-  const SessionResult session = RunSession(KRN_BINARY, "");
+  const SessionResult session = RunSession(U8(KRN_BINARY), "");
   EXPECT_EQ(session.status, 0) << session.errors;
   EXPECT_TRUE(session.HasLine(U8(u8"             測量ケルノ君2004  Windows 版 Ver6.061")))
       << session.transcript;
 }
 
 TEST(ScriptedSession, KrnRefusesAStrayArgument) {
-  const SessionResult session = RunSession(KRN_BINARY, "", {"A.PRN", "B.PRN"});
+  const SessionResult session = RunSession(U8(KRN_BINARY), "", {"A.PRN", "B.PRN"});
   EXPECT_EQ(session.status, 2);
   EXPECT_NE(session.errors.find("usage"), std::string::npos) << session.errors;
 }

@@ -24,6 +24,7 @@
 #include "runtime/temp_folder.h"
 #include "scripted/pseudo_terminal.h"
 #include "scripted/session.h"
+#include "support/u8.h"
 
 namespace scripted {
 
@@ -72,7 +73,7 @@ class ShellSession {
       const size_t name = entry.find('=') + 1;
       command += entry.substr(0, name) + "'" + entry.substr(name) + "' ";
     }
-    command += "'" + std::string(KRN_BINARY) + "' --headless";
+    command += "'" + U8(KRN_BINARY) + "' --headless";
     for (const std::string& arg : args) command += " '" + arg + "'";
     if (!outputOnTerminal_) command += " > '" + (io / "out") + "'";
     Type(command + "; printf 'krn\\055status=%s\\n' $? )");

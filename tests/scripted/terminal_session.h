@@ -48,7 +48,7 @@ class TerminalSession {
     }
     const int terminal = OpenTerminal();
     if (terminal < 0) return;
-    pid_ = StartHeadless({.program = KRN_BINARY,
+    pid_ = StartHeadless({.program = U8(KRN_BINARY),
                           .args = args,
                           .dataFolder = otherData.empty() ? data.path() : otherData,
                           .windowsFolder = windows.path(),

@@ -450,7 +450,7 @@ SessionResult KrnHeldAt(const std::string& upTo, const std::string& then,
   for (int i = 0; i < screens; ++i) script += "!screen\n";
   WriteHostFile(io / "script", script + then);
   const int input = open((io / "script").c_str(), O_RDONLY);
-  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+  const pid_t pid = scripted::StartHeadless({.program = U8(KRN_BINARY),
                                              .args = {"./PLAN.PRN"},
                                              .dataFolder = result.dataFolder->path(),
                                              .windowsFolder = result.windowsFolder->path(),

@@ -55,7 +55,7 @@ TEST(HeldFiles, NoRenameLandsOnAFileTheRunHoldsOpenForWriting) {
   const scripted::SessionResult s = scripted::RunSession(
       strace::kProgram,
       script,
-      {"-y", "-qq", "-o", trace, "-e", std::string("trace=") + held_for_writing::kCalls, KRN_BINARY, "--headless",
+      {"-y", "-qq", "-o", trace, "-e", std::string("trace=") + held_for_writing::kCalls, U8(KRN_BINARY), "--headless",
        "SAMPLE.PRN"},
       scripted::SampleJob(), false, options);
   ASSERT_EQ(s.status, 0) << s.errors << s.transcript;

@@ -106,7 +106,7 @@ TEST(MainMenuSession, EndWithCancelReturnsToTheMenu) {
 void ExpectLineOfTheDispatch(const std::string& lineNumber) {
   // Found from the test data's folder: __FILE__ may be relative to the build.
   const std::filesystem::path source =
-      std::filesystem::path(KRN_TEST_DATA).parent_path().parent_path() / "src/shell/main_menu.cpp";
+      std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path() / "src/shell/main_menu.cpp";
   std::ifstream in(source);
   ASSERT_TRUE(in) << source;
   std::string text;

@@ -801,7 +801,7 @@ void TracedRun(const std::string& dataFolder, std::vector<std::string> options, 
   const TempFolder io;
   const TempFolder windows;
   WriteHostFile(io / "script", script);
-  options.insert(options.end(), {"-qq", "-o", io / "trace", KRN_BINARY, "--headless"});
+  options.insert(options.end(), {"-qq", "-o", io / "trace", U8(KRN_BINARY), "--headless"});
   options.insert(options.end(), args.begin(), args.end());
   std::vector<std::string> variables = {strace::kSanitizerOptions};
   variables.insert(variables.end(), environment.begin(), environment.end());

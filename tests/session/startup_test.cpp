@@ -352,7 +352,7 @@ TEST(StartupSession, CloseRequests) {
 // its desktop module.
 TEST(InstalledProgram, StartedInAnEmptyFolderItHasItsNavigatorAndItsHelpText) {
   const TempFolder prefix;
-  const std::string build = std::filesystem::path(KRN_BINARY).parent_path().string();
+  const std::string build = std::filesystem::path(U8(KRN_BINARY)).parent_path().string();
   ASSERT_EQ(std::system(("cmake --install '" + build + "' --prefix '" + prefix.path() +
                          "' >/dev/null 2>&1")
                             .c_str()),

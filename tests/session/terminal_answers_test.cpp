@@ -787,7 +787,7 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
     const std::string held = io / "held";
     scripted::ShellSession session(
         {"SAMPLE.PRN"}, scripted::SampleJob(),
-        {.environment = {"LD_PRELOAD=" KRN_HELD_WAIT, "KRN_HELD_WAIT=" + held,
+        {.environment = {"LD_PRELOAD=" + U8(KRN_HELD_WAIT), "KRN_HELD_WAIT=" + held,
                          scripted::SessionSanitizerOptions(getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0"}});
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
     ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
@@ -834,7 +834,7 @@ TEST(TerminalAnswers, ARefusedLineFromAPipeRingsNoBell) {
   for (const auto& [name, bytes] : scripted::SampleJob()) WriteHostFile(data / name, bytes);
   WriteHostFile(io / "script", "5\n4\n1\nx\n");
   const int script = open((io / "script").c_str(), O_RDONLY);
-  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+  const pid_t pid = scripted::StartHeadless({.program = U8(KRN_BINARY),
                                              .args = {"SAMPLE.PRN"},
                                              .dataFolder = data.path(),
                                              .windowsFolder = windows.path(),

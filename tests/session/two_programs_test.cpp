@@ -57,7 +57,7 @@ Second RunSecond(const std::string& data, const std::string& windows, const std:
   const TempFolder io;
   WriteHostFile(io / "script", script);
   const int input = open((io / "script").c_str(), O_RDONLY);
-  const pid_t pid = scripted::StartHeadless({.program = KRN_BINARY,
+  const pid_t pid = scripted::StartHeadless({.program = U8(KRN_BINARY),
                                              .args = args,
                                              .dataFolder = data,
                                              .windowsFolder = windows,

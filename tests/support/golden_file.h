@@ -12,13 +12,14 @@
 #include <string>
 
 #include "runtime/temp_folder.h"
+#include "support/u8.h"
 
 namespace golden {
 
 // The golden file at `path` below tests/data/ ("area/heron.txt"); with
 // KRN_WRITE_GOLDEN set, `actual` is written there first.
 inline std::string File(const std::string& path, const std::string& actual) {
-  const std::string file = std::string(KRN_TEST_DATA) + "/" + path;
+  const std::string file = U8(KRN_TEST_DATA) + "/" + path;
   if (std::getenv("KRN_WRITE_GOLDEN") != nullptr) WriteHostFile(file, actual);
   return ReadHostFile(file);
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // The repository: the test data lie in its tests/data (__FILE__ may be relative
 // to the build folder).
-const fs::path kRepository = fs::path(KRN_TEST_DATA).parent_path().parent_path();
+const fs::path kRepository = fs::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
 const fs::path kDataFolder = kRepository / "data";
 
 // The narrowest navigator the screen-size rules make (a 7-point font at scale
@@ -94,7 +94,10 @@ class GuideTextFile : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kDataFolder / "KRN2000.lst")) << kDataFolder;
-    RtChdir(kDataFolder.string());
+    // The program's routines take CP932 paths, which a tree in a folder with
+    // Japanese letters, or one CP932 lacks, has not: they read a copy.
+    fs::copy_file(kDataFolder / "KRN2000.lst", copy / "KRN2000.lst");
+    RtChdir(copy.path());
     LoadGuideTexts(app);
     RtChdir(previous);
   }
@@ -102,6 +105,7 @@ class GuideTextFile : public ::testing::Test {
   const std::string& Text(int number) const { return app.navigator.GuideText(number); }
 
   App app;
+  TempFolder copy;
   std::string previous = RtCurDir();
 };
 

@@ -23,6 +23,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/windows.h"
 #include "runtime/windows_state.h"
+#include "support/u8.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(NavigatorTest, GuidesStackWhileTheCountdownLastsAndTheCaptionNamesThem) {
 
 // The picture the program ships (data/ at the top of the source tree).
 std::string ShippedPicture() {
-  return (std::filesystem::path(KRN_TEST_DATA).parent_path().parent_path() / "data" / "krn2000.svg")
+  return (std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path() / "data" / "krn2000.svg")
       .string();
 }
 
@@ -216,7 +217,11 @@ class NavigatorPictureTest : public NavigatorTest {
 TEST(NavigatorPicture, ShippedPictureIsAnSvgWithItsCellsOnTheGrid) {
   App app;
   RtBitmap picture;
-  ASSERT_TRUE(RtLoadPicture(picture, ShippedPicture()));
+  // The routine takes a CP932 path, which the tree's own may not be: it
+  // loads a copy.
+  const TempFolder folder;
+  std::filesystem::copy_file(ShippedPicture(), folder / "krn2000.svg");
+  ASSERT_TRUE(RtLoadPicture(picture, folder / "krn2000.svg"));
   // Drawn at its own size: 13.25 x 10.25 inches, which fits the maximised navigator.
   EXPECT_EQ(picture.pixelWidth(), 1272);
   EXPECT_EQ(picture.pixelHeight(), 984);
