@@ -8,6 +8,20 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
             clang-16 libclang-rt-16-dev lld \
             python3 python3-ezdxf xdg-utils bindfs sshfs openssh-sftp-server rclone fuse3 strace valgrind
 
+# This Makefile as make was given it, blanks and all ("Makefile" in the folder
+# make works in, or the path after -f): read before any other makefile,
+# MAKEFILE_LIST names it alone. Its folder is the source tree. make's word
+# functions (dir, abspath) split a name at its blanks, so the blanks ride
+# through them as ":", which no supported path holds; a prerequisite takes
+# them escaped.
+MAKEFILE := $(MAKEFILE_LIST)
+empty :=
+blank := $(empty) $(empty)
+hide-blanks = $(subst $(blank),:,$1)
+show-blanks = $(subst :,$(blank),$1)
+escape-blanks = $(subst $(blank),\$(blank),$1)
+MAKEFILE_FOLDER := $(call show-blanks,$(dir $(call hide-blanks,$(abspath $(call hide-blanks,$(MAKEFILE))))))
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 # While another install runs, `make deps` waits for it (up to APT_WAIT seconds)
@@ -47,6 +61,9 @@ run: run-files build/release/build.ninja
 # the program), while the sample job is copied only when it is missing, so that
 # what the user saved over it stays.
 RUN_JOB_FILES := SAMPLE.PRN SAMPLE.SEN
+# The program names its folders in CP932: a checkout whose path holds a letter
+# CP932 lacks ("é") can be built and tested, but the program cannot work in it.
+RUN_CANNOT_HOLD := make run: the program cannot work in $(CURDIR)/build/run: its folders' names are Shift-JIS (CP932), which has no letter for some of that path; put the checkout in a folder whose path has ASCII or Japanese letters only
 
 .PHONY: run-files
 run-files:
@@ -57,16 +74,16 @@ run-files:
 	    *) cp -ru "$$f" build/run/ ;; \
 	  esac; \
 	done
-	@printf '%s/\r\n' "$(CURDIR)/build/run" | iconv -f UTF-8 -t CP932 > $(RUN_WINDOWS)/KRN2000.INI
+	@if printf '%s/\r\n' "$(CURDIR)/build/run" | iconv -f UTF-8 -t CP932 > $(RUN_WINDOWS)/KRN2000.INI.new 2>/dev/null; \
+	then mv -f $(RUN_WINDOWS)/KRN2000.INI.new $(RUN_WINDOWS)/KRN2000.INI; \
+	else rm -f $(RUN_WINDOWS)/KRN2000.INI.new; echo "$(RUN_CANNOT_HOLD)" >&2; exit 1; fi
 
-MAKEFILE := $(abspath $(lastword $(MAKEFILE_LIST)))
-
-build/.packages-checked: $(MAKEFILE)
+build/.packages-checked: $(call escape-blanks,$(MAKEFILE))
 	$(CHECK_PACKAGES)
 	@mkdir -p $(@D) && touch $@
 
 build/release/build.ninja: | build/.packages-checked
-	cmake -S $(dir $(MAKEFILE)) -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S '$(MAKEFILE_FOLDER)' -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # The packages include Xvfb and the tools of the desktop tests, so here a desktop
 # test that finds no display server fails instead of being skipped
@@ -118,7 +135,7 @@ ci-release: deps
 	  echo "== $$b"; \
 	  "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) --benchmark_out="$$b.json" --benchmark_out_format=json; \
 	done
-	$(MAKE) --no-print-directory speed-gate
+	$(MAKE) --no-print-directory -f '$(MAKEFILE)' speed-gate
 	cmake --build build/release -j $(JOBS) --target session_tests runtime_tests
 	build/release/tests/session_tests --gtest_filter='$(UNSANITIZED_TESTS)'
 	build/release/tests/runtime_tests --gtest_filter='$(UNSANITIZED_RUNTIME_TESTS)'

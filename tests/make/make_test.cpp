@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "runtime/temp_folder.h"
+#include "runtime/text.h"
 #include "support/u8.h"
 
 namespace {
 
 // The top of the source tree (KRN_TEST_DATA is <source>/tests/data).
 std::string SourceTree() {
-  const std::string testData = KRN_TEST_DATA;
+  const std::string testData = U8(KRN_TEST_DATA);
   return testData.substr(0, testData.rfind("/tests/"));
 }
 
@@ -75,18 +76,47 @@ TEST(Makefile, TestRequiresTheDisplayServerItInstalls) {
   EXPECT_TRUE(runs[0].starts_with("KRN_REQUIRE_DISPLAY=1 ctest ")) << runs[0];
 }
 
-// `make -n TARGET` run with this Makefile in `folder`.
-std::string DryRunIn(const TempFolder& folder, const std::string& target) {
-  return Shell("make -n -f '" + SourceTree() + "/Makefile' -C '" + folder.path() + "' " + target);
+// A folder named as a person names one, with blanks and Japanese letters
+// ("作業 場所/krn", the folders a Japanese desktop makes), inside a fresh
+// temporary folder.
+class NamedFolder {
+ public:
+  explicit NamedFolder(const std::string& name) : path_(outer_ / name) { std::filesystem::create_directories(path_); }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  TempFolder outer_;
+  std::string path_;
+};
+
+// A copy of this Makefile in a folder named as a person names one.
+class MakefileCopy : public NamedFolder {
+ public:
+  MakefileCopy() : NamedFolder(U8(u8"ダウンロード/krn 2")) {
+    std::filesystem::copy_file(SourceTree() + "/Makefile", *this / "Makefile");
+  }
+};
+
+// One copy for the whole test program.
+const MakefileCopy& TheMakefileCopy() {
+  static const MakefileCopy copy;
+  return copy;
+}
+
+// `make -n TARGET` run with the copy of this Makefile (-f) in `folder`.
+std::string DryRunIn(const NamedFolder& folder, const std::string& target) {
+  return Shell("make -n -f '" + TheMakefileCopy() / "Makefile" + "' -C '" + folder.path() + "' " + target);
 }
 
 TEST(Makefile, RunOnABuiltTreeNeitherChecksPackagesNorConfigures) {
-  const TempFolder fresh;
+  const NamedFolder fresh(U8(u8"作業 場所"));
   const std::string first = DryRunIn(fresh, "run");
   EXPECT_NE(first.find("dpkg-query"), std::string::npos) << first;
-  EXPECT_NE(first.find("cmake -S "), std::string::npos) << first;
+  // The source tree is the Makefile's own folder.
+  EXPECT_NE(first.find("cmake -S '" + TheMakefileCopy().path() + "/' "), std::string::npos) << first;
 
-  const TempFolder built;
+  const NamedFolder built(U8(u8"作業 場所"));
   Shell("mkdir -p '" + built / "build/release" + "' && touch '" + built / "build/.packages-checked" + "' '" +
         built / "build/release/build.ninja" + "'");
   const std::string again = DryRunIn(built, "run");
@@ -115,6 +145,69 @@ TEST(Makefile, RunRefreshesTheShippedFilesAndKeepsTheSampleJob) {
   EXPECT_EQ(ReadHostFile(tree / "build/run/krn2000.svg"), "picture kept");
   EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.PRN"), "the user's points");
   EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.SEN"), "shipped lines");
+}
+
+// The program names its folders in CP932: in a checkout whose path holds a
+// letter CP932 lacks, `make run` stops before it builds, with one line that
+// says why, and leaves no pointer file.
+TEST(Makefile, RunStopsWithOneLineWhereTheProgramCannotNameItsFolder) {
+  const NamedFolder tree(U8(u8"é/krn"));
+  std::filesystem::create_directories(tree / "data");
+  WriteHostFile(tree / "data/SAMPLE.PRN", "P1 1 2 3\r\n");
+  const std::string out = Shell("make -s -f '" + TheMakefileCopy() / "Makefile" + "' -C '" + tree.path() + "' run");
+  std::vector<std::string> said;
+  for (const std::string& line : Lines(out)) {
+    if (!line.starts_with("make: *** ") && !line.starts_with("exit=")) said.push_back(line);
+  }
+  ASSERT_EQ(said.size(), 1u) << out;
+  EXPECT_TRUE(said[0].starts_with("make run: the program cannot work in " + tree / "build/run: ")) << out;
+  EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(tree / "build/run-windows/KRN2000.INI"));
+  EXPECT_FALSE(std::filesystem::exists(tree / "build/run-windows/KRN2000.INI.new"));
+  EXPECT_FALSE(std::filesystem::exists(tree / "build/release"));
+}
+
+// Every command of the Makefile from a checkout named as a person names a
+// folder, the Makefile found there or given with -f from another such folder:
+// none stops at this Makefile's own path, which make's word functions would
+// split at its blanks ("No rule to make target").
+TEST(Makefile, EveryCommandWorksFromAFolderWithBlanksAndJapaneseLetters) {
+  const NamedFolder tree(U8(u8"作業 場所/krn"));
+  std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+  const NamedFolder elsewhere(U8(u8"ドキュメント/my jobs"));
+  const std::string ways[] = {"-C '" + tree.path() + "'",
+                              "-f '" + tree / "Makefile" + "' -C '" + elsewhere.path() + "'"};
+  for (const std::string command : {"run", "test", "build", "install PREFIX='/opt/krn tools' DESTDIR='/tmp/a stage'",
+                                    "bench", "speed-gate", "speed-gate RECORD=1", "ci-release", "fuzz"}) {
+    for (const std::string& way : ways) {
+      SCOPED_TRACE(way + " " + command);
+      const std::string out = Shell("make -n " + way + " " + command);
+      EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+      EXPECT_EQ(out.find("No rule"), std::string::npos) << out;
+    }
+  }
+}
+
+// A test program configured and built in a checkout at a path with blanks and
+// Japanese letters, or with a letter the program's CP932 lacks, finds its
+// data and starts a program of its build by the paths compiled in, with CP932
+// in force for its plain literals (tests/make/tree_paths).
+TEST(TreePaths, ATestProgramFindsItsFilesAndProgramsFromAFolderNamedAsAPersonNamesOne) {
+  for (const std::string name : {U8(u8"作業 場所/krn"), U8(u8"é/krn")}) {
+    SCOPED_TRACE(name);
+    const NamedFolder tree(name);
+    std::filesystem::create_directories(tree / "tests/data");
+    for (const char* file : {"CMakeLists.txt", "tree_paths.cpp"}) {
+      std::filesystem::copy_file(SourceTree() + "/tests/make/tree_paths/" + file, tree / "tests/" + file);
+    }
+    WriteHostFile(tree / "tests/data/points.txt", "P1 1 2 3");
+    const std::string log = tree / "build.log";
+    const std::string out =
+        Shell("{ cmake -S '" + tree / "tests" + "' -B '" + tree / "build" + "' -G Ninja -DKRN_TESTS='" + SourceTree() +
+              "/tests' && cmake --build '" + tree / "build" + "'; } > '" + log + "' 2>&1 && '" + tree / "build/tree_paths" +
+              "'");
+    EXPECT_EQ(out, "read: P1 1 2 3\nstarted as itself\na literal: 93 5f\nexit=0\n") << ReadHostFile(log);
+  }
 }
 
 class MakeDepsTest : public ::testing::Test {
@@ -171,12 +264,13 @@ TEST_F(MakeDepsTest, GivesUpWhenTheListsStayBusy) {
   EXPECT_EQ(Sleeps(), (std::vector<std::string>{"1", "1"}));
 }
 
-// A built tree of this Makefile in a temporary folder, with stand-ins: cmake on
-// the PATH logs its arguments (and DESTDIR) instead of building, and the built
-// program logs how it was started.
+// A built tree with a copy of this Makefile, in a folder named as a person
+// names one, with stand-ins: cmake on the PATH logs its arguments (and
+// DESTDIR) instead of building, and the built program logs how it was started.
 class BuiltTreeTest : public ::testing::Test {
  protected:
   BuiltTreeTest() {
+    std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
     Shell("mkdir -p '" + tree / "data" + "' '" + tree / "build/release" + "' '" + bin / "x" +
           "' && touch '" + tree / "build/.packages-checked" + "' '" +
           tree / "build/release/build.ninja" + "'");
@@ -194,13 +288,12 @@ class BuiltTreeTest : public ::testing::Test {
 
   // `make TARGET VARIABLES` in the tree, with the stand-ins.
   std::string Make(const std::string& targetAndVariables) {
-    return Shell("env PATH='" + bin.path() + "':\"$PATH\" make -s -f '" + SourceTree() +
-                 "/Makefile' -C '" + tree.path() + "' " + targetAndVariables);
+    return Shell("env PATH='" + bin.path() + "':\"$PATH\" make -s -C '" + tree.path() + "' " + targetAndVariables);
   }
 
   void CountingStandIn(const std::string& savePath, const std::string& library, const std::string& memchr);
 
-  TempFolder tree;
+  NamedFolder tree{U8(u8"作業 場所/krn")};
   TempFolder bin;
 };
 
@@ -224,17 +317,17 @@ TEST_F(BuiltTreeTest, RunHandsTheProgramAnyPathAsOneArgumentWithItsOwnPointerFil
         << c.args;
   }
   // The pointer file of its Windows folder names build/run (CP932, CR LF).
-  EXPECT_EQ(ReadHostFile(tree / "build/run-windows/KRN2000.INI"), tree / "build/run/\r\n");
+  EXPECT_EQ(ReadHostFile(tree / "build/run-windows/KRN2000.INI"), rt::Utf8ToCp932(tree / "build/run/") + "\r\n");
 }
 
 TEST_F(BuiltTreeTest, InstallPutsTheBuildUnderThePrefixAndTheStagingFolder) {
-  const std::string out = Make("install PREFIX=/opt/krn DESTDIR='" + tree / "stage" + "'");
+  const std::string out = Make("install PREFIX='/opt/krn tools' DESTDIR='" + tree / "stage" + "'");
   ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
   const std::vector<std::string> calls = Lines(ReadHostFile(bin / "cmake.log"));
   ASSERT_EQ(calls.size(), 4u) << out;
   EXPECT_TRUE(calls[0].starts_with("--build build/release ")) << calls[0];
   EXPECT_TRUE(calls[0].ends_with(" --target krn")) << calls[0];
-  EXPECT_EQ(calls[2], "--install build/release --prefix /opt/krn");
+  EXPECT_EQ(calls[2], "--install build/release --prefix /opt/krn tools");
   EXPECT_EQ(calls[3], "DESTDIR=" + tree / "stage");
 }
 
@@ -371,7 +464,7 @@ TEST_F(BuiltTreeTest, SpeedGateFailsWhereItsPinDoesNotHold) {
   const std::string valgrind = found.substr(0, found.find('\n'));
   ASSERT_TRUE(valgrind.starts_with("/")) << "valgrind is not installed (make deps)";
   Shell("mkdir -p '" + tree / "bench" + "' '" + tree / "build/release/bench" + "' && cp '" + SourceTree() +
-        "/bench/speed_gate.py' '" + tree / "bench" + "' && ln -s '" KRN_SPEED_GATE_PIN "' '" +
+        "/bench/speed_gate.py' '" + tree / "bench" + "' && ln -s '" + U8(KRN_SPEED_GATE_PIN) + "' '" +
         tree / "build/release/bench/speed_gate_pin" + "'");
   const std::string recorded = Make("speed-gate RECORD=1");
   ASSERT_NE(recorded.find("exit=0"), std::string::npos) << recorded;
