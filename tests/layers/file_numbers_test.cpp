@@ -45,7 +45,9 @@ std::vector<std::string> FileNumbersDeclaredTwice(const fs::path& sourceRoot) {
 }
 
 TEST(FileNumbers, ASharedNumberedFileIsDeclaredOnce) {
-  EXPECT_THAT(FileNumbersDeclaredTwice(U8(KRN_SOURCE_ROOT)), ::testing::IsEmpty());
+  // Read outside the assertion, which writes its argument as a plain literal.
+  const std::string sourceRoot = U8(KRN_SOURCE_ROOT);
+  EXPECT_THAT(FileNumbersDeclaredTwice(sourceRoot), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -17,16 +17,20 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 const std::vector<std::string> kOrder = layers::SplitOrder(KRN_LAYERS);
+// Read outside the assertions: a macro's argument is expanded before GoogleTest
+// writes it as text, a plain literal the character set cannot always hold.
+const std::string kSourceRoot = U8(KRN_SOURCE_ROOT);
+const std::string kArchitectureNotes = U8(KRN_ARCHITECTURE_NOTES);
 
 TEST(LayerCheck, TheProgramKeepsItsLayers) {
   // Each fault names the file and line of the include.
-  EXPECT_THAT(layers::CheckLayers(U8(KRN_SOURCE_ROOT), kOrder), IsEmpty());
+  EXPECT_THAT(layers::CheckLayers(kSourceRoot, kOrder), IsEmpty());
 }
 
 TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
   // Each fault names the folder and what its row gets wrong.
-  EXPECT_THAT(layers::IncludeTableFaults(layers::ReadIncludeTable(U8(KRN_ARCHITECTURE_NOTES)),
-                                         layers::FolderIncludes(U8(KRN_SOURCE_ROOT))),
+  EXPECT_THAT(layers::IncludeTableFaults(layers::ReadIncludeTable(kArchitectureNotes),
+                                         layers::FolderIncludes(kSourceRoot)),
               IsEmpty());
 }
 
@@ -34,7 +38,7 @@ TEST(LayerCheck, TheNotesIncludeTableIsWhatTheFoldersInclude) {
 // numbering are private to points::Table (the compiler then refuses a direct
 // write from anywhere), and this keeps a public data member from coming back.
 TEST(LayerCheck, ThePointTableHasNoPublicDataMember) {
-  EXPECT_THAT(layers::PublicDataMembers(fs::path(U8(KRN_SOURCE_ROOT)) / "points" / "point_table.h", "Table"), IsEmpty());
+  EXPECT_THAT(layers::PublicDataMembers(fs::path(kSourceRoot) / "points" / "point_table.h", "Table"), IsEmpty());
 }
 
 // The notes are a map to read, not a log: a line of a table or a paragraph
@@ -42,7 +46,7 @@ TEST(LayerCheck, ThePointTableHasNoPublicDataMember) {
 constexpr std::size_t kLongestNotesLine = 700;
 
 TEST(LayerCheck, NoLineOfTheNotesIsLongerThanAMapsLine) {
-  EXPECT_THAT(layers::LinesLongerThan(U8(KRN_ARCHITECTURE_NOTES), kLongestNotesLine), IsEmpty());
+  EXPECT_THAT(layers::LinesLongerThan(kArchitectureNotes, kLongestNotesLine), IsEmpty());
 }
 
 class LayerFixture : public ::testing::Test {

@@ -4,8 +4,9 @@
 # the file system's bytes. A plain literal would be compiled to CP932, the
 # program's character set (-fexec-charset): in a folder with Japanese letters
 # that names no file, and a letter CP932 lacks ("é") stops the compile. The
-# code reads it with U8() (tests/support/u8.h). A path holding ";" or a double
-# quote is not supported.
+# code reads it with U8() (tests/support/u8.h), outside GoogleTest's
+# assertions: they expand a macro in their arguments before they write them as
+# a plain literal. A path holding ";" or a double quote is not supported.
 function(krn_tree_paths target)
   set(pairs ${ARGN})
   while(pairs)
