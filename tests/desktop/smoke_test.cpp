@@ -1603,7 +1603,7 @@ void UnderXvfb(void (*drive)(const fs::path& shots), const std::string& screen =
   const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " +
                               std::string(kInsideXvfb) + "='" + shots.string() + "' " +
                               xvfbRun + " -a -s '-screen 0 " + screen + "x24 -nolisten tcp' " +
-                              fs::canonical("/proc/self/exe").string() +
+                              "'" + fs::canonical("/proc/self/exe").string() + "'" +
                               " --gtest_filter=" + name + " 2>&1";
   const std::string output = Output(command + "; echo \"exit=$?\"");
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;

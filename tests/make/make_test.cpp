@@ -157,7 +157,9 @@ TEST(Makefile, RunStopsWithOneLineWhereTheProgramCannotNameItsFolder) {
   const std::string out = Shell("make -s -f '" + TheMakefileCopy() / "Makefile" + "' -C '" + tree.path() + "' run");
   std::vector<std::string> said;
   for (const std::string& line : Lines(out)) {
-    if (!line.starts_with("make: *** ") && !line.starts_with("exit=")) said.push_back(line);
+    // make's own report of the failed command, "make: ***" or "make[1]: ***" when run under make.
+    const bool makes = line.starts_with("make") && line.find(": *** ") != std::string::npos;
+    if (!makes && !line.starts_with("exit=")) said.push_back(line);
   }
   ASSERT_EQ(said.size(), 1u) << out;
   EXPECT_TRUE(said[0].starts_with("make run: the program cannot work in " + tree / "build/run: ")) << out;
