@@ -518,7 +518,10 @@ TEST_F(PointListFileTest, TheSampleJobIsWrittenBackByteForByte) {
   // CP932 with CR LF, the last line the character with code 26.
   EXPECT_TRUE(sample.ends_with("\r\n\x1a\r\n"));
   app.job.ConnectionFileFound = 1;
-  ReadInto(app, SamplePath());
+  // The program's routines take CP932 paths, which the tree's own may not be:
+  // they read a copy.
+  WriteHostFile(folder / "SAMPLE.PRN", sample);
+  ReadInto(app, folder / "SAMPLE.PRN");
   EXPECT_GE(app.points.PointCount(), 30);
   WriteAll(app, folder / "COPY.PRN");
   EXPECT_EQ(ReadHostFile(folder / "COPY.PRN"), sample);
