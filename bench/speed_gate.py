@@ -142,41 +142,72 @@ def pin_check(valgrind, bench):
     return library.group(1), counts
 
 
+def not_a_record(broken):
+    """Ends the gate: the record is not what `--record` writes, `broken` says how."""
+    sys.exit(f"{os.path.relpath(PIN_RECORD)} is not a record of the pin check ({broken}): it holds the C library's "
+             f"version, then a routine and its count a line; record them again with `{RECORD_COMMAND}`")
+
+
+def read_record():
+    """The record's text; None where there is none. A record that cannot be
+    read (not a file, no permission) or is not UTF-8 text ends the gate with
+    words that name it, the system's reason and how to write it anew."""
+    try:
+        with open(PIN_RECORD, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    except OSError as error:
+        sys.exit(f"{os.path.relpath(PIN_RECORD)} cannot be read ({error.strerror or error}): the pin check is "
+                 f"held to the counts recorded there; make it a file the gate can read, or record them again with "
+                 f"`{RECORD_COMMAND}`")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        not_a_record(f"it is not UTF-8 text: byte 0x{data[error.start]:02x} at offset {error.start}")
+
+
+def write_record(text):
+    """`text` written as the record. Where it cannot be (a folder or a file
+    that cannot be written at its name, a full disk), the gate ends with words
+    that name it and the system's reason."""
+    try:
+        with open(PIN_RECORD, "w", encoding="utf-8") as f:
+            f.write(text)
+    except OSError as error:
+        sys.exit(f"{os.path.relpath(PIN_RECORD)} cannot be written ({error.strerror or error}), so the pin check's "
+                 f"counts are not recorded: free its name, or make it a file the gate can write, and record "
+                 f"them again with `{RECORD_COMMAND}`")
+
+
 def record(library, counts):
     """The pin check's library and counts written as the record."""
     lines = [library] + [f"{routine} {count}" for routine, count in sorted(counts.items())]
-    with open(PIN_RECORD, "w", encoding="utf-8") as f:
-        f.write("".join(line + "\n" for line in [RECORD_HEADING] + lines))
+    write_record("".join(line + "\n" for line in [RECORD_HEADING] + lines))
     print(f"recorded in {os.path.relpath(PIN_RECORD)}: " + ", ".join(lines))
 
 
-def recorded(record_name):
+def recorded():
     """The library's version and the counts in the record; None when there is
     none, or it holds nothing but its heading. A record that is not the
     library's version and then a routine and its count a line, as `--record`
     writes it, ends the gate."""
-    try:
-        with open(PIN_RECORD, encoding="utf-8") as f:
-            lines = [line.strip() for line in f.read().splitlines() if line.strip() and not line.startswith("#")]
-    except FileNotFoundError:
-        lines = []
+    text = read_record() or ""
+    lines = [line.strip() for line in text.splitlines() if line.strip() and not line.startswith("#")]
     if not lines:
         return None
     routines = [ROUTINE.fullmatch(line) for line in lines[1:]]
     if not re.fullmatch(LIBRARY, lines[0]):
-        broken = f"it starts with {lines[0]!r}, not the C library's version"
-    elif None in routines:
-        broken = f"{lines[1 + routines.index(None)]!r} is not a routine and its count"
-    else:
-        return lines[0], {match.group(1): int(match.group(2)) for match in routines}
-    sys.exit(f"{record_name} is not a record of the pin check ({broken}): it holds the C library's version, then a "
-             f"routine and its count a line; record them again with `{RECORD_COMMAND}`")
+        not_a_record(f"it starts with {lines[0]!r}, not the C library's version")
+    if None in routines:
+        not_a_record(f"{lines[1 + routines.index(None)]!r} is not a routine and its count")
+    return lines[0], {match.group(1): int(match.group(2)) for match in routines}
 
 
 def hold_the_pin(library, counts):
     """Fails unless the pin check counted as recorded, with the same library."""
     record_name = os.path.relpath(PIN_RECORD)
-    was = recorded(record_name)
+    was = recorded()
     if was is None:
         sys.exit(f"nothing is recorded in {record_name}: on a machine where the pin of the C library's routines "
                  f"holds (tried: {TRIED}), record the pin check's counts with `{RECORD_COMMAND}`")

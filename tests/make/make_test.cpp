@@ -422,19 +422,25 @@ TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
 }
 
 // A pin record that holds nothing but its heading, or that the gate cannot
-// read (edited by hand, cut short), ends it before any ratio with words that
-// name the record and the command that writes it anew, never with Python's
-// own report.
+// read (edited by hand, cut short, not text, not a file), ends it before any
+// ratio with words that name the record and the command that writes it anew,
+// never with Python's own report; so does a record that cannot be written.
 TEST_F(BuiltTreeTest, SpeedGateNamesAnEmptyOrBrokenPinRecordAndHowToRecordItAgain) {
   CountingStandIn("150000000", "2.36", "1000");
   const std::string heading = "# The speed gate's pin check, written by `make speed-gate RECORD=1`\n";
   const std::string nothing = "nothing is recorded in bench/speed_gate_pin.txt: ";
   const std::string broken = "bench/speed_gate_pin.txt is not a record of the pin check (";
+  const std::string unread = "bench/speed_gate_pin.txt cannot be read (";
+  const std::string unwritten = "bench/speed_gate_pin.txt cannot be written (";
   struct Case {
     const char* name;
     std::string record;
     std::string words;
+    std::string place = "";  // where not empty: what stands at the record's name instead, made by this command
+    bool recording = false;  // RECORD=1
   };
+  // Under a regular file: no one, root neither, reads or writes there.
+  const std::string underAFile = "touch file && ln -s ../file/speed_gate_pin.txt bench/speed_gate_pin.txt";
   const Case cases[] = {
       {"empty", "", nothing},
       {"its heading alone", heading, nothing},
@@ -442,11 +448,23 @@ TEST_F(BuiltTreeTest, SpeedGateNamesAnEmptyOrBrokenPinRecordAndHowToRecordItAgai
       {"a routine without its count", heading + "glibc 2.36\nmemchr\n", broken + "'memchr' is not"},
       {"a count that is no number", heading + "glibc 2.36\nmemchr x\n", broken + "'memchr x' is not"},
       {"two counts", heading + "glibc 2.36\nmemchr 1000\nmemcpy 1 2\n", broken + "'memcpy 1 2' is not"},
+      {"bytes that are not UTF-8", heading + "glibc 2.36\nmemchr 1000\xff\n", broken + "it is not UTF-8 text"},
+      {"a folder in its place", "", unread + "Is a directory)", "mkdir bench/speed_gate_pin.txt"},
+      {"its place under a regular file", "", unread + "Not a directory)", underAFile},
+      {"recorded onto a folder", "", unwritten + "Is a directory)", "mkdir bench/speed_gate_pin.txt", true},
+      {"recorded under a regular file", "", unwritten + "Not a directory)", underAFile, true},
+      {"recorded onto a full disk", "", unwritten + "No space left on device)",
+       "ln -s /dev/full bench/speed_gate_pin.txt", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteHostFile(tree / "bench/speed_gate_pin.txt", c.record);
-    const std::string out = Make("speed-gate");
+    Shell("cd '" + tree.path() + "' && rm -rf file bench/speed_gate_pin.txt");
+    if (c.place.empty()) {
+      WriteHostFile(tree / "bench/speed_gate_pin.txt", c.record);
+    } else {
+      Shell("cd '" + tree.path() + "' && " + c.place);
+    }
+    const std::string out = Make(c.recording ? "speed-gate RECORD=1" : "speed-gate");
     EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
     EXPECT_NE(out.find(c.words), std::string::npos) << out;
     EXPECT_NE(out.find(" with `make speed-gate RECORD=1`"), std::string::npos) << out;
