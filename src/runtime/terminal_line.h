@@ -21,12 +21,12 @@
 // - VEOL, and VEOL2 with IEXTEN, hand it on the same way, themselves part of
 //   what is handed on: the reader gets them as data, and reads on to the
 //   Enter, so the line stays begun.
-// A key set to _POSIX_VDISABLE is no key. Where the line was begun before the
-// keys came one at a time, two things the terminal held are beyond what the
+// A key set to _POSIX_VDISABLE is no key. Two things are beyond what the
 // bytes show: a NUL stands for a VEOF (the mark that the end-of-input key left
-// in what the terminal held in canonical mode), never for a typed Ctrl-@,
-// which only the mark's own byte could tell apart; and a byte made literal by
-// VLNEXT before then carries no mark, so it is taken as the key it is ("P9"
+// in what the terminal held in canonical mode), also where it is a Ctrl-@
+// typed after the keys came one at a time, which only the mark's own byte
+// could tell apart; and a byte made literal by VLNEXT while the terminal held
+// the line carries no mark, so it is taken as the key it is ("P9"
 // and Ctrl-V before the switch, Ctrl-U after it: the line taken back).
 // Without ICANON the terminal edits nothing: only NL ends the line.
 #pragma once
