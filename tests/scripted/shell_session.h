@@ -18,7 +18,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "runtime/temp_folder.h"
@@ -134,6 +137,28 @@ class ShellSession {
     const size_t status = searchedTerminal_;
     if (!WaitForTerminal("\n")) return -1;
     return std::atoi(shown_.substr(status, searchedTerminal_ - 1 - status).c_str());
+  }
+
+  // The program's process, while it runs: the subshell's child in the job;
+  // -1 where none is found.
+  pid_t Program() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      // After the command's name in parentheses: the state, the parent, the process group.
+      const std::string stat = ReadHostFile("/proc/" + name + "/stat");
+      const size_t fields = stat.rfind(") ");
+      if (fields == std::string::npos) continue;
+      char state = 0;
+      int parent = 0;
+      int group = 0;
+      if (std::sscanf(stat.c_str() + fields + 2, "%c %d %d", &state, &parent, &group) == 3 && parent == job_ &&
+          group == job_) {
+        return std::atoi(name.c_str());
+      }
+    }
+    return -1;
   }
 
   TempFolder data;
