@@ -798,10 +798,11 @@ TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
 }
 
 // Ctrl-Z typed after the wait for keys has said keys are there, before they
-// are read, in the program run in a subshell (which stops at once, so that
-// the shell shows it stopped): the terminal emptied what it held, and the
-// program must not wait in a read for keys that are gone, its stop held back
-// until `fg` throws it away. The stop is taken, and after `fg` the same
+// are read: the terminal emptied what it held, and the program must not wait
+// in a read for keys that are gone, its stop held back meanwhile: as the job
+// itself, the terminal still its own, for ever; in a subshell (which stops at
+// once, so that the shell shows it stopped and takes the terminal back),
+// until `fg` throws the stop away. The stop is taken, and after `fg` the same
 // question is asked again and takes the first line typed, inside the drop as
 // in the wait for the end of a line cut at a pause. The window, too narrow to
 // hit by hand, is held open at the wait's return (support/held_wait.cpp).
@@ -810,9 +811,11 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
     const char* name;
     std::string burst;  // after the refused X; the wait is held once keys are there
     std::string then;   // typed once the pause words are said (""; none)
+    bool inASubshell;
   } rows[] = {
-      {"inside the drop", "\n-3", ""},
-      {"in the wait for the end of a line cut at a pause", "\n-3", "5061\n"},
+      {"inside the drop", "\n-3", "", true},
+      {"in the wait for the end of a line cut at a pause", "\n-3", "5061\n", true},
+      {"inside the drop, the program the job itself", "\n-3", "", false},
   };
   const auto run = [](const auto& row, bool late) {
     const TempFolder io;
@@ -820,7 +823,7 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
     std::vector<std::string> environment = {"KRN_HELD_WAIT=" + held};
     if (late) environment.push_back("KRN_LATE_STOP=1");
     scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob(),
-                                   {.environment = WithTheWaitPreloaded(environment)});
+                                   {.environment = WithTheWaitPreloaded(environment), .inASubshell = row.inASubshell});
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
     ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
     if (row.then.empty()) WriteHostFile(held, "");
