@@ -1,11 +1,12 @@
 // A person at an interactive shell: dash on a pseudo-terminal that is its
 // controlling terminal, the program started there as a job in the
-// foreground, its standard input and standard error the terminal, its
-// standard output in a file or on the terminal too. The keys typed reach the program as at a real
-// terminal: Ctrl-Z stops it by the terminal's own line discipline (which
-// empties what the terminal holds, unless its modes say NOFLSH), and `fg`
-// continues it; what it writes on standard error (the terminal's bell too) is
-// read back from the terminal, with the echo of the keys typed.
+// foreground, in a subshell of its own or as the job itself, its standard
+// input and standard error the terminal, its standard output in a file or on
+// the terminal too. The keys typed reach the program as at a real terminal:
+// Ctrl-Z stops it by the terminal's own line discipline (which empties what
+// the terminal holds, unless its modes say NOFLSH), and `fg` continues it;
+// what it writes on standard error (the terminal's bell too) is read back
+// from the terminal, with the echo of the keys typed.
 #pragma once
 
 #include <fcntl.h>
@@ -18,7 +19,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "runtime/temp_folder.h"
@@ -32,6 +36,7 @@ namespace scripted {
 struct ShellStart {
   std::vector<std::string> environment;  // "NAME=value" for the program alone
   bool outputOnTerminal = false;         // else its standard output goes to a file
+  bool inASubshell = true;               // else typed alone, the job itself
 };
 
 class ShellSession {
@@ -40,7 +45,7 @@ class ShellSession {
   // program in it with `args` after "--headless".
   explicit ShellSession(const std::vector<std::string>& args, const Files& dataFiles = {},
                         const ShellStart& start = {})
-      : outputOnTerminal_(start.outputOnTerminal) {
+      : outputOnTerminal_(start.outputOnTerminal), inASubshell_(start.inASubshell) {
     for (const auto& [name, bytes] : dataFiles) WriteHostFile(data / name, bytes);
     master_ = OpenPseudoTerminalMaster();
     if (master_ < 0) return;
@@ -66,9 +71,7 @@ class ShellSession {
       _exit(127);
     }
     if (shell_ < 0 || !WaitForTerminal("$ ")) return;
-    // In a subshell, so that its status is said once the program has ended,
-    // not when it stops; in words that the echo of the command does not hold.
-    std::string command = "( ";
+    std::string command;
     for (const std::string& entry : start.environment) {
       const size_t name = entry.find('=') + 1;
       command += entry.substr(0, name) + "'" + entry.substr(name) + "' ";
@@ -76,7 +79,9 @@ class ShellSession {
     command += "'" + U8(KRN_BINARY) + "' --headless";
     for (const std::string& arg : args) command += " '" + arg + "'";
     if (!outputOnTerminal_) command += " > '" + (io / "out") + "'";
-    Type(command + "; printf 'krn\\055status=%s\\n' $? )");
+    // In a subshell its status is said once the program has ended, not when
+    // it stops; typed alone, it is asked for once the job has ended.
+    Type(inASubshell_ ? "( " + command + "; " + kSayStatus + " )" : command);
     for (int poll = 0; poll < kPolls && job_ <= 0; ++poll) {
       const pid_t group = tcgetpgrp(master_);
       if (group > 0 && group != shell_) job_ = group;
@@ -131,10 +136,39 @@ class ShellSession {
   // status once it has ended, -1 when it did not end in time.
   int EndInputAndFinish() {
     TypeKeys("\x04");
+    if (!inASubshell_) {
+      // The shell has the terminal back once the job has ended or stopped,
+      // and then reads what is typed, not the program.
+      if (!WaitUntil([this] { return tcgetpgrp(master_) == shell_; })) return -1;
+      Type(kSayStatus);
+    }
     if (!WaitForTerminal("krn-status=")) return -1;
     const size_t status = searchedTerminal_;
     if (!WaitForTerminal("\n")) return -1;
     return std::atoi(shown_.substr(status, searchedTerminal_ - 1 - status).c_str());
+  }
+
+  // The program's process, while it runs: the job itself where it was typed
+  // alone, else the subshell's child in the job; -1 where none is found.
+  pid_t Program() const {
+    if (!inASubshell_) return job_;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      // After the command's name in parentheses: the state, the parent, the process group.
+      const std::string stat = ReadHostFile("/proc/" + name + "/stat");
+      const size_t fields = stat.rfind(") ");
+      if (fields == std::string::npos) continue;
+      char state = 0;
+      int parent = 0;
+      int group = 0;
+      if (std::sscanf(stat.c_str() + fields + 2, "%c %d %d", &state, &parent, &group) == 3 && parent == job_ &&
+          group == job_) {
+        return std::atoi(name.c_str());
+      }
+    }
+    return -1;
   }
 
   TempFolder data;
@@ -142,6 +176,8 @@ class ShellSession {
   TempFolder io;
 
  private:
+  // In words that the echo of the command does not hold.
+  static constexpr char kSayStatus[] = "printf 'krn\\055status=%s\\n' $?";
   static constexpr int kPollMicroseconds = 10000;
   static constexpr int kPolls = 3000;  // waits give up after 30 seconds
 
@@ -165,6 +201,7 @@ class ShellSession {
   }
 
   bool outputOnTerminal_ = false;
+  bool inASubshell_ = true;
   int master_ = -1;
   pid_t shell_ = -1;
   pid_t job_ = -1;  // the program's process group

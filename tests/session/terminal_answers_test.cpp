@@ -698,53 +698,6 @@ TEST(TerminalAnswers, NoQuestionIsShownOverALineStillPending) {
   EXPECT_EQ(session.Finish(), 0) << session.Errors();
 }
 
-// Ctrl-Z at a line cut at a pause, or inside the drop after a refused line
-// with a line begun, then `fg`: the terminal emptied what it held at the
-// stop, so the program forgets that line too, asks the same question again
-// at once and takes the first line typed; a save after it is whole. Where the
-// terminal keeps its keys across a stop (NOFLSH), the line cut stays pending
-// and the pause words are said again.
-TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
-  const struct {
-    const char* name;
-    bool afterTheWords;  // Ctrl-Z once the pause words are said; else inside the drop
-    bool keysKept;       // NOFLSH
-  } rows[] = {
-      {"after the pause words", true, false},
-      {"inside the drop", false, false},
-      {"after the pause words, the terminal keeping its keys", true, true},
-  };
-  const auto run = [](const auto& row) {
-    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob());
-    ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
-    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
-    if (row.keysKept) {
-      termios modes = session.Modes();
-      modes.c_lflag |= NOFLSH;
-      session.SetModes(modes);
-    }
-    session.TypeKeys(kRefusedX + "\n-3");
-    ASSERT_TRUE(session.WaitForTerminal(row.afterTheWords ? kPauseWords : kIgnored)) << session.Terminal();
-    session.TypeKeys("\x1a");
-    ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
-    session.Type("fg");
-    if (row.keysKept) {
-      ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
-      session.Type("");
-      ASSERT_TRUE(session.WaitForTerminal(kRestRefused)) << session.Terminal();
-    }
-    ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
-    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
-    EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
-    EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
-    EXPECT_EQ(session.Terminal().find(kRestRefused) != std::string::npos, row.keysKept) << session.Terminal();
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    run(row);
-  }
-}
-
 // Whether process `pid` holds SIGTSTP pending, to it or to its process.
 bool StopPending(pid_t pid) {
   const std::string status = ReadHostFile("/proc/" + std::to_string(pid) + "/status");
@@ -765,11 +718,104 @@ bool Stopped(pid_t pid) {
   return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] == 'T';
 }
 
+// Ctrl-Z typed: `fg` once the shell has said the job stopped and the program
+// itself has taken its stop. A subshell of its own stops at once, and the
+// shell says so, maybe before the program has taken its stop (on a loaded
+// machine), which the continuation would then throw away; a person's `fg`
+// comes far later.
+void ContinueOnceStopped(scripted::ShellSession& session) {
+  const pid_t program = session.Program();
+  ASSERT_GT(program, 0) << "the program's process was not found";
+  ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
+  ASSERT_TRUE(scripted::WaitUntil([program] { return Stopped(program); })) << "the program did not take the stop";
+  session.Type("fg");
+}
+
+// The preloaded wait's module (support/held_wait.cpp), preloaded from a copy
+// in a temporary folder: the loader splits LD_PRELOAD at blanks and colons,
+// which the build's own path may hold.
+const std::string& PreloadedWait() {
+  static const TempFolder folder;
+  static const std::string copy = [] {
+    const std::string path = folder / "krn_held_wait.so";
+    std::filesystem::copy_file(U8(KRN_HELD_WAIT), path);
+    return path;
+  }();
+  return copy;
+}
+
+// The program's `environment` with the preloaded wait.
+std::vector<std::string> WithTheWaitPreloaded(std::vector<std::string> environment) {
+  environment.push_back("LD_PRELOAD=" + PreloadedWait());
+  environment.push_back(scripted::SessionSanitizerOptions(getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
+  return environment;
+}
+
+// The stop tests run each row with the stop taken as it comes, and taken
+// 0.3 s late, as a loaded machine may take it (support/held_wait.cpp): the
+// shell then says that a subshell of its own stopped well before the program
+// has.
+const struct {
+  const char* name;
+  bool late;
+} kStopTimes[] = {{"", false}, {", the stop taken late", true}};
+
+// Ctrl-Z at a line cut at a pause, or inside the drop after a refused line
+// with a line begun, then `fg`: the terminal emptied what it held at the
+// stop, so the program forgets that line too, asks the same question again
+// at once and takes the first line typed; a save after it is whole. Where the
+// terminal keeps its keys across a stop (NOFLSH), the line cut stays pending
+// and the pause words are said again.
+TEST(TerminalAnswers, AStopAtTheTerminalForgetsTheLineItEmptied) {
+  const struct {
+    const char* name;
+    bool afterTheWords;  // Ctrl-Z once the pause words are said; else inside the drop
+    bool keysKept;       // NOFLSH
+  } rows[] = {
+      {"after the pause words", true, false},
+      {"inside the drop", false, false},
+      {"after the pause words, the terminal keeping its keys", true, true},
+  };
+  const auto run = [](const auto& row, bool late) {
+    scripted::ShellSession session(
+        {"SAMPLE.PRN"}, scripted::SampleJob(),
+        {.environment = late ? WithTheWaitPreloaded({"KRN_LATE_STOP=1"}) : std::vector<std::string>{}});
+    ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
+    if (row.keysKept) {
+      termios modes = session.Modes();
+      modes.c_lflag |= NOFLSH;
+      session.SetModes(modes);
+    }
+    session.TypeKeys(kRefusedX + "\n-3");
+    ASSERT_TRUE(session.WaitForTerminal(row.afterTheWords ? kPauseWords : kIgnored)) << session.Terminal();
+    session.TypeKeys("\x1a");
+    ASSERT_NO_FATAL_FAILURE(ContinueOnceStopped(session));
+    if (row.keysKept) {
+      ASSERT_TRUE(session.WaitForTerminal(kPauseWords)) << session.Terminal();
+      session.Type("");
+      ASSERT_TRUE(session.WaitForTerminal(kRestRefused)) << session.Terminal();
+    }
+    ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
+    ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
+    EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
+    EXPECT_NE(ReadHostFile(session.data / "NEW.PRN").find(kP7Line), std::string::npos);
+    EXPECT_EQ(session.Terminal().find(kRestRefused) != std::string::npos, row.keysKept) << session.Terminal();
+  };
+  for (const auto& time : kStopTimes) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + time.name);
+      run(row, time.late);
+    }
+  }
+}
+
 // Ctrl-Z typed after the wait for keys has said keys are there, before they
-// are read, in the program run in a subshell (which stops at once, so that
-// the shell shows it stopped): the terminal emptied what it held, and the
-// program must not wait in a read for keys that are gone, its stop held back
-// until `fg` throws it away. The stop is taken, and after `fg` the same
+// are read: the terminal emptied what it held, and the program must not wait
+// in a read for keys that are gone, its stop held back meanwhile: as the job
+// itself, the terminal still its own, for ever; in a subshell (which stops at
+// once, so that the shell shows it stopped and takes the terminal back),
+// until `fg` throws the stop away. The stop is taken, and after `fg` the same
 // question is asked again and takes the first line typed, inside the drop as
 // in the wait for the end of a line cut at a pause. The window, too narrow to
 // hit by hand, is held open at the wait's return (support/held_wait.cpp).
@@ -778,17 +824,19 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
     const char* name;
     std::string burst;  // after the refused X; the wait is held once keys are there
     std::string then;   // typed once the pause words are said (""; none)
+    bool inASubshell;
   } rows[] = {
-      {"inside the drop", "\n-3", ""},
-      {"in the wait for the end of a line cut at a pause", "\n-3", "5061\n"},
+      {"inside the drop", "\n-3", "", true},
+      {"in the wait for the end of a line cut at a pause", "\n-3", "5061\n", true},
+      {"inside the drop, the program the job itself", "\n-3", "", false},
   };
-  const auto run = [](const auto& row) {
+  const auto run = [](const auto& row, bool late) {
     const TempFolder io;
     const std::string held = io / "held";
-    scripted::ShellSession session(
-        {"SAMPLE.PRN"}, scripted::SampleJob(),
-        {.environment = {"LD_PRELOAD=" + U8(KRN_HELD_WAIT), "KRN_HELD_WAIT=" + held,
-                         scripted::SessionSanitizerOptions(getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0"}});
+    std::vector<std::string> environment = {"KRN_HELD_WAIT=" + held};
+    if (late) environment.push_back("KRN_LATE_STOP=1");
+    scripted::ShellSession session({"SAMPLE.PRN"}, scripted::SampleJob(),
+                                   {.environment = WithTheWaitPreloaded(environment), .inASubshell = row.inASubshell});
     ASSERT_NO_FATAL_FAILURE(StartAtTheShell(session));
     ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, After(kToNewPointsName, kP7ToX)));
     if (row.then.empty()) WriteHostFile(held, "");
@@ -798,17 +846,13 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
       WriteHostFile(held, "");
       session.TypeKeys(row.then);
     }
-    std::string holder;
-    ASSERT_TRUE(scripted::WaitUntil([&] { return (holder = ReadHostFile(held)).ends_with("\n"); }))
+    ASSERT_TRUE(scripted::WaitUntil([&] { return ReadHostFile(held).ends_with("\n"); }))
         << "the wait for keys was not held at its return, so the window between it and the read was not widened";
-    const pid_t program = std::atoi(holder.c_str());
+    const pid_t program = session.Program();
     session.TypeKeys("\x1a");
     ASSERT_TRUE(scripted::WaitUntil([program] { return StopPending(program); })) << "the terminal sent no stop";
     std::filesystem::remove(held);
-    ASSERT_TRUE(session.WaitForTerminal("Stopped")) << session.Terminal();
-    ASSERT_TRUE(scripted::WaitUntil([program] { return Stopped(program); }))
-        << "the stop typed between the wait and the read was not taken";
-    session.Type("fg");
+    ASSERT_NO_FATAL_FAILURE(ContinueOnceStopped(session));
     ASSERT_TRUE(session.WaitFor(kXPrompt)) << session.Output() << session.Terminal();
     ASSERT_NO_FATAL_FAILURE(TypeEachOnceShown(session, kP7FromX));
     EXPECT_EQ(session.EndInputAndFinish(), 0) << session.Terminal();
@@ -817,9 +861,11 @@ TEST(TerminalAnswers, AStopBetweenTheWaitAndTheReadIsTaken) {
     // The shell's terminal blocks again: dash says so where a program left it not blocking.
     EXPECT_EQ(session.Terminal().find("NDELAY"), std::string::npos) << session.Terminal();
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    run(row);
+  for (const auto& time : kStopTimes) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + time.name);
+      run(row, time.late);
+    }
   }
 }
 
