@@ -314,7 +314,7 @@ struct Picture {
 
 // A screenshot of a window (ImageMagick's import), kept as `file`.
 Picture Screenshot(const std::string& window, const fs::path& file) {
-  Run("import -silent -window " + window + " png24:" + file.string() + " 2>/dev/null");
+  Run("import -silent -window " + window + " 'png24:" + file.string() + "' 2>/dev/null");
   Picture picture(cairo_image_surface_create_from_png(file.c_str()));
   if (picture.valid()) cairo_surface_flush(picture.surface);
   return picture;
