@@ -83,6 +83,8 @@ BASELINE = ":".join([
 # heading, the library's version, then one routine's count a line.
 PIN_PROGRAM = "speed_gate_pin"
 PIN_RECORD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "speed_gate_pin.txt")
+# The record as the gate's words name it, from the folder the gate runs in.
+RECORD_NAME = os.path.relpath(PIN_RECORD)
 RECORD_COMMAND = "make speed-gate RECORD=1"
 # Where the pin has been seen to hold.
 TRIED = "x86-64 with glibc 2.36"
@@ -144,7 +146,7 @@ def pin_check(valgrind, bench):
 
 def not_a_record(broken):
     """Ends the gate: the record is not what `--record` writes, `broken` says how."""
-    sys.exit(f"{os.path.relpath(PIN_RECORD)} is not a record of the pin check ({broken}): it holds the C library's "
+    sys.exit(f"{RECORD_NAME} is not a record of the pin check ({broken}): it holds the C library's "
              f"version, then a routine and its count a line; record them again with `{RECORD_COMMAND}`")
 
 
@@ -158,7 +160,7 @@ def read_record():
     except FileNotFoundError:
         return None
     except OSError as error:
-        sys.exit(f"{os.path.relpath(PIN_RECORD)} cannot be read ({error.strerror or error}): the pin check is "
+        sys.exit(f"{RECORD_NAME} cannot be read ({error.strerror or error}): the pin check is "
                  f"held to the counts recorded there; make it a file the gate can read, or record them again with "
                  f"`{RECORD_COMMAND}`")
     try:
@@ -175,7 +177,7 @@ def write_record(text):
         with open(PIN_RECORD, "w", encoding="utf-8") as f:
             f.write(text)
     except OSError as error:
-        sys.exit(f"{os.path.relpath(PIN_RECORD)} cannot be written ({error.strerror or error}), so the pin check's "
+        sys.exit(f"{RECORD_NAME} cannot be written ({error.strerror or error}), so the pin check's "
                  f"counts are not recorded: free its name, or make it a file the gate can write, and record "
                  f"them again with `{RECORD_COMMAND}`")
 
@@ -184,7 +186,7 @@ def record(library, counts):
     """The pin check's library and counts written as the record."""
     lines = [library] + [f"{routine} {count}" for routine, count in sorted(counts.items())]
     write_record("".join(line + "\n" for line in [RECORD_HEADING] + lines))
-    print(f"recorded in {os.path.relpath(PIN_RECORD)}: " + ", ".join(lines))
+    print(f"recorded in {RECORD_NAME}: " + ", ".join(lines))
 
 
 def recorded():
@@ -206,10 +208,9 @@ def recorded():
 
 def hold_the_pin(library, counts):
     """Fails unless the pin check counted as recorded, with the same library."""
-    record_name = os.path.relpath(PIN_RECORD)
     was = recorded()
     if was is None:
-        sys.exit(f"nothing is recorded in {record_name}: on a machine where the pin of the C library's routines "
+        sys.exit(f"nothing is recorded in {RECORD_NAME}: on a machine where the pin of the C library's routines "
                  f"holds (tried: {TRIED}), record the pin check's counts with `{RECORD_COMMAND}`")
     was_library, was_counts = was
     differences = [] if library == was_library else [f"the C library: {library}, recorded {was_library}"]
@@ -219,13 +220,13 @@ def hold_the_pin(library, counts):
             differences.append(f"{routine}: {'not counted' if count is None else count} instructions, "
                                f"recorded {'none' if was_count is None else was_count}")
     if differences:
-        sys.exit(f"the pin check does not count as recorded in {record_name}:\n"
+        sys.exit(f"the pin check does not count as recorded in {RECORD_NAME}:\n"
                  + "".join(f"  {difference}\n" for difference in differences)
                  + "Either the pin of the C library's routines to their baseline (GLIBC_TUNABLES) did not hold, "
                    "so that no ratio can be compared with its limit (a C library ignores a tunable name it does "
                    "not know, glibc 2.36 without a word, and another C library ignores them all); or the pin "
                    "check's code, the compiler or the C library changed. Where the pin holds (tried: "
-                   f"{TRIED}), record the counts again with `{RECORD_COMMAND}` and commit {record_name}.")
+                   f"{TRIED}), record the counts again with `{RECORD_COMMAND}` and commit {RECORD_NAME}.")
 
 
 def main():

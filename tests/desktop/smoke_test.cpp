@@ -48,6 +48,7 @@
 #include "runtime/text.h"
 #include "support/default_signals.h"
 #include "support/fork_alone.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
 #include "test_display.h"
@@ -464,8 +465,7 @@ class Child {
 
 // The test's source tree: data/ holds the files the program ships.
 std::string ShippedFile(const std::string& name) {
-  const fs::path top = fs::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
-  return ReadHostFile((top / "data" / name).string());
+  return ReadHostFile(SourceTree() + "/data/" + name);
 }
 
 // The one visible window of the child besides its three: a dialog.

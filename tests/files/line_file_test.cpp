@@ -23,6 +23,7 @@
 #include "runtime/text.h"
 #include "support/line_table.h"
 #include "support/raised_error.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 namespace {
@@ -749,9 +750,7 @@ TEST_F(LineFileTest, APlanJobFileLeavesTheProfileSettings) {
 // The sample job's connection lines are in the writer's own format: read and
 // written again, the file comes back byte for byte.
 TEST_F(LineFileTest, TheSampleJobsFileIsWhatTheWriterWrites) {
-  const std::filesystem::path repository =
-      std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
-  const std::string sample = ReadHostFile(repository / "data" / "SAMPLE.SEN");
+  const std::string sample = ReadHostFile(SourceTree() + "/data/SAMPLE.SEN");
   ASSERT_FALSE(sample.empty());
   WriteFile(sample);
   app.points.SetPointCount(42);  // the sample's points, one "*" record each

@@ -31,6 +31,7 @@
 #include "shell/program.h"
 #include "support/random_texts.h"
 #include "support/raised_error.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 namespace {
@@ -39,10 +40,7 @@ using files::PointListDelimiter;
 using files::PointListEntry;
 
 // The sample job the program ships: data/ of the source tree, beside tests/.
-std::string SamplePath() {
-  const std::string testData = U8(KRN_TEST_DATA);  // <source>/tests/data
-  return testData.substr(0, testData.rfind("/tests/")) + "/data/SAMPLE.PRN";
-}
+std::string SamplePath() { return SourceTree() + "/data/SAMPLE.PRN"; }
 
 // ---- The reader's lines ----
 

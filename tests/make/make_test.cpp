@@ -15,15 +15,10 @@
 
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 namespace {
-
-// The top of the source tree (KRN_TEST_DATA is <source>/tests/data).
-std::string SourceTree() {
-  const std::string testData = U8(KRN_TEST_DATA);
-  return testData.substr(0, testData.rfind("/tests/"));
-}
 
 // Standard output and error of a shell command, with "exit=N" added.
 std::string Shell(const std::string& command) {
@@ -174,8 +169,7 @@ TEST(Makefile, RunStopsWithOneLineWhereTheProgramCannotNameItsFolder) {
 // none stops at this Makefile's own path, which make's word functions would
 // split at its blanks ("No rule to make target").
 TEST(Makefile, EveryCommandWorksFromAFolderWithBlanksAndJapaneseLetters) {
-  const NamedFolder tree(U8(u8"作業 場所/krn"));
-  std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+  const MakefileCopy& tree = TheMakefileCopy();
   const NamedFolder elsewhere(U8(u8"ドキュメント/my jobs"));
   const std::string ways[] = {"-C '" + tree.path() + "'",
                               "-f '" + tree / "Makefile" + "' -C '" + elsewhere.path() + "'"};

@@ -25,6 +25,7 @@
 #include "runtime/temp_folder.h"
 #include "support/default_signals.h"
 #include "support/sanitizer_report.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 extern char** environ;
@@ -300,10 +301,7 @@ inline SessionResult KrnCommand(const std::vector<std::string>& args) {
 }
 
 // A file of the repository (the folder above tests/), as "README.md".
-inline std::string RepositoryFile(const std::string& name) {
-  const std::string testData = U8(KRN_TEST_DATA);  // <source>/tests/data
-  return ReadHostFile(testData.substr(0, testData.rfind("/tests/")) + "/" + name);
-}
+inline std::string RepositoryFile(const std::string& name) { return ReadHostFile(SourceTree() + "/" + name); }
 
 // The contents of a file the program ships (data/ at the top of the source tree).
 inline std::string ShippedFile(const std::string& name) { return RepositoryFile("data/" + name); }

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,6 +32,24 @@
 #include "support/u8.h"
 
 namespace scripted {
+
+// The fields of /proc/<pid>/stat that follow the command's name: the state
+// ('T' stopped), the parent and the process group.
+struct ProcessStat {
+  char state = 0;
+  int parent = 0;
+  int group = 0;
+};
+inline std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
+  const std::string stat = ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t fields = stat.rfind(") ");
+  ProcessStat read;
+  if (fields == std::string::npos ||
+      std::sscanf(stat.c_str() + fields + 2, "%c %d %d", &read.state, &read.parent, &read.group) != 3) {
+    return std::nullopt;
+  }
+  return read;
+}
 
 // How the program is started at the shell.
 struct ShellStart {
@@ -156,17 +175,9 @@ class ShellSession {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
       const std::string name = entry.path().filename();
       if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      // After the command's name in parentheses: the state, the parent, the process group.
-      const std::string stat = ReadHostFile("/proc/" + name + "/stat");
-      const size_t fields = stat.rfind(") ");
-      if (fields == std::string::npos) continue;
-      char state = 0;
-      int parent = 0;
-      int group = 0;
-      if (std::sscanf(stat.c_str() + fields + 2, "%c %d %d", &state, &parent, &group) == 3 && parent == job_ &&
-          group == job_) {
-        return std::atoi(name.c_str());
-      }
+      const pid_t pid = std::atoi(name.c_str());
+      const std::optional<ProcessStat> stat = ReadProcessStat(pid);
+      if (stat && stat->parent == job_ && stat->group == job_) return pid;
     }
     return -1;
   }

@@ -15,6 +15,7 @@
 
 #include "scripted/session.h"
 #include "scripted/terminal_session.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 namespace {
@@ -105,8 +106,7 @@ TEST(MainMenuSession, EndWithCancelReturnsToTheMenu) {
 // that line of the main menu holds the rounding of the choice into 16 bits.
 void ExpectLineOfTheDispatch(const std::string& lineNumber) {
   // Found from the test data's folder: __FILE__ may be relative to the build.
-  const std::filesystem::path source =
-      std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path() / "src/shell/main_menu.cpp";
+  const std::filesystem::path source = SourceTree() + "/src/shell/main_menu.cpp";
   std::ifstream in(source);
   ASSERT_TRUE(in) << source;
   std::string text;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -713,9 +714,8 @@ bool StopPending(pid_t pid) {
 
 // Whether process `pid` is stopped.
 bool Stopped(pid_t pid) {
-  const std::string stat = ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
-  const size_t state = stat.rfind(") ");
-  return state != std::string::npos && stat.size() > state + 2 && stat[state + 2] == 'T';
+  const std::optional<scripted::ProcessStat> stat = scripted::ReadProcessStat(pid);
+  return stat && stat->state == 'T';
 }
 
 // Ctrl-Z typed: `fg` once the shell has said the job stopped and the program

@@ -15,6 +15,7 @@
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
 #include "runtime/text.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 #include "ui/navigator.h"
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The repository: the test data lie in its tests/data (__FILE__ may be relative
 // to the build folder).
-const fs::path kRepository = fs::path(U8(KRN_TEST_DATA)).parent_path().parent_path();
+const fs::path kRepository = SourceTree();
 const fs::path kDataFolder = kRepository / "data";
 
 // The narrowest navigator the screen-size rules make (a 7-point font at scale

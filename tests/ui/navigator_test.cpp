@@ -23,6 +23,7 @@
 #include "runtime/temp_folder.h"
 #include "runtime/windows.h"
 #include "runtime/windows_state.h"
+#include "support/source_tree.h"
 #include "support/u8.h"
 
 namespace {
@@ -120,8 +121,7 @@ TEST_F(NavigatorTest, GuidesStackWhileTheCountdownLastsAndTheCaptionNamesThem) {
 
 // The picture the program ships (data/ at the top of the source tree).
 std::string ShippedPicture() {
-  return (std::filesystem::path(U8(KRN_TEST_DATA)).parent_path().parent_path() / "data" / "krn2000.svg")
-      .string();
+  return SourceTree() + "/data/krn2000.svg";
 }
 
 // A picture in screen pixels: a PNG file or a bitmap's copy.
