@@ -55,6 +55,8 @@ const DesktopHost kHost = {
     .drawConsole = &DrawConsole,
     .cp932ToUtf8 = &Cp932ToUtf8,
     .utf8ToCp932 = &Utf8ToCp932,
+    .hostName = &HostName,
+    .fitOfName = &FitOfName,
 };
 
 // The module's file: beside the program's own file, where the build puts it

@@ -100,7 +100,7 @@ void AddFilters(GtkFileChooser* chooser, std::string_view typeList) {
 // Opens the dialog with the proposed name in the current folder, or, for a
 // proposed path, with its name in its folder.
 void Propose(GtkFileChooser* chooser, DesktopDialogKind kind, std::string_view proposedName) {
-  const std::string proposed = Host().cp932ToUtf8(proposedName);
+  const std::string proposed = Host().hostName(proposedName);
   const size_t slash = proposed.rfind('/');
   GText folder(slash == std::string::npos ? g_get_current_dir() : g_strndup(proposed.c_str(), slash + 1));
   gtk_file_chooser_set_current_folder(chooser, folder.get());
@@ -198,6 +198,20 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
   if (!path) return {};
   GText utf8(g_filename_to_utf8(path.get(), -1, nullptr, nullptr, nullptr));
   return utf8 ? std::string(utf8.get()) : std::string();
+}
+
+// Why the chooser's pick cannot be taken, naming the letter CP932 would turn
+// into another.
+const char* PickRefusal(NameFit fit) {
+  switch (fit) {
+    case NameFit::YenSign:
+      return Utf8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため、このファイル名は使えません。"
+                  u8"別の名前にしてください。");
+    case NameFit::Overline:
+      return Utf8(u8"「‾」は Shift-JIS で「~」になるため、このファイル名は使えません。別の名前にしてください。");
+    default:
+      return Utf8(u8"このファイル名は使えません。別の名前にしてください。");
+  }
 }
 
 }  // namespace
@@ -315,12 +329,12 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   std::string chosen(kDialogCancelled);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
     const std::string utf8 = ChosenUtf8(chooser);
-    const std::string cp932 = Host().utf8ToCp932(utf8);
-    if (!utf8.empty() && Host().cp932ToUtf8(cp932) == utf8) {
-      chosen = cp932;
+    const NameFit fit = utf8.empty() ? NameFit::Outside : Host().fitOfName(utf8);
+    if (fit == NameFit::Taken) {
+      chosen = Host().utf8ToCp932(utf8);
       break;
     }
-    ShowRefusal(dialog, Utf8(u8"このファイル名は使えません。別の名前にしてください。"));
+    ShowRefusal(dialog, PickRefusal(fit));
   }
   gtk_widget_destroy(dialog);
   return chosen;

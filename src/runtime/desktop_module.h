@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text.h"
 #include "runtime/window_id.h"
 #include "runtime/windows_state.h"
 
@@ -29,7 +30,7 @@ namespace rt {
 
 // Raised whenever either table changes, so that a module left from another
 // build is refused instead of called wrongly.
-constexpr int kDesktopInterfaceVersion = 2;
+constexpr int kDesktopInterfaceVersion = 3;
 
 // The module's file, looked for beside the program and in the build tree.
 constexpr char kDesktopModuleFile[] = "libkrn_desktop.so";
@@ -51,6 +52,8 @@ struct DesktopHost {
   void (*drawConsole)(cairo_t* cr);
   std::string (*cp932ToUtf8)(std::string_view text);
   std::string (*utf8ToCp932)(std::string_view text);
+  std::string (*hostName)(std::string_view cp932Path);  // rt::HostName
+  NameFit (*fitOfName)(std::string_view utf8);          // rt::FitOfName
 };
 
 enum class DesktopDialogKind { Open, Save };

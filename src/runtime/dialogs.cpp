@@ -56,7 +56,7 @@ std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
                                    std::string_view proposedName) {
   const std::string_view what = kind == DialogKind::Open ? "open dialog" : "save dialog";
   const std::string written =
-      answer.kind == Answer::Kind::File ? answer.path : rt::Cp932ToUtf8(proposedName);
+      answer.kind == Answer::Kind::File ? answer.path : rt::HostName(proposedName);
   if (written.empty()) return Refuse(answer, what, written, "no file name");
   // A name is taken from the job's folder, the current one: where that is gone,
   // only a full name can say where the file goes.
@@ -74,11 +74,14 @@ std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
   if (kind == DialogKind::Open && !fs::is_regular_file(path, error)) {
     return Refuse(answer, what, written, "no such file");
   }
-  const std::string utf8 = path.string();
-  if (rt::Cp932ToUtf8(rt::Utf8ToCp932(utf8)) != utf8) {
-    return Refuse(answer, what, written, "the name has no Shift-JIS form");
+  switch (const rt::NameFit fit = rt::FitOfName(path.string())) {
+    case rt::NameFit::Taken:
+      return path;
+    case rt::NameFit::Outside:
+      return Refuse(answer, what, written, "the name has no Shift-JIS form");
+    default:
+      return Refuse(answer, what, written, rt::TurnedLetterWords(fit));
   }
-  return path;
 }
 
 // The desktop's file chooser in place of the script's answer.

@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/folder_entries.h"
 #include "runtime/folders_state.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
@@ -109,6 +112,52 @@ std::string CacheFolder() {
   return HomeFolder() + "/.cache/krn";
 }
 
+namespace {
+
+bool Exists(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
+// The entry of the host folder `folder` ("" for the current one) whose name
+// CP932 holds as `cp932Part`, spelt with a letter CP932 takes one way; ""
+// where none is.
+std::string TwinEntry(const std::string& folder, std::string_view cp932Part) {
+  std::vector<std::string> twins = EntriesOf(folder.empty() ? "." : folder, [&](std::string_view name) {
+    return Utf8ToCp932(name) == cp932Part && FitOfName(name) == NameFit::Taken;
+  });
+  if (twins.empty()) return {};
+  return *std::ranges::min_element(twins);
+}
+
+// HostName's look-up, part by part, once the whole path is not there.
+std::string FoundPartByPart(std::string_view cp932Path) {
+  std::string found;
+  bool lost = false;  // a part was not found: nothing after it can be
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = cp932Path.find('/', start);
+    const std::string_view part = cp932Path.substr(start, slash - start);
+    std::string host = Cp932ToUtf8(part);
+    if (!lost && HoldsOneWayCode(part) && !Exists(found + host)) {
+      std::string twin = TwinEntry(found, part);
+      lost = twin.empty();
+      if (!lost) host = std::move(twin);
+    }
+    found += host;
+    if (slash == std::string_view::npos) return found;
+    found += '/';
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
+std::string HostName(std::string_view cp932Path) {
+  std::string host = Cp932ToUtf8(cp932Path);
+  if (!HoldsOneWayCode(cp932Path) || Exists(host)) return host;
+  return FoundPartByPart(cp932Path);
+}
+
 std::string HostPath(std::string_view cp932Path) {
   std::string path(cp932Path);
   for (std::size_t i = 0; i < path.size(); ++i) {
@@ -118,7 +167,7 @@ std::string HostPath(std::string_view cp932Path) {
       path[i] = '/';
     }
   }
-  return Cp932ToUtf8(path);
+  return HostName(path);
 }
 
 }  // namespace rt

@@ -8,8 +8,23 @@
 
 namespace rt {
 
-// The host (UTF-8) form of a CP932 path: every "\" that is a character of its
-// own (never the trail byte of a double-byte character) becomes "/".
+// The host (UTF-8) name of a CP932 path, its parts split at "/", as the system
+// holds it now. CP932 gives back the code of a letter it takes one way (〜, −,
+// ‖, —, ¢, £, ¬: rt::NameFit) as another letter (～, －, ∥, ―, ￠, ￡, ￢), so
+// a folder or file named with the first is met again here:
+// - a path without such a code is its conversion alone, without a file call;
+// - with one, its conversion where the system has an entry of that name (the
+//   spelling CP932 gives back wins over any other);
+// - else each part that holds such a code and is not there under CP932's
+//   spelling is looked for in its folder as an entry whose CP932 form is the
+//   same (the first by its bytes where there are several). A part found by
+//   neither, such as the name of a file being made, and every part after it
+//   keep CP932's spelling.
+// Nothing is kept between calls: each looks at the folders as they are.
+std::string HostName(std::string_view cp932Path);
+
+// HostName of a CP932 path in which every "\" that is a character of its own
+// (never the trail byte of a double-byte character) is a folder separator.
 std::string HostPath(std::string_view cp932Path);
 
 // The folder of the running program's file (host form, ending in "/"), the link

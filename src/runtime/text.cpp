@@ -199,6 +199,44 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return c.Convert(utf8, "?", Utf8SequenceLength);
 }
 
+NameFit FitOfName(std::string_view utf8) {
+  const std::string cp932 = Utf8ToCp932(utf8);
+  if (Cp932ToUtf8(cp932) == utf8) return NameFit::Taken;
+  if (utf8.find("\xC2\xA5") != std::string_view::npos) return NameFit::YenSign;
+  if (utf8.find("\xE2\x80\xBE") != std::string_view::npos) return NameFit::Overline;
+  // "?" is never the second byte of a CP932 character: one more than the name
+  // has is a letter the conversion could not take. Any other change is one of
+  // the seven letters taken one way.
+  return std::ranges::count(cp932, '?') == std::ranges::count(utf8, '?') ? NameFit::Taken
+                                                                          : NameFit::Outside;
+}
+
+std::string TurnedLetterWords(NameFit fit) {
+  switch (fit) {
+    case NameFit::YenSign:
+      return "the name has \"\xC2\xA5\", which Shift-JIS (CP932) turns into \"\\\", a folder separator";
+    case NameFit::Overline:
+      return "the name has \"\xE2\x80\xBE\", which Shift-JIS (CP932) turns into \"~\"";
+    default:
+      return {};
+  }
+}
+
+bool HoldsOneWayCode(std::string_view cp932) {
+  for (std::size_t i = 0; i + 1 < cp932.size(); ++i) {
+    if (!IsLeadByte(static_cast<unsigned char>(cp932[i]))) continue;
+    const auto code = static_cast<unsigned>(static_cast<unsigned char>(cp932[i]) << 8 |
+                                            static_cast<unsigned char>(cp932[i + 1]));
+    switch (code) {
+      case 0x815C: case 0x8160: case 0x8161: case 0x817C: case 0x8191: case 0x8192: case 0x81CA:
+        return true;
+      default:
+        ++i;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> CodePageToUtf8(std::string_view text, const std::string& codePage) {
   iconv_t cd = iconv_open("UTF-8", codePage.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;

@@ -33,6 +33,27 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // UTF-8 text from the host to CP932. Invalid UTF-8 and characters CP932 cannot
 // hold become "?"; the conversion never fails.
 std::string Utf8ToCp932(std::string_view utf8);
+
+// How CP932 takes a name from the host (UTF-8) given whole: a file's name on
+// the command line, a script's `!file`, a pick of the file chooser.
+// - Taken: every letter has its code. Seven letters have a code that comes
+//   back as another letter: 〜 (U+301C) as ～, − (U+2212) as －, ‖ as ∥, — as
+//   ―, ¢ £ ¬ as their full-width forms. A name that holds them is taken all
+//   the same, since HostName finds the entry again under its own spelling.
+// - YenSign, Overline: ¥ (U+00A5) becomes "\", which the program takes for a
+//   folder separator, and ‾ (U+203E) becomes "~": the name would be another.
+// - Outside: a letter CP932 has no code for, or bytes that are no UTF-8.
+enum class NameFit { Taken, YenSign, Overline, Outside };
+NameFit FitOfName(std::string_view utf8);
+// The words that refuse a name of the fit YenSign or Overline, naming the
+// letter; "" for the other fits.
+std::string TurnedLetterWords(NameFit fit);
+
+// True where the CP932 text holds the code of one of the seven letters that
+// CP932 takes one way (0x815C, 0x8160, 0x8161, 0x817C, 0x8191, 0x8192,
+// 0x81CA), as a character of its own.
+bool HoldsOneWayCode(std::string_view cp932);
+
 // Text of another code page (an iconv name such as "CP1252") as UTF-8; a byte
 // that is no character of it becomes "?". Empty when the system has no such
 // code page.

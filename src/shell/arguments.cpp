@@ -32,8 +32,13 @@ Arguments ParseArguments(const std::vector<std::string>& words) {
 
 std::string FileNameProblem(std::string_view utf8Name) {
   if (utf8Name.empty()) return "the name is empty";
-  if (rt::Cp932ToUtf8(rt::Utf8ToCp932(utf8Name)) != utf8Name) {
-    return "the name has a character outside Shift-JIS (CP932), which the program cannot use";
+  switch (const rt::NameFit fit = rt::FitOfName(utf8Name)) {
+    case rt::NameFit::Taken:
+      break;
+    case rt::NameFit::Outside:
+      return "the name has a character outside Shift-JIS (CP932), which the program cannot use";
+    default:
+      return rt::TurnedLetterWords(fit);
   }
   if (utf8Name.find('\\') != std::string_view::npos) {
     return "the program takes \"\\\" in a name for a folder separator";

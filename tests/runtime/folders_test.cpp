@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
@@ -58,6 +60,46 @@ TEST(HostPath, BackslashesBecomeSlashesButTrailBytesStay) {
   EXPECT_EQ(rt::HostPath("\\work\\表\\ソ.PRN"), Utf8(u8"/work/表/ソ.PRN"));
   EXPECT_EQ(rt::HostPath("/already/host"), "/already/host");
   EXPECT_EQ(rt::HostPath(""), "");
+}
+
+// Folders and files named with a letter CP932 takes one way are met under
+// their own names; a part that is not there keeps the spelling CP932 gives.
+TEST_F(FoldersTest, ANameWithALetterTakenOneWayIsFoundUnderItsOwnSpelling) {
+  for (const char8_t* made : {u8"R6〜R7 現場/1〜10.PRN", u8"No−5/A—B/‖¢£¬.SIM", u8"both〜/x",
+                              u8"both～/x", u8"Aé〜", u8"two〜〜/f", u8"two〜～/f"}) {
+    fs::create_directories(fs::path(dir / Utf8(made)).parent_path());
+    std::ofstream(dir / Utf8(made)) << "x";
+  }
+  struct Case {
+    std::string cp932;  // what the program holds, relative to dir
+    std::string host;   // what the system is handed
+  };
+  const std::vector<Case> cases = {
+      {"R6～R7 現場/1～10.PRN", Utf8(u8"R6〜R7 現場/1〜10.PRN")},
+      {"R6～R7 現場\\1～10.PRN", Utf8(u8"R6〜R7 現場/1〜10.PRN")},
+      // A file being made: its folder found, its own name as CP932 gives it.
+      {"R6～R7 現場/1～10.SEN", Utf8(u8"R6〜R7 現場/1～10.SEN")},
+      {"R6～R7 現場/", Utf8(u8"R6〜R7 現場/")},
+      {"No－5/A―B/∥￠￡￢.SIM", Utf8(u8"No−5/A—B/‖¢£¬.SIM")},
+      // Where both spellings are there, the one CP932 gives back.
+      {"both～/x", Utf8(u8"both～/x")},
+      // Several entries of one CP932 name: the first by its bytes.
+      {"two～～/f", Utf8(u8"two〜〜/f")},
+      // No folder of that name: every part keeps CP932's spelling.
+      {"gone～/R6～R7 現場/x", Utf8(u8"gone～/R6～R7 現場/x")},
+      // "?" is no stand-in for a letter CP932 lacks.
+      {"A?～", Utf8(u8"A?～")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::HostPath(dir.path() + "/" + c.cp932), dir / c.host) << c.host;
+  }
+  // Relative to the current folder, and through ".." on the way.
+  ASSERT_TRUE(RtChdir(dir.path() + "/No－5"));
+  EXPECT_EQ(rt::HostPath("A―B/∥￠￡￢.SIM"), Utf8(u8"A—B/‖¢£¬.SIM"));
+  EXPECT_EQ(rt::HostPath("../R6～R7 現場/1～10.PRN"), Utf8(u8"../R6〜R7 現場/1〜10.PRN"));
+  // Every call looks again: a folder renamed to CP932's spelling is met so.
+  fs::rename(dir / Utf8(u8"R6〜R7 現場"), dir / Utf8(u8"R6～R7 現場"));
+  EXPECT_EQ(rt::HostPath("../R6～R7 現場/1～10.PRN"), Utf8(u8"../R6～R7 現場/1〜10.PRN"));
 }
 
 TEST_F(FoldersTest, WindowsFolderFromTheProgramsOwnVariable) {

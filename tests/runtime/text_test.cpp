@@ -61,6 +61,48 @@ TEST(Text, Cp932AndUtf8RoundTrip) {
   EXPECT_EQ(rt::Cp932ToUtf8(""), "");
 }
 
+std::string U8Text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(Text, TheFitOfANameGivenWhole) {
+  struct Case {
+    std::string utf8;
+    rt::NameFit fit;
+  };
+  const std::vector<Case> cases = {
+      {"SITE.PRN", rt::NameFit::Taken},
+      {"a?b.PRN", rt::NameFit::Taken},  // a "?" of the name's own
+      {U8Text(u8"/home/me/現場/～.PRN"), rt::NameFit::Taken},
+      // The seven letters CP932 takes one way, each alone and all in one name.
+      {U8Text(u8"R6〜R7"), rt::NameFit::Taken},
+      {U8Text(u8"No−5"), rt::NameFit::Taken},
+      {U8Text(u8"A—B"), rt::NameFit::Taken},
+      {U8Text(u8"‖¢£¬〜−—"), rt::NameFit::Taken},
+      // Turned into the letter of another name.
+      {U8Text(u8"1¥2.PRN"), rt::NameFit::YenSign},
+      {U8Text(u8"〜¥"), rt::NameFit::YenSign},
+      {U8Text(u8"a‾b"), rt::NameFit::Overline},
+      // Not held at all; also beside a "?" of its own and a letter taken one way.
+      {U8Text(u8"é.PRN"), rt::NameFit::Outside},
+      {U8Text(u8"?é〜"), rt::NameFit::Outside},
+      {"a\xFF" "b", rt::NameFit::Outside},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::FitOfName(c.utf8), c.fit) << c.utf8;
+  EXPECT_EQ(rt::TurnedLetterWords(rt::NameFit::Taken), "");
+  EXPECT_EQ(rt::TurnedLetterWords(rt::NameFit::Overline),
+            U8Text(u8"the name has \"‾\", which Shift-JIS (CP932) turns into \"~\""));
+}
+
+TEST(Text, TheCodesOfTheLettersTakenOneWay) {
+  for (const char* letter : {"～", "－", "―", "∥", "￠", "￡", "￢"}) {
+    EXPECT_TRUE(rt::HoldsOneWayCode(std::string("A") + letter + "B")) << letter;
+  }
+  // "―" is 0x81 0x5C and "ソ" 0x83 0x5C: only the first is such a code; a
+  // lead byte at the end or before another character's lead is none.
+  EXPECT_FALSE(rt::HoldsOneWayCode("ソ表~\\ \x81"));
+  EXPECT_FALSE(rt::HoldsOneWayCode("\x83\x81\x60"));  // "メ" and "`": 0x81 is a trail byte
+  EXPECT_FALSE(rt::HoldsOneWayCode(""));
+}
+
 TEST(Text, ConversionSubstitutesBadBytesAndGoesOn) {
   // A stray byte, a lead byte before a control character, a lead byte at the end.
   EXPECT_EQ(rt::Cp932ToUtf8("A\x80" "B"), "A\xEF\xBF\xBD" "B");

@@ -153,6 +153,9 @@ struct SessionOptions {
   Files windowsFiles;
   // "NAME=value" in place of the test's own NAME (XDG_CACHE_HOME, say).
   std::vector<std::string> environment{};
+  // A folder of the data folder (relative name, made with its parents) that
+  // the program starts in; "" for the data folder itself.
+  std::string startFolder{};
 };
 
 // The options of a session that waits out a port's real time-outs.
@@ -227,6 +230,9 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   result.windowsFolder = std::make_shared<TempFolder>();
   const TempFolder io;
   for (const std::string& name : options.folders) mkdir((*result.dataFolder / name).c_str(), 0700);
+  const std::string startFolder =
+      options.startFolder.empty() ? result.dataFolder->path() : *result.dataFolder / options.startFolder;
+  std::filesystem::create_directories(startFolder);
   for (const auto& [name, bytes] : dataFiles) WriteHostFile(*result.dataFolder / name, bytes);
   for (const auto& [name, bytes] : options.windowsFiles) {
     WriteHostFile(*result.windowsFolder / name, bytes);
@@ -246,7 +252,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
   const pid_t pid = StartHeadless({.program = program,
                                    .args = args,
                                    .headless = headless,
-                                   .dataFolder = result.dataFolder->path(),
+                                   .dataFolder = startFolder,
                                    .windowsFolder = result.windowsFolder->path(),
                                    .input = scriptFd,
                                    .output = io / "out",

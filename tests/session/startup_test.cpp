@@ -205,6 +205,10 @@ TEST(CommandLine, AnythingElseThatCannotBeDoneIsSaidWithStatusTwo) {
       {{"--headless", "A.PRN", "B.PRN"}, "krn: one file at most can be opened at start: B.PRN"},
       {{"a\\b.PRN"}, "krn: a\\b.PRN: the program takes \"\\\" in a name for a folder separator"},
       {{U8(u8"测量.PRN")}, U8(u8"krn: 测量.PRN: the name has a character outside Shift-JIS")},
+      // Shift-JIS turns both into a letter of another name.
+      {{U8(u8"1¥2.PRN")},
+       U8(u8"krn: 1¥2.PRN: the name has \"¥\", which Shift-JIS (CP932) turns into \"\\\", a folder separator")},
+      {{U8(u8"a‾b.SIM")}, U8(u8"krn: a‾b.SIM: the name has \"‾\", which Shift-JIS (CP932) turns into \"~\"")},
       {{""}, "krn: : the name is empty"},
   };
   for (const Case& c : cases) {
