@@ -1,13 +1,16 @@
 #include "runtime/serial.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <time.h>
 #include <string>
 
 #include "support/pty_peer.h"
+#include "support/pty_stream.h"
 #include "support/raised_error.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -27,7 +30,7 @@ class SerialTest : public ::testing::Test {
  protected:
   Runtime rt;
   RuntimeScope scope{rt};
-  void Use(const PtyPeer& peer) { setenv("KRN_COM7", peer.device().c_str(), 1); }
+  void Use(const PtyEnd& peer) { setenv("KRN_COM7", peer.device().c_str(), 1); }
   void TearDown() override {
     RtClose(3);
     unsetenv("KRN_COM7");
@@ -148,6 +151,29 @@ TEST_F(SerialTest, ReadsAWholeLineWithItsComma) {
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));
   EXPECT_EQ(line, "12.345,6");
+}
+
+// The streaming peer (support/pty_stream.h) sends once the opening's discard
+// is done, however long after the port turned raw: here the port was left raw
+// beforehand, as an earlier conversation leaves it, and the opening comes 0.2 s
+// later, as on a loaded machine a program may be held between the two. The
+// hold only widens the window; the peer waits for the discard itself.
+TEST_F(SerialTest, AStreamingPeerSendsAfterTheOpeningsDiscardHoweverLateItComes) {
+  PtyStream peer("00123456 0901234 0450000\r\n");
+  Use(peer);
+  const int fd = open(peer.device().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(fd, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &raw), 0);
+  close(fd);
+  ASSERT_TRUE(peer.SettingsSeen());
+  usleep(200000);
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD5000)", RtFileMode::Input));
+  std::string line;
+  EXPECT_TRUE(RtLineInputVar(3, line));
+  EXPECT_EQ(line, "00123456 0901234 0450000");
 }
 
 TEST(SerialOptions, DeviceStringsReadInEitherCase) {

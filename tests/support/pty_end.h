@@ -1,12 +1,15 @@
 // The test's end of a pseudo-terminal pair: the program opens the device, a
 // peer on its own thread reads and writes the master side, keeps every byte it
-// received and the port settings the program left on the device. The peers
+// received and the port settings the program left on the device. The master
+// side is in packet mode (TIOCPKT), so that the peer also sees the program
+// discard what the device had received (its tcflush of the input). The peers
 // (`PtyPeer`, `PtyStream`) say what the far side does.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +48,8 @@ class PtyEnd {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
       throw std::runtime_error("no pseudo-terminal");
     }
+    int packets = 1;
+    if (ioctl(master_, TIOCPKT, &packets) != 0) throw std::runtime_error("no packet mode on the pseudo-terminal");
     device_ = ptsname(master_);
     // Held open so that the device and its settings outlive each conversation.
     slave_ = open(device_.c_str(), O_RDWR | O_NOCTTY);
@@ -64,12 +69,21 @@ class PtyEnd {
   }
   bool Stopping() const { return stop_; }
 
-  // Up to `size` bytes that arrived within 10 ms; 0 when none did.
-  std::size_t ReadSome(char* buffer, std::size_t size) {
+  // What came within 10 ms: bytes the program wrote (none when nothing came),
+  // or the news that it discarded what the device had received.
+  struct Arrival {
+    std::string bytes;
+    bool discarded = false;
+  };
+  Arrival ReadSome() {
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) return 0;
-    const ssize_t n = read(master_, buffer, size);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) return {};
+    // A packet is a status byte, then the bytes when the status is TIOCPKT_DATA.
+    char packet[257];
+    const ssize_t n = read(master_, packet, sizeof packet);
+    if (n <= 0) return {};
+    if (packet[0] != TIOCPKT_DATA) return {.bytes = {}, .discarded = (packet[0] & TIOCPKT_FLUSHREAD) != 0};
+    return {.bytes = std::string(packet + 1, static_cast<std::size_t>(n - 1))};
   }
   void Send(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
   // The device's settings as they stand now, or none.

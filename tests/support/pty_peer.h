@@ -31,15 +31,13 @@ class PtyPeer : public PtyEnd {
   void Run() {
     std::size_t lines = 0;
     while (!Stopping()) {
-      char buffer[256];
-      const std::size_t n = ReadSome(buffer, sizeof buffer);
-      for (std::size_t i = 0; i < n; ++i) {
+      for (const char c : ReadSome().bytes) {
         {
           std::lock_guard lock(mutex_);
-          received_ += buffer[i];
-          if (buffer[i] == '\n' && !settings_) settings_ = SettingsNow();
+          received_ += c;
+          if (c == '\n' && !settings_) settings_ = SettingsNow();
         }
-        if (buffer[i] != '\n') continue;
+        if (c != '\n') continue;
         if (lines < replies_.size() && replies_[lines]) Send(*replies_[lines] + "\r\n");
         ++lines;
       }

@@ -1,8 +1,12 @@
 // A pseudo-terminal with a peer that streams: once the program has opened the
 // port (the device's settings turned raw, and the opening's discard of old
-// bytes is past), it sends its bytes in one go; meanwhile it keeps every byte it
-// receives and the port settings the program left on the device.
+// bytes done, as packet mode shows it), it sends its bytes in one go; a program
+// that never discards gets them 5 s after the settings turned raw. Meanwhile
+// the peer keeps every byte it receives and the port settings the program left
+// on the device.
 #pragma once
+
+#include <time.h>
 
 #include <string>
 #include <utility>
@@ -31,26 +35,36 @@ class PtyStream : public PtyEnd {
 
  private:
   void Run() {
+    std::optional<double> opened;  // when the settings turned raw, in seconds
+    bool discarded = false;
     bool sent = false;
     while (!Stopping()) {
-      if (!sent) {
+      if (!opened) {
         const std::optional<termios> t = SettingsNow();
         if (t && !(t->c_lflag & ICANON)) {
-          {
-            std::lock_guard lock(mutex_);
-            settings_ = t;
-          }
-          usleep(100000);  // past the opening's discard
-          if (!stream_.empty()) Send(stream_);
-          sent = true;
+          std::lock_guard lock(mutex_);
+          settings_ = t;
+          opened = Now();
         }
       }
-      char buffer[256];
-      const std::size_t n = ReadSome(buffer, sizeof buffer);
-      if (n == 0) continue;
+      // A program held between its settings and its discard (a loaded
+      // machine) would throw away what came before the discard.
+      if (opened && !sent && (discarded || Now() - *opened > 5)) {
+        if (!stream_.empty()) Send(stream_);
+        sent = true;
+      }
+      const Arrival arrival = ReadSome();
+      discarded = discarded || arrival.discarded;
+      if (arrival.bytes.empty()) continue;
       std::lock_guard lock(mutex_);
-      received_.append(buffer, n);
+      received_ += arrival.bytes;
     }
+  }
+
+  static double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
   }
 
   std::string stream_;
