@@ -223,6 +223,9 @@ std::string TurnedLetterWords(NameFit fit) {
 }
 
 bool HoldsOneWayCode(std::string_view cp932) {
+  // Every such code begins with 0x81: a path without that byte, as most are,
+  // is passed at the cost of one memchr.
+  if (cp932.find('\x81') == std::string_view::npos) return false;
   for (std::size_t i = 0; i + 1 < cp932.size(); ++i) {
     if (!IsLeadByte(static_cast<unsigned char>(cp932[i]))) continue;
     const auto code = static_cast<unsigned>(static_cast<unsigned char>(cp932[i]) << 8 |
