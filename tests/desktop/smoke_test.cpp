@@ -840,12 +840,14 @@ gboolean NoteTheNameField(GSignalInvocationHint*, guint, const GValue* values, g
   return TRUE;
 }
 
-void NoteTheNameFieldAtEachAnswer() {
+// `note` called at each answer of every dialog, before the dialog acts on it.
+void NoteAtEachAnswer(GSignalEmissionHook note) {
   gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
-  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheNameField,
-                             nullptr, nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, note, nullptr, nullptr);
   g_type_class_unref(dialogClass);
 }
+
+void NoteTheNameFieldAtEachAnswer() { NoteAtEachAnswer(NoteTheNameField); }
 
 // Asks what the file menus ask, and writes the answers (CP932) to
 // "answers.txt", one a line, and the save dialogs' name fields to "fields.txt".
@@ -916,6 +918,15 @@ struct DialogsInAChild {
   std::string NextSaveDialog() { return Next(U8(u8"ﾌｧｲﾙ書込")); }
   // The next dialog of the caption, which the test fails without.
   std::string Next(const std::string& caption) { return NextDialog(*child, programWindows, caption); }
+  // The window that comes over `dialog` (a question or refusal it asks in),
+  // which the test fails without.
+  std::string Over(const std::string& dialog) {
+    WindowIds besides = programWindows;
+    besides.insert(dialog);
+    const std::string box = WaitForWindow([&] { return DialogOf(*child, besides); });
+    EXPECT_FALSE(box.empty()) << "nothing came over the dialog within " << kPatienceSeconds << " s";
+    return box;
+  }
   // `typed` typed into the dialog's name field, then `keys`.
   void Reply(const std::string& dialog, const std::string& typed, const std::string& keys) {
     if (!typed.empty()) TypeText(dialog, typed);
@@ -977,8 +988,8 @@ void DriveTheDialogs(const fs::path& shots) {
 
 // ---- A name the save refuses ----
 
-// The texts of every label of each save dialog as it stood when answered
-// (UTF-8), one dialog a line.
+// The texts of every label of each file dialog and message box as it stood
+// when first answered (UTF-8), one dialog a line.
 std::string g_dialogTexts;
 
 void CollectLabelTexts(GtkWidget* widget, gpointer texts) {
@@ -993,7 +1004,8 @@ void CollectLabelTexts(GtkWidget* widget, gpointer texts) {
 gboolean NoteTheLabels(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GtkWidget* dialog = GTK_WIDGET(g_value_get_object(&values[0]));
   constexpr char kNoted[] = "krn-test-labels-noted";
-  if (GTK_IS_FILE_CHOOSER(dialog) && !g_object_get_data(G_OBJECT(dialog), kNoted)) {
+  if ((GTK_IS_FILE_CHOOSER(dialog) || GTK_IS_MESSAGE_DIALOG(dialog)) &&
+      !g_object_get_data(G_OBJECT(dialog), kNoted)) {
     g_object_set_data(G_OBJECT(dialog), kNoted, dialog);
     std::string texts;
     CollectLabelTexts(dialog, &texts);
@@ -1015,10 +1027,7 @@ int ShowTheSaveDialog(App& app, const char* file, const std::string& noted) {
 
 // The save of a job without a name; the dialogs' texts go to "labels.txt".
 int SaveAJobWithoutAName(Runtime& runtime) {
-  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
-  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheLabels,
-                             nullptr, nullptr);
-  g_type_class_unref(dialogClass);
+  NoteAtEachAnswer(NoteTheLabels);
   App app(runtime);
   app.job.FileExtension = ".SIM";
   return ShowTheSaveDialog(app, "labels.txt", g_dialogTexts);
@@ -1137,12 +1146,9 @@ gboolean NoteTheAnswer(GSignalInvocationHint*, guint, const GValue* values, gpoi
 // writes "today" into the file chosen. In the data folder: the dialogs and
 // boxes (NoteTheAnswer) in "questions.txt", the paths chosen in "chosen.txt".
 int SaveTwiceOverDay(Runtime& runtime) {
-  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
   g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, NoteTheProposal, nullptr,
                              nullptr);
-  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheAnswer,
-                             nullptr, nullptr);
-  g_type_class_unref(dialogClass);
+  NoteAtEachAnswer(NoteTheAnswer);
   App app(runtime);
   app.shell.JobFolder = RtCurDir() + "/";
   app.settings.ZA = "SAMPLE";
@@ -1199,9 +1205,7 @@ void DriveAStemOfAFileThatStands(const fs::path& shots) {
   TypeKeys(dialog, "ctrl+a");
   TypeText(dialog, "DAY.PRN");
   TypeKeys(dialog, "Return");
-  WindowIds besides = run.programWindows;
-  besides.insert(dialog);
-  const std::string chooserQuestion = WaitForWindow([&] { return DialogOf(*run.child, besides); });
+  const std::string chooserQuestion = run.Over(dialog);
   ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY.PRN";
   run.Reply(chooserQuestion, "", "Return");
 
@@ -1239,10 +1243,7 @@ gboolean NoteTheFolder(GSignalInvocationHint*, guint, const GValue* values, gpoi
 // ("folders.txt") and the console's rows ("console.txt"); the home folder is
 // the data folder's "home".
 int SaveWhereTheJobsFolderIsGone(Runtime&) {
-  gpointer dialogClass = g_type_class_ref(GTK_TYPE_DIALOG);
-  g_signal_add_emission_hook(g_signal_lookup("response", GTK_TYPE_DIALOG), 0, NoteTheFolder,
-                             nullptr, nullptr);
-  g_type_class_unref(dialogClass);
+  NoteAtEachAnswer(NoteTheFolder);
   const std::string data = fs::current_path().string();
   setenv("HOME", (data + "/home").c_str(), 1);
   fs::create_directory(data + "/home");
@@ -1283,6 +1284,76 @@ void DriveASaveWhereTheJobsFolderIsGone(const fs::path& shots) {
       << console;
   EXPECT_NE(console.find(U8(u8" ホームフォルダ ") + data / U8(u8"home で開きます。")), std::string::npos)
       << console;
+}
+
+// ---- A folder named with a letter CP932 takes one way ----
+
+// The folder the dialogs below propose, as the system names it: with 〜
+// (U+301C), whose CP932 code 0x8160 comes back as ～ (U+FF5E).
+const std::string kWaveDashFolder = U8(u8"R6〜R7 現場");
+
+// An open dialog for DAY.SIM and a save dialog for DAY.DXF, each proposing the
+// file's full path in kWaveDashFolder as the program holds it. In the data
+// folder: the answers (CP932, one a line) in "answers.txt", the folder each
+// dialog showed in "folders.txt", and the labels of the dialogs and boxes in
+// "labels.txt".
+int ChooseInAWaveDashFolder(Runtime&) {
+  NoteAtEachAnswer(NoteTheFolder);
+  NoteAtEachAnswer(NoteTheLabels);
+  // A plain literal, deliberately: the build makes it CP932, 〜 as 0x8160,
+  // the program's own form of the folder's name.
+  const std::string folder = RtCurDir() + "/R6〜R7 現場/";
+  std::string answers;
+  answers += RtFileOpenDialog("ﾌｧｲﾙ読込", folder + "DAY.SIM", "(*.SIM)") + "\n";
+  answers += RtFileSaveDialog("ﾌｧｲﾙ書込", folder + "DAY.DXF", "(*.DXF)") + "\n";
+  WriteHostFile("answers.txt", answers);
+  WriteHostFile("folders.txt", g_dialogFolders);
+  WriteHostFile("labels.txt", g_dialogTexts);
+  return 0;
+}
+
+// The dialogs open in the folder named with 〜, not in one of CP932's spelling
+// (～), which is not there: the open dialog with DAY.SIM picked, which Enter
+// gives back; the save dialog refuses "1¥2.DXF" (¥ is CP932's "\", a folder
+// separator) in words that name ¥ and asks again, and Enter saves DAY.DXF in
+// that folder. Each name given back, held in CP932, leads to the folder again.
+void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
+  DialogsInAChild run;
+  const TempFolder& data = run.data;
+  const std::string folder = data / kWaveDashFolder;
+  fs::create_directory(folder);
+  WriteHostFile(folder + "/DAY.SIM", "A1,100.000,200.000\r\n");
+  ASSERT_NO_FATAL_FAILURE(run.Start(ChooseInAWaveDashFolder));
+
+  std::string dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "open-dialog-wave-dash-folder.png"));
+  run.Reply(dialog, "", "Return");
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-wave-dash-folder.png"));
+  TypeText(dialog, U8(u8"1¥2.DXF"));
+  TypeKeys(dialog, "Return");
+  const std::string refusal = run.Over(dialog);
+  ASSERT_FALSE(refusal.empty()) << "1¥2.DXF was not refused";
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(refusal, shots / "save-dialog-yen-sign-refused.png"));
+  run.Reply(refusal, "", "Return");
+  EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, "DAY.DXF", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(data / "folders.txt"), folder + "\n" + folder + "\n");
+  std::istringstream answers(ReadHostFile(data / "answers.txt"));
+  std::string opened, saved;
+  std::getline(answers, opened);
+  std::getline(answers, saved);
+  EXPECT_EQ(rt::HostPath(opened), folder + "/DAY.SIM");
+  EXPECT_EQ(rt::HostPath(saved), folder + "/DAY.DXF");
+  EXPECT_FALSE(fs::exists(data / U8(u8"R6～R7 現場")));
+  const std::string labels = ReadHostFile(data / "labels.txt");
+  const std::string yenRefused = U8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため");
+  EXPECT_NE(labels.find(yenRefused), std::string::npos) << labels;
 }
 
 // ---- The layouts on screens of other sizes ----
@@ -1629,6 +1700,10 @@ TEST(DesktopSmoke, AStemOfAFileThatStandsIsAskedAboutOnceAsTheNameSaved) {
 
 TEST(DesktopSmoke, WhereTheJobsFolderIsGoneTheSaveDialogOpensInTheHomeFolder) {
   UnderXvfb(DriveASaveWhereTheJobsFolderIsGone, "1366x768");
+}
+
+TEST(DesktopSmoke, TheChoosersOpenInAFolderNamedWithAWaveDashAndRefuseANameWithAYenSign) {
+  UnderXvfb(DriveTheDialogsInAWaveDashFolder, "1366x768");
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
