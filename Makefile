@@ -10,16 +10,19 @@ PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchm
 
 # This Makefile as make was given it, blanks and all ("Makefile" in the folder
 # make works in, or the path after -f): read before any other makefile,
-# MAKEFILE_LIST names it alone. Its folder is the source tree. make's word
+# MAKEFILE_LIST names it alone. Its folder is the source tree: every goal names
+# the tree's files from MAKEFILE_FOLDER and keeps its build in the folder make
+# works in, so `make -f TREE/Makefile -C ELSEWHERE` builds there. make's word
 # functions (dir, abspath) split a name at its blanks, so the blanks ride
 # through them as ":", which no supported path holds; a prerequisite takes
-# them escaped.
+# them escaped, and its "[", "*" and "?" too, which make would read as a
+# pattern and match against other files.
 MAKEFILE := $(MAKEFILE_LIST)
 empty :=
 blank := $(empty) $(empty)
 hide-blanks = $(subst $(blank),:,$1)
 show-blanks = $(subst :,$(blank),$1)
-escape-blanks = $(subst $(blank),\$(blank),$1)
+as-prerequisite = $(subst ?,\?,$(subst *,\*,$(subst [,\[,$(subst $(blank),\$(blank),$1))))
 MAKEFILE_FOLDER := $(call show-blanks,$(dir $(call hide-blanks,$(abspath $(call hide-blanks,$(MAKEFILE))))))
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -37,8 +40,9 @@ APT_GET = $(SUDO) apt-get -o DPkg::Lock::Timeout=$(APT_WAIT)
 # WAYLAND_DISPLAY set), else it runs headless with the terminal as its input. It
 # works in the folder build/run. ARGS names a file to open at start (any path,
 # blanks included: it reaches the program as one argument, a relative one from
-# the top of the tree); without it the program opens the sample job (its copy in
-# build/run). The program alone is built for it, not the tests and benchmarks.
+# the folder make works in, the top of the tree unless -C says another); without
+# it the program opens the sample job (its copy in build/run). The program alone
+# is built for it, not the tests and benchmarks.
 # On a built tree it starts at once: the package check runs again only when this
 # Makefile changed since the last one (build/.packages-checked), and CMake
 # configures build/release only when it has not been configured yet (Ninja runs
@@ -61,24 +65,45 @@ run: run-files build/release/build.ninja
 # the program), while the sample job is copied only when it is missing, so that
 # what the user saved over it stays.
 RUN_JOB_FILES := SAMPLE.PRN SAMPLE.SEN
-# The program names its folders in CP932: a checkout whose path holds a letter
-# CP932 lacks ("é") can be built and tested, but the program cannot work in it.
+# The pointer file names build/run in CP932, the program's character set, as
+# the C library converts it. The program cannot work in a checkout whose path
+# does not come back from CP932 as itself (it can be built and tested there),
+# so before anything is made the path goes there and back: a letter CP932
+# lacks ("é") does not come back, nor do ¥ and ‾, which come back as "\" (to
+# the program the separator of folders) and "~". Seven letters come back as
+# their full-width forms ("〜" as "～", RUN_FULL_WIDTH), under which the program
+# finds a folder named with either.
+RUN_FOLDER_CP932 = printf '%s' "$(CURDIR)/build/run/" | iconv -f UTF-8 -t CP932
+RUN_FULL_WIDTH := s/〜/～/g; s/−/－/g; s/‖/∥/g; s/—/―/g; s/¢/￠/g; s/£/￡/g; s/¬/￢/g
 RUN_CANNOT_HOLD := make run: the program cannot work in $(CURDIR)/build/run: its folders' names are Shift-JIS (CP932), which has no letter for some of that path; put the checkout in a folder whose path has ASCII or Japanese letters only
+RUN_WRITES_AS = make run: the program cannot work in $(CURDIR)/build/run: its folders' names are Shift-JIS (CP932), which writes $1 as $2 and so names another folder; put the checkout in a folder whose path has no $1
 
 .PHONY: run-files
 run-files:
+	@named=$$($(RUN_FOLDER_CP932) 2>/dev/null) || { echo "$(RUN_CANNOT_HOLD)" >&2; exit 1; }; \
+	if [ "$$(printf '%s' "$$named" | iconv -f CP932 -t UTF-8)" != \
+	     "$$(printf '%s' "$(CURDIR)/build/run/" | sed '$(RUN_FULL_WIDTH)')" ]; then \
+	  case "$(CURDIR)" in \
+	    *¥*) echo "$(call RUN_WRITES_AS,¥,the backslash)" >&2 ;; \
+	    *‾*) echo "$(call RUN_WRITES_AS,‾,a tilde)" >&2 ;; \
+	    *) echo "$(RUN_CANNOT_HOLD)" >&2 ;; \
+	  esac; \
+	  exit 1; \
+	fi
 	@mkdir -p build/run $(RUN_WINDOWS)
-	@for f in data/*; do \
+	@for f in '$(MAKEFILE_FOLDER)'data/*; do \
 	  case " $(RUN_JOB_FILES) " in \
-	    *" $${f#data/} "*) cp -rn "$$f" build/run/ ;; \
+	    *" $${f##*/} "*) cp -rn "$$f" build/run/ ;; \
 	    *) cp -ru "$$f" build/run/ ;; \
 	  esac; \
 	done
-	@if printf '%s/\r\n' "$(CURDIR)/build/run" | iconv -f UTF-8 -t CP932 > $(RUN_WINDOWS)/KRN2000.INI.new 2>/dev/null; \
-	then mv -f $(RUN_WINDOWS)/KRN2000.INI.new $(RUN_WINDOWS)/KRN2000.INI; \
-	else rm -f $(RUN_WINDOWS)/KRN2000.INI.new; echo "$(RUN_CANNOT_HOLD)" >&2; exit 1; fi
+	@failed=$$( { printf '%s\r\n' "$$($(RUN_FOLDER_CP932))" > $(RUN_WINDOWS)/KRN2000.INI.new; } 2>&1 ) && \
+	failed=$$(mv -fT $(RUN_WINDOWS)/KRN2000.INI.new $(RUN_WINDOWS)/KRN2000.INI 2>&1) || { \
+	  rm -f $(RUN_WINDOWS)/KRN2000.INI.new 2>/dev/null; \
+	  echo "make run: the pointer file $(CURDIR)/$(RUN_WINDOWS)/KRN2000.INI cannot be written: $${failed##*: }" >&2; \
+	  exit 1; }
 
-build/.packages-checked: $(call escape-blanks,$(MAKEFILE))
+build/.packages-checked: $(call as-prerequisite,$(MAKEFILE))
 	$(CHECK_PACKAGES)
 	@mkdir -p $(@D) && touch $@
 
@@ -89,12 +114,12 @@ build/release/build.ninja: | build/.packages-checked
 # test that finds no display server fails instead of being skipped
 # (KRN_REQUIRE_DISPLAY, tests/desktop/test_display.h).
 test: deps
-	cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRN_SANITIZE=ON
+	cmake -S '$(MAKEFILE_FOLDER)' -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKRN_SANITIZE=ON
 	cmake --build build/check -j $(JOBS)
 	KRN_REQUIRE_DISPLAY=1 ctest --test-dir build/check --output-on-failure -j $(JOBS)
 
 build: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S '$(MAKEFILE_FOLDER)' -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/release -j $(JOBS) $(BUILD_TARGETS)
 
 # Installs the program under PREFIX: PREFIX/bin/krn, its desktop module in
@@ -103,6 +128,15 @@ build: deps
 # folder has none. DESTDIR stages the files under another root. The copying
 # runs through sudo when the folder is not the user's to write.
 PREFIX ?= /usr/local
+# A PREFIX or DESTDIR that begins with "~" came as it was typed: only some
+# shells (bash) turn a "~" after "=" into the home folder, and the install would
+# make a folder named "~" in the folder make works in. Refused before anything
+# is built or made.
+ifneq ($(filter install,$(MAKECMDGOALS)),)
+$(foreach v,PREFIX DESTDIR,$(if $(filter ~%,$(firstword $($v))),$(error make install: $v=$($v) \
+  begins with "~", which the shell did not turn into the home folder; name the folder from /, \
+  as in $v="$$HOME/.local")))
+endif
 install: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target krn
 	@target="$(DESTDIR)$(PREFIX)"; mkdir -p "$$target" 2>/dev/null; \
@@ -128,7 +162,7 @@ UNSANITIZED_TESTS := PrintSession.AFullJobAtTheMemoryLimitIsPrintedOrRefusedAndT
 UNSANITIZED_RUNTIME_TESTS := MemoryReserve.*
 .PHONY: ci-release
 ci-release: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
+	cmake -S '$(MAKEFILE_FOLDER)' -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRN_WERROR=ON
 	cmake --build build/release -j $(JOBS) --target krn krn_desktop benchmarks
 	@set -e; for b in build/release/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
@@ -162,7 +196,7 @@ ci-release: deps
 .PHONY: speed-gate
 speed-gate: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target bench_job_files bench_sima_file
-	python3 bench/speed_gate.py $(if $(RECORD),--record )build/release/bench
+	python3 '$(MAKEFILE_FOLDER)bench/speed_gate.py' $(if $(RECORD),--record )build/release/bench
 
 deps:
 	$(CHECK_PACKAGES)
@@ -192,9 +226,9 @@ FUZZ_JOBS ?= 4
 
 .PHONY: fuzz
 fuzz: deps
-	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16
+	cmake -S '$(MAKEFILE_FOLDER)fuzz' -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16
 	cmake --build build/fuzz -j $(JOBS) --target all fast
-	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run fuzz build/fuzz $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) '$(MAKEFILE_FOLDER)fuzz/run' fuzz build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -13,7 +13,7 @@
 # (Save, RoundTrip), so in the combined file each sits in a namespace of its
 # own (krn_write_together).
 set(fuzz_dir ${PROJECT_SOURCE_DIR}/fuzz)
-file(GLOB fuzz_sources CONFIGURE_DEPENDS ${fuzz_dir}/*_fuzz.cpp)
+krn_glob(fuzz_sources ${fuzz_dir} *_fuzz.cpp)
 set(KRN_FUZZ_PER_FILE 7)
 set(declarations "")
 set(entries "")

@@ -1,14 +1,18 @@
-// The commands a new user types at the top of the source tree: `make deps`
-// waits while another install of packages runs instead of failing, and
-// `make run` builds the program alone, not the tests and benchmarks, checks
-// the packages and configures only on a tree not yet built, and refreshes the
-// shipped files in build/run without touching the user's sample job; CI's
-// speed gate holds each path against its floor, once its pin check counts as
-// recorded.
+// The commands a new user types at the top of the source tree, or from
+// another folder with -f: `make deps` waits while another install of packages
+// runs instead of failing, `make run` builds the program alone, not the tests
+// and benchmarks, checks the packages and configures only on a tree not yet
+// built, refreshes the shipped files in build/run without touching the user's
+// sample job and names build/run in CP932 or says why it cannot, and `make
+// install` refuses a folder that begins with "~"; CI's speed gate holds each
+// path against its floor, once its pin check counts as recorded. The test
+// programs build and run from a checkout anywhere (tests/make/tree_paths).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +83,8 @@ class NamedFolder {
   explicit NamedFolder(const std::string& name) : path_(outer_ / name) { std::filesystem::create_directories(path_); }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Another folder's path beside it, inside the same temporary folder.
+  std::string Beside(const std::string& name) const { return outer_ / name; }
 
  private:
   TempFolder outer_;
@@ -134,7 +140,8 @@ TEST(Makefile, RunRefreshesTheShippedFilesAndKeepsTheSampleJob) {
   put("data/SAMPLE.PRN", "shipped points", "2025-01-01");
   put("data/SAMPLE.SEN", "shipped lines", "2025-01-01");
   put("data/krn2000.svg", "older picture", "2025-01-01");
-  const std::string out = Shell("make -s -f '" + SourceTree() + "/Makefile' -C '" + tree.path() + "' run-files");
+  std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+  const std::string out = Shell("make -s -C '" + tree.path() + "' run-files");
   ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
   EXPECT_EQ(ReadHostFile(tree / "build/run/KRN2000.lst"), "new guide texts");
   EXPECT_EQ(ReadHostFile(tree / "build/run/krn2000.svg"), "picture kept");
@@ -142,54 +149,146 @@ TEST(Makefile, RunRefreshesTheShippedFilesAndKeepsTheSampleJob) {
   EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.SEN"), "shipped lines");
 }
 
-// The program names its folders in CP932: in a checkout whose path holds a
-// letter CP932 lacks, `make run` stops before it builds, with one line that
-// says why, and leaves no pointer file.
-TEST(Makefile, RunStopsWithOneLineWhereTheProgramCannotNameItsFolder) {
-  const NamedFolder tree(U8(u8"é/krn"));
-  std::filesystem::create_directories(tree / "data");
-  WriteHostFile(tree / "data/SAMPLE.PRN", "P1 1 2 3\r\n");
-  const std::string out = Shell("make -s -f '" + TheMakefileCopy() / "Makefile" + "' -C '" + tree.path() + "' run");
+// The lines of make's output that are not make's own report of a failed
+// command ("make: ***", or "make[1]: ***" when run under make) nor "exit=N".
+std::vector<std::string> Said(const std::string& out) {
   std::vector<std::string> said;
   for (const std::string& line : Lines(out)) {
-    // make's own report of the failed command, "make: ***" or "make[1]: ***" when run under make.
     const bool makes = line.starts_with("make") && line.find(": *** ") != std::string::npos;
     if (!makes && !line.starts_with("exit=")) said.push_back(line);
   }
-  ASSERT_EQ(said.size(), 1u) << out;
-  EXPECT_TRUE(said[0].starts_with("make run: the program cannot work in " + tree / "build/run: ")) << out;
-  EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
-  EXPECT_FALSE(std::filesystem::exists(tree / "build/run-windows/KRN2000.INI"));
-  EXPECT_FALSE(std::filesystem::exists(tree / "build/run-windows/KRN2000.INI.new"));
-  EXPECT_FALSE(std::filesystem::exists(tree / "build/release"));
+  return said;
 }
 
-// Every command of the Makefile from a checkout named as a person names a
-// folder, the Makefile found there or given with -f from another such folder:
-// none stops at this Makefile's own path, which make's word functions would
-// split at its blanks ("No rule to make target").
-TEST(Makefile, EveryCommandWorksFromAFolderWithBlanksAndJapaneseLetters) {
-  const MakefileCopy& tree = TheMakefileCopy();
-  const NamedFolder elsewhere(U8(u8"ドキュメント/my jobs"));
-  const std::string ways[] = {"-C '" + tree.path() + "'",
-                              "-f '" + tree / "Makefile" + "' -C '" + elsewhere.path() + "'"};
-  for (const std::string command : {"run", "test", "build", "install PREFIX='/opt/krn tools' DESTDIR='/tmp/a stage'",
-                                    "bench", "speed-gate", "speed-gate RECORD=1", "ci-release", "fuzz"}) {
-    for (const std::string& way : ways) {
-      SCOPED_TRACE(way + " " + command);
-      const std::string out = Shell("make -n " + way + " " + command);
-      EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
-      EXPECT_EQ(out.find("No rule"), std::string::npos) << out;
+// The program names its folders in CP932, and the pointer file names build/run
+// in it: a checkout whose path comes back from CP932 as itself, or with the
+// seven letters that come back as their full-width forms, gets its pointer
+// file; where the path holds a letter CP932 lacks, or ¥ or ‾, which come back
+// as "\" and "~", `make run` stops before it makes anything, with one line
+// that says why; a pointer file that cannot be written is said as such.
+TEST(Makefile, RunNamesItsFolderInCP932OrStopsWithOneLineThatSaysWhy) {
+  struct Case {
+    std::string name;        // the checkout's folder
+    std::string named = "";  // where the pointer file is written: the folder as CP932 gives it back
+    std::string words = "";  // where `make run` stops: what its one line says after "cannot work in PATH: "
+    const char* place = "";  // a command run in the checkout first
+  };
+  const std::string lacks = "its folders' names are Shift-JIS (CP932), which has no letter for some of that path; ";
+  const Case cases[] = {
+      {U8(u8"作業〜2024/krn"), U8(u8"作業～2024/krn")},
+      {U8(u8"〜−‖—¢£¬/krn"), U8(u8"～－∥―￠￡￢/krn")},
+      {U8(u8"1¥2/krn"), "",
+       U8(u8"its folders' names are Shift-JIS (CP932), which writes ¥ as the backslash and so names another "
+          u8"folder; put the checkout in a folder whose path has no ¥")},
+      {U8(u8"a‾b/krn"), "", U8(u8"its folders' names are Shift-JIS (CP932), which writes ‾ as a tilde")},
+      {U8(u8"é/krn"), "", lacks},
+      // A tag letter, which the C library's CP932 drops without a word.
+      {U8(u8"a\U000E0041b/krn"), "", lacks},
+      // A pointer file that cannot be written: a folder stands at its new copy's name (root is refused too).
+      {U8(u8"作業 場所/krn"), "", "", "mkdir -p build/run-windows/KRN2000.INI.new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NamedFolder tree(c.name);
+    std::filesystem::create_directories(tree / "data");
+    std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+    WriteHostFile(tree / "data/SAMPLE.PRN", "P1 1 2 3\r\n");
+    Shell("cd '" + tree.path() + "' && " + (*c.place ? c.place : "true"));
+    const std::string ini = tree / "build/run-windows/KRN2000.INI";
+    const bool stops = !c.words.empty() || *c.place;
+    // Where it goes on, `make run` would build: the pointer file is run-files' alone.
+    const std::string out = Shell("make -s -C '" + tree.path() + "' " + (stops ? "run" : "run-files"));
+    EXPECT_EQ(out.find("exit=0") == std::string::npos, stops) << out;
+    if (!stops) {
+      EXPECT_EQ(ReadHostFile(ini), rt::Utf8ToCp932(tree.Beside(c.named) + "/build/run/") + "\r\n");
+      EXPECT_EQ(ReadHostFile(tree / "build/run/SAMPLE.PRN"), "P1 1 2 3\r\n");
+      continue;
     }
+    const std::vector<std::string> said = Said(out);
+    ASSERT_EQ(said.size(), 1u) << out;
+    if (*c.place) {
+      EXPECT_EQ(said[0], "make run: the pointer file " + ini + " cannot be written: Is a directory");
+      EXPECT_FALSE(std::filesystem::exists(tree / "build/release"));
+    } else {
+      EXPECT_TRUE(said[0].starts_with("make run: the program cannot work in " + tree / "build/run: " + c.words)) << out;
+      EXPECT_FALSE(std::filesystem::exists(tree / "build"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(ini));
   }
 }
 
+// The package check runs again once the Makefile changed, also given with -f
+// by a path that make would read as a pattern ("[old] krn" matches "o krn"):
+// the Makefile it holds its stamp against is its own, not a namesake beside it.
+TEST(Makefile, RunChecksThePackagesAgainOnceItsOwnMakefileChanged) {
+  const NamedFolder tree(U8(u8"[old] 作業/krn"));
+  const std::string namesake = tree.Beside(U8(u8"o 作業/krn"));
+  const std::string built = tree.Beside("jobs");
+  std::filesystem::create_directories(namesake);
+  std::filesystem::copy_file(SourceTree() + "/Makefile", namesake + "/Makefile");
+  std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+  Shell("mkdir -p '" + built + "/build/release' && touch '" + built + "/build/release/build.ninja' && " +
+        "touch -d 2020-01-01 '" + namesake + "/Makefile' && touch -d 2021-01-01 '" + built +
+        "/build/.packages-checked'");
+  const std::string out = Shell("make -n -f '" + tree / "Makefile" + "' -C '" + built + "' run");
+  EXPECT_NE(out.find("dpkg-query"), std::string::npos) << out;
+}
+
+// Every command of the Makefile run for real, with stand-ins, from a checkout
+// named as a person names a folder, the Makefile found there or given with -f
+// from another such folder: each names the tree's files from the Makefile's
+// folder and builds in the folder make works in. The stand-in cmake and
+// python3 on the PATH refuse a source folder or a script that is not there, as
+// the real ones do, and fuzz/run is the tree's; the programs each command
+// starts are stand-ins in the build of each folder make works in.
+TEST(Makefile, EveryCommandWorksFromAFolderWithBlanksAndJapaneseLetters) {
+  const NamedFolder tree(U8(u8"[old] 作業 場所/krn"));
+  const NamedFolder elsewhere(U8(u8"ドキュメント/my jobs"));
+  const TempFolder bin;
+  const auto file = [](const std::string& path, const std::string& script) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteHostFile(path, script.empty() ? "" : "#!/bin/sh\n" + script + "\n");
+    if (!script.empty()) chmod(path.c_str(), 0755);
+  };
+  std::filesystem::copy_file(SourceTree() + "/Makefile", tree / "Makefile");
+  for (const char* name : {"CMakeLists.txt", "fuzz/CMakeLists.txt", "bench/speed_gate.py", "data/SAMPLE.PRN"}) {
+    file(tree / name, "");
+  }
+  file(tree / "fuzz/run", "exit 0");
+  file(bin / "cmake",
+       "[ \"$1\" != -S ] || [ -f \"$2/CMakeLists.txt\" ] || "
+       "{ echo \"CMake Error: The source directory \\\"$2\\\" does not appear to contain CMakeLists.txt.\" >&2; exit 1; }");
+  file(bin / "ctest", "exit 0");
+  file(bin / "python3", "[ -f \"$1\" ] || { echo \"python3: can't open file '$1'\" >&2; exit 2; }");
+  for (const NamedFolder* folder : {&tree, &elsewhere}) {
+    for (const char* program : {"build/release/krn", "build/release/bench/bench_x", "build/release/tests/session_tests",
+                                "build/release/tests/runtime_tests"}) {
+      file(*folder / program, "exit 0");
+    }
+    Shell("touch '" + *folder / "build/.packages-checked" + "' '" + *folder / "build/release/build.ninja" + "'");
+  }
+  const std::string ways[] = {"-C '" + tree.path() + "'",
+                              "-f '" + tree / "Makefile" + "' -C '" + elsewhere.path() + "'"};
+  const std::string commands[] = {"run",        "test",      "build", "install PREFIX='/opt/krn tools' DESTDIR='" + bin / "a stage" + "'",
+                                  "bench",      "speed-gate", "speed-gate RECORD=1", "ci-release", "fuzz"};
+  for (const std::string& command : commands) {
+    for (const std::string& way : ways) {
+      SCOPED_TRACE(way + " " + command);
+      const std::string out =
+          Shell("env PATH='" + bin.path() + "':\"$PATH\" make -s " + way + " " + command + " PACKAGES=");
+      EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(elsewhere / "build/run/SAMPLE.PRN"));
+}
+
 // A test program configured and built in a checkout at a path with blanks and
-// Japanese letters, or with a letter the program's CP932 lacks, finds its
-// data and starts a program of its build by the paths compiled in, with CP932
-// in force for its plain literals (tests/make/tree_paths).
+// Japanese letters, with brackets, which CMake would read as a pattern, or with
+// a letter the program's CP932 lacks, finds its sources, its data and a
+// program of its build, with CP932 in force for its plain literals
+// (tests/make/tree_paths).
 TEST(TreePaths, ATestProgramFindsItsFilesAndProgramsFromAFolderNamedAsAPersonNamesOne) {
-  for (const std::string name : {U8(u8"作業 場所/krn"), U8(u8"é/krn")}) {
+  for (const std::string& name : {U8(u8"作業 場所/krn"), U8(u8"[old] krn"), U8(u8"é/krn")}) {
     SCOPED_TRACE(name);
     const NamedFolder tree(name);
     std::filesystem::create_directories(tree / "tests/data");
@@ -204,6 +303,42 @@ TEST(TreePaths, ATestProgramFindsItsFilesAndProgramsFromAFolderNamedAsAPersonNam
               "'");
     EXPECT_EQ(out, "read: P1 1 2 3\nstarted as itself\na literal: 93 5f\nexit=0\n") << ReadHostFile(log);
   }
+}
+
+// Every folder of the tree that the build searches is searched by krn_glob,
+// which takes the checkout's path as it is written: file(GLOB) alone would
+// read brackets in it as a pattern and find nothing there.
+TEST(TreePaths, EveryBuildSearchesTheTreeByItsPathAsWritten) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceTree())) {
+    const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    if (path.starts_with(SourceTree() + "/build/") || path.find("/.git/") != std::string::npos) continue;
+    if (name != "CMakeLists.txt" && !name.ends_with(".cmake")) continue;
+    if (path == SourceTree() + "/tests/support/tree_paths.cmake") continue;  // krn_glob itself
+    int number = 0;
+    for (const std::string& line : Lines(ReadHostFile(path))) {
+      ++number;
+      EXPECT_EQ(line.find("file(GLOB"), std::string::npos) << path << ":" << number << ": " << line;
+    }
+  }
+}
+
+// The case the next test starts this program for: a death test, which
+// GoogleTest's "threadsafe" style runs in this program started again by its
+// argv[0].
+TEST(TestProgramDeathTest, StartsThisProgramAgain) { EXPECT_EXIT(_exit(3), ::testing::ExitedWithCode(3), ""); }
+
+// A test program started by a relative name in a folder whose path CP932
+// cannot hold moves into a folder of its own (tests/support/working_folder.cpp)
+// and still starts itself for its death tests, as `make ci-release` does with
+// "build/release/tests/runtime_tests" in a checkout at "…/é/krn".
+TEST(TreePaths, ATestProgramStartedByARelativeNameRunsItsDeathTestsFromAFolderCP932CannotName) {
+  const NamedFolder folder(U8(u8"é"));
+  std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), folder / "make_tests");
+  const std::string out = Shell("cd '" + folder.path() + "' && env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX " +
+                                "./make_tests --gtest_filter=TestProgramDeathTest.* --gtest_death_test_style=threadsafe");
+  EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
 class MakeDepsTest : public ::testing::Test {
@@ -325,6 +460,33 @@ TEST_F(BuiltTreeTest, InstallPutsTheBuildUnderThePrefixAndTheStagingFolder) {
   EXPECT_TRUE(calls[0].ends_with(" --target krn")) << calls[0];
   EXPECT_EQ(calls[2], "--install build/release --prefix /opt/krn tools");
   EXPECT_EQ(calls[3], "DESTDIR=" + tree / "stage");
+}
+
+// A PREFIX or DESTDIR that begins with "~" reaches make as typed from every
+// shell but bash: `make install` refuses it with one line that says why, before
+// it builds or makes anything, instead of installing into a folder named "~"
+// in the folder make works in.
+TEST_F(BuiltTreeTest, InstallRefusesAFolderThatBeginsWithATilde) {
+  struct Case {
+    const char* variables;
+    const char* named;  // how the refusal names the variable
+  };
+  const Case cases[] = {
+      {"PREFIX='~/.local'", "PREFIX=~/.local"},
+      {"PREFIX='~'", "PREFIX=~"},
+      {"PREFIX=/opt/krn DESTDIR='~/stage'", "DESTDIR=~/stage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variables);
+    const std::string out = Make(std::string("install ") + c.variables);
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;  // the refusal and "exit=N"
+    EXPECT_NE(lines[0].find(std::string("*** make install: ") + c.named + " begins with \"~\", "), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("exit=0"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(tree / "~"));
+    EXPECT_FALSE(std::filesystem::exists(bin / "cmake.log"));
+  }
 }
 
 // The speed gate's words where its pin check does not count as recorded.

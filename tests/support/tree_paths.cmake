@@ -14,3 +14,31 @@ function(krn_tree_paths target)
     target_compile_definitions(${target} PRIVATE "${name}=u8\"${path}\"")
   endwhile()
 endfunction()
+
+# krn_glob(VARIABLE FOLDER PATTERN... [RECURSE] [RELATIVE]) sets VARIABLE to
+# what FOLDER holds (with RECURSE: its whole tree) whose name matches a PATTERN
+# ("*.cpp"): full paths, or with RELATIVE paths from FOLDER. Each configure
+# and build looks again (CONFIGURE_DEPENDS), so a file added is built. FOLDER
+# is taken as it is written: file(GLOB) reads the whole path as a pattern, so
+# a checkout at "…/[old] krn" would be searched as "…/o krn" and the like, and
+# its "[", "*" and "?" are written as brackets that match only themselves. A
+# "[" or "]" without its partner breaks CMake's lists, so brackets in the path
+# are supported in pairs only.
+function(krn_glob variable folder)
+  cmake_parse_arguments(PARSE_ARGV 2 glob "RECURSE;RELATIVE" "" "")
+  string(REGEX REPLACE "([[*?])" "[\\1]" literal "${folder}")
+  set(patterns "")
+  foreach(pattern ${glob_UNPARSED_ARGUMENTS})
+    list(APPEND patterns "${literal}/${pattern}")
+  endforeach()
+  set(how GLOB)
+  if(glob_RECURSE)
+    set(how GLOB_RECURSE)
+  endif()
+  set(relative "")
+  if(glob_RELATIVE)
+    set(relative RELATIVE "${folder}")
+  endif()
+  file(${how} found CONFIGURE_DEPENDS ${relative} ${patterns})
+  set(${variable} "${found}" PARENT_SCOPE)
+endfunction()
