@@ -74,14 +74,9 @@ std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
   if (kind == DialogKind::Open && !fs::is_regular_file(path, error)) {
     return Refuse(answer, what, written, "no such file");
   }
-  switch (const rt::NameFit fit = rt::FitOfName(path.string())) {
-    case rt::NameFit::Taken:
-      return path;
-    case rt::NameFit::Outside:
-      return Refuse(answer, what, written, "the name has no Shift-JIS form");
-    default:
-      return Refuse(answer, what, written, rt::TurnedLetterWords(fit));
-  }
+  const std::string problem = rt::WholeNameProblem(path.string(), "the name has no Shift-JIS form");
+  if (!problem.empty()) return Refuse(answer, what, written, problem);
+  return path;
 }
 
 // The desktop's file chooser in place of the script's answer.

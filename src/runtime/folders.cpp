@@ -38,6 +38,12 @@ std::string WithOneTrailingSlash(std::string path) {
   return path;
 }
 
+// An entry of that name is there (a link counts as itself).
+bool Exists(const std::string& host) {
+  struct stat st {};
+  return lstat(host.c_str(), &st) == 0;
+}
+
 void RememberStartFolder() {
   FolderState& state = *CurrentRuntime().folders;
   if (state.startFolder < 0) state.startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -73,8 +79,7 @@ std::string InstalledFilesFolder() {
 
 std::string FindShippedFile(std::string_view folder, std::string_view name) {
   std::string own = std::string(folder) + std::string(name);
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(HostPath(own), ec))) return own;
+  if (Exists(HostPath(own))) return own;
   const std::string installed = InstalledFilesFolder();
   if (installed.empty() || !RtFileExists(installed + std::string(name))) return {};
   return installed + std::string(name);
@@ -113,11 +118,6 @@ std::string CacheFolder() {
 }
 
 namespace {
-
-bool Exists(const std::string& host) {
-  struct stat st {};
-  return lstat(host.c_str(), &st) == 0;
-}
 
 // The entry of the host folder `folder` ("" for the current one) whose name
 // CP932 holds as `cp932Part`, spelt with a letter CP932 takes one way; ""

@@ -211,15 +211,18 @@ NameFit FitOfName(std::string_view utf8) {
                                                                           : NameFit::Outside;
 }
 
-std::string TurnedLetterWords(NameFit fit) {
-  switch (fit) {
+std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords) {
+  switch (FitOfName(utf8)) {
+    case NameFit::Taken:
+      return {};
+    case NameFit::Outside:
+      return std::string(outsideWords);
     case NameFit::YenSign:
       return "the name has \"\xC2\xA5\", which Shift-JIS (CP932) turns into \"\\\", a folder separator";
     case NameFit::Overline:
       return "the name has \"\xE2\x80\xBE\", which Shift-JIS (CP932) turns into \"~\"";
-    default:
-      return {};
   }
+  return {};
 }
 
 bool HoldsOneWayCode(std::string_view cp932) {

@@ -45,9 +45,10 @@ std::string Utf8ToCp932(std::string_view utf8);
 // - Outside: a letter CP932 has no code for, or bytes that are no UTF-8.
 enum class NameFit { Taken, YenSign, Overline, Outside };
 NameFit FitOfName(std::string_view utf8);
-// The words that refuse a name of the fit YenSign or Overline, naming the
-// letter; "" for the other fits.
-std::string TurnedLetterWords(NameFit fit);
+// Why a name given whole cannot be taken, or "" where it can (FitOfName):
+// `outsideWords` for a letter CP932 lacks, and for ¥ and ‾ words that name the
+// letter.
+std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords);
 
 // True where the CP932 text holds the code of one of the seven letters that
 // CP932 takes one way (0x815C, 0x8160, 0x8161, 0x817C, 0x8191, 0x8192,

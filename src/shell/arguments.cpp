@@ -32,13 +32,10 @@ Arguments ParseArguments(const std::vector<std::string>& words) {
 
 std::string FileNameProblem(std::string_view utf8Name) {
   if (utf8Name.empty()) return "the name is empty";
-  switch (const rt::NameFit fit = rt::FitOfName(utf8Name)) {
-    case rt::NameFit::Taken:
-      break;
-    case rt::NameFit::Outside:
-      return "the name has a character outside Shift-JIS (CP932), which the program cannot use";
-    default:
-      return rt::TurnedLetterWords(fit);
+  if (std::string problem = rt::WholeNameProblem(
+          utf8Name, "the name has a character outside Shift-JIS (CP932), which the program cannot use");
+      !problem.empty()) {
+    return problem;
   }
   if (utf8Name.find('\\') != std::string_view::npos) {
     return "the program takes \"\\\" in a name for a folder separator";

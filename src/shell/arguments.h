@@ -26,7 +26,7 @@ Arguments ParseArguments(const std::vector<std::string>& words);
 // Why the program cannot open a file under `utf8Name` exactly as it is named,
 // or "" when it can: the name is empty, or the program, which holds names in
 // Shift-JIS (CP932) and takes "\" for a folder separator, would name another
-// (rt::FitOfName; ¥ and ‾ are named).
+// (rt::WholeNameProblem; ¥ and ‾ are named).
 std::string FileNameProblem(std::string_view utf8Name);
 
 // The usage, for --help and after a bad command line.

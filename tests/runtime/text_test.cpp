@@ -87,8 +87,12 @@ TEST(Text, TheFitOfANameGivenWhole) {
       {"a\xFF" "b", rt::NameFit::Outside},
   };
   for (const Case& c : cases) EXPECT_EQ(rt::FitOfName(c.utf8), c.fit) << c.utf8;
-  EXPECT_EQ(rt::TurnedLetterWords(rt::NameFit::Taken), "");
-  EXPECT_EQ(rt::TurnedLetterWords(rt::NameFit::Overline),
+  EXPECT_EQ(rt::WholeNameProblem(U8Text(u8"R6〜R7"), "outside"), "");
+  // Outside the assertion: GoogleTest writes its arguments again as a plain
+  // literal, which CP932 cannot hold with "é".
+  const std::string lacking = U8Text(u8"é.PRN");
+  EXPECT_EQ(rt::WholeNameProblem(lacking, "outside"), "outside");
+  EXPECT_EQ(rt::WholeNameProblem(U8Text(u8"a‾b"), "outside"),
             U8Text(u8"the name has \"‾\", which Shift-JIS (CP932) turns into \"~\""));
 }
 
