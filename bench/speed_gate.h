@@ -5,8 +5,10 @@
 // its name. Instructions, unlike time, come out the same on every run, however
 // busy the machine, on x86-64 machines with this C library (its routines pinned
 // by the gate, which checks first that the pin held: speed_gate_pin.cpp), and
-// from any checkout of one commit, since the build maps the checkout's root out
-// of the names the program holds.
+// from any checkout of one commit, whatever the environment the gate is run
+// with, since the build maps the checkout's root out of the names the program
+// holds and the gate starts the program in a folder and an environment of its
+// own (speed_gate.py).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,8 +24,10 @@
 #include "full_job.h"
 
 // How many times each counted step runs after its first, uncounted run. The
-// counts repeat to a few instructions in tens of millions (a temporary file's
-// random name), so more runs would only make the gate slower.
+// counts repeat to within a few thousand instructions in a hundred million (a
+// temporary file's random name, and the inode numbers and times a group's
+// journal writes, move what the heap holds), so more runs would only make the
+// gate slower.
 constexpr int kGateRuns = 3;
 
 // `step` run once uncounted (its first allocations, the work files it makes

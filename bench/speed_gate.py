@@ -16,16 +16,21 @@ Instructions, not time: a ratio of CPU times moves with the kind of processor
 more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
 same on every run, beside any other work, on x86-64 machines with this C
-library, and from any checkout of one commit, since the build maps the
-checkout's root out of the names the program holds (CMakeLists.txt). What
-would still move it from one such machine to another is the C library's choice
-of its string and memory routines by the processor's features: they are pinned
-here to the baseline x86-64 ones (GLIBC_TUNABLES; with the processor's own
-choice the ratios move by up to 2.4%) and the library calls bound at the start
-(LD_BIND_NOW), so that no lookup of a symbol falls inside a count. The work of
-the system in the paths' calls (a commit's writes and syncs) is not counted;
-the benchmarks show it in real time, against the goals (a write within twice
-its commit, a read within three times its floor).
+library, and from any checkout of one commit, whatever the environment the
+gate is run with: the build maps the checkout's root out of the names the
+program holds (CMakeLists.txt), and the gate starts the programs in a folder
+of its own whose path has the same length on every run, with an environment
+of its own (program_environment, start_counting: the environment lies on a
+program's stack and moves where the texts it holds there start, which a
+string routine's count depends on). What would still move it from one such
+machine to another is the C library's choice of its string and memory
+routines by the processor's features: they are pinned here to the baseline
+x86-64 ones (GLIBC_TUNABLES; with the processor's own choice the ratios move
+by up to 2.4%) and the library calls bound at the start (LD_BIND_NOW), so
+that no lookup of a symbol falls inside a count. The work of the system in
+the paths' calls (a commit's writes and syncs) is not counted; the benchmarks
+show it in real time, against the goals (a write within twice its commit, a
+read within three times its floor).
 
 A C library that does not know a tunable's name ignores it without a word
 (glibc 2.36 does), and another C library ignores them all: the pin then does
@@ -97,17 +102,48 @@ ROUTINE = re.compile(r"(\S+)\s+([0-9]+)")
 
 def fixture_folder():
     """A folder in memory for the fixtures' files where there is one: the count
-    does not depend on it, the time the syncs take does."""
-    return "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else tempfile.gettempdir()
+    does not depend on it, the time the syncs take does. Either is named the
+    same on every run, so that the paths the programs work with do not depend
+    on the caller's TMPDIR."""
+    memory = "/dev/shm"
+    return memory if os.path.isdir(memory) and os.access(memory, os.W_OK) else "/tmp"
 
 
-def start_counting(valgrind, bench, program, out):
-    """`program --gate` started under callgrind, with the library's routines
-    pinned, its counts dumped into `out`."""
-    env = dict(os.environ, GLIBC_TUNABLES=BASELINE, LD_BIND_NOW="1", TMPDIR=fixture_folder())
+def gate_folder():
+    """A new folder of the gate's own, "speed-gate." and eight letters in the
+    folder of the fixtures, so that its path has the same length on every run:
+    the counted programs are started there, each by a link of its name, and it
+    is their home."""
+    return tempfile.TemporaryDirectory(prefix="speed-gate.", dir=fixture_folder())
+
+
+def program_environment(folder):
+    """The whole environment the counted programs start with: the gate's own,
+    the same from every checkout and every caller (a shell, make with its
+    MAKEFLAGS, CI). The caller's would count: the strings of the environment
+    and of the arguments lie at the top of the stack, so that their length
+    moves every text a program holds on its stack, and a string routine's
+    count over a short text depends on where the text starts (the baseline
+    memchr reads aligned blocks of 16 bytes); and the runtime reads its test
+    hooks from the environment in the paths counted, passing over every
+    variable at each look. The programs' home is the gate's folder `folder`,
+    so that nothing they make lands in the user's; the library's routines are
+    pinned to their baseline (BASELINE) and bound at the start."""
+    return {"PATH": os.defpath, "HOME": folder, "TMPDIR": fixture_folder(), "GLIBC_TUNABLES": BASELINE,
+            "LD_BIND_NOW": "1"}
+
+
+def start_counting(valgrind, bench, program, out, folder):
+    """`program --gate` started under callgrind in the gate's folder `folder`,
+    as "./program" by a link there, in the gate's environment
+    (program_environment); its counts dumped into `out`. The folder a program
+    starts in counts too: a valgrind that is a shell script (Debian's) hands
+    it on as PWD, in the environment."""
+    os.symlink(os.path.abspath(os.path.join(bench, program)), os.path.join(folder, program))
     command = [valgrind, "--tool=callgrind", "--collect-atstart=no", "-q",
-               f"--callgrind-out-file={out}/{program}.%p", os.path.join(bench, program), "--gate"]
-    return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+               f"--callgrind-out-file={out}/{program}.%p", "./" + program, "--gate"]
+    return subprocess.Popen(command, cwd=folder, env=program_environment(folder), stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
 
 
 def output_of(program, run):
@@ -135,8 +171,8 @@ def counts_in(out):
 def pin_check(valgrind, bench):
     """The C library's version the pin check ran with ("glibc 2.36"), and the
     instructions of each routine it counted."""
-    with tempfile.TemporaryDirectory(prefix="speed-gate-pin.") as out:
-        output = output_of(PIN_PROGRAM, start_counting(valgrind, bench, PIN_PROGRAM, out))
+    with tempfile.TemporaryDirectory(prefix="speed-gate-pin.") as out, gate_folder() as folder:
+        output = output_of(PIN_PROGRAM, start_counting(valgrind, bench, PIN_PROGRAM, out, folder))
         counts = {name[len("pin:"):]: count for name, count in counts_in(out).items() if name.startswith("pin:")}
     library = re.search(rf"^({LIBRARY})$", output, re.M)
     if library is None or not counts:
@@ -246,8 +282,8 @@ def main():
         record(library, pin_counts)
         return
     hold_the_pin(library, pin_counts)
-    with tempfile.TemporaryDirectory(prefix="speed-gate.") as out:
-        runs = [(program, start_counting(valgrind, bench, program, out)) for program in PROGRAMS]
+    with tempfile.TemporaryDirectory(prefix="speed-gate.") as out, gate_folder() as folder:
+        runs = [(program, start_counting(valgrind, bench, program, out, folder)) for program in PROGRAMS]
         for program, run in runs:
             output_of(program, run)
         counts = counts_in(out)

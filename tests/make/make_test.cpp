@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -514,6 +515,9 @@ void BuiltTreeTest::CountingStandIn(const std::string& savePath, const std::stri
   Shell("mkdir -p '" + tree / "bench" + "' && cp '" + SourceTree() + "/bench/speed_gate.py' '" + tree / "bench" + "'");
   Script(bin / "valgrind",
          "for a; do case $a in --callgrind-out-file=*) out=${a#*=};; esac; done\n"
+         // How the program was started: its folder, its arguments, its environment.
+         "name=${out%.%p}; { pwd; for a; do case $a in --callgrind-out-file=*) ;; *) echo \"$a\";; esac; done; "
+         "env | LC_ALL=C sort; } > '" + bin / "started." + "'${name##*/}\n"
          "out=${out%.%p}.$$; n=0\n"
          "printf 'desc: Trigger: Program termination\\ntotals: 0\\n' > $out\n"
          "dump() { n=$((n+1)); printf 'desc: Trigger: Client Request: %s\\ntotals: %s\\n' $1 $2 > $out.$n; }\n"
@@ -575,6 +579,40 @@ TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
         << out;
     EXPECT_EQ(out.find("grown against their floor: " + save) != std::string::npos, !c.passes) << out;
   }
+}
+
+// The gate starts each counted program in a folder of its own whose path is as
+// long on every run, with an environment of its own: the caller's environment
+// and the folder it works in, which lie on a program's stack and move what a
+// string routine counts there, reach no count.
+TEST_F(BuiltTreeTest, SpeedGateStartsItsProgramsAlikeWhateverTheCallersEnvironment) {
+  CountingStandIn("150000000", "2.36", "1000");
+  ASSERT_NE(Make("speed-gate RECORD=1").find("exit=0"), std::string::npos);
+  // The gate's folder, with its random letters as such.
+  const std::regex gateFolder("speed-gate\\.[A-Za-z0-9_]{8}");
+  // Each program's start as the stand-in logged it, one after the other.
+  const auto started = [&] {
+    std::string all;
+    for (const char* program : {"speed_gate_pin", "bench_job_files", "bench_sima_file"}) {
+      all += ReadHostFile(bin / (std::string("started.") + program)) + "\n";
+    }
+    return std::regex_replace(all, gateFolder, "speed-gate.XXXXXXXX");
+  };
+  const std::string first = Make("speed-gate");
+  ASSERT_NE(first.find("exit=0"), std::string::npos) << first;
+  const std::string plain = started();
+  // Another TMPDIR, a long variable, and a variable on make's command line (in MAKEFLAGS).
+  const std::string out = Shell("env TMPDIR='" + bin / "x" + "' KRN_CALLER=" + std::string(300, 'x') + " PATH='" +
+                                bin.path() + "':\"$PATH\" make -s -C '" + tree.path() + "' speed-gate KRN_FLAG=1");
+  ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
+  const std::string other = started();
+  // The lines of one start that the other lacks, rather than both whole.
+  std::string differing;
+  for (const std::string& line : Lines(other)) {
+    if (plain.find(line + "\n") == std::string::npos) differing += line + "\n";
+  }
+  EXPECT_TRUE(other == plain) << "differing in the second start:\n" << differing;
+  for (const char* caller : {"KRN_CALLER", "KRN_FLAG", "MAKE"}) EXPECT_EQ(other.find(caller), std::string::npos);
 }
 
 // A pin record that holds nothing but its heading, or that the gate cannot
