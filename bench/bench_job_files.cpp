@@ -39,23 +39,6 @@ void PointJobAt(App& app, const JobFolder& folder) {
   app.job.FileExtension = ".PRN";
 }
 
-// The file menu's choice 1 after its dialog, as the menu takes it: the stamp
-// check, the group's journal, both files synced and renamed, the folder synced.
-void SaveJob(App& app) {
-  app.job.FileMenuChoice = 1;
-  app.job.SubmenuChoice = 1;
-  app.job.FirstPointToSave = 1;
-  app.job.FirstVertexToSave = 1;
-  benchmark::DoNotOptimize(files::WriteJobPointFiles(app));
-}
-
-// The file menu's choice 3 without its dialog: the job cleared and read anew.
-void LoadJob(App& app) {
-  app.job.FileMenuChoice = 3;
-  ClearAllData(app);
-  benchmark::DoNotOptimize(LoadCoordinateFile(app));
-}
-
 std::vector<std::string> JobFilePaths(const JobFolder& folder) {
   return {folder.path + "/FULL.PRN", folder.path + "/FULL.SEN"};
 }

@@ -20,6 +20,7 @@
 
 #include "cad/state.h"
 #include "core/app.h"
+#include "files/coordinate_file_menu.h"
 #include "points/state.h"
 #include "runtime/files.h"
 
@@ -45,6 +46,24 @@ inline std::string MakeBenchFolder(const std::string& program) {
     std::exit(1);
   }
   return name;
+}
+
+// The file menu's choice 1 after its dialog, as the menu takes it: the stamp
+// check, the group's journal, the point-list file and its connection-line file
+// synced and renamed, the folder synced.
+inline void SaveJob(App& app) {
+  app.job.FileMenuChoice = 1;
+  app.job.SubmenuChoice = 1;
+  app.job.FirstPointToSave = 1;
+  app.job.FirstVertexToSave = 1;
+  benchmark::DoNotOptimize(files::WriteJobPointFiles(app));
+}
+
+// The file menu's choice 3 without its dialog: the job cleared and read anew.
+inline void LoadJob(App& app) {
+  app.job.FileMenuChoice = 3;
+  ClearAllData(app);
+  benchmark::DoNotOptimize(LoadCoordinateFile(app));
 }
 
 // A job spread over a square kilometre of a survey zone far from its origin.

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""CI's speed gate: fails when a path the user takes with a full job grows
-against its floor, counted in instructions.
+"""CI's speed gate: fails when a path the user takes grows against its floor,
+counted in instructions.
 
-Each path is held against a floor that does the same work by a plain loop: the
-menu's save and the SIMA write by the making of their text (the path less its
-commit of the same bytes as one group) against the same bytes made by a plain
-loop, the load and the SIMA read against the same bytes read and split. The
-benchmark programs started with --gate (speed_gate.h) make their fixtures
-uncounted and run each side a fixed number of times with callgrind counting
-their instructions alone; this script runs them under valgrind and holds each
-ratio to its limit.
+The paths with a full job are each held against a floor that does the same work
+by a plain loop: the menu's save and the SIMA write by the making of their text
+(the path less its commit of the same bytes as one group) against the same
+bytes made by a plain loop, the load and the SIMA read against the same bytes
+read and split. A point typed and its save in a folder named with letters CP932
+takes one way, whose parent holds 10,000 other entries, is held against the
+same in a folder with ASCII names: the look-up that finds such a name again
+under its own spelling is to cost little beside the plain name's, not a listing
+of the folder at each look. The benchmark programs started with --gate
+(speed_gate.h) make their fixtures uncounted and run each side a fixed number
+of times with callgrind counting their instructions alone; this script runs
+them under valgrind and holds each ratio to its limit.
 
 Instructions, not time: a ratio of CPU times moves with the kind of processor
 (where the code lies, its caches) and with the other work on the machine by
@@ -53,16 +57,20 @@ import sys
 import tempfile
 
 # The programs with a gate and the paths they count.
-PROGRAMS = ["bench_job_files", "bench_sima_file"]
+PROGRAMS = ["bench_job_files", "bench_sima_file", "bench_folder_names"]
 
 # What is held, its name in the counts (speed_gate.h), and the most it may
-# measure: about 3% over what it measures, so that a path that grows by 5%
-# against its floor fails. The ratios measure 1.346, 1.689, 1.845 and 2.348.
+# measure. The paths with a full job measure 1.346, 1.689, 1.845 and 2.348,
+# each limit about 3% over, so that a path that grows by 5% against its floor
+# fails. The point typed in the folder named with letters CP932 takes one way
+# is held to 1.3 times the same with ASCII names.
 LIMITS = [
     ("the menu's save, its text against the same bytes made by a plain loop", "save", 1.386),
     ("the SIMA write, its text against the same bytes made by a plain loop", "sima_write", 1.740),
     ("the load through the menu against the same bytes read and split by a plain loop", "load", 1.900),
     ("the SIMA read through the menu against the same bytes read and split by a plain loop", "sima_read", 2.418),
+    ("a point typed and its save in a folder named with letters CP932 takes one way among 10,000 entries, "
+     "against the same with ASCII names", "folder_names", 1.300),
 ]
 
 # The C library's x86-64 routines fixed to their baseline versions: every

@@ -496,6 +496,9 @@ const std::string kPinWhy =
     "Either the pin of the C library's routines to their baseline (GLIBC_TUNABLES) did not hold, so that no "
     "ratio can be compared with its limit";
 const std::string kRecordAgain = "record the counts again with `make speed-gate RECORD=1`";
+const std::string kFolderNames =
+    "a point typed and its save in a folder named with letters CP932 takes one way among 10,000 entries, against "
+    "the same with ASCII names";
 
 // The lines of the gate's output that judge a ratio, without their limits.
 std::vector<std::string> Ratios(const std::string& out) {
@@ -526,6 +529,7 @@ void BuiltTreeTest::CountingStandIn(const std::string& savePath, const std::stri
          "*/bench_job_files.*) dump save:path " + savePath +
              "; dump save:commit 50000000; dump save:floor 100000000\n"
              "  dump load:path 100000000; dump load:floor 100000000;;\n"
+             "*/bench_folder_names.*) dump folder_names:path 100000000; dump folder_names:floor 100000000;;\n"
              "*) dump sima_write:path 150000000; dump sima_write:commit 50000000; dump sima_write:floor 100000000\n"
              "  dump sima_read:path 100000000; dump sima_read:floor 100000000;;\n"
              "esac");
@@ -575,7 +579,8 @@ TEST_F(BuiltTreeTest, SpeedGateHoldsEachPathLessItsCommitAgainstItsFloor) {
     const std::string read = " through the menu against the same bytes read and split by a plain loop: ratio ";
     EXPECT_EQ(Ratios(out), (std::vector<std::string>{"the menu's save, its text" + made + (c.passes ? "1.000" : "2.000"),
                                                      "the SIMA write, its text" + made + "1.000",
-                                                     "the load" + read + "1.000", "the SIMA read" + read + "1.000"}))
+                                                     "the load" + read + "1.000", "the SIMA read" + read + "1.000",
+                                                     kFolderNames + ": ratio 1.000"}))
         << out;
     EXPECT_EQ(out.find("grown against their floor: " + save) != std::string::npos, !c.passes) << out;
   }
@@ -593,7 +598,7 @@ TEST_F(BuiltTreeTest, SpeedGateStartsItsProgramsAlikeWhateverTheCallersEnvironme
   // Each program's start as the stand-in logged it, one after the other.
   const auto started = [&] {
     std::string all;
-    for (const char* program : {"speed_gate_pin", "bench_job_files", "bench_sima_file"}) {
+    for (const char* program : {"speed_gate_pin", "bench_job_files", "bench_sima_file", "bench_folder_names"}) {
       all += ReadHostFile(bin / (std::string("started.") + program)) + "\n";
     }
     return std::regex_replace(all, gateFolder, "speed-gate.XXXXXXXX");
