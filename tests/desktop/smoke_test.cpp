@@ -1219,6 +1219,58 @@ void DriveAStemOfAFileThatStands(const fs::path& shots) {
                 "proposed DAY.PRN\nanswered DAY.PRN\nthe chooser's question -> OK\n");
 }
 
+// A name typed with 〜 where the file stands spelt with ～, as the program made
+// it from that name the day before (or as a colleague's program named it): the
+// chooser sees no file of the name typed and does not ask, so the program asks
+// its own question over the file it would replace. Cancel keeps the file and
+// the dialog asks again; OK replaces it, and no file spelt with 〜 is made. The
+// name typed as the file is spelt is asked by the chooser alone.
+void DriveANameSpeltOtherwiseThanTheFileThatStands(const fs::path& shots) {
+  DialogsInAChild run;
+  const TempFolder& data = run.data;
+  const std::string yesterday = "1,P1,100.000,200.000,0.000\r\n";
+  const std::string standing = data / U8(u8"DAY～3.PRN");
+  WriteHostFile(standing, yesterday);
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveTwiceOverDay));
+  const std::string question = U8(u8"測量ケルノ君");
+
+  std::string dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, U8(u8"DAY〜3.PRN"), "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty()) << "nothing asked before DAY～3.PRN was replaced";
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-other-spelling-question.png"));
+  run.Reply(dialog, "", "Return");
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(standing), yesterday);
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, U8(u8"DAY〜3.PRN"), "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty());
+  run.Reply(dialog, "", "shift+Tab Return");
+
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(standing), "today\r\n");
+  TypeKeys(dialog, "ctrl+a");
+  TypeText(dialog, U8(u8"DAY～3.PRN"));
+  TypeKeys(dialog, "Return");
+  const std::string chooserQuestion = run.Over(dialog);
+  ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY～3.PRN";
+  run.Reply(chooserQuestion, "", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_FALSE(fs::exists(data / U8(u8"DAY〜3.PRN")));
+  const std::string asked = U8(u8"box 測量ケルノ君: DAY～3.PRN はすでにあります。上書きしますか");
+  EXPECT_EQ(ReadHostFile(data / "questions.txt"),
+            "proposed SAMPLE.PRN\nanswered " + U8(u8"DAY〜3.PRN") + "\n" + asked + " -> Cancel\n" +
+                "proposed SAMPLE.PRN\nanswered " + U8(u8"DAY〜3.PRN") + "\n" + asked + " -> OK\n" +
+                "proposed " + U8(u8"DAY～3.PRN") + "\nanswered " + U8(u8"DAY～3.PRN") +
+                "\nthe chooser's question -> OK\n");
+}
+
 // ---- A job's folder that is gone ----
 
 // The folder each file dialog showed when it was answered (UTF-8), one a line.
@@ -1704,6 +1756,10 @@ TEST(DesktopSmoke, WhereTheJobsFolderIsGoneTheSaveDialogOpensInTheHomeFolder) {
 
 TEST(DesktopSmoke, TheChoosersOpenInAFolderNamedWithAWaveDashAndRefuseANameWithAYenSign) {
   UnderXvfb(DriveTheDialogsInAWaveDashFolder, "1366x768");
+}
+
+TEST(DesktopSmoke, ANameTypedWithAWaveDashWhereTheFileIsSpeltOtherwiseIsAskedBeforeItIsReplaced) {
+  UnderXvfb(DriveANameSpeltOtherwiseThanTheFileThatStands, "1366x768");
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
