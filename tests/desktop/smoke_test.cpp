@@ -38,10 +38,12 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "files/file_dialogs.h"
+#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
@@ -573,6 +575,8 @@ void ExpectMenuChoiceAsksToEnd(Session& s) {
 }
 
 // A click in the view: the right button answers the typed choice as Enter does.
+// It comes right after the keys, as from a user who types ahead: the program
+// takes it after them, however busy it is when they come.
 void ExpectRightClickInTheViewAnswers(Session& s) {
   TypeKeys(s.main, "1 1");
   Run("xdotool mousemove --sync --window " + s.view + " 300 200 click 3");
@@ -1408,6 +1412,41 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   EXPECT_NE(labels.find(yenRefused), std::string::npos) << labels;
 }
 
+// ---- A click after keys typed ahead ----
+
+// A pause of the program (as while a message shows) that reads no keys, ended
+// by the test's "typed.txt", and then a question's key loop, which reads them up
+// to a "2": the keys and right-button presses in the order the program took
+// them go to "taken.txt", each press as "<right>".
+int PauseThenTakeTheKeysAndClicks(Runtime&) {
+  std::string taken;
+  RtOnMouseGosub(kMouseRightDown, [&] { taken += "<right>"; });
+  RtMouseOnOff(kMouseRightDown, true);
+  while (!fs::exists("typed.txt")) RtWait(1);
+  for (std::string key; key != "2";) {
+    RtWait(1);
+    key = RtInkey();
+    taken += key;
+  }
+  WriteHostFile("taken.txt", taken);
+  return 0;
+}
+
+// Keys typed, a right click and a key more, all while the program pauses: the
+// loop takes the click after the keys typed before it and before the key after
+// it, as they came, so that the click answers what was typed.
+void DriveAClickAfterKeysTypedAhead(const fs::path&) {
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(PauseThenTakeTheKeysAndClicks));
+  const std::string console = *run.programWindows.begin();
+  TypeKeys(console, "1 1");
+  Run("xdotool mousemove --sync --window " + console + " 100 100 click 3");
+  TypeKeys(console, "2");
+  WriteHostFile(run.data / "typed.txt", "");
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(run.data / "taken.txt"), "11<right>2");
+}
+
 // ---- The layouts on screens of other sizes ----
 
 // The frames of the three windows once they have held still for a moment,
@@ -1760,6 +1799,10 @@ TEST(DesktopSmoke, TheChoosersOpenInAFolderNamedWithAWaveDashAndRefuseANameWithA
 
 TEST(DesktopSmoke, ANameTypedWithAWaveDashWhereTheFileIsSpeltOtherwiseIsAskedBeforeItIsReplaced) {
   UnderXvfb(DriveANameSpeltOtherwiseThanTheFileThatStands, "1366x768");
+}
+
+TEST(DesktopSmoke, AClickAfterKeysTypedAheadIsTakenAfterThem) {
+  UnderXvfb(DriveAClickAfterKeysTypedAhead);
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {
