@@ -1379,6 +1379,7 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   const std::string folder = data / kWaveDashFolder;
   fs::create_directory(folder);
   WriteHostFile(folder + "/DAY.SIM", "A1,100.000,200.000\r\n");
+  WriteHostFile(folder + "/A.DXF", "mine\r\n");
   ASSERT_NO_FATAL_FAILURE(run.Start(ChooseInAWaveDashFolder));
 
   std::string dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
@@ -1395,6 +1396,14 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   EXPECT_TRUE(ScreenshotOfDrawnDialog(refusal, shots / "save-dialog-yen-sign-refused.png"));
   run.Reply(refusal, "", "Return");
   EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
+  // A tag letter, which Shift-JIS drops without a "?": the name would be A.DXF.
+  TypeKeys(dialog, "ctrl+a");
+  TypeText(dialog, "A\xF3\xA0\x81\x81.DXF");
+  TypeKeys(dialog, "Return");
+  const std::string tagRefusal = run.Over(dialog);
+  ASSERT_FALSE(tagRefusal.empty()) << "a name with a tag letter was not refused";
+  run.Reply(tagRefusal, "", "Return");
+  EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
   TypeKeys(dialog, "ctrl+a");
   run.Reply(dialog, "DAY.DXF", "Return");
 
@@ -1410,6 +1419,12 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   const std::string labels = ReadHostFile(data / "labels.txt");
   const std::string yenRefused = U8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため");
   EXPECT_NE(labels.find(yenRefused), std::string::npos) << labels;
+  // The ¥ refused, then the tag letter in the plain words.
+  const std::string refused = U8(u8"このファイル名は使えません。");
+  const size_t first = labels.find(refused);
+  EXPECT_NE(first, std::string::npos) << labels;
+  EXPECT_NE(labels.find(refused, first + 1), std::string::npos) << labels;
+  EXPECT_EQ(ReadHostFile(folder + "/A.DXF"), "mine\r\n");
 }
 
 // ---- A click after keys typed ahead ----
