@@ -60,19 +60,21 @@ bool CreateIfMissing(const std::string& path, RtEmptyFileClaim& claim) {
 // Whether a file that stands at the chosen name is asked about before it is
 // taken. At a terminal the typed name is all the person saw of the file
 // (another job's file, or the job's own named by a slip). The desktop's
-// chooser asks about the name it returns, but not about the name the save
-// `completed` with the job's extension after it returned ("DAY" typed,
-// DAY.DXF taken): that one is asked here, and a name the chooser asked about
-// is not asked twice. A script's answer stands for the confirmation.
-bool AsksBeforeTaking(bool completed) {
-  return rt::TypedAtTerminal() || (completed && rt::DesktopActive());
+// chooser asks about the name it returns, but not about a file the program
+// takes under another name: one the save completed with the job's extension
+// after the chooser returned ("DAY" typed, DAY.DXF taken), or one spelt
+// otherwise than typed ("DAY〜3.DXF" typed, "DAY～3.DXF" there). Those are asked
+// here, and a name the chooser asked about is not asked twice. A script's
+// answer stands for the confirmation.
+bool AsksBeforeTaking(const std::string& chosen) {
+  return rt::TypedAtTerminal() || (rt::DesktopActive() && !RtSaveChooserAskedAbout(chosen));
 }
 
 // The question over a file that stands at the chosen name, where one is asked
 // (AsksBeforeTaking); Cancel, the default, also the end of the input, keeps
 // the file.
-bool MayTakeExistingFile(const std::string& chosen, bool completed) {
-  if (!AsksBeforeTaking(completed) || !RtFileWouldBeTaken(chosen)) return true;
+bool MayTakeExistingFile(const std::string& chosen) {
+  if (!AsksBeforeTaking(chosen) || !RtFileWouldBeTaken(chosen)) return true;
   const std::string question = files::AskedFileName(chosen) + " はすでにあります。上書きしますか";
   return RtMessageBox(question, core::kProgramCaption, kButtonsOkCancelCancelDefault, kIconWarning) == 0;
 }
@@ -335,7 +337,7 @@ void ShowSaveFileDialog(App& app) {
     const bool completed = files::SplitJobPath(chosen).extension.empty() && !app.job.FileExtension.empty();
     if (completed) chosen += app.job.FileExtension;
     // Declined: the same dialog, with the same proposal, asks again.
-    if (!MayTakeExistingFile(chosen, completed)) continue;
+    if (!MayTakeExistingFile(chosen)) continue;
     const std::string refusal = TakeChosenFile(chosen, app.job.ChosenFileCreated, claim);
     if (refusal.empty()) break;
     files::ReportRefusedFile(app, chosen, refusal);

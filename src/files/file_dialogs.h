@@ -22,9 +22,9 @@ struct App;
 // (files::ReportRefusedFile) where it asks again. Cancelled: ChosenFilePath is
 // "" and nothing else changes. Otherwise a name without "." gets
 // FileExtension; a file that stands at the name is asked about before it is
-// taken at a terminal, and on the desktop where the name was so completed (the
-// chooser asked about the name as typed), Cancel showing the same dialog
-// again; a file that cannot be saved (a name that is only an extension
+// taken at a terminal, and on the desktop where the chooser did not ask about
+// it (RtSaveChooserAskedAbout: a name so completed, or a file spelt otherwise
+// than the name typed), Cancel showing the same dialog again; a file that cannot be saved (a name that is only an extension
 // or blanks, a read-only file, a folder that takes no new file, a file that
 // cannot be made, a folder another program is saving into) is refused with a
 // message and the dialog is shown again, proposing that file; a missing file

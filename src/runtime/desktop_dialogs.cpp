@@ -201,9 +201,12 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
 }
 
 // Why the chooser's pick cannot be taken, naming the letter CP932 would turn
-// into another.
-const char* PickRefusal(NameFit fit) {
-  switch (fit) {
+// into another; nullptr where it can.
+const char* PickRefusal(const std::string& utf8) {
+  switch (utf8.empty() ? NameFit::Outside : Host().fitOfName(utf8)) {
+    case NameFit::Taken:
+      if (utf8.find('\\') == std::string::npos) return nullptr;
+      return Utf8(u8"「\\」はフォルダの区切りになるため、このファイル名は使えません。別の名前にしてください。");
     case NameFit::YenSign:
       return Utf8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため、このファイル名は使えません。"
                   u8"別の名前にしてください。");
@@ -329,12 +332,12 @@ std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
   std::string chosen(kDialogCancelled);
   while (RunDialog(dialog) == GTK_RESPONSE_ACCEPT) {
     const std::string utf8 = ChosenUtf8(chooser);
-    const NameFit fit = utf8.empty() ? NameFit::Outside : Host().fitOfName(utf8);
-    if (fit == NameFit::Taken) {
-      chosen = Host().utf8ToCp932(utf8);
+    const char* refusal = PickRefusal(utf8);
+    if (!refusal) {
+      chosen = utf8;
       break;
     }
-    ShowRefusal(dialog, PickRefusal(fit));
+    ShowRefusal(dialog, refusal);
   }
   gtk_widget_destroy(dialog);
   return chosen;

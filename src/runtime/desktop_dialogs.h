@@ -37,9 +37,11 @@ std::string WithOneProposedExtension(std::string_view chosen, std::string_view p
 int DesktopMessageBox(std::string_view text, std::string_view caption, int buttons, int icon,
                       RtWindowId owner);
 
-// RtFileOpenDialog / RtFileSaveDialog on the desktop: the chosen path (CP932) or
-// kDialogCancelled. A name without a Shift-JIS form is refused with a message
-// and the dialog is shown again. A save's name field keeps one extension as it
+// RtFileOpenDialog / RtFileSaveDialog on the desktop: the chosen path as the
+// chooser names it (UTF-8, the name it asked about before replacing a file)
+// or kDialogCancelled. A name without a Shift-JIS form, or one that holds
+// "\", which the program takes for a folder separator, is refused with a
+// message and the dialog is shown again. A save's name field keeps one extension as it
 // is typed (WithOneProposedExtension), so it shows the name that is saved, and
 // the dialog asks before it replaces a file of that name. `note` (CP932, lines
 // split at "\n"; empty for none) stands in a warning bar above the files.

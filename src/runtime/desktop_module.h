@@ -30,7 +30,7 @@ namespace rt {
 
 // Raised whenever either table changes, so that a module left from another
 // build is refused instead of called wrongly.
-constexpr int kDesktopInterfaceVersion = 3;
+constexpr int kDesktopInterfaceVersion = 4;
 
 // The module's file, looked for beside the program and in the build tree.
 constexpr char kDesktopModuleFile[] = "libkrn_desktop.so";
@@ -75,6 +75,7 @@ struct DesktopModule {
   PixelRect (*screenWorkArea)();
   int (*messageBox)(std::string_view text, std::string_view caption, int buttons, int icon,
                     RtWindowId owner);
+  // The chooser's pick as it names it (UTF-8), or kDialogCancelled.
   std::string (*fileDialog)(DesktopDialogKind kind, std::string_view title,
                             std::string_view proposedName, std::string_view typeList,
                             std::string_view note, RtWindowId owner);

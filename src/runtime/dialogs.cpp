@@ -9,6 +9,7 @@
 #include "runtime/desktop_hooks.h"
 #include "runtime/errors.h"
 #include "runtime/events.h"
+#include "runtime/events_state.h"
 #include "runtime/folders.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
@@ -50,14 +51,21 @@ std::optional<fs::path> Refuse(const Answer& answer, std::string_view what, cons
   return std::nullopt;
 }
 
-// The full host path of a dialog's answer, checked as the dialog would; none
-// when the answer is refused.
+// The entry a dialog's answer names, as the program will read or write it: the
+// host name (rt::HostName) of the answer's CP932 form, checked as the dialog
+// would; none when the answer is refused. The answer's own fit is judged on the
+// text as typed, the folder and the file on the entry, and a refusal quotes
+// the text as typed.
 std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
                                    std::string_view proposedName) {
   const std::string_view what = kind == DialogKind::Open ? "open dialog" : "save dialog";
-  const std::string written =
-      answer.kind == Answer::Kind::File ? answer.path : rt::HostName(proposedName);
+  const bool typed = answer.kind == Answer::Kind::File;
+  const std::string written = typed ? answer.path : rt::HostName(proposedName);
   if (written.empty()) return Refuse(answer, what, written, "no file name");
+  if (typed) {
+    const std::string problem = rt::WholeNameProblem(written, "the name has no Shift-JIS form");
+    if (!problem.empty()) return Refuse(answer, what, written, problem);
+  }
   // A name is taken from the job's folder, the current one: where that is gone,
   // only a full name can say where the file goes.
   if (!written.starts_with('/') && rt::ReachableCurrentFolder().empty()) {
@@ -65,8 +73,9 @@ std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
                   "the job's folder cannot be reached; give the full name, from \"/\"");
   }
   std::error_code error;
-  const fs::path path = fs::absolute(fs::path(written), error).lexically_normal();
-  if (error || !path.has_filename()) return Refuse(answer, what, written, "no file name");
+  const fs::path absolute = fs::absolute(fs::path(written), error).lexically_normal();
+  if (error || !absolute.has_filename()) return Refuse(answer, what, written, "no file name");
+  const fs::path path = rt::HostName(rt::Utf8ToCp932(absolute.string()));
   if (fs::is_directory(path, error)) return Refuse(answer, what, written, "it is a folder");
   if (!fs::is_directory(path.parent_path(), error)) {
     return Refuse(answer, what, written, "no such folder");
@@ -74,19 +83,27 @@ std::optional<fs::path> ChosenPath(DialogKind kind, const Answer& answer,
   if (kind == DialogKind::Open && !fs::is_regular_file(path, error)) {
     return Refuse(answer, what, written, "no such file");
   }
+  // The job's folder itself may hold a letter CP932 lacks.
   const std::string problem = rt::WholeNameProblem(path.string(), "the name has no Shift-JIS form");
   if (!problem.empty()) return Refuse(answer, what, written, problem);
   return path;
 }
 
-// The desktop's file chooser in place of the script's answer.
+// The desktop's file chooser in place of the script's answer. The note names
+// the entry the program reads or writes.
 std::string DesktopChoice(DialogKind kind, std::string_view title, std::string_view proposedName,
                           std::string_view typeList, std::string_view shownNote, RtWindowId owner,
                           const std::string& note) {
-  const std::string chosen = rt::DesktopCalls().fileDialog(
+  const std::string pick = rt::DesktopCalls().fileDialog(
       kind == DialogKind::Open ? rt::DesktopDialogKind::Open : rt::DesktopDialogKind::Save, title,
       proposedName, typeList, shownNote, owner);
-  RtNote(note + (chosen == kDialogCancelled ? std::string("cancel") : rt::Cp932ToUtf8(chosen)));
+  if (kind == DialogKind::Save) CurrentRuntime().events->savePick = pick;
+  if (pick == kDialogCancelled) {
+    RtNote(note + "cancel");
+    return pick;
+  }
+  const std::string chosen = rt::Utf8ToCp932(pick);
+  RtNote(note + rt::HostName(chosen));
   return chosen;
 }
 
@@ -167,6 +184,11 @@ std::string RtFileOpenDialog(std::string_view title, std::string_view proposedNa
                              std::string_view typeList, RtWindowId owner,
                              std::source_location where) {
   return FileDialog(DialogKind::Open, title, proposedName, typeList, {}, owner, where);
+}
+
+bool RtSaveChooserAskedAbout(std::string_view cp932Path) {
+  const std::string& pick = CurrentRuntime().events->savePick;
+  return rt::DesktopActive() && pick != kDialogCancelled && pick == rt::HostPath(cp932Path);
 }
 
 std::string RtFileSaveDialog(std::string_view title, std::string_view proposedName,

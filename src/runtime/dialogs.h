@@ -81,5 +81,12 @@ std::string RtFileSaveDialog(std::string_view title, std::string_view proposedNa
                              RtWindowId owner = RtWindowId::Main,
                              std::source_location where = std::source_location::current());
 
+// Whether the desktop's save chooser asked about the file at `cp932Path`
+// before it gave it back: only where the entry the program writes there
+// (rt::HostPath) is the name the chooser gave back. A name the program
+// completed after the chooser returned, or one whose entry is spelt otherwise
+// (a name typed with 〜 where the file is spelt with ～), was not asked about.
+bool RtSaveChooserAskedAbout(std::string_view cp932Path);
+
 // What a dialog returns when cancelled.
 inline constexpr std::string_view kDialogCancelled = "\x1b";

@@ -807,16 +807,17 @@ std::deque<ScriptItem>::iterator EventBehindKeys(EventState& s) {
   return s.script.end();
 }
 
-// The next event to deliver: the head of a script. On the desktop, and while
-// the program has waited a while on a device that reads no keys, keys typed
-// ahead do not hold back the events behind them (function keys, buttons, close
-// requests).
+// The next event to deliver: the one at the head of the queue, so that keys
+// and events are taken in the order they came, on the desktop as from a script.
+// An event after typed keys acts on what they typed (the right button answers
+// a question with the typed text): taken before the keys that a busy program
+// had not read yet, it would act on less, and the keys would go to whatever
+// asks next. Only a wait on a device, which reads no keys, takes the events
+// behind keys typed ahead (`pastKeys`: function keys, buttons, close requests).
 std::deque<ScriptItem>::iterator NextEvent(EventState& s, bool pastKeys) {
-  if (!pastKeys && !rt::DesktopActive()) {
-    const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
-    return atHead ? s.script.begin() : s.script.end();
-  }
-  return EventBehindKeys(s);
+  if (pastKeys) return EventBehindKeys(s);
+  const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
+  return atHead ? s.script.begin() : s.script.end();
 }
 
 // Delivers a held event or the next event of the script, unless an event was
@@ -891,7 +892,9 @@ void RtDoEventsWhileWaiting(bool scriptMayEnd) {
   s.quiet = false;
   rt::DesktopPumpEvents();
   CarryOutLookOns();
-  if (DeliverOne(scriptMayEnd)) return;
+  // A person at the desktop means the F2 pressed into the wait at once,
+  // whatever was typed before it; a script's waits for the device's quiet.
+  if (DeliverOne(scriptMayEnd || rt::DesktopActive())) return;
   if (!scriptMayEnd || rt::DesktopActive()) return;
   // No event is queued, and the keys that are cannot end the wait: the source
   // is read on, and at its end the keys are dropped with the wait.

@@ -4,14 +4,15 @@
 // Headless use takes all of them from a script (see docs/scripting.md), queued in
 // script order: typed keys, function keys, mouse actions, close requests, pauses
 // and the answers of message boxes and dialogs. On the desktop (desktop.h) the
-// user's keys and mouse actions are queued the same way as they come; there the
-// events are not held up by keys typed ahead that the program has not read, and
-// the rules for the end of the script do not apply. Events run their handlers on the
-// program's own thread, between its steps: whenever the program polls a key,
-// reads a line, pauses or calls RtDoEvents. After an event has been delivered the
-// next key poll finds no key, so that the program sees what the handler did
-// before it reads on. A handler may leave by throwing (a jump of the program);
-// the exception passes through the operation that delivered the event.
+// user's keys and mouse actions are queued the same way as they come, and taken
+// in that order too: an event waits behind the keys typed before it until the
+// program has read them, however busy the program was while they came. The
+// rules for the end of the script do not apply there. Events run their handlers
+// on the program's own thread, between its steps: whenever the program polls a
+// key, reads a line, pauses or calls RtDoEvents. After an event has been
+// delivered the next key poll finds no key, so that the program sees what the
+// handler did before it reads on. A handler may leave by throwing (a jump of the
+// program); the exception passes through the operation that delivered the event.
 //
 // While a handler runs, the same event is held and delivered once it has
 // returned; other events still come.
@@ -77,12 +78,12 @@ void RtDoEvents();
 // For a program that waits on something other than the keyboard (a device):
 // delivers the next pending event as RtDoEvents does, also right after another,
 // leaving typed keys queued for the next question. The caller passes
-// `scriptMayEnd` once the device has been quiet a while; then keys typed ahead,
-// which the wait does not read, no longer hold back a script's events behind
-// them (F2 leaves the wait whatever was typed before it), and with no event
-// queued a script reads its source on, or at its end drops the keys left and
-// closes the main window as it would at a question, so that a run never waits
-// for an event that cannot come.
+// `scriptMayEnd` once the device has been quiet a while; then (on the desktop at
+// once) keys typed ahead, which the wait does not read, no longer hold back the
+// events behind them (F2 leaves the wait whatever was typed before it), and with
+// no event queued a script reads its source on, or at its end drops the keys
+// left and closes the main window as it would at a question, so that a run never
+// waits for an event that cannot come.
 void RtDoEventsWhileWaiting(bool scriptMayEnd);
 
 using RtEventHandler = std::function<void()>;

@@ -80,4 +80,7 @@ struct EventState {
   // The lines are typed at a terminal (rt::ScriptSource::terminal); it stays
   // so once that input has ended.
   bool typedAtTerminal = false;
+  // The file the desktop's save chooser last gave back, as it names it
+  // (UTF-8): the one name the chooser asked about before replacing a file.
+  std::string savePick;
 };

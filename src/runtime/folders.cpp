@@ -130,32 +130,53 @@ std::string TwinEntry(const std::string& folder, std::string_view cp932Part) {
   return *std::ranges::min_element(twins);
 }
 
-// HostName's look-up, part by part, once the whole path is not there.
-std::string FoundPartByPart(std::string_view cp932Path) {
-  std::string found;
-  bool lost = false;  // a part was not found: nothing after it can be
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = cp932Path.find('/', start);
-    const std::string_view part = cp932Path.substr(start, slash - start);
-    std::string host = Cp932ToUtf8(part);
-    if (!lost && HoldsOneWayCode(part) && !Exists(found + host)) {
-      std::string twin = TwinEntry(found, part);
-      lost = twin.empty();
-      if (!lost) host = std::move(twin);
+// The kept look-ups of the current runtime; none without one.
+FolderState* KeptState() {
+  Runtime* runtime = InstalledRuntime();
+  return runtime ? runtime->folders.get() : nullptr;
+}
+
+// The host name of the part `cp932Part`, which holds a letter CP932 takes one
+// way, in the host folder `folder` ("" or ending in "/"): the entry found for
+// it before while that is still there, else CP932's spelling where the folder
+// has it, else the entry of the same CP932 form that the folder lists, which
+// is kept. Empty where none is.
+std::string FoundPart(const std::string& folder, std::string_view cp932Part) {
+  FolderState* state = KeptState();
+  const std::string key = folder + std::string(cp932Part);
+  if (state) {
+    if (const auto kept = state->keptEntries.find(key); kept != state->keptEntries.end()) {
+      if (Exists(folder + kept->second)) return kept->second;
+      state->keptEntries.erase(kept);  // renamed or removed: looked for again
     }
-    found += host;
-    if (slash == std::string_view::npos) return found;
-    found += '/';
-    start = slash + 1;
   }
+  std::string host = Cp932ToUtf8(cp932Part);
+  if (Exists(folder + host)) return host;
+  host = TwinEntry(folder, cp932Part);
+  if (state && !host.empty()) state->keptEntries.emplace(key, host);
+  return host;
 }
 
 }  // namespace
 
 std::string HostName(std::string_view cp932Path) {
-  std::string host = Cp932ToUtf8(cp932Path);
-  if (!HoldsOneWayCode(cp932Path) || Exists(host)) return host;
-  return FoundPartByPart(cp932Path);
+  if (!HoldsOneWayCode(cp932Path)) return Cp932ToUtf8(cp932Path);
+  std::string found;
+  bool lost = false;  // a part was not found: nothing after it can be
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = cp932Path.find('/', start);
+    const std::string_view part = cp932Path.substr(start, slash - start);
+    std::string host;
+    if (!lost && HoldsOneWayCode(part)) {
+      host = FoundPart(found, part);
+      lost = host.empty();
+    }
+    if (host.empty()) host = Cp932ToUtf8(part);
+    found += host;
+    if (slash == std::string_view::npos) return found;
+    found += '/';
+    start = slash + 1;
+  }
 }
 
 std::string HostPath(std::string_view cp932Path) {
@@ -194,6 +215,9 @@ bool RtChdir(std::string_view path, std::source_location where) {
   if (chdir(rt::HostPath(path).c_str()) != 0) {
     RtRaiseOnFile(errno == EACCES ? kErrAccessDenied : kErrPathNotFound, path, where);
   }
+  // What was found from the folder left holds for that folder alone.
+  std::erase_if(CurrentRuntime().folders->keptEntries,
+                [](const auto& kept) { return !kept.first.starts_with('/'); });
   return true;
 }
 

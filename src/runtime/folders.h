@@ -9,18 +9,23 @@
 namespace rt {
 
 // The host (UTF-8) name of a CP932 path, its parts split at "/", as the system
-// holds it now. CP932 gives back the code of a letter it takes one way (〜, −,
-// ‖, —, ¢, £, ¬: rt::NameFit) as another letter (～, －, ∥, ―, ￠, ￡, ￢), so
-// a folder or file named with the first is met again here:
+// holds it. CP932 gives back the code of a letter it takes one way (〜, −, ‖,
+// —, ¢, £, ¬: rt::NameFit) as another letter (～, －, ∥, ―, ￠, ￡, ￢), so a
+// folder or file named with the first is met again here:
 // - a path without such a code is its conversion alone, without a file call;
-// - with one, its conversion where the system has an entry of that name (the
-//   spelling CP932 gives back wins over any other);
-// - else each part that holds such a code and is not there under CP932's
-//   spelling is looked for in its folder as an entry whose CP932 form is the
-//   same (the first by its bytes where there are several). A part found by
-//   neither, such as the name of a file being made, and every part after it
-//   keep CP932's spelling.
-// Nothing is kept between calls: each looks at the folders as they are.
+// - with one, each part that holds such a code is, in its folder: the entry
+//   this runtime found for it before, while one lstat finds it there; else
+//   CP932's spelling where the folder has an entry of that name (one lstat);
+//   else the entry that the folder lists whose CP932 form is the same and
+//   whose own name CP932 holds (the first by its bytes where there are
+//   several). What the listing found is kept in the runtime's folder state, so
+//   that a twin spelt as CP932 gives the name back, made later beside it, draws
+//   nothing away; a kept entry that is gone is looked for again, and one found
+//   from a relative folder is dropped when the current folder changes.
+// - A part found by none of them, such as the name of a file being made, and
+//   every part after it keep CP932's spelling; such a name is not kept, and is
+//   looked for again on the next call.
+// Parts without such a code take no file call.
 std::string HostName(std::string_view cp932Path);
 
 // HostName of a CP932 path in which every "\" that is a character of its own

@@ -39,6 +39,8 @@ Runtime& CurrentRuntime() {
   return *g_current;
 }
 
+Runtime* InstalledRuntime() { return g_current; }
+
 RuntimeScope::RuntimeScope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
 RuntimeScope::~RuntimeScope() { g_current = previous_; }
 

@@ -49,6 +49,8 @@ struct Runtime {
 
 // The Runtime the Rt... operations act on. Raises std::logic_error when none is installed.
 Runtime& CurrentRuntime();
+// The installed Runtime, or nullptr where none is.
+Runtime* InstalledRuntime();
 
 // Installs a Runtime as current for its lifetime and restores the previous one after.
 class RuntimeScope {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "runtime/blank_runs.h"
 #include "runtime/errors.h"
@@ -199,28 +200,63 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return c.Convert(utf8, "?", Utf8SequenceLength);
 }
 
+namespace {
+
+// The letters CP932 takes one way, as UTF-8, each beside the letter its code
+// comes back as.
+constexpr std::pair<std::string_view, std::string_view> kOneWayLetters[] = {
+    {"\xE3\x80\x9C", "\xEF\xBD\x9E"},  // 〜 ～
+    {"\xE2\x88\x92", "\xEF\xBC\x8D"},  // − －
+    {"\xE2\x80\x96", "\xE2\x88\xA5"},  // ‖ ∥
+    {"\xE2\x80\x94", "\xE2\x80\x95"},  // — ―
+    {"\xC2\xA2", "\xEF\xBF\xA0"},      // ¢ ￠
+    {"\xC2\xA3", "\xEF\xBF\xA1"},      // £ ￡
+    {"\xC2\xAC", "\xEF\xBF\xA2"},      // ¬ ￢
+};
+
+// `utf8` with each letter CP932 takes one way written as the letter it comes
+// back as: what a round trip through CP932 gives where nothing else changes.
+std::string OneWayLettersAsGivenBack(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto letter = std::ranges::find_if(kOneWayLetters, [&](const auto& pair) {
+      return utf8.substr(i).starts_with(pair.first);
+    });
+    if (letter == std::ranges::end(kOneWayLetters)) {
+      text += utf8[i++];
+    } else {
+      text += letter->second;
+      i += letter->first.size();
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 NameFit FitOfName(std::string_view utf8) {
-  const std::string cp932 = Utf8ToCp932(utf8);
-  if (Cp932ToUtf8(cp932) == utf8) return NameFit::Taken;
+  // The round trip, not a count of "?": the C library's CP932 drops some
+  // letters it lacks (the tag letters U+E0000 to U+E007F) without one.
+  if (Cp932ToUtf8(Utf8ToCp932(utf8)) == OneWayLettersAsGivenBack(utf8)) return NameFit::Taken;
   if (utf8.find("\xC2\xA5") != std::string_view::npos) return NameFit::YenSign;
   if (utf8.find("\xE2\x80\xBE") != std::string_view::npos) return NameFit::Overline;
-  // "?" is never the second byte of a CP932 character: one more than the name
-  // has is a letter the conversion could not take. Any other change is one of
-  // the seven letters taken one way.
-  return std::ranges::count(cp932, '?') == std::ranges::count(utf8, '?') ? NameFit::Taken
-                                                                          : NameFit::Outside;
+  return NameFit::Outside;
 }
 
 std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords) {
   switch (FitOfName(utf8)) {
     case NameFit::Taken:
-      return {};
+      break;
     case NameFit::Outside:
       return std::string(outsideWords);
     case NameFit::YenSign:
       return "the name has \"\xC2\xA5\", which Shift-JIS (CP932) turns into \"\\\", a folder separator";
     case NameFit::Overline:
       return "the name has \"\xE2\x80\xBE\", which Shift-JIS (CP932) turns into \"~\"";
+  }
+  if (utf8.find('\\') != std::string_view::npos) {
+    return "the program takes \"\\\" in a name for a folder separator";
   }
   return {};
 }

@@ -35,19 +35,23 @@ std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // How CP932 takes a name from the host (UTF-8) given whole: a file's name on
-// the command line, a script's `!file`, a pick of the file chooser.
-// - Taken: every letter has its code. Seven letters have a code that comes
-//   back as another letter: 〜 (U+301C) as ～, − (U+2212) as －, ‖ as ∥, — as
-//   ―, ¢ £ ¬ as their full-width forms. A name that holds them is taken all
-//   the same, since HostName finds the entry again under its own spelling.
+// the command line, a script's `!file`, a pick of the file chooser. Judged by
+// the name's round trip through CP932:
+// - Taken: every letter comes back as itself, but for seven letters whose code
+//   comes back as another letter: 〜 (U+301C) as ～, − (U+2212) as －, ‖ as ∥,
+//   — as ―, ¢ £ ¬ as their full-width forms. A name that holds them is taken
+//   all the same, since HostName finds the entry again under its own spelling.
 // - YenSign, Overline: ¥ (U+00A5) becomes "\", which the program takes for a
 //   folder separator, and ‾ (U+203E) becomes "~": the name would be another.
-// - Outside: a letter CP932 has no code for, or bytes that are no UTF-8.
+// - Outside: any other letter changed or dropped on the way (a letter CP932
+//   has no code for, one the C library drops without a "?" such as the tag
+//   letters U+E0000 to U+E007F), or bytes that are no UTF-8.
 enum class NameFit { Taken, YenSign, Overline, Outside };
 NameFit FitOfName(std::string_view utf8);
-// Why a name given whole cannot be taken, or "" where it can (FitOfName):
-// `outsideWords` for a letter CP932 lacks, and for ¥ and ‾ words that name the
-// letter.
+// Why a name given whole cannot be taken, or "" where it can: where FitOfName
+// refuses it, `outsideWords` for a letter CP932 lacks, and for ¥ and ‾ words
+// that name the letter; then a "\", which the program would take for a
+// folder separator.
 std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords);
 
 // True where the CP932 text holds the code of one of the seven letters that

@@ -32,15 +32,8 @@ Arguments ParseArguments(const std::vector<std::string>& words) {
 
 std::string FileNameProblem(std::string_view utf8Name) {
   if (utf8Name.empty()) return "the name is empty";
-  if (std::string problem = rt::WholeNameProblem(
-          utf8Name, "the name has a character outside Shift-JIS (CP932), which the program cannot use");
-      !problem.empty()) {
-    return problem;
-  }
-  if (utf8Name.find('\\') != std::string_view::npos) {
-    return "the program takes \"\\\" in a name for a folder separator";
-  }
-  return {};
+  return rt::WholeNameProblem(
+      utf8Name, "the name has a character outside Shift-JIS (CP932), which the program cannot use");
 }
 
 std::string_view UsageText() {

@@ -38,10 +38,12 @@
 #include "core/app.h"
 #include "core/constants.h"
 #include "files/file_dialogs.h"
+#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/desktop.h"
 #include "runtime/desktop_internal.h"
 #include "runtime/dialogs.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "runtime/temp_folder.h"
@@ -573,6 +575,8 @@ void ExpectMenuChoiceAsksToEnd(Session& s) {
 }
 
 // A click in the view: the right button answers the typed choice as Enter does.
+// It comes right after the keys, as from a user who types ahead: the program
+// takes it after them, however busy it is when they come.
 void ExpectRightClickInTheViewAnswers(Session& s) {
   TypeKeys(s.main, "1 1");
   Run("xdotool mousemove --sync --window " + s.view + " 300 200 click 3");
@@ -1219,6 +1223,58 @@ void DriveAStemOfAFileThatStands(const fs::path& shots) {
                 "proposed DAY.PRN\nanswered DAY.PRN\nthe chooser's question -> OK\n");
 }
 
+// A name typed with 〜 where the file stands spelt with ～, as the program made
+// it from that name the day before (or as a colleague's program named it): the
+// chooser sees no file of the name typed and does not ask, so the program asks
+// its own question over the file it would replace. Cancel keeps the file and
+// the dialog asks again; OK replaces it, and no file spelt with 〜 is made. The
+// name typed as the file is spelt is asked by the chooser alone.
+void DriveANameSpeltOtherwiseThanTheFileThatStands(const fs::path& shots) {
+  DialogsInAChild run;
+  const TempFolder& data = run.data;
+  const std::string yesterday = "1,P1,100.000,200.000,0.000\r\n";
+  const std::string standing = data / U8(u8"DAY～3.PRN");
+  WriteHostFile(standing, yesterday);
+  ASSERT_NO_FATAL_FAILURE(run.Start(SaveTwiceOverDay));
+  const std::string question = U8(u8"測量ケルノ君");
+
+  std::string dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, U8(u8"DAY〜3.PRN"), "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty()) << "nothing asked before DAY～3.PRN was replaced";
+  EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-other-spelling-question.png"));
+  run.Reply(dialog, "", "Return");
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(standing), yesterday);
+  TypeKeys(dialog, "ctrl+a");
+  run.Reply(dialog, U8(u8"DAY〜3.PRN"), "Return");
+  dialog = run.Next(question);
+  ASSERT_FALSE(dialog.empty());
+  run.Reply(dialog, "", "shift+Tab Return");
+
+  dialog = run.NextSaveDialog();
+  ASSERT_FALSE(dialog.empty());
+  EXPECT_EQ(ReadHostFile(standing), "today\r\n");
+  TypeKeys(dialog, "ctrl+a");
+  TypeText(dialog, U8(u8"DAY～3.PRN"));
+  TypeKeys(dialog, "Return");
+  const std::string chooserQuestion = run.Over(dialog);
+  ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY～3.PRN";
+  run.Reply(chooserQuestion, "", "Return");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_FALSE(fs::exists(data / U8(u8"DAY〜3.PRN")));
+  const std::string asked = U8(u8"box 測量ケルノ君: DAY～3.PRN はすでにあります。上書きしますか");
+  EXPECT_EQ(ReadHostFile(data / "questions.txt"),
+            "proposed SAMPLE.PRN\nanswered " + U8(u8"DAY〜3.PRN") + "\n" + asked + " -> Cancel\n" +
+                "proposed SAMPLE.PRN\nanswered " + U8(u8"DAY〜3.PRN") + "\n" + asked + " -> OK\n" +
+                "proposed " + U8(u8"DAY～3.PRN") + "\nanswered " + U8(u8"DAY～3.PRN") +
+                "\nthe chooser's question -> OK\n");
+}
+
 // ---- A job's folder that is gone ----
 
 // The folder each file dialog showed when it was answered (UTF-8), one a line.
@@ -1323,6 +1379,7 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   const std::string folder = data / kWaveDashFolder;
   fs::create_directory(folder);
   WriteHostFile(folder + "/DAY.SIM", "A1,100.000,200.000\r\n");
+  WriteHostFile(folder + "/A.DXF", "mine\r\n");
   ASSERT_NO_FATAL_FAILURE(run.Start(ChooseInAWaveDashFolder));
 
   std::string dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
@@ -1339,6 +1396,14 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   EXPECT_TRUE(ScreenshotOfDrawnDialog(refusal, shots / "save-dialog-yen-sign-refused.png"));
   run.Reply(refusal, "", "Return");
   EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
+  // A tag letter, which Shift-JIS drops without a "?": the name would be A.DXF.
+  TypeKeys(dialog, "ctrl+a");
+  TypeText(dialog, "A\xF3\xA0\x81\x81.DXF");
+  TypeKeys(dialog, "Return");
+  const std::string tagRefusal = run.Over(dialog);
+  ASSERT_FALSE(tagRefusal.empty()) << "a name with a tag letter was not refused";
+  run.Reply(tagRefusal, "", "Return");
+  EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
   TypeKeys(dialog, "ctrl+a");
   run.Reply(dialog, "DAY.DXF", "Return");
 
@@ -1354,6 +1419,47 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   const std::string labels = ReadHostFile(data / "labels.txt");
   const std::string yenRefused = U8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため");
   EXPECT_NE(labels.find(yenRefused), std::string::npos) << labels;
+  // The ¥ refused, then the tag letter in the plain words.
+  const std::string refused = U8(u8"このファイル名は使えません。");
+  const size_t first = labels.find(refused);
+  EXPECT_NE(first, std::string::npos) << labels;
+  EXPECT_NE(labels.find(refused, first + 1), std::string::npos) << labels;
+  EXPECT_EQ(ReadHostFile(folder + "/A.DXF"), "mine\r\n");
+}
+
+// ---- A click after keys typed ahead ----
+
+// A pause of the program (as while a message shows) that reads no keys, ended
+// by the test's "typed.txt", and then a question's key loop, which reads them up
+// to a "2": the keys and right-button presses in the order the program took
+// them go to "taken.txt", each press as "<right>".
+int PauseThenTakeTheKeysAndClicks(Runtime&) {
+  std::string taken;
+  RtOnMouseGosub(kMouseRightDown, [&] { taken += "<right>"; });
+  RtMouseOnOff(kMouseRightDown, true);
+  while (!fs::exists("typed.txt")) RtWait(1);
+  for (std::string key; key != "2";) {
+    RtWait(1);
+    key = RtInkey();
+    taken += key;
+  }
+  WriteHostFile("taken.txt", taken);
+  return 0;
+}
+
+// Keys typed, a right click and a key more, all while the program pauses: the
+// loop takes the click after the keys typed before it and before the key after
+// it, as they came, so that the click answers what was typed.
+void DriveAClickAfterKeysTypedAhead(const fs::path&) {
+  DialogsInAChild run;
+  ASSERT_NO_FATAL_FAILURE(run.Start(PauseThenTakeTheKeysAndClicks));
+  const std::string console = *run.programWindows.begin();
+  TypeKeys(console, "1 1");
+  Run("xdotool mousemove --sync --window " + console + " 100 100 click 3");
+  TypeKeys(console, "2");
+  WriteHostFile(run.data / "typed.txt", "");
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  EXPECT_EQ(ReadHostFile(run.data / "taken.txt"), "11<right>2");
 }
 
 // ---- The layouts on screens of other sizes ----
@@ -1704,6 +1810,14 @@ TEST(DesktopSmoke, WhereTheJobsFolderIsGoneTheSaveDialogOpensInTheHomeFolder) {
 
 TEST(DesktopSmoke, TheChoosersOpenInAFolderNamedWithAWaveDashAndRefuseANameWithAYenSign) {
   UnderXvfb(DriveTheDialogsInAWaveDashFolder, "1366x768");
+}
+
+TEST(DesktopSmoke, ANameTypedWithAWaveDashWhereTheFileIsSpeltOtherwiseIsAskedBeforeItIsReplaced) {
+  UnderXvfb(DriveANameSpeltOtherwiseThanTheFileThatStands, "1366x768");
+}
+
+TEST(DesktopSmoke, AClickAfterKeysTypedAheadIsTakenAfterThem) {
+  UnderXvfb(DriveAClickAfterKeysTypedAhead);
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {

@@ -97,9 +97,55 @@ TEST_F(FoldersTest, ANameWithALetterTakenOneWayIsFoundUnderItsOwnSpelling) {
   ASSERT_TRUE(RtChdir(dir.path() + "/No－5"));
   EXPECT_EQ(rt::HostPath("A―B/∥￠￡￢.SIM"), Utf8(u8"A—B/‖¢£¬.SIM"));
   EXPECT_EQ(rt::HostPath("../R6～R7 現場/1～10.PRN"), Utf8(u8"../R6〜R7 現場/1〜10.PRN"));
-  // Every call looks again: a folder renamed to CP932's spelling is met so.
+  // A folder found is looked for again once it is gone: renamed to CP932's
+  // spelling, it is met so.
   fs::rename(dir / Utf8(u8"R6〜R7 現場"), dir / Utf8(u8"R6～R7 現場"));
   EXPECT_EQ(rt::HostPath("../R6～R7 現場/1～10.PRN"), Utf8(u8"../R6～R7 現場/1〜10.PRN"));
+}
+
+// What a look-up found stands while it is there: a twin made later, which the
+// folder would give first, draws nothing away, until the entry found is gone.
+TEST_F(FoldersTest, WhatALookUpFoundStandsWhileItIsThere) {
+  const auto make = [&](const char8_t* name) {
+    fs::create_directories(dir / Utf8(name));
+    std::ofstream(dir / (Utf8(name) + "/JOB.PRN")) << "x";
+  };
+  make(u8"R6〜R7");
+  make(u8"B～−");
+  const std::string job = dir.path() + "/R6～R7/JOB.PRN";
+  const std::string other = dir.path() + "/B～－/JOB.PRN";
+  ASSERT_EQ(rt::HostPath(job), dir / Utf8(u8"R6〜R7/JOB.PRN"));
+  ASSERT_EQ(rt::HostPath(other), dir / Utf8(u8"B～−/JOB.PRN"));
+  // CP932's own spelling, which wins where nothing was found before.
+  make(u8"R6～R7");
+  EXPECT_EQ(rt::HostPath(job), dir / Utf8(u8"R6〜R7/JOB.PRN"));
+  // An entry the folder lists first: a second look-up lists no folder.
+  make(u8"B〜−");
+  EXPECT_EQ(rt::HostPath(other), dir / Utf8(u8"B～−/JOB.PRN"));
+  // Removed or renamed: looked for again.
+  fs::remove_all(dir / Utf8(u8"B～−"));
+  EXPECT_EQ(rt::HostPath(other), dir / Utf8(u8"B〜−/JOB.PRN"));
+  fs::rename(dir / Utf8(u8"R6〜R7"), dir / Utf8(u8"R6〜R7 old"));
+  EXPECT_EQ(rt::HostPath(job), dir / Utf8(u8"R6～R7/JOB.PRN"));
+  // Another runtime looks for itself.
+  make(u8"C〜");
+  const std::string third = dir.path() + "/C～/JOB.PRN";
+  ASSERT_EQ(rt::HostPath(third), dir / Utf8(u8"C〜/JOB.PRN"));
+  make(u8"C～");
+  {
+    Runtime another;
+    RuntimeScope in(another);
+    EXPECT_EQ(rt::HostPath(third), dir / Utf8(u8"C～/JOB.PRN"));
+  }
+  EXPECT_EQ(rt::HostPath(third), dir / Utf8(u8"C〜/JOB.PRN"));
+  // Found from the current folder, it holds there alone.
+  ASSERT_TRUE(RtChdir(dir.path()));
+  fs::create_directories(dir / ("elsewhere/" + Utf8(u8"D〜")));
+  fs::create_directories(dir / ("elsewhere/" + Utf8(u8"D～")));
+  fs::create_directories(dir / Utf8(u8"D〜"));
+  EXPECT_EQ(rt::HostPath("D～"), Utf8(u8"D〜"));
+  ASSERT_TRUE(RtChdir(dir.path() + "/elsewhere"));
+  EXPECT_EQ(rt::HostPath("D～"), Utf8(u8"D～"));
 }
 
 TEST_F(FoldersTest, WindowsFolderFromTheProgramsOwnVariable) {

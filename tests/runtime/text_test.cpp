@@ -85,6 +85,11 @@ TEST(Text, TheFitOfANameGivenWhole) {
       {U8Text(u8"é.PRN"), rt::NameFit::Outside},
       {U8Text(u8"?é〜"), rt::NameFit::Outside},
       {"a\xFF" "b", rt::NameFit::Outside},
+      // Dropped on the way without a "?": the tag letters U+E0041, U+E0020
+      // and U+E007F, which would name "A.PRN" or "AB.PRN".
+      {"A\xF3\xA0\x81\x81.PRN", rt::NameFit::Outside},
+      {"A\xF3\xA0\x80\xA0" "B.PRN", rt::NameFit::Outside},
+      {U8Text(u8"〜\U000E007F"), rt::NameFit::Outside},
   };
   for (const Case& c : cases) EXPECT_EQ(rt::FitOfName(c.utf8), c.fit) << c.utf8;
   EXPECT_EQ(rt::WholeNameProblem(U8Text(u8"R6〜R7"), "outside"), "");
@@ -94,6 +99,9 @@ TEST(Text, TheFitOfANameGivenWhole) {
   EXPECT_EQ(rt::WholeNameProblem(lacking, "outside"), "outside");
   EXPECT_EQ(rt::WholeNameProblem(U8Text(u8"a‾b"), "outside"),
             U8Text(u8"the name has \"‾\", which Shift-JIS (CP932) turns into \"~\""));
+  // A name CP932 holds, but the program would split at its "\".
+  EXPECT_EQ(rt::WholeNameProblem("a\\b.PRN", "outside"),
+            "the program takes \"\\\" in a name for a folder separator");
 }
 
 TEST(Text, TheCodesOfTheLettersTakenOneWay) {

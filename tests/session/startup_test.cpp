@@ -205,6 +205,8 @@ TEST(CommandLine, AnythingElseThatCannotBeDoneIsSaidWithStatusTwo) {
       {{"--headless", "A.PRN", "B.PRN"}, "krn: one file at most can be opened at start: B.PRN"},
       {{"a\\b.PRN"}, "krn: a\\b.PRN: the program takes \"\\\" in a name for a folder separator"},
       {{U8(u8"测量.PRN")}, U8(u8"krn: 测量.PRN: the name has a character outside Shift-JIS")},
+      // A tag letter (U+E0041), which Shift-JIS drops without a "?": "A.PRN" is not opened.
+      {{"A\xF3\xA0\x81\x81.PRN"}, "krn: A\xF3\xA0\x81\x81.PRN: the name has a character outside Shift-JIS"},
       // Shift-JIS turns both into a letter of another name.
       {{U8(u8"1¥2.PRN")},
        U8(u8"krn: 1¥2.PRN: the name has \"¥\", which Shift-JIS (CP932) turns into \"\\\", a folder separator")},
