@@ -176,29 +176,30 @@ ci-release: deps
 
 # The speed gate (run by ci-release, or alone): paths a user takes, each held to
 # its limit against its floor in instructions, which come out the same on every
-# run, however busy the machine, on x86-64 machines with this C library, and
-# from any checkout of one commit whatever the environment it is run with, since
-# the build maps the checkout's root out of the names the program holds and the
-# gate starts the programs in a folder of its own whose path has the same length
-# on every run, with an environment of its own. The menu's save and the SIMA
-# write by the making of their text (the path less its commit of the same bytes)
-# against the same bytes made by a plain loop, the load and the SIMA read
-# against the same bytes read and split by a plain loop, and a point typed and
-# its save in a folder named with letters CP932 takes one way, whose parent
-# holds 10,000 other entries, against the same in a folder with ASCII names,
-# each side run a fixed number of times and counted alone by callgrind (the
-# benchmark programs' --gate), with the C library's routines pinned to their
-# baseline x86-64 versions; the limits of the paths with a full job are about 3%
-# over what they measure, so that a path that grows by 5% against its floor
-# fails, and the point typed in the folder named with letters CP932 takes one
-# way is held to 1.3 times the same with ASCII names (bench/speed_gate.py). It
-# prints the valgrind it runs (the first on the PATH) and one line a path, its
-# ratio and its limit. Before any ratio it holds its pin check's counts
-# (bench/speed_gate_pin.cpp, built with the gated programs) and the C library's
-# version to the ones recorded in bench/speed_gate_pin.txt, and fails where they
-# differ: the pin did not hold, or the check's code, the compiler or the C
-# library changed. RECORD=1 records them again from this machine and judges no
-# ratio.
+# run (to the figures printed, the typed point's aside, which moves by up to
+# 0.007: speed_gate.py), however busy the machine, on x86-64 machines with this
+# C library, and from any checkout of one commit whatever the environment it is
+# run with, since the build maps the checkout's root out of the names the
+# program holds and the gate starts the programs in a folder of its own whose
+# path has the same length on every run, with an environment of its own. The
+# menu's save and the SIMA write by the making of their text (the path less its
+# commit of the same bytes) against the same bytes made by a plain loop, the
+# load and the SIMA read against the same bytes read and split by a plain loop,
+# and a point typed and its save in a folder named with letters CP932 takes one
+# way, whose parent holds 10,000 other entries, against the same in a folder
+# with ASCII names, each side run a fixed number of times and counted alone by
+# callgrind (the benchmark programs' --gate), with the C library's routines
+# pinned to their baseline x86-64 versions; the limits of the paths with a full
+# job are about 3% over what they measure, so that a path that grows by 5%
+# against its floor fails, and the point typed in the folder named with letters
+# CP932 takes one way is held to 1.3 times the same with ASCII names
+# (bench/speed_gate.py). It prints the valgrind it runs (the first on the PATH)
+# and one line a path, its ratio and its limit. Before any ratio it holds its
+# pin check's counts (bench/speed_gate_pin.cpp, built with the gated programs)
+# and the C library's version to the ones recorded in bench/speed_gate_pin.txt,
+# and fails where they differ: the pin did not hold, or the check's code, the
+# compiler or the C library changed. RECORD=1 records them again from this
+# machine and judges no ratio.
 .PHONY: speed-gate
 speed-gate: build/release/build.ninja
 	cmake --build build/release -j $(JOBS) --target bench_job_files bench_sima_file bench_folder_names

@@ -1,14 +1,14 @@
 // The counted runs of CI's speed gate (`make speed-gate`, bench/speed_gate.py):
 // a benchmark program started with `--gate` under callgrind makes its fixtures
 // uncounted, then runs each path and its references a fixed number of times
-// with callgrind counting their instructions alone, each count dumped under
-// its name. Instructions, unlike time, come out the same on every run, however
-// busy the machine, on x86-64 machines with this C library (its routines pinned
-// by the gate, which checks first that the pin held: speed_gate_pin.cpp), and
-// from any checkout of one commit, whatever the environment the gate is run
-// with, since the build maps the checkout's root out of the names the program
-// holds and the gate starts the program in a folder and an environment of its
-// own (speed_gate.py).
+// with callgrind counting their instructions alone, each count dumped under its
+// name. Instructions, unlike time, come out the same on every run (but for what
+// a save's allocations take, speed_gate.py), however busy the machine, on
+// x86-64 machines with this C library (its routines pinned by the gate, which
+// checks first that the pin held: speed_gate_pin.cpp), and from any checkout of
+// one commit, whatever the environment the gate is run with, since the build
+// maps the checkout's root out of the names the program holds and the gate
+// starts the program in a folder and an environment of its own (speed_gate.py).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,10 +24,9 @@
 #include "full_job.h"
 
 // How many times each counted step runs after its first, uncounted run. The
-// counts repeat to within a few thousand instructions in a hundred million (a
-// temporary file's random name, and the inode numbers and times a group's
-// journal writes, move what the heap holds), so more runs would only make the
-// gate slower.
+// counts repeat to within about ten thousand instructions a save (a temporary
+// file's random name, and the inode numbers and times a group's journal
+// writes, move what the allocator does), which more runs would not take away.
 constexpr int kGateRuns = 3;
 
 // `step` run once uncounted (its first allocations, the work files it makes

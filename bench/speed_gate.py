@@ -20,21 +20,25 @@ Instructions, not time: a ratio of CPU times moves with the kind of processor
 more than a slow change adds, so such a gate blocked sound changes on one
 machine and passed slow ones on another. A count of instructions comes out the
 same on every run, beside any other work, on x86-64 machines with this C
-library, and from any checkout of one commit, whatever the environment the
-gate is run with: the build maps the checkout's root out of the names the
-program holds (CMakeLists.txt), and the gate starts the programs in a folder
-of its own whose path has the same length on every run, with an environment
-of its own (program_environment, start_counting: the environment lies on a
-program's stack and moves where the texts it holds there start, which a
-string routine's count depends on). What would still move it from one such
-machine to another is the C library's choice of its string and memory
+library, and from any checkout of one commit, whatever the environment the gate
+is run with: the build maps the checkout's root out of the names the program
+holds (CMakeLists.txt), and the gate starts the programs in a folder of its own
+whose path has the same length on every run, with an environment of its own
+(program_environment, start_counting: the environment lies on a program's stack
+and moves where the texts it holds there start, which a string routine's count
+depends on). What a save's allocations take still moves from run to run, with
+the numbers and names it gives its group's journal and temporary files, by up
+to about ten thousand instructions a save: the four figures of the paths with a
+full job stay as they are, the typed point's, whose floor is three million
+instructions, moves between 1.128 and 1.142. What would still move a count from
+one such machine to another is the C library's choice of its string and memory
 routines by the processor's features: they are pinned here to the baseline
-x86-64 ones (GLIBC_TUNABLES; with the processor's own choice the ratios move
-by up to 2.4%) and the library calls bound at the start (LD_BIND_NOW), so
-that no lookup of a symbol falls inside a count. The work of the system in
-the paths' calls (a commit's writes and syncs) is not counted; the benchmarks
-show it in real time, against the goals (a write within twice its commit, a
-read within three times its floor).
+x86-64 ones (GLIBC_TUNABLES; with the processor's own choice the ratios move by
+up to 2.4%) and the library calls bound at the start (LD_BIND_NOW), so that no
+lookup of a symbol falls inside a count. The work of the system in the paths'
+calls (a commit's writes and syncs) is not counted; the benchmarks show it in
+real time, against the goals (a write within twice its commit, a read within
+three times its floor).
 
 A C library that does not know a tunable's name ignores it without a word
 (glibc 2.36 does), and another C library ignores them all: the pin then does
@@ -63,7 +67,8 @@ PROGRAMS = ["bench_job_files", "bench_sima_file", "bench_folder_names"]
 # measure. The paths with a full job measure 1.346, 1.689, 1.845 and 2.348,
 # each limit about 3% over, so that a path that grows by 5% against its floor
 # fails. The point typed in the folder named with letters CP932 takes one way
-# is held to 1.3 times the same with ASCII names.
+# is held to 1.3 times the same with ASCII names; it measures 1.128 to 1.142
+# from run to run.
 LIMITS = [
     ("the menu's save, its text against the same bytes made by a plain loop", "save", 1.386),
     ("the SIMA write, its text against the same bytes made by a plain loop", "sima_write", 1.740),
