@@ -24,12 +24,13 @@ struct App;
 // FileExtension; a file that stands at the name is asked about before it is
 // taken at a terminal, and on the desktop where the chooser did not ask about
 // it (RtSaveChooserAskedAbout: a name so completed, or a file spelt otherwise
-// than the name typed), Cancel showing the same dialog again; a file that cannot be saved (a name that is only an extension
-// or blanks, a read-only file, a folder that takes no new file, a file that
-// cannot be made, a folder another program is saving into) is refused with a
-// message and the dialog is shown again, proposing that file; a missing file
-// is created empty (an existing one is left as it is); then SplitFilePath. The
-// save is in hand from then on (files::DropUnlandedSave).
+// than the name typed), Cancel showing the same dialog again; a file that
+// cannot be saved (a name that is only an extension or blanks, a read-only
+// file, a folder that takes no new file, a file that cannot be made, a folder
+// another program is saving into) is refused with a message and the dialog is
+// shown again, proposing that file; a missing file is created empty (an
+// existing one is left as it is); then SplitFilePath. The save is in hand
+// from then on (files::DropUnlandedSave).
 void ShowSaveFileDialog(App& app);
 
 // The open dialog ("ﾌｧｲﾙ読込") for an existing file, proposing ZA +

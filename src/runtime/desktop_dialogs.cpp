@@ -205,7 +205,8 @@ std::string ChosenUtf8(GtkFileChooser* chooser) {
 const char* PickRefusal(const std::string& utf8) {
   switch (utf8.empty() ? NameFit::Outside : Host().fitOfName(utf8)) {
     case NameFit::Taken:
-      if (utf8.find('\\') == std::string::npos) return nullptr;
+      return nullptr;
+    case NameFit::Backslash:
       return Utf8(u8"「\\」はフォルダの区切りになるため、このファイル名は使えません。別の名前にしてください。");
     case NameFit::YenSign:
       return Utf8(u8"「¥」は Shift-JIS で「\\」（フォルダの区切り）になるため、このファイル名は使えません。"

@@ -41,9 +41,9 @@ int DesktopMessageBox(std::string_view text, std::string_view caption, int butto
 // chooser names it (UTF-8, the name it asked about before replacing a file)
 // or kDialogCancelled. A name without a Shift-JIS form, or one that holds
 // "\", which the program takes for a folder separator, is refused with a
-// message and the dialog is shown again. A save's name field keeps one extension as it
-// is typed (WithOneProposedExtension), so it shows the name that is saved, and
-// the dialog asks before it replaces a file of that name. `note` (CP932, lines
+// message and the dialog is shown again. A save's name field keeps one
+// extension as it is typed (WithOneProposedExtension), so it shows the name
+// that is saved, and the dialog asks before it replaces a file of that name. `note` (CP932, lines
 // split at "\n"; empty for none) stands in a warning bar above the files.
 std::string DesktopFileDialog(DesktopDialogKind kind, std::string_view title,
                               std::string_view proposedName, std::string_view typeList,

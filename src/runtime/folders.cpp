@@ -121,10 +121,12 @@ namespace {
 
 // The entry of the host folder `folder` ("" for the current one) whose name
 // CP932 holds as `cp932Part`, spelt with a letter CP932 takes one way; ""
-// where none is.
+// where none is. A "\" is a letter of the entry's name here.
 std::string TwinEntry(const std::string& folder, std::string_view cp932Part) {
   std::vector<std::string> twins = EntriesOf(folder.empty() ? "." : folder, [&](std::string_view name) {
-    return Utf8ToCp932(name) == cp932Part && FitOfName(name) == NameFit::Taken;
+    if (Utf8ToCp932(name) != cp932Part) return false;
+    const NameFit fit = FitOfName(name);
+    return fit == NameFit::Taken || fit == NameFit::Backslash;
   });
   if (twins.empty()) return {};
   return *std::ranges::min_element(twins);

@@ -238,7 +238,9 @@ std::string OneWayLettersAsGivenBack(std::string_view utf8) {
 NameFit FitOfName(std::string_view utf8) {
   // The round trip, not a count of "?": the C library's CP932 drops some
   // letters it lacks (the tag letters U+E0000 to U+E007F) without one.
-  if (Cp932ToUtf8(Utf8ToCp932(utf8)) == OneWayLettersAsGivenBack(utf8)) return NameFit::Taken;
+  if (Cp932ToUtf8(Utf8ToCp932(utf8)) == OneWayLettersAsGivenBack(utf8)) {
+    return utf8.find('\\') == std::string_view::npos ? NameFit::Taken : NameFit::Backslash;
+  }
   if (utf8.find("\xC2\xA5") != std::string_view::npos) return NameFit::YenSign;
   if (utf8.find("\xE2\x80\xBE") != std::string_view::npos) return NameFit::Overline;
   return NameFit::Outside;
@@ -247,16 +249,15 @@ NameFit FitOfName(std::string_view utf8) {
 std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords) {
   switch (FitOfName(utf8)) {
     case NameFit::Taken:
-      break;
+      return {};
+    case NameFit::Backslash:
+      return "the program takes \"\\\" in a name for a folder separator";
     case NameFit::Outside:
       return std::string(outsideWords);
     case NameFit::YenSign:
       return "the name has \"\xC2\xA5\", which Shift-JIS (CP932) turns into \"\\\", a folder separator";
     case NameFit::Overline:
       return "the name has \"\xE2\x80\xBE\", which Shift-JIS (CP932) turns into \"~\"";
-  }
-  if (utf8.find('\\') != std::string_view::npos) {
-    return "the program takes \"\\\" in a name for a folder separator";
   }
   return {};
 }

@@ -41,17 +41,18 @@ std::string Utf8ToCp932(std::string_view utf8);
 //   comes back as another letter: 〜 (U+301C) as ～, − (U+2212) as －, ‖ as ∥,
 //   — as ―, ¢ £ ¬ as their full-width forms. A name that holds them is taken
 //   all the same, since HostName finds the entry again under its own spelling.
+// - Backslash: taken whole by CP932, but its "\" is a folder separator to the
+//   program, which would split the name.
 // - YenSign, Overline: ¥ (U+00A5) becomes "\", which the program takes for a
 //   folder separator, and ‾ (U+203E) becomes "~": the name would be another.
 // - Outside: any other letter changed or dropped on the way (a letter CP932
 //   has no code for, one the C library drops without a "?" such as the tag
 //   letters U+E0000 to U+E007F), or bytes that are no UTF-8.
-enum class NameFit { Taken, YenSign, Overline, Outside };
+enum class NameFit { Taken, Backslash, YenSign, Overline, Outside };
 NameFit FitOfName(std::string_view utf8);
 // Why a name given whole cannot be taken, or "" where it can: where FitOfName
-// refuses it, `outsideWords` for a letter CP932 lacks, and for ¥ and ‾ words
-// that name the letter; then a "\", which the program would take for a
-// folder separator.
+// refuses it, `outsideWords` for a letter CP932 lacks, and for "\", ¥ and ‾
+// words that name the letter.
 std::string WholeNameProblem(std::string_view utf8, std::string_view outsideWords);
 
 // True where the CP932 text holds the code of one of the seven letters that

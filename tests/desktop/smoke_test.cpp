@@ -931,6 +931,13 @@ struct DialogsInAChild {
     EXPECT_FALSE(box.empty()) << "nothing came over the dialog within " << kPatienceSeconds << " s";
     return box;
   }
+  // `typed` typed into the dialog's name field and sent with Enter while the
+  // dialog stays: the window that comes over it (Over).
+  std::string SendForWhatComesOver(const std::string& dialog, const std::string& typed) {
+    TypeText(dialog, typed);
+    TypeKeys(dialog, "Return");
+    return Over(dialog);
+  }
   // `typed` typed into the dialog's name field, then `keys`.
   void Reply(const std::string& dialog, const std::string& typed, const std::string& keys) {
     if (!typed.empty()) TypeText(dialog, typed);
@@ -1207,9 +1214,7 @@ void DriveAStemOfAFileThatStands(const fs::path& shots) {
   ASSERT_FALSE(dialog.empty());
   EXPECT_EQ(ReadHostFile(data / "DAY.PRN"), "today\r\n");
   TypeKeys(dialog, "ctrl+a");
-  TypeText(dialog, "DAY.PRN");
-  TypeKeys(dialog, "Return");
-  const std::string chooserQuestion = run.Over(dialog);
+  const std::string chooserQuestion = run.SendForWhatComesOver(dialog, "DAY.PRN");
   ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY.PRN";
   run.Reply(chooserQuestion, "", "Return");
 
@@ -1259,9 +1264,7 @@ void DriveANameSpeltOtherwiseThanTheFileThatStands(const fs::path& shots) {
   ASSERT_FALSE(dialog.empty());
   EXPECT_EQ(ReadHostFile(standing), "today\r\n");
   TypeKeys(dialog, "ctrl+a");
-  TypeText(dialog, U8(u8"DAY～3.PRN"));
-  TypeKeys(dialog, "Return");
-  const std::string chooserQuestion = run.Over(dialog);
+  const std::string chooserQuestion = run.SendForWhatComesOver(dialog, U8(u8"DAY～3.PRN"));
   ASSERT_FALSE(chooserQuestion.empty()) << "the chooser did not ask over DAY～3.PRN";
   run.Reply(chooserQuestion, "", "Return");
 
@@ -1389,18 +1392,14 @@ void DriveTheDialogsInAWaveDashFolder(const fs::path& shots) {
   dialog = run.NextSaveDialog();
   ASSERT_FALSE(dialog.empty());
   EXPECT_TRUE(ScreenshotOfDrawnDialog(dialog, shots / "save-dialog-wave-dash-folder.png"));
-  TypeText(dialog, U8(u8"1¥2.DXF"));
-  TypeKeys(dialog, "Return");
-  const std::string refusal = run.Over(dialog);
+  const std::string refusal = run.SendForWhatComesOver(dialog, U8(u8"1¥2.DXF"));
   ASSERT_FALSE(refusal.empty()) << "1¥2.DXF was not refused";
   EXPECT_TRUE(ScreenshotOfDrawnDialog(refusal, shots / "save-dialog-yen-sign-refused.png"));
   run.Reply(refusal, "", "Return");
   EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";
   // A tag letter, which Shift-JIS drops without a "?": the name would be A.DXF.
   TypeKeys(dialog, "ctrl+a");
-  TypeText(dialog, "A\xF3\xA0\x81\x81.DXF");
-  TypeKeys(dialog, "Return");
-  const std::string tagRefusal = run.Over(dialog);
+  const std::string tagRefusal = run.SendForWhatComesOver(dialog, "A\xF3\xA0\x81\x81.DXF");
   ASSERT_FALSE(tagRefusal.empty()) << "a name with a tag letter was not refused";
   run.Reply(tagRefusal, "", "Return");
   EXPECT_EQ(run.NextSaveDialog(), dialog) << "the save dialog did not stay";

@@ -71,6 +71,7 @@ TEST(Text, TheFitOfANameGivenWhole) {
   const std::vector<Case> cases = {
       {"SITE.PRN", rt::NameFit::Taken},
       {"a?b.PRN", rt::NameFit::Taken},  // a "?" of the name's own
+      {"a\\b.PRN", rt::NameFit::Backslash},
       {U8Text(u8"/home/me/現場/～.PRN"), rt::NameFit::Taken},
       // The seven letters CP932 takes one way, each alone and all in one name.
       {U8Text(u8"R6〜R7"), rt::NameFit::Taken},
