@@ -796,37 +796,48 @@ void ScriptExhausted() {
   CloseAtTheEnd();
 }
 
-// The first event of the script that keys typed ahead, which the program has
-// not read yet, do not hold back: a pointer move stays behind them.
-std::deque<ScriptItem>::iterator EventBehindKeys(EventState& s) {
+// Which events a delivery takes from behind keys typed ahead that the program
+// has not read yet. Taken before those keys, an event after them would act on
+// less than was typed (the right button answers a question with the typed
+// text), and the keys would go to whatever asks next; so only a loop that
+// reads no keys takes any.
+enum class PastKeys {
+  kNone,         // none: keys and events are taken in the order they came
+  kRequests,     // function keys and close requests: a loop that reads no keys
+  kAllButMoves,  // every event but a pointer move: a wait on a device
+};
+
+bool TakenPastKeys(Kind kind, PastKeys past) {
+  switch (past) {
+    case PastKeys::kRequests: return kind == Kind::FunctionKey || kind == Kind::Close;
+    case PastKeys::kAllButMoves: return kind != Kind::Move;
+    default: return false;
+  }
+}
+
+// The next event to deliver: the one at the head of the queue, so that keys
+// and events are taken in the order they came, on the desktop as from a script;
+// or, `past` keys typed ahead, the first event that they hold back no longer.
+std::deque<ScriptItem>::iterator NextEvent(EventState& s, PastKeys past) {
+  if (past == PastKeys::kNone) {
+    const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
+    return atHead ? s.script.begin() : s.script.end();
+  }
   bool keyBefore = false;
   for (auto it = s.script.begin(); it != s.script.end(); ++it) {
     if (it->kind == Kind::Key) keyBefore = true;
-    if (IsEvent(it->kind) && !(keyBefore && it->kind == Kind::Move)) return it;
+    if (IsEvent(it->kind) && (!keyBefore || TakenPastKeys(it->kind, past))) return it;
   }
   return s.script.end();
 }
 
-// The next event to deliver: the one at the head of the queue, so that keys
-// and events are taken in the order they came, on the desktop as from a script.
-// An event after typed keys acts on what they typed (the right button answers
-// a question with the typed text): taken before the keys that a busy program
-// had not read yet, it would act on less, and the keys would go to whatever
-// asks next. Only a wait on a device, which reads no keys, takes the events
-// behind keys typed ahead (`pastKeys`: function keys, buttons, close requests).
-std::deque<ScriptItem>::iterator NextEvent(EventState& s, bool pastKeys) {
-  if (pastKeys) return EventBehindKeys(s);
-  const bool atHead = !s.script.empty() && IsEvent(s.script.front().kind);
-  return atHead ? s.script.begin() : s.script.end();
-}
-
 // Delivers a held event or the next event of the script, unless an event was
 // delivered since the last key poll. True when one was delivered.
-bool DeliverOne(bool pastKeys = false) {
+bool DeliverOne(PastKeys past = PastKeys::kNone) {
   EventState& s = State();
   if (s.pausing || s.quiet) return false;
   if (DeliverHeld(s.keys) || DeliverHeld(s.mouse)) return true;
-  const auto next = NextEvent(s, pastKeys);
+  const auto next = NextEvent(s, past);
   if (next == s.script.end()) return false;
   const ScriptItem item = std::move(*next);
   s.script.erase(next);
@@ -894,13 +905,22 @@ void RtDoEventsWhileWaiting(bool scriptMayEnd) {
   CarryOutLookOns();
   // A person at the desktop means the F2 pressed into the wait at once,
   // whatever was typed before it; a script's waits for the device's quiet.
-  if (DeliverOne(scriptMayEnd || rt::DesktopActive())) return;
+  const bool pastKeys = scriptMayEnd || rt::DesktopActive();
+  if (DeliverOne(pastKeys ? PastKeys::kAllButMoves : PastKeys::kNone)) return;
   if (!scriptMayEnd || rt::DesktopActive()) return;
   // No event is queued, and the keys that are cannot end the wait: the source
   // is read on, and at its end the keys are dropped with the wait.
   if (ReadLineFromSource("a key")) return;
   s.script.clear();
   CloseAtTheEnd();
+}
+
+void RtWaitReadingNoKeys(double n) {
+  RtWait(n);
+  if (!rt::DesktopActive()) return;
+  // Nothing here polls a key, which would else end the quiet after an event.
+  State().quiet = false;
+  DeliverOne(PastKeys::kRequests);
 }
 
 void RtOnKeyGosub(int key, RtEventHandler handler, std::source_location where) {

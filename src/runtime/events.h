@@ -7,7 +7,17 @@
 // user's keys and mouse actions are queued the same way as they come, and taken
 // in that order too: an event waits behind the keys typed before it until the
 // program has read them, however busy the program was while they came. The
-// rules for the end of the script do not apply there. Events run their handlers
+// rules for the end of the script do not apply there.
+//
+// Only two waits, which read no keys, take events from behind keys typed
+// ahead, leaving the keys queued for the next question:
+// - RtDoEventsWhileWaiting (a wait on a device): function keys, buttons and
+//   close requests; on the desktop at once, from a script once the device has
+//   been quiet a while;
+// - RtWaitReadingNoKeys (the pause of a loop that reads no keys, a program
+//   send): function keys and close requests, on the desktop only.
+// Every other delivery (a key poll, a line read, RtWait, RtDoEvents) takes the
+// events in the order they came. Events run their handlers
 // on the program's own thread, between its steps: whenever the program polls a
 // key, reads a line, pauses or calls RtDoEvents. After an event has been
 // delivered the next key poll finds no key, so that the program sees what the
@@ -85,6 +95,13 @@ void RtDoEvents();
 // left and closes the main window as it would at a question, so that a run never
 // waits for an event that cannot come.
 void RtDoEventsWhileWaiting(bool scriptMayEnd);
+
+// The pause of a loop that works without reading keys (a program send), n x 10
+// ms as RtWait. On the desktop a function key or close request is then taken at
+// once, whatever keys were typed before it, which stay queued for the next
+// question: F2 stops the loop. Pointer events keep their order. From a script or
+// a terminal it is RtWait: the events there keep the order they came in.
+void RtWaitReadingNoKeys(double n);
 
 using RtEventHandler = std::function<void()>;
 

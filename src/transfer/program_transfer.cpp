@@ -6,9 +6,9 @@
 #include "core/app.h"
 #include "core/routines.h"
 #include "files/file_dialogs.h"
-#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/folders.h"
 #include "transfer/link.h"
@@ -117,7 +117,7 @@ Jump SendProgram(App& app) {
   OpenTransferPort(app);
   for (const std::string& line : lines) {
     RtPrintStr(line, true);
-    RtWait(transfer::kProgramLinePause);
+    RtWaitReadingNoKeys(transfer::kProgramLinePause);
     RtPrintToFile(kPort, line);
   }
   RtPrintToFile(kPort, kEndLine);
