@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/serial.h"
 
 // A file written whole and synced beside its target, waiting to be renamed over
 // it: the temporary file, the target, and the temporary file's registration for
@@ -325,9 +326,9 @@ class FileStamps {
 struct SerialSettings {
   // The speed of each serial port for its next opening (RtComSpeed); 0 = 1200.
   std::array<int, 10> comSpeed{};
-  // Upper bound of a port's waits in ms (RtComTimeoutCap, else KRN_COM_TIMEOUT_CAP,
-  // read at the first wait); 0 = none, -1 = not read yet.
-  int comTimeoutCapMs = -1;
+  // The caps of the waits of the ports opened from now on (RtComTimeoutCap,
+  // else KRN_COM_TIMEOUT_CAP, read at the first opening); none: not read yet.
+  std::optional<RtComCap> comTimeoutCap;
 };
 
 // The file state of a runtime, one small owner per concern.

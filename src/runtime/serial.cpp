@@ -8,11 +8,13 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "runtime/console.h"
@@ -98,15 +100,15 @@ bool ParseOption(std::string_view item, rt::ComOptions& o) {
 
 class SerialChannel final : public RtChannel {
  public:
-  SerialChannel(int fd, int timeoutMs, int sendTimeoutMs)
-      : fd_(fd), timeoutMs_(timeoutMs), sendTimeoutMs_(sendTimeoutMs) {}
+  SerialChannel(int fd, int timeoutMs, int sendTimeoutMs, RtComCap cap)
+      : fd_(fd), timeoutMs_(timeoutMs), sendTimeoutMs_(sendTimeoutMs), cap_(cap) {}
   ~SerialChannel() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
   int Peek() override {
     if (pending_ < 0) {
-      pending_ = Receive(timeoutMs_);
+      pending_ = Receive(Capped(timeoutMs_));
       if (pending_ < 0) RtRaise(kErrCommTimeout);
     }
     return pending_;
@@ -135,8 +137,9 @@ class SerialChannel final : public RtChannel {
 
   std::string ReadField() override { return rt::PortFieldOfLine(ReadLine()); }
 
-  // True when a byte comes within `ms` (it is kept for the next read); with
-  // `skipLineFeeds` an LF that comes meanwhile is taken and the wait goes on.
+  // True when a byte comes within `ms`, bounded by the cap (it is kept for the
+  // next read); with `skipLineFeeds` an LF that comes meanwhile is taken and the
+  // wait goes on.
   bool Await(int ms, bool skipLineFeeds) {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -145,14 +148,23 @@ class SerialChannel final : public RtChannel {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long spent = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        pending_ = Receive(spent >= ms ? 0 : static_cast<int>(ms - spent));
+        const int limit = Capped(ms);
+        pending_ = Receive(spent >= limit ? 0 : static_cast<int>(limit - spent));
       }
       if (pending_ != '\n' || !skipLineFeeds) return pending_ >= 0;
       pending_ = -1;
     }
   }
 
+  // `ms` (-1: no limit) bounded by the cap of the next wait: the answer's
+  // until a byte has come since the opening or the last write, then the quiet's.
+  int Capped(int ms) const {
+    const int cap = awaitingAnswer_ ? cap_.answerMs : cap_.quietMs;
+    return cap > 0 && (ms < 0 || ms > cap) ? cap : ms;
+  }
+
   void Write(std::string_view bytes) override {
+    if (!bytes.empty()) AwaitAnswer();
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n > 0) {
@@ -179,11 +191,22 @@ class SerialChannel final : public RtChannel {
   }
 
  private:
+  // The answer to what the program writes is the first byte that comes after
+  // it: bytes that were waiting then (the LF after an earlier answer's CR) are
+  // not. Without caps that differ there is nothing to tell apart, and the port
+  // is not asked.
+  void AwaitAnswer() {
+    if (cap_.answerMs == cap_.quietMs) return;
+    int waiting = 0;
+    staleBytes_ = ::ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
+    awaitingAnswer_ = true;
+  }
+
   // The next byte, waited for up to the time-out (error 78 when none comes).
   int Next() {
     int b = pending_;
     pending_ = -1;
-    if (b < 0) b = Receive(timeoutMs_);
+    if (b < 0) b = Receive(Capped(timeoutMs_));
     if (b < 0) RtRaise(kErrCommTimeout);
     return b;
   }
@@ -197,7 +220,14 @@ class SerialChannel final : public RtChannel {
       if (ready <= 0) return -1;
       unsigned char byte = 0;
       const ssize_t n = ::read(fd_, &byte, 1);
-      if (n == 1) return byte;
+      if (n == 1) {
+        if (staleBytes_ > 0) {
+          --staleBytes_;
+        } else {
+          awaitingAnswer_ = false;
+        }
+        return byte;
+      }
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       return -1;  // the line is gone (hang-up): nothing more comes
     }
@@ -206,6 +236,9 @@ class SerialChannel final : public RtChannel {
   int fd_;
   int timeoutMs_;  // -1: no limit
   int sendTimeoutMs_;
+  RtComCap cap_;
+  bool awaitingAnswer_ = true;  // no answer came since the opening or the last write
+  int staleBytes_ = 0;          // bytes of an earlier answer still to be read
   int pending_ = -1;
 };
 
@@ -216,35 +249,44 @@ void RtComSpeed(int index, int baud, std::source_location where) {
   CurrentRuntime().files->serial.comSpeed[static_cast<std::size_t>(index)] = baud;
 }
 
-void RtComTimeoutCap(int ms) { CurrentRuntime().files->serial.comTimeoutCapMs = ms < 0 ? 0 : ms; }
+void RtComTimeoutCap(RtComCap cap) {
+  CurrentRuntime().files->serial.comTimeoutCap = RtComCap{std::max(cap.answerMs, 0), std::max(cap.quietMs, 0)};
+}
 
 namespace {
 
-// The cap: set by RtComTimeoutCap, else read once from KRN_COM_TIMEOUT_CAP (a
-// whole number of milliseconds; anything else is named and gives no cap).
-int TimeoutCap() {
-  int& cap = CurrentRuntime().files->serial.comTimeoutCapMs;
-  if (cap >= 0) return cap;
-  cap = 0;
-  const char* text = std::getenv("KRN_COM_TIMEOUT_CAP");
-  if (text == nullptr || *text == '\0') return cap;
-  const std::string_view value(text);
+// A whole number of milliseconds >= 0.
+std::optional<int> Milliseconds(std::string_view text) {
   int ms = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
-  if (error != std::errc() || end != value.data() + value.size() || ms < 0) {
-    std::fprintf(stderr, "KRN_COM_TIMEOUT_CAP=\"%s\" is not a number of milliseconds; "
-                 "the ports wait their full time-outs\n", text);
-    return cap;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (error != std::errc() || end != text.data() + text.size() || ms < 0) return std::nullopt;
+  return ms;
+}
+
+// KRN_COM_TIMEOUT_CAP: "ANSWER,QUIET", or one number for both.
+std::optional<RtComCap> ReadCap(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  const std::optional<int> answer = Milliseconds(text.substr(0, comma));
+  if (comma == std::string_view::npos) return answer ? std::optional(RtComCap{*answer, *answer}) : std::nullopt;
+  const std::optional<int> quiet = Milliseconds(text.substr(comma + 1));
+  return answer && quiet ? std::optional(RtComCap{*answer, *quiet}) : std::nullopt;
+}
+
+// The serial channel open as number n (error 57 when n is not open), or null
+// when that is no port.
+SerialChannel* OpenPort(int n, const std::source_location& where) {
+  FileTable& table = *CurrentRuntime().files;
+  if (n < 1 || n > OpenChannels::kMaxNumber || !table.channels[static_cast<std::size_t>(n)]) {
+    RtRaise(kErrFileNotOpen, where);
   }
-  cap = ms;
-  return cap;
+  return dynamic_cast<SerialChannel*>(table.channels[static_cast<std::size_t>(n)].get());
 }
 
 }  // namespace
 
-int RtComCappedWait(int ms) {
-  const int cap = TimeoutCap();
-  return cap > 0 && ms > cap ? cap : ms;
+int RtComCappedWait(int n, int ms, std::source_location where) {
+  const SerialChannel* port = OpenPort(n, where);
+  return port ? port->Capped(ms) : ms;
 }
 
 std::string RtComDevice(int index) {
@@ -256,14 +298,8 @@ std::string RtComDevice(int index) {
 }
 
 bool RtComAwait(int n, int ms, bool skipLineFeeds, std::source_location where) {
-  FileTable& table = *CurrentRuntime().files;
-  if (n < 1 || n > OpenChannels::kMaxNumber || !table.channels[static_cast<std::size_t>(n)]) {
-    RtRaise(kErrFileNotOpen, where);
-  }
-  RtChannel& channel = *table.channels[static_cast<std::size_t>(n)];
-  ms = RtComCappedWait(ms);
-  if (auto* port = dynamic_cast<SerialChannel*>(&channel)) return port->Await(ms < 0 ? 0 : ms, skipLineFeeds);
-  return !channel.AtEnd();
+  if (SerialChannel* port = OpenPort(n, where)) return port->Await(ms < 0 ? 0 : ms, skipLineFeeds);
+  return !CurrentRuntime().files->channels[static_cast<std::size_t>(n)]->AtEnd();
 }
 
 namespace rt {
@@ -302,6 +338,21 @@ std::string PortFieldOfLine(std::string_view line) {
   return std::string(line.substr(0, line.find_last_not_of(' ') + 1));
 }
 
+RtComCap ComTimeoutCap() {
+  std::optional<RtComCap>& cap = CurrentRuntime().files->serial.comTimeoutCap;
+  if (cap) return *cap;
+  cap = RtComCap{};
+  const char* text = std::getenv("KRN_COM_TIMEOUT_CAP");
+  if (text == nullptr || *text == '\0') return *cap;
+  if (const std::optional<RtComCap> read = ReadCap(text)) {
+    cap = read;
+  } else {
+    std::fprintf(stderr, "KRN_COM_TIMEOUT_CAP=\"%s\" is not a number of milliseconds, nor two "
+                 "separated by a comma; the ports wait their full time-outs\n", text);
+  }
+  return *cap;
+}
+
 bool IsComName(std::string_view name) {
   if (name.size() < 5 || (name.substr(0, 3) != "COM" && name.substr(0, 3) != "com")) return false;
   std::size_t i = 3;
@@ -324,11 +375,9 @@ bool OpenCom(int n, std::string_view name, std::source_location where) {
     RtPrintStr(" " + device + " を開けません", true);
     RtRaise(kErrDeviceUnavailable, where);
   }
-  int timeout = format.receiveTimeoutMs;
-  const int cap = TimeoutCap();
-  if (cap > 0 && (timeout == 0 || timeout > cap)) timeout = cap;
+  const int timeout = format.receiveTimeoutMs;
   auto channel = std::make_unique<SerialChannel>(fd, timeout == 0 ? -1 : timeout,
-                                                 format.sendTimeoutMs);
+                                                 format.sendTimeoutMs, ComTimeoutCap());
 
   ::cfmakeraw(&tio);
   const int baud = CurrentRuntime().files->serial.comSpeed[static_cast<std::size_t>(format.index)];

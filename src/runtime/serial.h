@@ -43,15 +43,28 @@
 // or a speed the platform has no setting for is error 5.
 void RtComSpeed(int index, int baud, std::source_location where = std::source_location::current());
 
-// Caps the receive time-out of the ports opened from now on (0: no cap), so that
-// a test's silent peer costs little. Until it is called, the environment
-// variable KRN_COM_TIMEOUT_CAP (milliseconds) sets the cap, so that a test can
-// give it to a whole program.
-void RtComTimeoutCap(int ms);
+// The caps of a port's waits in ms (0: none), which a test sets so that its
+// peer costs little once it falls silent, while the peer's bytes may still come
+// late, as a busy machine holds the peer back: `answerMs` bounds a wait for the
+// first byte after the port was opened or last written to (the peer's answer),
+// `quietMs` a wait after a byte came since then (the quiet that ends what the
+// peer sends).
+struct RtComCap {
+  int answerMs = 0;
+  int quietMs = 0;
+  bool operator==(const RtComCap&) const = default;
+};
 
-// `ms` bounded by the cap: what a wait of `ms` on a port lasts at most. A wait
-// counted in polls (a quiet period) uses it as its length.
-int RtComCappedWait(int ms);
+// Caps the waits of the ports opened from now on (a negative figure counts as
+// 0). Until it is called, the environment variable KRN_COM_TIMEOUT_CAP sets the
+// caps, "ANSWER,QUIET" or one number for both (milliseconds), so that a test can
+// give them to a whole program.
+void RtComTimeoutCap(RtComCap cap);
+
+// `ms` bounded by the cap of open port number n's next wait: what a wait of `ms`
+// on it lasts at most. A wait counted in polls (a quiet period) uses it as its
+// length. On any other open number: `ms`.
+int RtComCappedWait(int n, int ms, std::source_location where = std::source_location::current());
 
 // The device of port `index`.
 std::string RtComDevice(int index);
@@ -61,7 +74,7 @@ std::string RtComDevice(int index);
 // taken and passed over (line reads drop them anyway), so that the LF after a
 // line's CR is not taken for more to come. On any other open number: RtEof's
 // opposite.
-// The cap bounds the wait as it bounds the time-out.
+// The port's cap bounds the wait as it bounds the time-out.
 bool RtComAwait(int n, int ms, bool skipLineFeeds = false,
                 std::source_location where = std::source_location::current());
 
@@ -89,6 +102,11 @@ bool ParseComOptions(std::string_view name, ComOptions& options);
 
 // The input field of a received line (see above).
 std::string PortFieldOfLine(std::string_view line);
+
+// The caps the ports opened from now on get: RtComTimeoutCap's, else the
+// environment's (read once; a value that does not read is named on standard
+// error and gives none).
+RtComCap ComTimeoutCap();
 
 // The name is a port: "COM", digits, ":".
 bool IsComName(std::string_view name);

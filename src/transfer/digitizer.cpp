@@ -47,7 +47,7 @@ std::string ReadDigitizerLine() {
   for (;;) {
     if (!RtComAwait(kPort, transfer::kDigitizerPollMs)) {
       quietMs += transfer::kDigitizerPollMs;
-      RtDoEventsWhileWaiting(quietMs >= RtComCappedWait(transfer::kQuietPeriodMs));
+      RtDoEventsWhileWaiting(quietMs >= RtComCappedWait(kPort, transfer::kQuietPeriodMs));
       continue;
     }
     quietMs = 0;

@@ -14,6 +14,7 @@
 #include "cogo/kind_fixture.h"
 #include "points/registration.h"
 #include "runtime/serial.h"
+#include "support/port_waits.h"
 #include "support/pty_peer.h"
 #include "support/u8.h"
 
@@ -172,7 +173,7 @@ TEST_F(GuidanceTest, TrackingShowsTheTurnOffTheDesignPoint) {
     const std::string angles = "00000000 0900000";
     PtyPeer peer(std::vector<std::optional<std::string>>{angles + c.first, angles + c.second});
     setenv("KRN_COM7", peer.device().c_str(), 1);
-    RtComTimeoutCap(300);  // a peer that fails the test costs little
+    RtComTimeoutCap(AnsweringPeerCap(300));  // its answers, however late they come
     app.settings.COX = 7;
     AtDesignPoint();
     app.cogo.InstrumentOrientation = c.orientation;
@@ -180,7 +181,7 @@ TEST_F(GuidanceTest, TrackingShowsTheTurnOffTheDesignPoint) {
     // IL= U; f= Enter; a key (read again), Esc; the registration menu Enter.
     Answers("U\n\nx{NOENTER}\n{ESC}{NOENTER}\n\n");
     ReverseTraverseToPoint(app);
-    RtComTimeoutCap(0);
+    RtComTimeoutCap({});
     unsetenv("KRN_COM7");
     EXPECT_EQ(CountContaining(c.towards), 1);
     // The offsets as printed, to their 3 decimals.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/app.h"
 #include "runtime/events.h"
 #include "runtime/serial.h"
+#include "support/port_waits.h"
 #include "support/pty_peer.h"
 
 namespace {
@@ -23,18 +25,26 @@ const std::string kTrigger = "\x11\r\n";
 const std::string kStop = "\x12\r\n";
 const std::string kNulLine("\0\r\n", 3);
 
-// Port 7 of the program is the peer's device.
+// Whether a peer of these replies ever answers.
+bool Answers(const Replies& replies) {
+  return std::any_of(replies.begin(), replies.end(), [](const auto& reply) { return reply.has_value(); });
+}
+
+// Port 7 of the program is the peer's device. Its answers are waited for
+// however late a busy machine brings them; a peer that never answers costs
+// little.
 struct Link {
   PtyPeer peer;
   std::unique_ptr<App> app = std::make_unique<App>();
-  explicit Link(Replies replies) : peer(std::move(replies)) {
+  explicit Link(const Replies& replies) : peer(replies) {
     setenv("KRN_COM7", peer.device().c_str(), 1);
-    RtComTimeoutCap(300);  // a silent peer costs little
+    constexpr int kQuietMs = 300;
+    RtComTimeoutCap(Answers(replies) ? AnsweringPeerCap(kQuietMs) : SilentPeerCap(kQuietMs));
     app->settings.COX = 7;
     app->fieldbook.TargetCommand = "@";
   }
   ~Link() {
-    RtComTimeoutCap(0);
+    RtComTimeoutCap({});
     unsetenv("KRN_COM7");
   }
   fieldbook::State& f() { return app->fieldbook; }

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <string>
 
+#include "support/port_waits.h"
 #include "support/pty_peer.h"
 #include "support/pty_stream.h"
 #include "support/raised_error.h"
@@ -34,7 +35,7 @@ class SerialTest : public ::testing::Test {
   void TearDown() override {
     RtClose(3);
     unsetenv("KRN_COM7");
-    RtComTimeoutCap(0);
+    RtComTimeoutCap({});
   }
 };
 
@@ -49,7 +50,7 @@ TEST_F(SerialTest, OpensRawWithTheFormatsSettingsAndExchangesLines) {
   PtyPeer peer({"00123456 0901234 0450000"});
   Use(peer);
   RtComSpeed(6, 1200);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD5000)", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
   RtPrintToFile(3, "\x11");
   std::string reply = "old";
   EXPECT_TRUE(RtInputVars(3, reply));
@@ -94,7 +95,7 @@ TEST_F(SerialTest, ASilentDevicePassesOverError78AndKeepsTheVariable) {
 TEST_F(SerialTest, TheCapShortensALongTimeOut) {
   PtyPeer peer;
   Use(peer);
-  RtComTimeoutCap(100);
+  RtComTimeoutCap(SilentPeerCap(100));
   ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD20000)", RtFileMode::Input));
   const double start = NowMs();
   std::string line;
@@ -102,12 +103,14 @@ TEST_F(SerialTest, TheCapShortensALongTimeOut) {
   EXPECT_LT(NowMs() - start, 5000);
 }
 
-TEST(SerialEnvironment, KrnComTimeoutCapBoundsTheWaitsUntilTheCapIsSet) {
+TEST(SerialEnvironment, KrnComTimeoutCapSetsTheCapsUntilTheProgramSetsThem) {
   const struct {
     const char* value;  // nullptr: unset
-    int wait;           // what a wait of 2000 ms becomes
-  } cases[] = {{nullptr, 2000}, {"", 2000},    {"300", 300},  {"0", 2000},
-               {"5000", 2000},  {"-5", 2000},  {"3x", 2000}, {"ms", 2000}};
+    RtComCap cap;
+  } cases[] = {{nullptr, {}},        {"", {}},          {"300", {300, 300}}, {"0", {}},
+               {"10000,300", {10000, 300}},             {"0,300", {0, 300}}, {"-5", {}},
+               {"3x", {}},           {"ms", {}},        {"300,", {}},        {",300", {}},
+               {"1,2,3", {}},        {"1;2", {}}};
   for (const auto& c : cases) {
     if (c.value) {
       setenv("KRN_COM_TIMEOUT_CAP", c.value, 1);
@@ -116,16 +119,52 @@ TEST(SerialEnvironment, KrnComTimeoutCapBoundsTheWaitsUntilTheCapIsSet) {
     }
     Runtime fresh;
     RuntimeScope scope(fresh);
-    EXPECT_EQ(RtComCappedWait(2000), c.wait) << (c.value ? c.value : "unset");
-    EXPECT_EQ(RtComCappedWait(100), 100) << (c.value ? c.value : "unset");
+    EXPECT_EQ(rt::ComTimeoutCap(), c.cap) << (c.value ? c.value : "unset");
   }
-  // The program's own cap wins over the environment's.
+  // The program's own caps win over the environment's.
   setenv("KRN_COM_TIMEOUT_CAP", "300", 1);
   Runtime fresh;
   RuntimeScope scope(fresh);
-  RtComTimeoutCap(0);
-  EXPECT_EQ(RtComCappedWait(2000), 2000);
+  RtComTimeoutCap({});
+  EXPECT_EQ(rt::ComTimeoutCap(), RtComCap{});
   unsetenv("KRN_COM_TIMEOUT_CAP");
+}
+
+// The answer (the first byte after the opening or a write) has a cap of its
+// own, and so has the quiet after it: a peer's late answer is waited for while
+// its silence afterwards costs little.
+TEST_F(SerialTest, TheAnswerAfterAnOpeningOrAWriteAndTheQuietAfterItHaveCapsOfTheirOwn) {
+  PtyPeer peer({"A", "B"});
+  Use(peer);
+  RtComTimeoutCap({.answerMs = kBytesDueMs, .quietMs = 100});
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD20000)", RtFileMode::Input));
+  EXPECT_EQ(RtComCappedWait(3, 20000), kBytesDueMs);  // nothing came since the opening
+  RtPrintToFile(3, "1");
+  EXPECT_EQ(RtComCappedWait(3, 20000), kBytesDueMs);
+  std::string line;
+  EXPECT_TRUE(RtLineInputVar(3, line));
+  EXPECT_EQ(line, "A");
+  EXPECT_EQ(RtComCappedWait(3, 20000), 100);  // bytes came: the quiet
+  EXPECT_EQ(RtComCappedWait(3, 50), 50);
+  RtPrintToFile(3, "2");
+  EXPECT_EQ(RtComCappedWait(3, 20000), kBytesDueMs);  // a write waits for its answer
+  // The LF after "A"'s CR was waiting before the write: no answer to it.
+  EXPECT_EQ(RtInputChars(3, 1), "\n");
+  EXPECT_EQ(RtComCappedWait(3, 20000), kBytesDueMs);
+  EXPECT_TRUE(RtLineInputVar(3, line));
+  EXPECT_EQ(line, "B");
+  // The LF after "B", then the quiet: the read fails at the quiet's cap.
+  RtClearError();
+  const double start = NowMs();
+  EXPECT_FALSE(RtLineInputVar(3, line));
+  EXPECT_EQ(RtErr(), kErrCommTimeout);
+  EXPECT_LT(NowMs() - start, kBytesDueMs / 2);
+  EXPECT_EQ(line, "B");
+  // Without a cap the port's own time-out stands.
+  RtClose(3);
+  RtComTimeoutCap({});
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD20000)", RtFileMode::Input));
+  EXPECT_EQ(RtComCappedWait(3, 20000), 20000);
 }
 
 TEST_F(SerialTest, TheEnvironmentsCapShortensTheReceiveTimeOut) {
@@ -146,7 +185,7 @@ TEST_F(SerialTest, TheEnvironmentsCapShortensTheReceiveTimeOut) {
 TEST_F(SerialTest, ReadsAWholeLineWithItsComma) {
   PtyPeer peer({"12.345,6"});
   Use(peer);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD2000)", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
   RtPrintToFile(3, "LM");
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));
@@ -170,7 +209,7 @@ TEST_F(SerialTest, AStreamingPeerSendsAfterTheOpeningsDiscardHoweverLateItComes)
   close(fd);
   ASSERT_TRUE(peer.SettingsSeen());
   usleep(200000);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD5000)", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));
   EXPECT_EQ(line, "00123456 0901234 0450000");
@@ -250,10 +289,10 @@ TEST(SerialOptions, AFieldIsCutAtItsFirstCommaOrColon) {
 TEST_F(SerialTest, EofTellsWhetherAByteIsWaitingAndLinesDropLineFeeds) {
   PtyPeer peer({"\nA\nB\x12\x1a"});
   Use(peer);
-  ASSERT_TRUE(RtOpen(3, "COM6:(F8N1X8,RD2000)", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, "COM6:(F8N1X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
   EXPECT_TRUE(RtEof(3));
   RtPrintToFile(3, "Q");
-  EXPECT_TRUE(RtComAwait(3, 2000));
+  EXPECT_TRUE(RtComAwait(3, kBytesDueMs));
   EXPECT_FALSE(RtEof(3));
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));

@@ -58,7 +58,7 @@ TEST(DigitizerSession, ReadingsAreStoredSavedAndASilentDigitizerIsLeftWithF2) {
 TEST(DigitizerTerminal, ASilentDigitizerIsLeftByF2OrTheEndOfTheInputWhateverWasTyped) {
   const PtyStream digitizer;  // never sends
   setenv("KRN_COM1", digitizer.device().c_str(), 1);
-  TerminalSession session;
+  TerminalSession session({}, {}, {}, {}, "", scripted::SilentPeerWaits());
   unsetenv("KRN_COM1");
   ASSERT_TRUE(session.Started());
   const std::string menuPrompt = U8(u8"  プログラムＮＯ=? ");

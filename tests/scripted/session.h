@@ -1,6 +1,6 @@
 // Scripted sessions: runs a program headless ("PROGRAM --headless [ARGS]") on a
 // script, in a fresh temporary data folder (its current folder) with a fresh
-// Windows folder (KRN_WINDOWS_DIR), a fixed clock (KRN_CLOCK) and short waits
+// Windows folder (KRN_WINDOWS_DIR), a fixed clock (KRN_CLOCK) and capped waits
 // on its serial ports (KRN_COM_TIMEOUT_CAP), and collects
 // its exit status, its transcript and what it wrote on standard error. The data
 // folder lives as long as the result, so that the files written can be checked.
@@ -24,6 +24,7 @@
 
 #include "runtime/temp_folder.h"
 #include "support/default_signals.h"
+#include "support/port_waits.h"
 #include "support/sanitizer_report.h"
 #include "support/source_tree.h"
 #include "support/u8.h"
@@ -35,11 +36,19 @@ namespace scripted {
 // The fixed start time of every session.
 inline constexpr const char* kSessionClock = "2026-12-10T09:30:00";
 
-// The longest a session's port waits, in ms, for a reply, a record or the quiet
-// that ends a receive: a peer on a pseudo-terminal answers at once, so a silent
-// one costs this instead of the real time-out. 0 keeps the real time-outs, for
-// the one session that waits each of them out.
+// The longest a session's port waits, in ms, for the quiet after a peer's
+// answer, such as the quiet that ends a receive, so that it costs this instead
+// of the real time-out; the answer itself (the first byte after the port was
+// opened or written to) is waited for as bytes that are due, however late a
+// busy machine brings it (support/port_waits.h).
 inline constexpr int kSessionPortWaitMs = 1000;
+
+// The caps of a session's port waits (KRN_COM_TIMEOUT_CAP): a peer that
+// answers; one that never sends, whose every wait costs kSessionPortWaitMs; the
+// real time-outs, for the sessions that wait each of them out.
+inline RtComCap AnsweringPeerWaits() { return AnsweringPeerCap(kSessionPortWaitMs); }
+inline RtComCap SilentPeerWaits() { return SilentPeerCap(kSessionPortWaitMs); }
+inline constexpr RtComCap kRealPortWaits{};
 
 // Files to put into a folder before a session: (name, bytes).
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -81,7 +90,7 @@ inline std::string SessionSanitizerOptions(const char* testOptions) {
 // The environment of the session: ours, with the Windows folder, the clock,
 // the cap of the port waits and the sanitizers' options set.
 inline std::vector<std::string> SessionEnvironment(const std::string& windowsFolder,
-                                                   int portWaitMs = kSessionPortWaitMs,
+                                                   RtComCap portWaits = AnsweringPeerWaits(),
                                                    const std::string& fullDisk = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -96,7 +105,8 @@ inline std::vector<std::string> SessionEnvironment(const std::string& windowsFol
   env.push_back(SessionSanitizerOptions(getenv("ASAN_OPTIONS")));
   env.push_back("KRN_WINDOWS_DIR=" + windowsFolder);
   env.push_back(std::string("KRN_CLOCK=") + kSessionClock);
-  env.push_back("KRN_COM_TIMEOUT_CAP=" + std::to_string(portWaitMs));
+  env.push_back("KRN_COM_TIMEOUT_CAP=" + std::to_string(portWaits.answerMs) + "," +
+                std::to_string(portWaits.quietMs));
   if (!fullDisk.empty()) env.push_back("KRN_FULL_DISK=" + fullDisk);
   return env;
 }
@@ -121,7 +131,7 @@ struct Launch {
   std::string errors;         // file for its standard error
   long fileSizeLimit = -1;    // its largest file in bytes (RLIMIT_FSIZE); -1 none
   long addressSpaceLimit = -1;  // its address space in bytes (RLIMIT_AS, ulimit -v); -1 none
-  int portWaitMs = kSessionPortWaitMs;  // KRN_COM_TIMEOUT_CAP; 0: the real waits
+  RtComCap portWaits = AnsweringPeerWaits();  // KRN_COM_TIMEOUT_CAP
   std::string fullDisk{};     // KRN_FULL_DISK: a folder that stands for a full disk; "" none
   std::vector<std::string> environment{};  // "NAME=value" in place of the test's own NAME
   int outputPipe = -1;        // when set, its standard output instead of `output`
@@ -147,8 +157,9 @@ struct SessionOptions {
   // A folder of the data folder (relative name) that stands for a full disk
   // (KRN_FULL_DISK); "" for none.
   std::string fullDisk;
-  // The longest wait on a port in ms (kSessionPortWaitMs); 0 for the real waits.
-  int portWaitMs = kSessionPortWaitMs;
+  // The caps of the waits on a port (AnsweringPeerWaits, SilentPeerWaits or
+  // kRealPortWaits).
+  RtComCap portWaits = AnsweringPeerWaits();
   // Files to put into the Windows folder (the pointer file KRN2000.INI, say).
   Files windowsFiles;
   // "NAME=value" in place of the test's own NAME (XDG_CACHE_HOME, say).
@@ -161,7 +172,7 @@ struct SessionOptions {
 // The options of a session that waits out a port's real time-outs.
 inline SessionOptions WithRealPortWaits() {
   SessionOptions options;
-  options.portWaitMs = 0;
+  options.portWaits = kRealPortWaits;
   return options;
 }
 
@@ -179,7 +190,7 @@ inline pid_t StartHeadless(const Launch& launch) {
   std::vector<std::string> argv = {launch.program};
   if (launch.headless) argv.push_back("--headless");
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
-  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaitMs, launch.fullDisk);
+  std::vector<std::string> env = SessionEnvironment(launch.windowsFolder, launch.portWaits, launch.fullDisk);
   for (const std::string& entry : launch.environment) {
     const std::string name = entry.substr(0, entry.find('=') + 1);
     std::erase_if(env, [&name](const std::string& e) { return e.starts_with(name); });
@@ -259,7 +270,7 @@ inline SessionResult RunSession(const std::string& program, const std::string& s
                                    .errors = io / "err",
                                    .fileSizeLimit = options.fileSizeLimit,
                                    .addressSpaceLimit = options.addressSpaceLimit,
-                                   .portWaitMs = options.portWaitMs,
+                                   .portWaits = options.portWaits,
                                    .fullDisk = options.fullDisk.empty() ? "" : *result.dataFolder / options.fullDisk,
                                    .environment = options.environment,
                                    .outputPipe = transcriptPipe[1]});

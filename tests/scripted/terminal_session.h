@@ -37,10 +37,12 @@ class TerminalSession {
   // `dataFiles` into the data folder, `windowsFiles` into the Windows folder and
   // making the folders `windowsSubfolders` there. `otherData`: a data folder
   // the test made elsewhere (a mounted file system), in place of `data`.
+  // `portWaits`: the caps of its waits on a port (session.h).
   explicit TerminalSession(const std::vector<std::string>& args = {},
                            const Files& dataFiles = {}, const Files& windowsFiles = {},
                            const std::vector<std::string>& windowsSubfolders = {},
-                           const std::string& otherData = "") {
+                           const std::string& otherData = "",
+                           RtComCap portWaits = AnsweringPeerWaits()) {
     for (const auto& [name, bytes] : dataFiles) WriteHostFile(data / name, bytes);
     for (const auto& [name, bytes] : windowsFiles) WriteHostFile(windows / name, bytes);
     for (const std::string& name : windowsSubfolders) {
@@ -55,6 +57,7 @@ class TerminalSession {
                           .input = terminal,
                           .output = io / "out",
                           .errors = io / "err",
+                          .portWaits = portWaits,
                           .asAJob = true});
     close(terminal);
   }

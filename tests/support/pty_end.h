@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include "support/port_waits.h"
+
 class PtyEnd {
  public:
   PtyEnd(const PtyEnd&) = delete;
@@ -28,10 +30,10 @@ class PtyEnd {
 
   const std::string& device() const { return device_; }
 
-  // Every byte received so far, once at least `atLeast` bytes came (waiting up
-  // to two seconds: the peer reads on its own thread).
+  // Every byte received so far, once at least `atLeast` bytes came (waiting as
+  // for bytes that are due: the peer reads on its own thread).
   std::string Received(std::size_t atLeast = 0) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kBytesDueMs / 10; ++i) {
       {
         std::lock_guard lock(mutex_);
         if (received_.size() >= atLeast) break;

@@ -20,10 +20,10 @@ class PtyStream : public PtyEnd {
   }
   ~PtyStream() { Stop(); }
 
-  // The device's settings when the program had opened it (waiting up to two
-  // seconds for the opening to be seen).
+  // The device's settings when the program had opened it (waiting for the
+  // opening to be seen as for bytes that are due).
   std::optional<termios> SettingsSeen() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < kBytesDueMs / 10; ++i) {
       {
         std::lock_guard lock(mutex_);
         if (settings_) return settings_;

@@ -1,6 +1,7 @@
 // The transfer commands against a streaming peer on a pseudo-terminal: port 5
-// of the program (COX 5, KRN_COM5) is the peer's device, with a short receive
-// time-out so that a silent peer costs little.
+// of the program (COX 5, KRN_COM5) is the peer's device. The program waits for
+// a peer's stream however late a busy machine brings it, while a peer that
+// stays silent, or falls quiet after its stream, costs little.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "runtime/clock_state.h"
 #include "runtime/files.h"
 #include "runtime/serial.h"
+#include "support/port_waits.h"
 #include "support/pty_stream.h"
 
 class LinkTest : public PointQuestionTest {
@@ -21,16 +23,17 @@ class LinkTest : public PointQuestionTest {
   void SetUp() override {
     PointQuestionTest::SetUp();
     app.settings.COX = 5;
-    RtComTimeoutCap(400);
+    RtComTimeoutCap(SilentPeerCap(kQuietMs));
   }
   void TearDown() override {
     RtCloseAll();
-    RtComTimeoutCap(0);
+    RtComTimeoutCap({});
     unsetenv("KRN_COM5");
     PointQuestionTest::TearDown();
   }
   // A peer that sends `stream` once the port is open.
   PtyStream& Peer(const std::string& stream = {}) {
+    RtComTimeoutCap(stream.empty() ? SilentPeerCap(kQuietMs) : AnsweringPeerCap(kQuietMs));
     peer_ = std::make_unique<PtyStream>(stream);
     setenv("KRN_COM5", peer_->device().c_str(), 1);
     return *peer_;
@@ -59,5 +62,7 @@ class LinkTest : public PointQuestionTest {
   }
   std::int64_t WaitedUs() const { return app.rt.clock->virtualElapsedUs; }
 
+  // What a silent peer, or the quiet after a stream, costs.
+  static constexpr int kQuietMs = 400;
   std::unique_ptr<PtyStream> peer_;
 };
