@@ -37,6 +37,7 @@
 
 #include "core/app.h"
 #include "core/constants.h"
+#include "core/control.h"
 #include "files/file_dialogs.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
@@ -50,9 +51,11 @@
 #include "runtime/text.h"
 #include "support/default_signals.h"
 #include "support/fork_alone.h"
+#include "support/pty_stream.h"
 #include "support/source_tree.h"
 #include "support/u8.h"
 #include "support/wave_file.h"
+#include "transfer/program_transfer.h"
 #include "test_display.h"
 
 namespace {
@@ -1461,6 +1464,79 @@ void DriveAClickAfterKeysTypedAhead(const fs::path&) {
   EXPECT_EQ(ReadHostFile(run.data / "taken.txt"), "11<right>2");
 }
 
+// ---- F2 after a key typed during a program send ----
+
+// The program send of the transfer menu, to the port whose device the test
+// names in "port.txt" (KRN_COM1), and then a question's key loop, which reads
+// the keys up to a "2": what it took goes to "taken.txt", the jump of F2's
+// forced stop noted where it came as "<F2>".
+int SendAProgramThenTakeTheKeys(Runtime& runtime) {
+  while (!fs::exists("port.txt")) RtWait(1);
+  setenv("KRN_COM1", ReadHostFile("port.txt").c_str(), 1);
+  App app(runtime);
+  app.settings.COX = 1;
+  app.settings.ZA = "PROG";
+  app.shell.JobFolder = RtCurDir() + "/";
+  std::string taken;
+  try {
+    ProgramTransferMenu(app);
+  } catch (const JumpException&) {
+    taken += "<F2>";
+  }
+  for (std::string key; key != "2";) {
+    try {
+      RtWait(1);
+      key = RtInkey();
+    } catch (const JumpException&) {
+      key = "<F2>";
+    }
+    taken += key;
+  }
+  WriteHostFile("taken.txt", taken);
+  return 0;
+}
+
+// A key typed by a slip during a program send, then F2: the send, which reads
+// no keys, stops at once all the same, before the end of the file and without
+// the end line that would tell the peer the program came whole; the key stays
+// for the next question.
+void DriveF2AfterAKeyTypedDuringASend(const fs::path&) {
+  DialogsInAChild run;
+  // The lines go out 10 ms apart: a file that takes many seconds to send
+  // still has lines left when F2 comes on a loaded machine.
+  std::string program;
+  for (int n = 1; n <= 1000; ++n) program += std::to_string(n * 10) + " PRINT " + std::to_string(n) + "\r\n";
+  WriteHostFile(run.data / "PROG.BAS", program);
+  ASSERT_NO_FATAL_FAILURE(run.Start(SendAProgramThenTakeTheKeys));
+  // The peer's thread starts after the fork: a child forked beside it could
+  // inherit a lock it held.
+  PtyStream peer;
+  WriteHostFile(run.data / "port.txt", peer.device());
+  const std::string console = *run.programWindows.begin();
+
+  // Choice 2 (send), the proposed PROG.BAS, then the speed and "OK" as proposed.
+  TypeKeys(console, "2 Return");
+  const std::string dialog = run.Next(U8(u8"ﾌｧｲﾙ読込"));
+  ASSERT_FALSE(dialog.empty());
+  run.Reply(dialog, "", "Return");
+  TypeKeys(console, "Return Return");
+  const auto linesSent = [&] { return std::ranges::count(peer.Received(), '\n'); };
+  ASSERT_TRUE(WaitFor([&] { return linesSent() >= 10; })) << "the send did not start";
+  TypeKeys(console, "x F2");
+  TypeKeys(console, "2");
+
+  ASSERT_NO_FATAL_FAILURE(run.ExpectEnded());
+  // F2 came first; the keys typed before and after it, in their order, to the
+  // question after it.
+  EXPECT_EQ(ReadHostFile(run.data / "taken.txt"), "<F2>x2");
+  // Every byte the program wrote, up to the whole file and its end line.
+  const std::string received = peer.Received(program.size() + 3);
+  const std::string lines = received.substr(0, received.find('\x1a'));
+  EXPECT_TRUE(program.starts_with(lines)) << "what came is not the start of the file";
+  EXPECT_LT(lines.size(), program.size()) << "the whole file went out";
+  EXPECT_EQ(received.find('\x1a'), std::string::npos) << "the end line went out";
+}
+
 // ---- The layouts on screens of other sizes ----
 
 // The frames of the three windows once they have held still for a moment,
@@ -1817,6 +1893,10 @@ TEST(DesktopSmoke, ANameTypedWithAWaveDashWhereTheFileIsSpeltOtherwiseIsAskedBef
 
 TEST(DesktopSmoke, AClickAfterKeysTypedAheadIsTakenAfterThem) {
   UnderXvfb(DriveAClickAfterKeysTypedAhead);
+}
+
+TEST(DesktopSmoke, F2AfterAKeyTypedDuringAProgramSendStopsItAndLeavesTheKeyForTheNextQuestion) {
+  UnderXvfb(DriveF2AfterAKeyTypedDuringASend);
 }
 
 TEST(DesktopLayouts, OnAFullHdScreenAndASaveUnderANewNameQuietly) {

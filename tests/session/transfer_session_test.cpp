@@ -1,6 +1,7 @@
 // The transfer menu in a whole session on a peer at the end of a pseudo-terminal
 // (KRN_COM1): a SIMA stream received, the points sent back as SIMA and as
-// coordinates, and a peer that stays silent.
+// coordinates, and a peer that stays silent; a program send with F2 behind a
+// typed key.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -64,6 +65,32 @@ TEST(TransferSession, SimaInThenSimaAndCoordinatesOutThenASilentPeer) {
   }
   EXPECT_EQ(failures, 1) << session.transcript;
   EXPECT_TRUE(HasLineContaining(session, "[sound] chord.wav")) << session.transcript;
+}
+
+// A script from a file or a pipe keeps the order it was written in, also
+// during a program send, which reads no keys: F2 written after a typed key
+// waits behind it, so the whole file goes out with its end line, the screen is
+// shown at the next question, the key is typed there, and only then does F2
+// stop.
+TEST(TransferSession, AScriptsF2AfterATypedKeyWaitsForTheSendToEnd) {
+  std::string program;
+  for (int n = 10; n <= 100; n += 10) program += std::to_string(n) + " PRINT " + std::to_string(n) + "\r\n";
+  PtyStream peer;
+  setenv("KRN_COM1", peer.device().c_str(), 1);
+  const SessionResult session =
+      Krn("8\n10\n2\n!file PROG.BAS\n\n\n!screen\nx{NOENTER}\n{F2}{NOENTER}\n", {},
+          {{"PROG.BAS", program}});
+  unsetenv("KRN_COM1");
+
+  EXPECT_EQ(session.status, 0) << session.errors;
+  const std::string sent = program + "\x1a\r\n";
+  EXPECT_EQ(peer.Received(sent.size()), sent);
+  const size_t screen = session.transcript.find("[screen]\n");
+  const size_t stopped = session.transcript.find(U8(u8"強制中止しました"));
+  ASSERT_NE(screen, std::string::npos) << session.transcript;
+  ASSERT_NE(stopped, std::string::npos) << session.transcript;
+  EXPECT_LT(screen, stopped) << session.transcript;
+  EXPECT_TRUE(HasLineContaining(session, U8(u8"10:BAS通信? x"))) << session.transcript;
 }
 
 }  // namespace
