@@ -1529,8 +1529,8 @@ void DriveF2AfterAKeyTypedDuringASend(const fs::path&) {
   // F2 came first; the keys typed before and after it, in their order, to the
   // question after it.
   EXPECT_EQ(ReadHostFile(run.data / "taken.txt"), "<F2>x2");
-  // Every byte the program wrote, up to the whole file and its end line.
-  const std::string received = peer.Received(program.size() + 3);
+  // Every byte the program wrote: it has ended, and its port with it.
+  const std::string received = peer.Received();
   const std::string lines = received.substr(0, received.find('\x1a'));
   EXPECT_TRUE(program.starts_with(lines)) << "what came is not the start of the file";
   EXPECT_LT(lines.size(), program.size()) << "the whole file went out";
