@@ -176,8 +176,8 @@ ci-release: deps
 
 # The speed gate (run by ci-release, or alone): paths a user takes, each held to
 # its limit against its floor in instructions, which come out the same on every
-# run (to the figures printed, the typed point's aside, which moves by up to
-# 0.007: speed_gate.py), however busy the machine, on x86-64 machines with this
+# run (to the figures printed, the typed point's aside, which moves between
+# 1.128 and 1.144: speed_gate.py), however busy the machine, on x86-64 machines with this
 # C library, and from any checkout of one commit whatever the environment it is
 # run with, since the build maps the checkout's root out of the names the
 # program holds and the gate starts the programs in a folder of its own whose

@@ -30,7 +30,7 @@ depends on). What a save's allocations take still moves from run to run, with
 the numbers and names it gives its group's journal and temporary files, by up
 to about ten thousand instructions a save: the four figures of the paths with a
 full job stay as they are, the typed point's, whose floor is three million
-instructions, moves between 1.128 and 1.142. What would still move a count from
+instructions, moves between 1.128 and 1.144. What would still move a count from
 one such machine to another is the C library's choice of its string and memory
 routines by the processor's features: they are pinned here to the baseline
 x86-64 ones (GLIBC_TUNABLES; with the processor's own choice the ratios move by
@@ -67,7 +67,7 @@ PROGRAMS = ["bench_job_files", "bench_sima_file", "bench_folder_names"]
 # measure. The paths with a full job measure 1.346, 1.689, 1.845 and 2.348,
 # each limit about 3% over, so that a path that grows by 5% against its floor
 # fails. The point typed in the folder named with letters CP932 takes one way
-# is held to 1.3 times the same with ASCII names; it measures 1.128 to 1.142
+# is held to 1.3 times the same with ASCII names; it measures 1.128 to 1.144
 # from run to run.
 LIMITS = [
     ("the menu's save, its text against the same bytes made by a plain loop", "save", 1.386),
