@@ -255,21 +255,14 @@ void RtComTimeoutCap(RtComCap cap) {
 
 namespace {
 
-// A whole number of milliseconds >= 0.
-std::optional<int> Milliseconds(std::string_view text) {
-  int ms = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
-  if (error != std::errc() || end != text.data() + text.size() || ms < 0) return std::nullopt;
-  return ms;
-}
-
 // KRN_COM_TIMEOUT_CAP: "ANSWER,QUIET", or one number for both.
 std::optional<RtComCap> ReadCap(std::string_view text) {
   const std::size_t comma = text.find(',');
-  const std::optional<int> answer = Milliseconds(text.substr(0, comma));
-  if (comma == std::string_view::npos) return answer ? std::optional(RtComCap{*answer, *answer}) : std::nullopt;
-  const std::optional<int> quiet = Milliseconds(text.substr(comma + 1));
-  return answer && quiet ? std::optional(RtComCap{*answer, *quiet}) : std::nullopt;
+  RtComCap cap;
+  if (!ParseInt(text.substr(0, comma), cap.answerMs)) return std::nullopt;
+  if (comma == std::string_view::npos) return RtComCap{cap.answerMs, cap.answerMs};
+  if (!ParseInt(text.substr(comma + 1), cap.quietMs)) return std::nullopt;
+  return cap;
 }
 
 // The serial channel open as number n (error 57 when n is not open), or null

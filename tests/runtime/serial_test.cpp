@@ -26,6 +26,12 @@ double NowMs() {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
+// Port 6 in `format`, with a time-out that waits for a peer's answer as for
+// bytes that are due.
+std::string AnswerDue(const std::string& format) {
+  return "COM6:(" + format + ",RD" + std::to_string(kBytesDueMs) + ")";
+}
+
 // Port index 6 is ours in these tests: KRN_COM7 names the peer's device.
 class SerialTest : public ::testing::Test {
  protected:
@@ -50,7 +56,7 @@ TEST_F(SerialTest, OpensRawWithTheFormatsSettingsAndExchangesLines) {
   PtyPeer peer({"00123456 0901234 0450000"});
   Use(peer);
   RtComSpeed(6, 1200);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, AnswerDue("f8n2X8"), RtFileMode::Input));
   RtPrintToFile(3, "\x11");
   std::string reply = "old";
   EXPECT_TRUE(RtInputVars(3, reply));
@@ -185,7 +191,7 @@ TEST_F(SerialTest, TheEnvironmentsCapShortensTheReceiveTimeOut) {
 TEST_F(SerialTest, ReadsAWholeLineWithItsComma) {
   PtyPeer peer({"12.345,6"});
   Use(peer);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, AnswerDue("f8n2X8"), RtFileMode::Input));
   RtPrintToFile(3, "LM");
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));
@@ -209,7 +215,7 @@ TEST_F(SerialTest, AStreamingPeerSendsAfterTheOpeningsDiscardHoweverLateItComes)
   close(fd);
   ASSERT_TRUE(peer.SettingsSeen());
   usleep(200000);
-  ASSERT_TRUE(RtOpen(3, "COM6:(f8n2X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, AnswerDue("f8n2X8"), RtFileMode::Input));
   std::string line;
   EXPECT_TRUE(RtLineInputVar(3, line));
   EXPECT_EQ(line, "00123456 0901234 0450000");
@@ -289,7 +295,7 @@ TEST(SerialOptions, AFieldIsCutAtItsFirstCommaOrColon) {
 TEST_F(SerialTest, EofTellsWhetherAByteIsWaitingAndLinesDropLineFeeds) {
   PtyPeer peer({"\nA\nB\x12\x1a"});
   Use(peer);
-  ASSERT_TRUE(RtOpen(3, "COM6:(F8N1X8,RD" + std::to_string(kBytesDueMs) + ")", RtFileMode::Input));
+  ASSERT_TRUE(RtOpen(3, AnswerDue("F8N1X8"), RtFileMode::Input));
   EXPECT_TRUE(RtEof(3));
   RtPrintToFile(3, "Q");
   EXPECT_TRUE(RtComAwait(3, kBytesDueMs));
